@@ -1,0 +1,10 @@
+# ./test --asan and ./test --tsan configure their own build folders with one of these.
+if(TESSALY_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(TESSALY_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT TESSALY_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "TESSALY_SANITIZE must be empty, address or thread")
+endif()

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# configure.sh BUILD_DIR [cmake args...]: configures (once) and builds the project in BUILD_DIR.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1; shift
+cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
+cmake --build "$root/$dir" -j "$(nproc)"
