@@ -1,7 +1,6 @@
 #include "Backgrounds.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "Style.h"
 
@@ -9,18 +8,11 @@ namespace contentgen {
 
 namespace {
 
-// A radial gradient with a faint deterministic grain, like felt or paper.
-Canvas grainy(Rgba centre, Rgba edge, float cx, float cy, float r, int nGrain)
+// A radial gradient: smooth, so the PNG stays small.
+Canvas radialBackground(Rgba centre, Rgba edge, float cx, float cy, float r)
 {
     Canvas c(kDesignWidth, kDesignHeight);
-    const Paint base = paint::radial(cx, cy, r, centre, edge);
-    c.fill(shape::rect(0, 0, kDesignWidth, kDesignHeight), [&](float x, float y) {
-        uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
-        h = (h ^ (h >> 13)) * 0x5bd1e995u;
-        const float fGrain = static_cast<int>((h >> 8) % (2 * nGrain + 1) - nGrain) / 255.0f;
-        const Rgba b = base(x, y);
-        return fGrain >= 0 ? lighter(b, fGrain) : darker(b, -fGrain);
-    });
+    c.fill(shape::rect(0, 0, kDesignWidth, kDesignHeight), paint::radial(cx, cy, r, centre, edge));
     return c;
 }
 
@@ -44,7 +36,7 @@ void scatterTiles(Canvas& c, Rgba colour)
 
 Canvas Backgrounds::table()
 {
-    Canvas c = grainy(style::kTableLight, style::kTableDark, 640, 380, 820, 5);
+    Canvas c = radialBackground(style::kTableLight, style::kTableDark, 640, 380, 820);
     // The playing area: a softly lit oval and a thin rim, kept faint so tiles stay readable.
     c.fill(shape::ring(640, 380, 300, 3), withAlpha(style::kWhite, 28));
     c.fill(shape::ring(640, 380, 292, 1.5f), withAlpha(style::kWhite, 18));
@@ -56,7 +48,7 @@ Canvas Backgrounds::table()
 
 Canvas Backgrounds::hall()
 {
-    Canvas c = grainy(rgba(0x3f7f9a), rgba(0x132c44), 640, 300, 900, 4);
+    Canvas c = radialBackground(rgba(0x3f7f9a), rgba(0x132c44), 640, 300, 900);
     scatterTiles(c, withAlpha(style::kWhite, 22));
     c.fill(shape::rect(0, kDesignHeight - 120, kDesignWidth, 120),
            paint::vertical(kDesignHeight - 120, rgba(0x000000, 0), kDesignHeight, rgba(0x000000, 90)));
@@ -65,7 +57,7 @@ Canvas Backgrounds::hall()
 
 Canvas Backgrounds::login()
 {
-    Canvas c = grainy(rgba(0x2c8a6a), rgba(0x0d2f3a), 640, 260, 900, 4);
+    Canvas c = radialBackground(rgba(0x2c8a6a), rgba(0x0d2f3a), 640, 260, 900);
     scatterTiles(c, withAlpha(style::kGold, 26));
     return c;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "Fonts.h"
 #include "OutputDir.h"
@@ -9,9 +10,11 @@
 #include "EmojiArt.h"
 #include "HallArt.h"
 #include "RoomArt.h"
+#include "SoundArt.h"
 #include "TileArt.h"
 #include "UiArt.h"
 #include "UiPainter.h"
+#include "VoiceLines.h"
 
 namespace contentgen {
 
@@ -23,6 +26,10 @@ bool ContentGenerator::run(const std::string& strOutDir)
         return false;
     }
     OutputDir out(strOutDir);
+    // Speech and synthesis run beside the drawing; the fonts stay on this thread.
+    int nSpoken = 0;
+    std::thread voices([&] { nSpoken = VoiceLines(Espeak::fromPath()).write(out); });
+    std::thread sounds([&] { SoundArt().write(out); });
     UiPainter painter(fonts);
     TileArt(fonts).write(out);
     RoomArt(painter).write(out);
@@ -30,6 +37,10 @@ bool ContentGenerator::run(const std::string& strOutDir)
     HallArt(painter).write(out);
     UiArt(painter).write(out);
     Backgrounds(painter).write(out);
+    sounds.join();
+    voices.join();
+    std::printf("tessaly-contentgen: %d voice lines spoken by espeak-ng, %d as tones\n", nSpoken,
+                static_cast<int>(VoiceLines::all().size()) - nSpoken);
     const double fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("tessaly-contentgen: %d files in %s (%.1f s)%s\n", out.written(), strOutDir.c_str(), fSeconds,
                 out.failures() > 0 ? ", with failures" : "");

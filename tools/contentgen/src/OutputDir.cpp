@@ -8,6 +8,18 @@ namespace contentgen {
 
 OutputDir::OutputDir(std::string strRoot) : m_strRoot(std::move(strRoot)) {}
 
+int OutputDir::failures() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nFailures;
+}
+
+int OutputDir::written() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nWritten;
+}
+
 std::string OutputDir::prepare(const std::string& strRelative)
 {
     const std::filesystem::path path = std::filesystem::path(m_strRoot) / strRelative;
@@ -18,6 +30,7 @@ std::string OutputDir::prepare(const std::string& strRelative)
 
 bool OutputDir::record(const std::string& strRelative, bool bOk)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (bOk) {
         ++m_nWritten;
     } else {

@@ -1,7 +1,8 @@
 #pragma once
 // The generated content folder: every file is written through here, so parent folders exist
-// and every failure is counted and reported once.
+// and every failure is counted and reported once. Safe to use from several threads.
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,12 @@ public:
     // Records a file written by someone else (a helper program) or its failure.
     bool record(const std::string& strRelative, bool bOk);
 
-    int failures() const { return m_nFailures; }
-    int written() const { return m_nWritten; }
+    int failures() const;
+    int written() const;
 
 private:
     std::string m_strRoot;
+    mutable std::mutex m_mutex;
     int m_nFailures = 0;
     int m_nWritten = 0;
 };
