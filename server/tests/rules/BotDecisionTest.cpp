@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "TableSetup.h"
 #include "rules/Bot.h"
 
@@ -22,6 +24,8 @@ struct ClaimCase {
     const char* pName;
     const char* pSeat1;
     ActionKind eExpected;
+
+    friend void PrintTo(const ClaimCase& c, std::ostream* pOut) { *pOut << c.pName; }
 };
 
 class BotClaims : public ::testing::TestWithParam<ClaimCase> {};
@@ -39,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClaimCase{"wins_when_it_can", "31 32 33 52 53 54 56 57 58 71 71 71 81", ActionKind::Hu},
                       ClaimCase{"pengs_to_get_ready", "81 81 31 32 33 51 52 53 55 56 57 71 91", ActionKind::Peng},
                       ClaimCase{"keeps_its_seven_pairs", "81 81 52 52 54 54 56 56 58 58 71 91 31", ActionKind::Pass}),
-    [](const auto& info) { return std::string(info.param.pName); });
+    test::CaseName());
 
 TEST(BotTurn, DeclaresLiangDaoWhenReadyCoveringWhatItMay) {
     TableSetup t;
