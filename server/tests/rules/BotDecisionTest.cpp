@@ -58,6 +58,22 @@ TEST(BotTurn, DeclaresLiangDaoWhenReadyCoveringWhatItMay) {
     EXPECT_TRUE(round.apply(*action).bOk);
 }
 
+TEST(BotTurn, NeverFeedsAnOpenHandWhenAnotherTileWillDo) {
+    TableSetup t;
+    t.arrHands = {tiles("31 32 33 51 52 53 55 56 57 71 71 71 81 91"),
+                  tiles("34 34 34 36 36 36 38 38 38 54 54 54 39"),
+                  tiles("35 35 35 37 37 37 59 59 59 58 58 58 39")};
+    t.vecDraws = tiles("81");
+    Round round = t.startedRound();
+    ASSERT_TRUE(round.apply({ActionKind::LiangDao, 0, 91, {71}}).bOk);  // seat 0 now waits on 81
+    // Seat 1 drew 81 and is ready after throwing 39 or 81; throwing 81 waits on more tiles
+    // (37 and 39) but loses at once.
+    std::optional<Action> action = Bot::decide(round, 1);
+    ASSERT_TRUE(action.has_value());
+    EXPECT_EQ(action->eKind, ActionKind::LiangDao);
+    EXPECT_EQ(action->nTile, 39);
+}
+
 TEST(BotTurn, WaitsWhenTheRoundWaitsForOthers) {
     Round round = afterDiscardOf81("81 81 31 32 33 51 52 53 55 56 57 71 91", "32 33 34 55 56 57 59 59 59 91 91 91 39");
     EXPECT_FALSE(Bot::decide(round, 0).has_value());
