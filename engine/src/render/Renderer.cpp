@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
+#include "LayerColorDraw.h"
 
 namespace engine {
 
@@ -95,6 +96,7 @@ bool Renderer::init(SDL_Renderer* renderer, SDL_Surface* surface, int width, int
     m_nId = g_nNextId++;
     aliveRenderers().insert(m_nId);
     g_pCurrent = this;
+    installLayerColorDrawing();
     SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
     return true;
 }
