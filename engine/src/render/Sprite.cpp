@@ -78,10 +78,8 @@ Sprite::~Sprite()
 
 void Sprite::setTexture(const std::string& file)
 {
-    Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (!texture)
-        log(LogLevel::Error, "Sprite: image %s not found", file.c_str());
-    setTexture(texture);
+    // A missing file is logged by the image loader.
+    setTexture(TextureCache::getInstance()->addImage(file));
 }
 
 void Sprite::setTexture(Texture2D* texture)
