@@ -138,8 +138,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& worldTransform)
         transform = worldTransform.concat(mirror);
     }
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
-    renderer.drawTexture(m_pFrame->getTexture(), m_pFrame->getTextureRegion(), m_pFrame->isRotated(),
-                         m_pFrame->getTrimmedQuad(), transform, color);
+    renderer.drawTexture(m_pFrame->getDrawTexture(), m_pFrame->getDrawRegion(), m_pFrame->getTrimmedQuad(), transform,
+                         color);
 }
 
 } // namespace engine
