@@ -1,0 +1,63 @@
+// The process-wide logger: every diagnostic line goes to the console and, when file logging is
+// on, to the message file plus the debug or error file of its level.
+#pragma once
+
+#include <cstdarg>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+
+class LogUtility {
+public:
+    enum LOG_LEVEL { LOG_MESSAGE = 0, LOG_DEBUG = 1, LOG_ERROR = 2 };
+
+    // The configuration's logging values ("OpenLog" and the three file names).
+    struct FileSettings {
+        bool m_bOpenLog = false;
+        std::string m_strMessageLogName = "Message.log";
+        std::string m_strDebugLogName = "Debug.log";
+        std::string m_strErrorLogName = "Error.log";
+    };
+    using SettingsSource = std::function<FileSettings()>;
+    // Names the log directory, ending with its separator (the platform adapter's GetLogFilePath).
+    using DirectorySource = std::function<std::string()>;
+
+    // Sources the first getInstance() reads; set them before the first line is logged. Without a
+    // settings source, lines go to the console only.
+    static void setSettingsSource(SettingsSource source);
+    static void setDirectorySource(DirectorySource source);
+
+    static LogUtility* getInstance();
+
+    // Asks for the directory only when file logging is on.
+    LogUtility(const FileSettings& settings, const DirectorySource& directory);
+    ~LogUtility();
+    LogUtility(const LogUtility&) = delete;
+    LogUtility& operator=(const LogUtility&) = delete;
+
+    void log(LOG_LEVEL eLevel, const char* pFormat, ...) __attribute__((format(printf, 3, 4)));
+    void logv(LOG_LEVEL eLevel, const char* pFormat, va_list args);
+
+    // Closes the files; later lines reach the console only.
+    void closeFiles();
+
+private:
+    char* formatLine(const char* pFormat, va_list args);
+    void writeLine(LOG_LEVEL eLevel, const char* pLine);
+    static void openFile(std::fstream& file, const std::string& strPath);
+
+    const bool m_bOpenLog;
+    std::fstream m_messageFile;
+    std::fstream m_debugFile;
+    std::fstream m_errorFile;
+    std::mutex m_mutex; // one line at a time into the console and the files
+};
+
+// Call-site forms: the fixed prefix with the caller's file, line and function.
+#define TESSALY_LOG_AT(level, fmt, ...)                                                       \
+    LogUtility::getInstance()->log(level, "\tFILE: %s \tLINE: %d \tFUNCTION: %s \t" fmt,      \
+                                   __FILE__, __LINE__, __func__ __VA_OPT__(, ) __VA_ARGS__)
+#define TLOG_MESSAGE(fmt, ...) TESSALY_LOG_AT(LogUtility::LOG_MESSAGE, fmt __VA_OPT__(, ) __VA_ARGS__)
+#define TLOG_DEBUG(fmt, ...) TESSALY_LOG_AT(LogUtility::LOG_DEBUG, fmt __VA_OPT__(, ) __VA_ARGS__)
+#define TLOG_ERROR(fmt, ...) TESSALY_LOG_AT(LogUtility::LOG_ERROR, fmt __VA_OPT__(, ) __VA_ARGS__)

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Utility/LogUtility.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LogUtilityTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() /
+                ("tessaly_log_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    LogUtility::FileSettings fileSettings(bool bOpen) const
+    {
+        LogUtility::FileSettings settings;
+        settings.m_bOpenLog = bOpen;
+        return settings;
+    }
+    LogUtility::DirectorySource directory()
+    {
+        return [this] {
+            ++m_nDirectoryAsked;
+            return m_dir.string() + "/";
+        };
+    }
+    std::string read(const char* pName) const
+    {
+        std::ifstream in(m_dir / pName);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    fs::path m_dir;
+    int m_nDirectoryAsked = 0;
+};
+
+} // namespace
+
+TEST_F(LogUtilityTest, SwitchOffCreatesNoFileAndNeverAsksForTheDirectory)
+{
+    LogUtility logger(fileSettings(false), directory());
+    logger.log(LogUtility::LOG_ERROR, "console only");
+    EXPECT_EQ(m_nDirectoryAsked, 0);
+    EXPECT_TRUE(fs::is_empty(m_dir));
+}
+
+TEST_F(LogUtilityTest, EachLevelReachesItsFiles)
+{
+    struct Case {
+        LogUtility::LOG_LEVEL eLevel;
+        const char* pText;
+        bool bDebug;
+        bool bError;
+    };
+    const Case cases[] = {
+        {LogUtility::LOG_MESSAGE, "level zero", false, false},
+        {LogUtility::LOG_DEBUG, "level one", true, false},
+        {LogUtility::LOG_ERROR, "level two", false, true},
+    };
+    {
+        LogUtility logger(fileSettings(true), directory());
+        for (const Case& c : cases) {
+            logger.log(c.eLevel, "%s", c.pText);
+        }
+    }
+    EXPECT_EQ(m_nDirectoryAsked, 1);
+    for (const Case& c : cases) {
+        EXPECT_NE(read("Message.log").find(c.pText), std::string::npos) << c.pText;
+        EXPECT_EQ(read("Debug.log").find(c.pText) != std::string::npos, c.bDebug) << c.pText;
+        EXPECT_EQ(read("Error.log").find(c.pText) != std::string::npos, c.bError) << c.pText;
+    }
+}
+
+// The one process-wide instance: its creation asks the sources, whose own log lines must not
+// re-enter it.
+TEST_F(LogUtilityTest, InstanceLinesCarryTimeStampAndCallSitePrefix)
+{
+    LogUtility::setSettingsSource([this] { return fileSettings(true); });
+    LogUtility::setDirectorySource([this] {
+        TLOG_ERROR("### JAVA method is not found");
+        return m_dir.string() + "/";
+    });
+    const int nLine = __LINE__ + 1;
+    TLOG_DEBUG("###### hello %d", 42);
+    const std::regex line("Time: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\t\\tFILE: \\S+"
+                          "LogUtilityTest\\.cpp \\tLINE: " +
+                          std::to_string(nLine) + " \\tFUNCTION: TestBody \\t###### hello 42\n");
+    EXPECT_TRUE(std::regex_match(read("Message.log"), line)) << read("Message.log");
+    EXPECT_TRUE(std::regex_match(read("Debug.log"), line));
+    EXPECT_EQ(read("Error.log"), ""); // the source's own line went to the console only
+}
+
+TEST_F(LogUtilityTest, LongMessageIsCutAndEndsWithOneNewline)
+{
+    {
+        LogUtility logger(fileSettings(true), directory());
+        logger.log(LogUtility::LOG_MESSAGE, "%s", std::string(20000, 'x').c_str());
+    }
+    const std::string strText = read("Message.log");
+    EXPECT_LE(strText.size(), 8191u);
+    EXPECT_GT(strText.size(), 8000u);
+    EXPECT_EQ(strText.back(), '\n');
+    EXPECT_EQ(strText.find('\n'), strText.size() - 1);
+}
+
+TEST_F(LogUtilityTest, SecondRunAppendsToTheFiles)
+{
+    for (const char* pRun : {"first run", "second run"}) {
+        LogUtility logger(fileSettings(true), directory());
+        logger.log(LogUtility::LOG_ERROR, "%s", pRun);
+    }
+    const std::string strErrors = read("Error.log");
+    EXPECT_LT(strErrors.find("first run"), strErrors.find("second run"));
+}
+
+TEST_F(LogUtilityTest, FormatErrorGivesUpAndLaterLinesStillWork)
+{
+    LogUtility logger(fileSettings(true), directory());
+    const wchar_t wide[] = {static_cast<wchar_t>(0xD800), 0}; // unconvertible in any locale
+    logger.log(LogUtility::LOG_ERROR, "%ls", wide);
+    logger.log(LogUtility::LOG_ERROR, "still logging");
+    const std::string strErrors = read("Error.log");
+    EXPECT_NE(strErrors.find("still logging"), std::string::npos);
+    EXPECT_EQ(strErrors.find('\n'), strErrors.size() - 1); // the failed line was dropped
+}
+
+TEST_F(LogUtilityTest, ConcurrentLinesNeverInterleave)
+{
+    {
+        LogUtility logger(fileSettings(true), directory());
+        std::vector<std::thread> vecThreads;
+        for (int t = 0; t < 4; ++t) {
+            vecThreads.emplace_back([&logger, t] {
+                const std::string strBody(300, static_cast<char>('a' + t));
+                for (int i = 0; i < 200; ++i) {
+                    logger.log(LogUtility::LOG_DEBUG, "<%s>", strBody.c_str());
+                }
+            });
+        }
+        for (std::thread& thread : vecThreads) {
+            thread.join();
+        }
+    }
+    std::istringstream lines(read("Debug.log"));
+    const std::regex whole(".*<(a{300}|b{300}|c{300}|d{300})>");
+    int nLines = 0;
+    for (std::string strLine; std::getline(lines, strLine); ++nLines) {
+        ASSERT_TRUE(std::regex_match(strLine, whole)) << strLine;
+    }
+    EXPECT_EQ(nLines, 800);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+// Runs its actions one after the other. create(a, b, c) or create(a, b, c, nullptr); null
+// entries are skipped, and a sequence of nothing fails (returns null).
+class Sequence : public ActionInterval {
+public:
+    template <typename... Actions>
+    static Sequence* create(Actions... actions) {
+        std::vector<FiniteTimeAction*> vecActions;
+        (appendAction(vecActions, actions), ...);
+        return createWithVector(vecActions);
+    }
+    static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& vecActions);
+    bool init(const std::vector<FiniteTimeAction*>& vecActions);
+    ~Sequence() override;
+
+    void startWithTarget(Node* pTarget) override;
+    void stop() override;
+    void update(float t) override;
+    Sequence() = default;
+
+protected:
+    static void appendAction(std::vector<FiniteTimeAction*>& vec, FiniteTimeAction* pAction) {
+        if (pAction != nullptr) {
+            vec.push_back(pAction);
+        }
+    }
+    static void appendAction(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
+
+private:
+    void finishUpTo(std::size_t nEnd);
+    void startChild(std::size_t nIndex);
+
+    std::vector<FiniteTimeAction*> m_vecActions;
+    std::vector<double> m_vecStartTimes;
+    std::size_t m_nCurrent = 0;
+    bool m_bCurrentStarted = false;
+};
+
+// Runs its actions at the same time; it lasts as long as the longest.
+class Spawn : public ActionInterval {
+public:
+    template <typename... Actions>
+    static Spawn* create(Actions... actions) {
+        std::vector<FiniteTimeAction*> vecActions;
+        (appendAction(vecActions, actions), ...);
+        return createWithVector(vecActions);
+    }
+    static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& vecActions);
+    bool init(const std::vector<FiniteTimeAction*>& vecActions);
+    ~Spawn() override;
+
+    void startWithTarget(Node* pTarget) override;
+    void stop() override;
+    void update(float t) override;
+    Spawn() = default;
+
+protected:
+    static void appendAction(std::vector<FiniteTimeAction*>& vec, FiniteTimeAction* pAction) {
+        if (pAction != nullptr) {
+            vec.push_back(pAction);
+        }
+    }
+    static void appendAction(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
+
+private:
+    std::vector<FiniteTimeAction*> m_vecActions;
+    std::vector<bool> m_vecFinished;
+};
+
+// Runs an action a number of times.
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* pAction, unsigned int nTimes);
+    bool init(FiniteTimeAction* pAction, unsigned int nTimes);
+    ~Repeat() override;
+
+    void startWithTarget(Node* pTarget) override;
+    void stop() override;
+    void update(float t) override;
+    Repeat() = default;
+
+private:
+    FiniteTimeAction* m_pInner = nullptr;
+    unsigned int m_nTimes = 0;
+    unsigned int m_nCompleted = 0;
+};
+
+// Runs an interval action again and again until stopped; leftover time of one round carries
+// into the next.
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(ActionInterval* pAction);
+    bool init(ActionInterval* pAction);
+    ~RepeatForever() override;
+
+    void startWithTarget(Node* pTarget) override;
+    void stop() override;
+    bool isDone() const override;
+    void step(float dt) override;
+    RepeatForever() = default;
+
+private:
+    ActionInterval* m_pInner = nullptr;
+};
+
+}  // namespace engine

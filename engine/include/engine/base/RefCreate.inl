@@ -1,0 +1,22 @@
+#pragma once
+
+#include <new>
+#include <utility>
+
+namespace engine {
+
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+    T* pObject = new (std::nothrow) T();
+    if (pObject == nullptr) {
+        return nullptr;
+    }
+    if (!pObject->init(std::forward<Args>(args)...)) {
+        delete pObject;
+        return nullptr;
+    }
+    pObject->autorelease();
+    return pObject;
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/events/Event.h"
+#include "engine/events/EventListener.h"
+
+namespace engine {
+
+// Every key goes to every enabled keyboard listener in dispatch order until one stops
+// propagation.
+class EventListenerKeyboard : public EventListener {
+public:
+    static EventListenerKeyboard* create();
+    bool init();
+    EventListenerKeyboard();
+
+    std::function<void(KeyCode, Event*)> onKeyPressed;
+    std::function<void(KeyCode, Event*)> onKeyReleased;
+};
+
+}  // namespace engine

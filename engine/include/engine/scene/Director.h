@@ -1,0 +1,124 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Scene;
+class Scheduler;
+
+// The frame loop and the running scene (main thread only, except where noted on Scheduler).
+//
+// One frame (mainLoop()): apply a pending scene change, advance the total time, run the
+// scheduler (queued main-thread functions, actions, per-frame updates, timers), call the
+// frame drawer with the running scene, drain the autorelease pool.
+//
+// Time: normally the wall clock (the first frame after startAnimation() has dt 0). In
+// stepping mode every frame advances exactly the set dt and the wall clock is never read.
+class Director {
+public:
+    static Director* getInstance();
+
+    // Scenes. runWithScene starts the first scene at once; replace, push and pop take
+    // effect at the start of the next frame so a scene is never torn down under its own
+    // callbacks.
+    void runWithScene(Scene* pScene);
+    void replaceScene(Scene* pScene);
+    void pushScene(Scene* pScene);
+    void popScene();
+    Scene* getRunningScene() const { return m_pRunningScene; }
+    std::size_t getSceneStackSize() const { return m_vecSceneStack.size(); }
+
+    // The frame loop.
+    void setAnimationInterval(double dSeconds);
+    double getAnimationInterval() const { return m_dAnimationInterval; }
+    void startAnimation();
+    void stopAnimation();
+    bool isAnimating() const { return m_bAnimating; }
+    // One frame; does nothing while the animation is stopped.
+    void mainLoop();
+
+    // Stepping mode: dt > 0 turns it on, 0 turns it off.
+    void setStepping(double dDeltaTime);
+    bool isStepping() const { return m_dStepDelta > 0.0; }
+    double getDeltaTimeStep() const { return m_dStepDelta; }
+    void step(int nFrames = 1);
+
+    double getTotalTime() const { return m_dTotalTime; }
+    double getDeltaTime() const { return m_dDeltaTime; }
+    unsigned long long getFrameCount() const { return m_nFrameCount; }
+
+    // Called once per frame after the updates; the render module draws here.
+    void setFrameDrawer(std::function<void(Scene*)> drawer);
+
+    Scheduler* getScheduler() const { return m_pScheduler; }
+    ActionManager* getActionManager() const { return m_pActionManager; }
+    EventDispatcher* getEventDispatcher() const { return m_pEventDispatcher; }
+
+    // Window and design resolution. setWinSize takes the window size in pixels. Under the
+    // fixed-width policy the design width fills the window width and the visible height
+    // follows the window's aspect ratio; getWinSize() is that visible area in design units
+    // (the window size itself when no design resolution is set).
+    void setWinSize(const Size& windowPixels);
+    const Size& getWinSizeInPixels() const { return m_windowPixels; }
+    Size getWinSize() const;
+    void setDesignResolution(float fWidth, float fHeight);
+    const Size& getDesignResolution() const { return m_designResolution; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Window pixels per design unit.
+    float getContentScale() const;
+    // A window position in pixels (y down, origin top-left) to design units (y up).
+    Vec2 convertToDesign(const Vec2& windowPixel) const;
+
+    // Ends every scene, clears scheduler, actions, listeners and queued work, drains the
+    // pool and restores defaults (stepping off, animating, no frame drawer). For tests and
+    // shutdown.
+    void reset();
+
+private:
+    Director();
+    ~Director();
+
+    enum class SceneChange { Replace, Push, Pop };
+    struct PendingChange {
+        SceneChange eChange;
+        Scene* pScene;
+    };
+
+    void queueChange(SceneChange eChange, Scene* pScene);
+    void applyPendingChanges();
+    void applyChange(const PendingChange& change);
+    void enterTop();
+    void endScene(Scene* pScene, bool bCleanup);
+    double nextDeltaTime();
+    void installSystemUpdates();
+
+    Scene* m_pRunningScene = nullptr;
+    std::vector<Scene*> m_vecSceneStack;
+    std::vector<PendingChange> m_vecPending;
+
+    Scheduler* m_pScheduler = nullptr;
+    ActionManager* m_pActionManager = nullptr;
+    EventDispatcher* m_pEventDispatcher = nullptr;
+    std::function<void(Scene*)> m_frameDrawer;
+
+    double m_dAnimationInterval = 1.0 / 60.0;
+    bool m_bAnimating = true;
+    double m_dStepDelta = 0.0;
+    double m_dLastFrameTime = -1.0;
+    double m_dTotalTime = 0.0;
+    double m_dDeltaTime = 0.0;
+    unsigned long long m_nFrameCount = 0;
+
+    Size m_windowPixels;
+    Size m_designResolution;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// Bots play whole rounds against each other: every move must be accepted, no tile may
+// appear or vanish, and every round's scores must balance.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "TableSetup.h"
+#include "rules/Bot.h"
+
+namespace rules {
+namespace {
+
+constexpr int kRounds = 1000;
+constexpr int kMaxMovesPerRound = 400;
+
+bool isFullSet(const TileCounts& counts) {
+    for (int i = 0; i < kTileKinds; ++i)
+        if (counts.at(i) != kCopiesPerKind) return false;
+    return true;
+}
+
+struct Tally {
+    int nWins = 0;
+    int nExhausted = 0;
+    int nLiangDao = 0;
+    int nGangs = 0;
+    int nRobbed = 0;
+};
+
+void playOneRound(Round& round, Tally& tally) {
+    round.start();
+    ASSERT_TRUE(isFullSet(test::census(round)));
+    for (int nMove = 0; !round.isOver(); ++nMove) {
+        ASSERT_LT(nMove, kMaxMovesPerRound) << "the round does not end";
+        std::vector<int> vecAwaited = round.awaitedSeats();
+        ASSERT_FALSE(vecAwaited.empty()) << "a running round waits for nobody";
+        std::optional<Action> action = Bot::decide(round, vecAwaited.front());
+        ASSERT_TRUE(action.has_value());
+        ActionResult result = round.apply(*action);
+        ASSERT_TRUE(result.bOk) << actionName(action->eKind) << " refused: " << result.strReason;
+        ASSERT_TRUE(isFullSet(test::census(round))) << "after " << actionName(action->eKind);
+        for (const Event& event : result.vecEvents) {
+            tally.nLiangDao += event.eKind == EventKind::LiangDao;
+            tally.nGangs += event.eKind == EventKind::AnGang || event.eKind == EventKind::MingGang ||
+                            event.eKind == EventKind::FangGang;
+            tally.nRobbed += event.eKind == EventKind::QiangGangHu;
+        }
+    }
+}
+
+TEST(BotPlay, ThousandRoundsStayLegalCompleteAndBalanced) {
+    Tally tally;
+    int nBanker = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        Round round(RoundConfig{r % 3 + 1, nBanker, 20261223u + static_cast<std::uint64_t>(r)});
+        playOneRound(round, tally);
+        if (HasFatalFailure()) FAIL() << "round " << r;
+        const RoundResult& result = round.result();
+        int nSum = 0;
+        for (const SeatResult& seat : result.arrSeats) nSum += seat.nTotal;
+        ASSERT_EQ(nSum, 0) << "round " << r;
+        tally.nWins += result.nWinner >= 0;
+        tally.nExhausted += result.eEnd == EndType::Exhausted;
+        nBanker = result.nNextBanker;
+    }
+    // The bots must reach the interesting parts of the rules, not just pass.
+    EXPECT_GT(tally.nWins, kRounds / 2);
+    EXPECT_GT(tally.nExhausted, 0);
+    EXPECT_GT(tally.nLiangDao, 0);
+    EXPECT_GT(tally.nGangs, 0);
+    std::printf("wins %d, drawn %d, Liang Dao %d, gangs %d, robbed %d\n", tally.nWins, tally.nExhausted,
+                tally.nLiangDao, tally.nGangs, tally.nRobbed);
+}
+
+}  // namespace
+}  // namespace rules
