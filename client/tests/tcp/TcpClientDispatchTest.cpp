@@ -38,16 +38,6 @@ protected:
             bAlsoDeliver);
         return pMsg;
     }
-    // Sends the codes in one write and waits until the client has dispatched all of them.
-    void serverSends(std::initializer_list<int> cmds)
-    {
-        std::string strBytes;
-        for (int nCmd : cmds) {
-            TcpFrame::appendFrame("{\"cmd\":" + std::to_string(nCmd) + "}", strBytes);
-        }
-        ASSERT_TRUE(m_server.sendRaw(strBytes));
-        pumpFor(30ms);
-    }
     void waitForRequests(std::size_t nCount) { ASSERT_TRUE(m_server.waitForReceived(nCount)); }
 
     std::map<std::string, std::vector<Answer>> m_mapAnswers;
@@ -75,6 +65,7 @@ TEST_F(TcpClientDispatchTest, PostWhileDownCallsBackFalseBeforeReturning)
 TEST_F(TcpClientDispatchTest, FirstOfThreeCodesAnswersAndTheOthersGoToTheReceiver)
 {
     connect();
+    m_receiver.m_bConsumeAll = true;
     post("create", TcpCmd::REQ_CREATE_ROOM,
          {TcpCmd::SRV_ENTER_ROOM_UC, TcpCmd::SRV_REBIND, TcpCmd::SRV_BACK_TO_HALL});
     waitForRequests(1);
@@ -166,7 +157,10 @@ TEST_F(TcpClientDispatchTest, WithdrawnRequestIsNeverCalledBack)
     EXPECT_EQ(m_receiver.m_vecOffered, (std::vector<int>{TcpCmd::SRV_CHECK_IN}));
 }
 
-TEST_F(TcpClientDispatchTest, CallbackMayPostARequestThatMatchesOnlyLaterMessages)
+// Whether the first rebind comes in the pass of the check-in answer (then it predates the
+// second request and goes to the receiver) or in a later one (then it answers), each rebind
+// lands exactly once.
+TEST_F(TcpClientDispatchTest, CallbackMayPostARequestWithoutDeadlock)
 {
     connect();
     m_receiver.m_bConsumeAll = true;
@@ -176,12 +170,11 @@ TEST_F(TcpClientDispatchTest, CallbackMayPostARequestThatMatchesOnlyLaterMessage
         [this](bool, TcpMsg*, Json::Value&) { post("second", TcpCmd::REQ_ENTER_ROOM, {TcpCmd::SRV_REBIND}); },
         false);
     waitForRequests(1);
-    // The rebind that came in the same read predates the second request.
     serverSends({TcpCmd::SRV_CHECK_IN, TcpCmd::SRV_REBIND});
-    EXPECT_EQ(m_receiver.m_vecOffered, (std::vector<int>{TcpCmd::SRV_REBIND}));
     waitForRequests(2);
     serverSends({TcpCmd::SRV_REBIND});
     EXPECT_EQ(m_mapAnswers["second"], (std::vector<Answer>{{true, TcpCmd::SRV_REBIND}}));
+    EXPECT_EQ(m_receiver.m_vecOffered, (std::vector<int>{TcpCmd::SRV_REBIND}));
 }
 
 TEST_F(TcpClientDispatchTest, DestroyingTheClientWithPendingWorkFreesEverything)

@@ -5,6 +5,7 @@
 
 #include <json/writer.h>
 
+#include "Tcp/TcpFrame.h"
 #include "Tcp/TcpMsg.h"
 #include "engine/scene/Director.h"
 
@@ -12,9 +13,15 @@ namespace {
 constexpr double kPumpStep = 1e-6; // engine seconds per pumped frame
 }
 
+int RecordingReceiver::s_nFencesSeen = 0;
+
 bool RecordingReceiver::onNewMessageReceive(Json::Value& message)
 {
     const int nCmd = message["cmd"].asInt();
+    if (nCmd == FENCE_CMD) {
+        ++s_nFencesSeen;
+        return true;
+    }
     m_vecOffered.push_back(nCmd);
     if (m_pTrace) {
         m_pTrace->push_back("receiver " + std::to_string(nCmd));
@@ -117,4 +124,18 @@ void TcpClientFixture::sendCmd(int nCmd)
     Json::Value message;
     message["cmd"] = nCmd;
     send(message);
+}
+
+void TcpClientFixture::serverSends(std::initializer_list<int> cmds)
+{
+    std::string strBytes;
+    for (int nCmd : cmds) {
+        TcpFrame::appendFrame("{\"cmd\":" + std::to_string(nCmd) + "}", strBytes);
+    }
+    TcpFrame::appendFrame("{\"cmd\":" + std::to_string(RecordingReceiver::FENCE_CMD) + "}", strBytes);
+    const int nFences = RecordingReceiver::s_nFencesSeen;
+    ASSERT_TRUE(m_server.sendRaw(strBytes));
+    ASSERT_TRUE(pump([nFences] { return RecordingReceiver::s_nFencesSeen > nFences; }));
+    // Wake-ups queued for these frames run in the next frame; let them pass now.
+    engine::Director::getInstance()->step(2);
 }

@@ -19,9 +19,14 @@
 #include "Tcp/TcpEventCB.h"
 #include "Tcp/TcpMsgReceiver.h"
 
-// Consumes the codes it is told to, records every message offered.
+// Consumes the codes it is told to, records every message offered. The fence code is always
+// consumed and never recorded: a test sends it last and knows, once it is seen, that all
+// frames before it were dispatched.
 class RecordingReceiver : public TcpMsgReceiver {
 public:
+    static constexpr int FENCE_CMD = 2999;
+    static int s_nFencesSeen;
+
     explicit RecordingReceiver(std::set<int> setConsumed = {}, std::vector<std::string>* pTrace = nullptr)
         : m_setConsumed(std::move(setConsumed)), m_pTrace(pTrace) {}
     bool onNewMessageReceive(Json::Value& message) override;
@@ -65,6 +70,9 @@ protected:
     TcpMsg* request(int nCmd, std::initializer_list<int> codes = {});
     void send(const Json::Value& message);
     void sendCmd(int nCmd);
+    // Sends the frames of these codes in one write, then a fence, and pumps until the fence
+    // was dispatched.
+    void serverSends(std::initializer_list<int> cmds);
 
     ScriptedGameServer m_server;
     TcpClient* m_pClient = nullptr;
