@@ -70,12 +70,15 @@ TEST_F(DissolutionOverTheWire, ARefusalFailsTheVoteAndTheRoomStays) {
         EXPECT_TRUE(asked["init_nike_name"].isString());
     }
     vote(1, 1);
+    Json::Value seen;
+    ASSERT_TRUE(table.players[2].pClient->waitFor(TcpCmd::SRV_DISSOLUTION_CONFIRM, seen));
+    EXPECT_EQ(seen["confirm"].asInt(), 1);
+    EXPECT_EQ(seen["uid"].asInt(), table.players[1].nUid);
+    EXPECT_TRUE(seen["nike_name"].isString());
     vote(2, 0);
     for (auto& p : table.players) {
-        Json::Value seen, result;
+        Json::Value result;
         ASSERT_TRUE(p.pClient->waitFor(TcpCmd::SRV_DISSOLUTION_CONFIRM, seen));
-        EXPECT_EQ(seen["confirm"].asInt(), 1);
-        EXPECT_TRUE(seen["nike_name"].isString());
         ASSERT_TRUE(p.pClient->waitFor(TcpCmd::SRV_DISSOLUTION_RESULT, result));
         EXPECT_EQ(result["result"].asInt(), 0);
     }

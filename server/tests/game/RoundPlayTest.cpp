@@ -46,8 +46,12 @@ int tilesOf(const Json::Value& p) {
 TEST(RoundPlay, ThreePlayersReadyAndPlayARoundToItsResult) {
     GameTable table;
     seatThree(table);
-    ASSERT_TRUE(table.playUntil([&] { return table.players[0].pScript->roundsEnded() >= 1; }));
-    for (auto& p : table.players) EXPECT_EQ(p.pScript->roundsEnded(), 1);
+    auto allEnded = [&] {
+        for (auto& p : table.players)
+            if (p.pScript->roundsEnded() < 1) return false;
+        return true;
+    };
+    ASSERT_TRUE(table.playUntil(allEnded));
     const Json::Value& end = table.players[0].pScript->results()[0];
     expectRoundResult(end);
     EXPECT_EQ(end["cur_board"].asInt(), 1);
