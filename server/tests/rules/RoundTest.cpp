@@ -157,6 +157,19 @@ TEST(RoundClaims, APengTakesTheTurnAndTheDiscard) {
     EXPECT_EQ(round.seat(2).nDrawn, 38);
 }
 
+TEST(RoundTurns, PassingTheOffersAfterADrawLeavesOnlyTheDiscard) {
+    TableSetup t;
+    t.arrHands = {tiles("31 31 31 31 32 33 34 52 53 54 57 58 59 71"),
+                  tiles("35 35 35 36 36 36 37 37 37 38 38 38 39"),
+                  tiles("55 55 55 56 56 56 51 51 51 59 59 59 39")};
+    Round round = t.startedRound();
+    ASSERT_TRUE(round.offer(0).bAnGang);
+    EXPECT_TRUE(play(round, act(ActionKind::Pass, 0)).empty());
+    EXPECT_FALSE(round.offer(0).any());  // nothing to offer again
+    EXPECT_EQ(round.apply(act(ActionKind::AnGang, 0, 31)).strReason, "offers passed this turn: discard");
+    play(round, act(ActionKind::Discard, 0, 71));
+}
+
 // Seat 1 pengs 35, later draws the fourth 35 and adds it; seat 2 waits on 35 (4-_-6).
 TableSetup robTable() {
     TableSetup t;
