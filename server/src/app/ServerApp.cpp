@@ -70,8 +70,9 @@ bool ServerApp::init(const ServerOptions& options, bool bHandleSignals) {
     m_pBase = createBase();
     if (!m_pBase) return false;
     m_pStopEvent = event_new(m_pBase, -1, 0, onStop, this);
+    // A peer that hangs up mid-write must cost its connection, never the process.
+    signal(SIGPIPE, SIG_IGN);
     if (bHandleSignals) {
-        signal(SIGPIPE, SIG_IGN);
         m_pSigInt = evsignal_new(m_pBase, SIGINT, onStop, this);
         m_pSigTerm = evsignal_new(m_pBase, SIGTERM, onStop, this);
         event_add(m_pSigInt, nullptr);

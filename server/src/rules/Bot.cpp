@@ -71,24 +71,31 @@ const LiangDaoChoice& widestWait(const SeatState& seat, const std::vector<LiangD
 
 Action make(ActionKind eKind, int nSeat, Tile nTile = kNoTile) { return {eKind, nSeat, nTile, {}}; }
 
-std::optional<Action> onTurn(const SeatState& seat, const Offer& offer, int nSeat) {
-    if (offer.bZiMoHu) return make(ActionKind::ZiMoHu, nSeat);
-    if (seat.bLiangDao) return make(ActionKind::Pass, nSeat);
-    if (offer.bLiangDao) {
-        const LiangDaoChoice& choice = widestWait(seat, offer.vecLiangDao);
-        return Action{ActionKind::LiangDao, nSeat, choice.nPickOut, choice.vecCover};
-    }
-    View view = viewOf(seat);
-    Choice discard = bestDiscard(view);
+// A gang that keeps the hand as close to ready as the best discard would.
+std::optional<Action> worthwhileGang(const View& view, const Offer& offer, int nSeat, int nDiscardShanten) {
     for (Tile tile : offer.vecAnGang) {
         TileCounts rest = view.concealed;
         rest.remove(tile, kCopiesPerKind);
-        if (shanten(rest, view.nFixedSets + 1) <= discard.nShanten) return make(ActionKind::AnGang, nSeat, tile);
+        if (shanten(rest, view.nFixedSets + 1) <= nDiscardShanten) return make(ActionKind::AnGang, nSeat, tile);
     }
     if (offer.bMingGang) {
         TileCounts rest = view.concealed;
         rest.remove(offer.nTile);
-        if (shanten(rest, view.nFixedSets) <= discard.nShanten) return make(ActionKind::MingGang, nSeat, offer.nTile);
+        if (shanten(rest, view.nFixedSets) <= nDiscardShanten) return make(ActionKind::MingGang, nSeat, offer.nTile);
+    }
+    return std::nullopt;
+}
+
+std::optional<Action> onTurn(const SeatState& seat, const Offer& offer, int nSeat) {
+    if (offer.bZiMoHu) return make(ActionKind::ZiMoHu, nSeat);
+    if (seat.bLiangDao) return make(ActionKind::Pass, nSeat);
+    View view = viewOf(seat);
+    Choice discard = bestDiscard(view);
+    // Gang first: a laid-open hand may no longer gang.
+    if (std::optional<Action> gang = worthwhileGang(view, offer, nSeat, discard.nShanten)) return gang;
+    if (offer.bLiangDao) {
+        const LiangDaoChoice& choice = widestWait(seat, offer.vecLiangDao);
+        return Action{ActionKind::LiangDao, nSeat, choice.nPickOut, choice.vecCover};
     }
     return make(ActionKind::Discard, nSeat, discard.nTile);
 }

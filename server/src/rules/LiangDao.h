@@ -12,6 +12,8 @@ namespace rules {
 struct LiangDaoChoice {
     Tile nPickOut = kNoTile;
     std::vector<Tile> vecCover;  // each may be covered; any subset of them may be chosen
+
+    bool operator==(const LiangDaoChoice&) const = default;
 };
 
 // vecHand holds 3n+2 concealed tiles (the seat is about to discard).

@@ -1,8 +1,16 @@
 #include "TableSetup.h"
 
+#include <sstream>
 #include <stdexcept>
 
 namespace rules::test {
+
+std::vector<Tile> tiles(const char* pText) {
+    std::istringstream in(pText);
+    std::vector<Tile> vec;
+    for (Tile tile; in >> tile;) vec.push_back(tile);
+    return vec;
+}
 
 Wall TableSetup::wall() const {
     std::vector<Tile> vecOrder;

@@ -1,6 +1,7 @@
 #pragma once
 // Builds a round whose deal and draws are known in advance.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "rules/Round.h"
@@ -17,6 +18,9 @@ struct TableSetup {
     Wall wall() const;
     Round startedRound() const;
 };
+
+// "31 32 33" -> {31, 32, 33}
+std::vector<Tile> tiles(const char* pText);
 
 // Every tile the table shows, with the wall: must be the full set at every step.
 TileCounts census(const Round& round);

@@ -20,7 +20,6 @@ public:
 protected:
     Vec2 m_endPosition;
     Vec2 m_startPosition;
-    Vec2 m_delta;
 };
 
 // Moves the node's position by a relative amount.

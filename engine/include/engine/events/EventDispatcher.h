@@ -8,12 +8,12 @@
 
 #include "engine/base/Vec2.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventListener.h"
 #include "engine/events/KeyCode.h"
 #include "engine/events/Touch.h"
 
 namespace engine {
 
-class EventListener;
 class EventListenerCustom;
 class EventListenerTextInput;
 class EventListenerTouchOneByOne;
@@ -63,15 +63,17 @@ public:
     void dispatchCustomEvent(const std::string& strEventName, void* pData = nullptr);
 
 private:
-    std::vector<EventListener*> listenersInOrder(int nType) const;
-    void collectSceneGraphOrder(Node* pNode, std::vector<Node*>& vecOut) const;
+    std::vector<EventListener*> listenersInOrder(EventListener::Type eType) const;
+    void appendSceneGraphListeners(EventListener::Type eType,
+                                   std::vector<EventListener*>& vecOut) const;
+    void collectFrontToBack(Node* pNode, std::vector<Node*>& vecOut) const;
     bool isDeliverable(const EventListener* pListener) const;
+    bool registerListener(EventListener* pListener, Node* pNode, int nFixedPriority);
     void touchBegan(Touch* pTouch);
     void touchFollowUp(Touch* pTouch, TouchPhase ePhase);
-    void deliverToAll(int nType, Event& event,
+    void deliverToAll(EventListener::Type eType, Event& event,
                       const std::function<void(EventListener*)>& fnCall);
     void endDispatch();
-    void purgeRemoved();
     void unregister(EventListener* pListener);
 
     std::vector<EventListener*> m_vecListeners;

@@ -86,15 +86,23 @@ private:
     Director();
     ~Director();
 
-    void applyPendingScene();
-    void setRunningScene(Scene* pScene);
+    enum class SceneChange { Replace, Push, Pop };
+    struct PendingChange {
+        SceneChange eChange;
+        Scene* pScene;
+    };
+
+    void queueChange(SceneChange eChange, Scene* pScene);
+    void applyPendingChanges();
+    void applyChange(const PendingChange& change);
+    void enterTop();
+    void endScene(Scene* pScene, bool bCleanup);
     double nextDeltaTime();
     void installSystemUpdates();
 
     Scene* m_pRunningScene = nullptr;
-    Scene* m_pNextScene = nullptr;
-    bool m_bPopPending = false;
     std::vector<Scene*> m_vecSceneStack;
+    std::vector<PendingChange> m_vecPending;
 
     Scheduler* m_pScheduler = nullptr;
     ActionManager* m_pActionManager = nullptr;

@@ -1,0 +1,163 @@
+// The one long-lived connection to the game server. Three threads of its own (event loop,
+// request writer, receive mover) feed a dispatch list that the main thread delivers: answers
+// to their requests' callbacks, everything else to the current receiver.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <event2/util.h>
+#include <json/value.h>
+
+#include "Tcp/SyncQueue.h"
+#include "Tcp/TcpClientSettings.h"
+#include "Tcp/TcpFrameReader.h"
+#include "Tcp/TcpFrameSink.h"
+#include "Tcp/TcpMsgCallback.h"
+#include "Tcp/TcpRequestBook.h"
+#include "engine/scene/Node.h"
+
+struct bufferevent;
+struct event;
+struct event_base;
+class MsgCheckerArg;
+class TcpDispatchTarget;
+class TcpEventCB;
+class TcpMsg;
+class TcpMsgReceiver;
+class TcpStatusTarget;
+
+class TcpClient : public engine::Node, private TcpFrameSink {
+public:
+    enum TcpStatus {
+        STATUS_IDLE = 1,       // init not called yet
+        STATUS_CONNECTING = 2, // init called, no connection made yet
+        STATUS_CONNECTED = 3,  // a connection is up
+        STATUS_CLOSED = 4,     // the connection ended; reconnection is under way
+    };
+
+    // Idle until init(). Null when out of memory.
+    static TcpClient* create(const TcpClientSettings& settings = TcpClientSettings());
+    ~TcpClient() override;
+
+    using engine::Node::init;
+    // Starts the threads and the connection attempts; once per process.
+    void init(std::string host, int port, int uid);
+
+    // Ownership of msg passes to the client in every case. Not connected: callback(false, ...)
+    // before returning.
+    void postMsg(TcpMsg* msg, const TcpMsgCallback& callback, bool alsoDeliver);
+    void postMsgNoResponse(TcpMsg* msg);
+    // Withdraws a pending request without calling its callback.
+    void removeMessage(TcpMsg* msg);
+
+    void setMsgListener(TcpMsgReceiver* pReceiver);
+    void removeMsgListener(TcpMsgReceiver* pReceiver);
+    void setTcpEventCB(TcpEventCB* pListener) { m_pTcpStatusCB = pListener; }
+    void removeTcpEventCB(TcpEventCB* pListener);
+    TcpEventCB* getTcpEventCB() const { return m_pTcpStatusCB; }
+
+    int getStatus() const { return m_eStatus.load(); }
+    int getUid() const { return m_nUid; }
+    const TcpClientSettings& getSettings() const { return m_settings; }
+
+    static void xorData(char* data, int len);
+    static void xorData(std::string& data);
+
+    // The dispatch pass: a paused per-frame tick, woken when messages arrive.
+    void onSocketDataDispatch(float dt);
+    // Called by a request's checker when its time is up.
+    void onRequestTimeout(MsgCheckerArg* pChecker, TcpMsg* pMsg);
+
+    static void eventThread(TcpClient* pSelf);
+    static void requestThread(TcpClient* pSelf);
+    static void receiveThread(TcpClient* pSelf);
+    static void readCallback(bufferevent* pBev, void* pContext);
+    static void eventCallback(bufferevent* pBev, short nEvents, void* pContext);
+    static void readCheckCallback(evutil_socket_t fd, short nEvents, void* pContext);
+    static void heartbeatCallback(evutil_socket_t fd, short nEvents, void* pContext);
+
+private:
+    explicit TcpClient(const TcpClientSettings& settings);
+    bool isReady() const;
+
+    // Event thread.
+    bool runConnectionTurn();
+    bool publishConnection(event_base* pBase, bufferevent* pBev);
+    void runConnected(event_base* pBase, bufferevent* pBev, const struct evutil_addrinfo* pAddr);
+    void releaseConnection(event_base* pBase, bufferevent* pBev);
+    void pauseBeforeReconnect();
+    void onConnected();
+    void onConnectionEnded(short nEvents);
+    void dropConnection();
+    void markClosed();
+    void runReadProcedure();
+    void checkSilence();
+    void armTimer(event* pTimer, long nMicros);
+    void deleteTimers();
+    void onFrameData() override;
+    void onFrameMessage(Json::Value* pMessage) override;
+
+    // Request and receive threads.
+    bool sendRequest(const TcpMsg* pMsg);
+    void runRequests();
+    void runReceives();
+
+    // Main thread.
+    bool deliverMessage(Json::Value& message);
+    void addPending(TcpMsg* pMsg, const TcpMsgCallback& callback);
+    void wakeDispatch();
+    void wakeStatusTarget();
+    void stopThreads();
+    void cancelCheckers();
+    void drainQueues();
+    static std::int64_t nowMillis();
+
+    TcpClientSettings m_settings;
+    std::atomic<int> m_eStatus{STATUS_IDLE};
+    TcpEventCB* m_pTcpStatusCB = nullptr;
+    std::string m_strHost;
+    int m_nPort = 0;
+    TcpFrameReader m_reader;
+    std::atomic<bool> m_bStop{false};
+    TcpStatusTarget* m_pStatusTarget = nullptr;
+    TcpDispatchTarget* m_pDispatchTarget = nullptr;
+
+    std::mutex m_eventMutex; // guards the two handles below against the request thread
+    event_base* m_pEventBase = nullptr;
+    bufferevent* m_pEventBuf = nullptr;
+
+    SyncQueue<TcpMsg*> m_requestQueue{32};
+    SyncQueue<Json::Value*> m_receiveQueue{32};
+    TcpRequestBook m_book;
+    TcpMsgReceiver* m_pReceiver = nullptr;
+
+    event* m_pReadCheckEvent = nullptr;
+    event* m_pHeartbeatEvent = nullptr;
+    int m_nUid = 0;
+    std::atomic<std::int64_t> m_nLastReceivedMs{0};
+
+    std::string m_strFrame; // reused by the request thread for every frame
+    std::thread m_eventThread;
+    std::thread m_requestThread;
+    std::thread m_receiveThread;
+    std::mutex m_pauseMutex;
+    std::condition_variable m_pauseCondition;
+
+    // Main thread only.
+    engine::Scheduler* m_pScheduler = nullptr;
+    std::shared_ptr<bool> m_pAlive; // queued main-thread work checks it
+    std::set<MsgCheckerArg*> m_setCheckers;
+    bool m_bDispatching = false;
+    // Requests posted by callbacks during a pass join the pending list after it, so they never
+    // match messages that arrived before they were sent.
+    std::vector<std::pair<TcpMsg*, TcpMsgCallback>> m_vecPostedInPass;
+};

@@ -1,0 +1,13 @@
+// What the frame reader hands its owner while it cuts the input.
+#pragma once
+
+#include <json/value.h>
+
+class TcpFrameSink {
+public:
+    virtual ~TcpFrameSink() = default;
+    // Data is waiting in the input (refreshes the silence clock).
+    virtual void onFrameData() = 0;
+    // One parsed message other than a heartbeat; ownership passes to the sink.
+    virtual void onFrameMessage(Json::Value* pMessage) = 0;
+};

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "Tcp/SyncQueue.h"
+
+namespace {
+
+// Spins (yielding) until the flag is set or a generous bound passes; never asserts on time.
+bool waitFor(const std::atomic<bool>& flag)
+{
+    for (int i = 0; i < 2000000 && !flag.load(); ++i) {
+        std::this_thread::yield();
+    }
+    return flag.load();
+}
+
+} // namespace
+
+TEST(SyncQueue, ElementsComeOutInTheOrderTheyWentIn)
+{
+    SyncQueue<int> queue(32);
+    EXPECT_TRUE(queue.IsEmpty());
+    for (int i = 0; i < 32; ++i) {
+        queue.Put(i);
+    }
+    EXPECT_TRUE(queue.IsFull());
+    for (int i = 0; i < 32; ++i) {
+        int n = -1;
+        queue.Take(n);
+        EXPECT_EQ(n, i);
+    }
+    EXPECT_TRUE(queue.IsEmpty());
+}
+
+TEST(SyncQueue, ThirtyThirdPutBlocksUntilATakeAndLandsAtTheBack)
+{
+    SyncQueue<int> queue(32);
+    for (int i = 0; i < 32; ++i) {
+        queue.Put(i);
+    }
+    std::atomic<bool> bStarted{false}, bPut{false};
+    std::thread putter([&] {
+        bStarted = true;
+        queue.Put(32);
+        bPut = true;
+    });
+    ASSERT_TRUE(waitFor(bStarted));
+    // The putter cannot get past a full queue; give it every chance to run.
+    for (int i = 0; i < 1000; ++i) {
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(bPut.load());
+    int n = -1;
+    queue.Take(n);
+    EXPECT_EQ(n, 0);
+    EXPECT_TRUE(waitFor(bPut));
+    putter.join();
+    for (int i = 1; i <= 32; ++i) {
+        queue.Take(n);
+        EXPECT_EQ(n, i);
+    }
+}
+
+TEST(SyncQueue, TakeFromEmptyBlocksUntilAPutAndGetsThatElement)
+{
+    SyncQueue<int*> queue(32);
+    int value = 7;
+    std::atomic<bool> bTaken{false};
+    int* pGot = nullptr;
+    std::thread taker([&] {
+        queue.Take(pGot);
+        bTaken = true;
+    });
+    for (int i = 0; i < 1000; ++i) {
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(bTaken.load());
+    queue.Put(&value);
+    taker.join();
+    EXPECT_EQ(pGot, &value);
+}
+
+TEST(SyncQueue, ManyPuttersOneTakerLoseNothing)
+{
+    SyncQueue<int> queue(4);
+    std::vector<std::thread> vecPutters;
+    for (int t = 0; t < 3; ++t) {
+        vecPutters.emplace_back([&queue, t] {
+            for (int i = 0; i < 500; ++i) {
+                queue.Put(t * 1000 + i);
+            }
+        });
+    }
+    int lastOf[3] = {-1, -1, -1};
+    for (int i = 0; i < 1500; ++i) {
+        int n = 0;
+        queue.Take(n);
+        EXPECT_GT(n % 1000, lastOf[n / 1000]); // each putter's own order holds
+        lastOf[n / 1000] = n % 1000;
+    }
+    for (std::thread& putter : vecPutters) {
+        putter.join();
+    }
+    EXPECT_TRUE(queue.IsEmpty());
+}

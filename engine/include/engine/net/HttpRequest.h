@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class HttpClient;
+class HttpResponse;
+
+// Called on the main thread once the transfer has ended, whatever its outcome.
+using HttpResponseCallback = std::function<void(HttpClient*, HttpResponse*)>;
+
+// One request as the caller describes it; the client copies it when it is sent.
+class HttpRequest {
+public:
+    enum class Type { GET, POST };
+
+    void setUrl(const std::string& strUrl) { m_strUrl = strUrl; }
+    const std::string& getUrl() const { return m_strUrl; }
+
+    void setRequestType(Type eType) { m_eType = eType; }
+    Type getRequestType() const { return m_eType; }
+
+    // The POST body, taken byte for byte (zero bytes included).
+    void setRequestData(const char* pData, size_t nSize) { m_vecData.assign(pData, pData + nSize); }
+    const std::vector<char>& getRequestData() const { return m_vecData; }
+
+    // Extra header lines such as "Content-Type: application/octet-stream".
+    void setHeaders(const std::vector<std::string>& vecHeaders) { m_vecHeaders = vecHeaders; }
+    const std::vector<std::string>& getHeaders() const { return m_vecHeaders; }
+
+    void setTag(const std::string& strTag) { m_strTag = strTag; }
+    const std::string& getTag() const { return m_strTag; }
+
+    void setResponseCallback(const HttpResponseCallback& callback) { m_callback = callback; }
+    const HttpResponseCallback& getResponseCallback() const { return m_callback; }
+
+private:
+    std::string m_strUrl;
+    Type m_eType = Type::GET;
+    std::vector<char> m_vecData;
+    std::vector<std::string> m_vecHeaders;
+    std::string m_strTag;
+    HttpResponseCallback m_callback;
+};
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Text drawn from a character atlas: a picture of equal cells, row by row, holding the
+// characters from startChar on (digits for clocks and counters).
+#include <string>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Texture2D;
+
+class LabelAtlas : public Node {
+public:
+    // Null (and a log line) when the atlas image is missing or the cell size is not positive.
+    static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int nItemWidth,
+                              int nItemHeight, int nStartChar);
+
+    ~LabelAtlas() override;
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return m_strText; }
+
+    void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
+
+protected:
+    LabelAtlas() = default;
+
+private:
+    bool init(const std::string& text, const std::string& charMapFile, int nItemWidth, int nItemHeight,
+              int nStartChar);
+
+    std::string m_strText;
+    Texture2D* m_pTexture = nullptr;
+    int m_nItemWidth = 0;
+    int m_nItemHeight = 0;
+    int m_nStartChar = 0;
+
+    template <typename T, typename... Args>
+    friend T* createAutoreleased(Args&&... args);
+};
+
+} // namespace engine

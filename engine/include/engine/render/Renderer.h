@@ -1,0 +1,79 @@
+#pragma once
+// Draws the scene graph with SDL2's renderer, in design units with y pointing up. The same
+// drawing code serves a window and the offscreen target (a software renderer over a
+// surface), so headless screenshots show the pixels a player sees.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace engine {
+
+class Image;
+class Node;
+class Texture2D;
+
+class Renderer {
+public:
+    // Software drawing into an offscreen surface of width x height; null on failure.
+    static std::unique_ptr<Renderer> createOffscreen(int width, int height);
+    // Drawing into the window, scaled so width x height design units fill it.
+    static std::unique_ptr<Renderer> createForWindow(SDL_Window* window, int width, int height);
+    // The renderer created last and still alive (the screen capture draws from it).
+    static Renderer* getCurrent();
+    static bool isAlive(unsigned int rendererId);
+
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    int getWidth() const { return m_nWidth; }
+    int getHeight() const { return m_nHeight; }
+    SDL_Renderer* getSDLRenderer() const { return m_pRenderer; }
+    unsigned int getId() const { return m_nId; }
+
+    // One frame: clear, visit the tree from its root, then answer pending pixel requests.
+    void drawScene(Node* root);
+    void clear(const Color4B& color);
+    void present();
+
+    // A texture region (texture pixels, y down) drawn onto quad (node space, y up) through
+    // the node's world transform.
+    void drawTexture(Texture2D* texture, const Rect& textureRect, const Rect& quad, const AffineTransform& transform,
+                     const Color4B& color);
+    void drawSolidRect(const Rect& quad, const AffineTransform& transform, const Color4B& color);
+
+    // Rectangular clipping in world space; nested clips intersect.
+    void pushClip(const Rect& worldRect);
+    void popClip();
+
+    // The pixels drawn so far (top row first); null on failure.
+    Image* readPixels();
+    // Called once with the pixels at the end of the next drawScene.
+    void requestPixels(std::function<void(Image*)> callback);
+
+private:
+    Renderer() = default;
+    bool init(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
+    bool isClippedAway() const { return !m_vecClips.empty() && m_vecClips.back().size.width <= 0; }
+    void applyClip();
+    void drawGeometry(Texture2D* texture, const Rect& textureRect, const Vec2 (&corners)[4], const Color4B& color);
+    void answerPixelRequests();
+
+    SDL_Renderer* m_pRenderer = nullptr;
+    SDL_Surface* m_pSurface = nullptr;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    unsigned int m_nId = 0;
+    std::vector<Rect> m_vecClips;  // screen rects, y down
+    std::vector<std::function<void(Image*)>> m_vecPixelRequests;
+};
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The game's window and its SDL event pump. A headless window has no display: it draws
+// into an offscreen surface with the same pixels, and its event pump still delivers events
+// pushed into SDL's queue (tests).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/Vec2.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class Renderer;
+class Scene;
+
+class Window {
+public:
+    // width x height design units. On a desktop the window is scaled down to fit the
+    // screen, keeping the aspect ratio. Null (and a log line) when SDL cannot make it.
+    static std::unique_ptr<Window> create(const std::string& title, int width, int height, bool bHeadless);
+    // The window created last and still open; null without one.
+    static Window* getCurrent();
+    // Turns the desktop's text input (IME) on or off; the text field calls it on focus.
+    static void setTextInputActive(bool bActive);
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool isHeadless() const { return m_pWindow == nullptr; }
+    Renderer* getRenderer() const { return m_pRenderer.get(); }
+
+    // Drains SDL's queue: the left mouse button becomes touch id 0 (design units, y up),
+    // keys become key events (Escape is the back key), typed text goes to the focused
+    // text field, and minimise, restore and quit go to the callbacks.
+    void pollEvents();
+    bool isQuitRequested() const { return m_bQuitRequested; }
+
+    // Draws the scene and shows it.
+    void drawFrame(Scene* scene);
+    // Makes the Director draw every frame into this window (until the window closes).
+    void attachToDirector();
+
+    void setMinimizeCallback(std::function<void()> callback) { m_fnMinimize = std::move(callback); }
+    void setRestoreCallback(std::function<void()> callback) { m_fnRestore = std::move(callback); }
+    void setQuitCallback(std::function<void()> callback) { m_fnQuit = std::move(callback); }
+
+private:
+    Window() = default;
+    bool init(const std::string& title, int width, int height, bool bHeadless);
+    bool openDesktopWindow(const std::string& title, int width, int height);
+    void handleEvent(const SDL_Event& event);
+    void handleMouse(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    void handleWindowEvent(const SDL_Event& event);
+    Vec2 toDesign(int nX, int nY) const;
+
+    SDL_Window* m_pWindow = nullptr;
+    std::unique_ptr<Renderer> m_pRenderer;
+    unsigned int m_nSubsystems = 0;
+    bool m_bTouching = false;
+    bool m_bMinimized = false;
+    bool m_bQuitRequested = false;
+    bool m_bAttached = false;
+    std::function<void()> m_fnMinimize;
+    std::function<void()> m_fnRestore;
+    std::function<void()> m_fnQuit;
+};
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// A picture as a widget; loading sizes it to the picture, a set size stretches it.
+#include <string>
+
+#include "engine/ui/Widget.h"
+#include "engine/ui/WidgetImage.h"
+
+namespace engine::ui {
+
+class ImageView : public Widget {
+public:
+    static ImageView* create();
+    static ImageView* create(const std::string& image, TextureResType eType = TextureResType::LOCAL);
+
+    void loadTexture(const std::string& image, TextureResType eType = TextureResType::LOCAL);
+    const std::string& getImageName() const { return m_image.getName(); }
+
+    void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
+
+protected:
+    ImageView() = default;
+
+private:
+    WidgetImage m_image;
+
+    template <typename T, typename... Args>
+    friend T* engine::createAutoreleased(Args&&... args);
+};
+
+} // namespace engine::ui

@@ -1,0 +1,41 @@
+#pragma once
+// Text from a character atlas (clock digits, counters) as a widget.
+#include <string>
+
+#include "engine/ui/Widget.h"
+
+namespace engine {
+class LabelAtlas;
+}
+
+namespace engine::ui {
+
+class TextAtlas : public Widget {
+public:
+    static TextAtlas* create();
+    // startCharMap: the first character of the atlas, e.g. "0". Null when the atlas is
+    // missing.
+    static TextAtlas* create(const std::string& text, const std::string& charMapFile, int nItemWidth,
+                             int nItemHeight, const std::string& startCharMap);
+    ~TextAtlas() override;
+
+    // False (and a log line) when the atlas is missing; the text is kept either way.
+    bool setProperty(const std::string& text, const std::string& charMapFile, int nItemWidth, int nItemHeight,
+                     const std::string& startCharMap);
+    void setString(const std::string& text);
+    const std::string& getString() const { return m_strText; }
+
+    void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
+
+protected:
+    TextAtlas() = default;
+
+private:
+    LabelAtlas* m_pAtlas = nullptr;
+    std::string m_strText;
+
+    template <typename T, typename... Args>
+    friend T* engine::createAutoreleased(Args&&... args);
+};
+
+} // namespace engine::ui

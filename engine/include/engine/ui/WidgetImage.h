@@ -1,0 +1,42 @@
+#pragma once
+// One picture a widget shows (a file or a sprite frame), drawn stretched over a rectangle.
+#include <string>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
+
+namespace engine {
+class Renderer;
+class SpriteFrame;
+}
+
+namespace engine::ui {
+
+// Where a widget's picture comes from: a file, or a frame of a loaded sprite sheet.
+enum class TextureResType { LOCAL, PLIST };
+
+class WidgetImage {
+public:
+    WidgetImage() = default;
+    ~WidgetImage();
+    WidgetImage(const WidgetImage&) = delete;
+    WidgetImage& operator=(const WidgetImage&) = delete;
+
+    // An empty name clears the picture. A missing file or frame logs (naming the widget)
+    // and leaves it empty; false then.
+    bool load(const std::string& name, TextureResType eType, const std::string& widgetName);
+    void clear();
+    bool isEmpty() const { return m_pFrame == nullptr; }
+    const std::string& getName() const { return m_strName; }
+    // The picture's own size (zero when empty).
+    Size getSize() const;
+
+    void draw(Renderer& renderer, const AffineTransform& transform, const Rect& area, const Color4B& color) const;
+
+private:
+    SpriteFrame* m_pFrame = nullptr;
+    std::string m_strName;
+};
+
+} // namespace engine::ui

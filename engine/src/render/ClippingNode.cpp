@@ -1,0 +1,63 @@
+#include "engine/render/ClippingNode.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+ClippingNode* ClippingNode::create()
+{
+    return create(nullptr);
+}
+
+ClippingNode* ClippingNode::create(Node* stencil)
+{
+    return createAutoreleased<ClippingNode>(stencil);
+}
+
+bool ClippingNode::init(Node* stencil)
+{
+    if (!Node::init())
+        return false;
+    setStencil(stencil);
+    return true;
+}
+
+ClippingNode::~ClippingNode()
+{
+    if (m_pStencil)
+        m_pStencil->release();
+}
+
+void ClippingNode::setStencil(Node* stencil)
+{
+    if (stencil)
+        stencil->retain();
+    if (m_pStencil)
+        m_pStencil->release();
+    m_pStencil = stencil;
+}
+
+void ClippingNode::setInverted(bool bInverted)
+{
+    if (bInverted)
+        log(LogLevel::Warning, "ClippingNode: inverted clipping is not supported; children are drawn uncut");
+    m_bInverted = bInverted;
+}
+
+void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransform)
+{
+    if (!isVisible())
+        return;
+    if (!m_pStencil || m_bInverted) {
+        Node::visit(renderer, parentTransform);
+        return;
+    }
+    AffineTransform self = parentTransform.concat(getNodeToParentTransform());
+    AffineTransform stencilWorld = self.concat(m_pStencil->getNodeToParentTransform());
+    renderer.pushClip(stencilWorld.apply(Rect(Vec2::ZERO, m_pStencil->getContentSize())));
+    Node::visit(renderer, parentTransform);
+    renderer.popClip();
+}
+
+} // namespace engine

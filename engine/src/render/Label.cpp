@@ -1,0 +1,195 @@
+#include "engine/render/Label.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+#include "engine/render/FontCache.h"
+#include "engine/render/FontResolver.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/Utf8.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+const char* kDefaultFont = "sans-serif";
+
+// Font files named by layouts are looked up like any content file; names stay names.
+std::string fontPathFor(const std::string& font)
+{
+    std::string name = font.empty() ? kDefaultFont : font;
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(name);
+    return FontResolver::getInstance()->pathForName(fullPath.empty() ? name : fullPath);
+}
+
+bool coversText(TTF_Font* font, const std::vector<char32_t>& codePoints)
+{
+    for (char32_t cp : codePoints)
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp))
+            return false;
+    return true;
+}
+
+TTF_Font* fontForText(const std::string& name, int nSize, const std::string& text)
+{
+    TTF_Font* font = FontCache::getInstance()->fontFor(fontPathFor(name), nSize);
+    std::vector<char32_t> codePoints = utf8::decode(text);
+    if (font && coversText(font, codePoints))
+        return font;
+    std::string fallback = FontResolver::getInstance()->pathCovering(name.empty() ? kDefaultFont : name, codePoints);
+    TTF_Font* covering = FontCache::getInstance()->fontFor(fallback, nSize);
+    return covering ? covering : font;
+}
+
+int wrapAlignOf(TextHAlignment eAlign)
+{
+    switch (eAlign) {
+    case TextHAlignment::CENTER: return TTF_WRAPPED_ALIGN_CENTER;
+    case TextHAlignment::RIGHT: return TTF_WRAPPED_ALIGN_RIGHT;
+    default: return TTF_WRAPPED_ALIGN_LEFT;
+    }
+}
+
+} // namespace
+
+Label* Label::create()
+{
+    return createAutoreleased<Label>();
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fSize,
+                                   const Size& dimensions, TextHAlignment eHAlign, TextVAlignment eVAlign)
+{
+    Label* label = create();
+    if (label && !label->initWith(text, font, fSize, dimensions, eHAlign, eVAlign))
+        return nullptr;
+    return label;
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fSize,
+                            const Size& dimensions, TextHAlignment eHAlign, TextVAlignment eVAlign)
+{
+    return createWithSystemFont(text, fontFile, fSize, dimensions, eHAlign, eVAlign);
+}
+
+bool Label::init()
+{
+    if (!Node::init())
+        return false;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return true;
+}
+
+bool Label::initWith(const std::string& text, const std::string& font, float fSize, const Size& dimensions,
+                     TextHAlignment eHAlign, TextVAlignment eVAlign)
+{
+    m_strText = text;
+    m_strFont = font;
+    m_fFontSize = fSize;
+    m_dimensions = dimensions;
+    m_eHAlign = eHAlign;
+    m_eVAlign = eVAlign;
+    renderText();
+    return true;
+}
+
+Label::~Label()
+{
+    if (m_pTexture)
+        m_pTexture->release();
+}
+
+void Label::setString(const std::string& text)
+{
+    if (text == m_strText)
+        return;
+    m_strText = text;
+    renderText();
+}
+
+void Label::setSystemFontName(const std::string& font)
+{
+    if (font == m_strFont)
+        return;
+    m_strFont = font;
+    renderText();
+}
+
+void Label::setSystemFontSize(float fSize)
+{
+    if (fSize == m_fFontSize)
+        return;
+    m_fFontSize = fSize;
+    renderText();
+}
+
+void Label::setDimensions(float fWidth, float fHeight)
+{
+    if (Size(fWidth, fHeight) == m_dimensions)
+        return;
+    m_dimensions = Size(fWidth, fHeight);
+    renderText();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment eAlign)
+{
+    if (eAlign == m_eHAlign)
+        return;
+    m_eHAlign = eAlign;
+    renderText();
+}
+
+void Label::renderText()
+{
+    if (m_pTexture)
+        m_pTexture->release();
+    m_pTexture = nullptr;
+    m_textSize = Size::ZERO;
+    int nSize = int(std::lround(m_fFontSize));
+    TTF_Font* font = m_strText.empty() ? nullptr : fontForText(m_strFont, nSize, m_strText);
+    if (font) {
+        TTF_SetFontWrappedAlign(font, wrapAlignOf(m_eHAlign));
+        Uint32 wrap = m_dimensions.width > 0 ? Uint32(m_dimensions.width) : 0;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, m_strText.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+        m_pTexture = Texture2D::createWithImage(Image::createWithSurface(surface));
+        if (m_pTexture) {
+            m_pTexture->retain();
+            m_textSize = m_pTexture->getContentSize();
+        }
+        ++m_nRenderCount;
+    }
+    setContentSize(Size(m_dimensions.width > 0 ? m_dimensions.width : m_textSize.width,
+                        m_dimensions.height > 0 ? m_dimensions.height : m_textSize.height));
+}
+
+Rect Label::textQuad() const
+{
+    const Size& box = getContentSize();
+    float x = 0, y = 0;
+    if (m_eHAlign == TextHAlignment::CENTER)
+        x = (box.width - m_textSize.width) / 2.0f;
+    else if (m_eHAlign == TextHAlignment::RIGHT)
+        x = box.width - m_textSize.width;
+    if (m_eVAlign == TextVAlignment::TOP)
+        y = box.height - m_textSize.height;
+    else if (m_eVAlign == TextVAlignment::CENTER)
+        y = (box.height - m_textSize.height) / 2.0f;
+    return Rect(std::floor(x), std::floor(y), m_textSize.width, m_textSize.height);
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& worldTransform)
+{
+    if (!m_pTexture)
+        return;
+    const Color3B& tint = getDisplayedColor();
+    Color4B color(std::uint8_t(m_textColor.r * tint.r / 255), std::uint8_t(m_textColor.g * tint.g / 255),
+                  std::uint8_t(m_textColor.b * tint.b / 255),
+                  std::uint8_t(m_textColor.a * getDisplayedOpacity() / 255));
+    renderer.drawTexture(m_pTexture, Rect(Vec2::ZERO, m_textSize), textQuad(), worldTransform, color);
+}
+
+} // namespace engine

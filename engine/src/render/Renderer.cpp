@@ -1,0 +1,283 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Node.h"
+#include "LayerColorDraw.h"
+
+namespace engine {
+
+namespace {
+
+unsigned int g_nNextId = 1;
+// Never destroyed: textures released during exit still ask it.
+std::set<unsigned int>& aliveRenderers()
+{
+    static auto* alive = new std::set<unsigned int>();
+    return *alive;
+}
+Renderer* g_pCurrent = nullptr;
+
+Vec2 apply(const AffineTransform& t, float x, float y)
+{
+    return Vec2(t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty);
+}
+
+SDL_Rect toSDLRect(const Rect& r)
+{
+    int x0 = int(std::lround(r.origin.x));
+    int y0 = int(std::lround(r.origin.y));
+    int x1 = int(std::lround(r.origin.x + r.size.width));
+    int y1 = int(std::lround(r.origin.y + r.size.height));
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+Rect intersect(const Rect& a, const Rect& b)
+{
+    float x0 = std::max(a.origin.x, b.origin.x);
+    float y0 = std::max(a.origin.y, b.origin.y);
+    float x1 = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
+    float y1 = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+} // namespace
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        log(LogLevel::Error, "Renderer: cannot create a %dx%d offscreen surface: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    if (!sdlRenderer || !renderer->init(sdlRenderer, surface, width, height)) {
+        log(LogLevel::Error, "Renderer: cannot create the offscreen renderer: %s", SDL_GetError());
+        if (sdlRenderer)
+            SDL_DestroyRenderer(sdlRenderer);
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return renderer;
+}
+
+std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, int width, int height)
+{
+    SDL_Renderer* sdlRenderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (!sdlRenderer) {
+        log(LogLevel::Error, "Renderer: cannot create the window renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(sdlRenderer, width, height);
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    if (!renderer->init(sdlRenderer, nullptr, width, height)) {
+        SDL_DestroyRenderer(sdlRenderer);
+        return nullptr;
+    }
+    return renderer;
+}
+
+bool Renderer::init(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height)
+{
+    m_pRenderer = renderer;
+    m_pSurface = surface;
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nId = g_nNextId++;
+    aliveRenderers().insert(m_nId);
+    g_pCurrent = this;
+    installLayerColorDrawing();
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+Renderer* Renderer::getCurrent()
+{
+    return g_pCurrent;
+}
+
+bool Renderer::isAlive(unsigned int rendererId)
+{
+    return aliveRenderers().count(rendererId) != 0;
+}
+
+Renderer::~Renderer()
+{
+    aliveRenderers().erase(m_nId);
+    if (g_pCurrent == this)
+        g_pCurrent = nullptr;
+    if (m_pRenderer)
+        SDL_DestroyRenderer(m_pRenderer);
+    if (m_pSurface)
+        SDL_FreeSurface(m_pSurface);
+}
+
+void Renderer::drawScene(Node* root)
+{
+    clear(Color4B(0, 0, 0, 255));
+    m_vecClips.clear();
+    applyClip();
+    if (root)
+        root->visit(*this, AffineTransform::IDENTITY);
+    m_vecClips.clear();
+    applyClip();
+    answerPixelRequests();
+}
+
+void Renderer::clear(const Color4B& color)
+{
+    SDL_SetRenderDrawColor(m_pRenderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(m_pRenderer);
+}
+
+void Renderer::present()
+{
+    SDL_RenderPresent(m_pRenderer);
+}
+
+void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Rect& quad, const AffineTransform& t,
+                           const Color4B& color)
+{
+    if (!texture || color.a == 0 || isClippedAway())
+        return;
+    SDL_Texture* sdlTexture = texture->textureFor(m_pRenderer, m_nId);
+    if (!sdlTexture)
+        return;
+    float x0 = quad.origin.x, y0 = quad.origin.y;
+    float x1 = x0 + quad.size.width, y1 = y0 + quad.size.height;
+    if (t.b != 0.0f || t.c != 0.0f) {
+        Vec2 corners[4] = {apply(t, x0, y1), apply(t, x1, y1), apply(t, x1, y0), apply(t, x0, y0)};
+        drawGeometry(texture, textureRect, corners, color);
+        return;
+    }
+    // Axis-aligned: a plain (possibly flipped) copy, the fast path of the software renderer.
+    Vec2 p0 = apply(t, x0, y0), p1 = apply(t, x1, y1);
+    int flip = SDL_FLIP_NONE;
+    if (p0.x > p1.x) {
+        std::swap(p0.x, p1.x);
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (p0.y > p1.y) {
+        std::swap(p0.y, p1.y);
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    SDL_Rect src = toSDLRect(textureRect);
+    SDL_FRect dst{p0.x, float(m_nHeight) - p1.y, p1.x - p0.x, p1.y - p0.y};
+    SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(sdlTexture, color.a);
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(m_pRenderer, sdlTexture, &src, &dst);
+    else
+        SDL_RenderCopyExF(m_pRenderer, sdlTexture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+}
+
+void Renderer::drawGeometry(Texture2D* texture, const Rect& r, const Vec2 (&corners)[4], const Color4B& color)
+{
+    // Corners run top-left, top-right, bottom-right, bottom-left of the picture as shown.
+    float w = float(texture ? texture->getPixelsWide() : 1), h = float(texture ? texture->getPixelsHigh() : 1);
+    float u0 = r.origin.x / w, v0 = r.origin.y / h;
+    float u1 = (r.origin.x + r.size.width) / w, v1 = (r.origin.y + r.size.height) / h;
+    SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    SDL_Color c{color.r, color.g, color.b, color.a};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i)
+        vertices[i] = SDL_Vertex{{corners[i].x, float(m_nHeight) - corners[i].y}, c, uv[i]};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_Texture* sdlTexture = texture ? texture->textureFor(m_pRenderer, m_nId) : nullptr;
+    if (sdlTexture) {
+        SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sdlTexture, 255);
+    }
+    SDL_RenderGeometry(m_pRenderer, sdlTexture, vertices, 4, kIndices, 6);
+}
+
+void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& t, const Color4B& color)
+{
+    if (color.a == 0 || isClippedAway())
+        return;
+    float x0 = quad.origin.x, y0 = quad.origin.y;
+    float x1 = x0 + quad.size.width, y1 = y0 + quad.size.height;
+    if (t.b != 0.0f || t.c != 0.0f) {
+        Vec2 corners[4] = {apply(t, x0, y1), apply(t, x1, y1), apply(t, x1, y0), apply(t, x0, y0)};
+        drawGeometry(nullptr, Rect(), corners, color);
+        return;
+    }
+    Vec2 p0 = apply(t, x0, y0), p1 = apply(t, x1, y1);
+    SDL_FRect dst{std::min(p0.x, p1.x), float(m_nHeight) - std::max(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                  std::fabs(p1.y - p0.y)};
+    SDL_SetRenderDrawColor(m_pRenderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(m_pRenderer, &dst);
+}
+
+void Renderer::pushClip(const Rect& worldRect)
+{
+    Rect screen(worldRect.origin.x, float(m_nHeight) - worldRect.origin.y - worldRect.size.height,
+                worldRect.size.width, worldRect.size.height);
+    if (!m_vecClips.empty())
+        screen = intersect(screen, m_vecClips.back());
+    if (screen.size.width <= 0 || screen.size.height <= 0)
+        screen.size = Size(0, 0);
+    m_vecClips.push_back(screen);
+    applyClip();
+}
+
+void Renderer::popClip()
+{
+    if (!m_vecClips.empty())
+        m_vecClips.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip()
+{
+    if (m_vecClips.empty() || isClippedAway()) {
+        SDL_RenderSetClipRect(m_pRenderer, nullptr);
+        return;
+    }
+    SDL_Rect clip = toSDLRect(m_vecClips.back());
+    SDL_RenderSetClipRect(m_pRenderer, &clip);
+}
+
+Image* Renderer::readPixels()
+{
+    int width = m_nWidth, height = m_nHeight;
+    if (!m_pSurface)
+        SDL_GetRendererOutputSize(m_pRenderer, &width, &height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return nullptr;
+    if (SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+        log(LogLevel::Error, "Renderer: cannot read pixels: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return Image::createWithSurface(surface);
+}
+
+void Renderer::requestPixels(std::function<void(Image*)> callback)
+{
+    m_vecPixelRequests.push_back(std::move(callback));
+}
+
+void Renderer::answerPixelRequests()
+{
+    if (m_vecPixelRequests.empty())
+        return;
+    std::vector<std::function<void(Image*)>> requests;
+    requests.swap(m_vecPixelRequests);
+    Image* image = readPixels();
+    for (auto& request : requests)
+        request(image);
+}
+
+} // namespace engine

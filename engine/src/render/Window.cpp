@@ -1,0 +1,240 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+Window* g_pCurrentWindow = nullptr;
+
+struct KeyMapping {
+    SDL_Keycode eSdl;
+    KeyCode eKey;
+};
+
+// Escape stands in for the phone's back key.
+const KeyMapping kKeys[] = {
+    {SDLK_ESCAPE, KeyCode::KEY_BACK},       {SDLK_AC_BACK, KeyCode::KEY_BACK},
+    {SDLK_MENU, KeyCode::KEY_MENU},         {SDLK_RETURN, KeyCode::KEY_ENTER},
+    {SDLK_KP_ENTER, KeyCode::KEY_ENTER},    {SDLK_BACKSPACE, KeyCode::KEY_BACKSPACE},
+    {SDLK_DELETE, KeyCode::KEY_DELETE},     {SDLK_TAB, KeyCode::KEY_TAB},
+    {SDLK_SPACE, KeyCode::KEY_SPACE},       {SDLK_LEFT, KeyCode::KEY_LEFT_ARROW},
+    {SDLK_RIGHT, KeyCode::KEY_RIGHT_ARROW}, {SDLK_UP, KeyCode::KEY_UP_ARROW},
+    {SDLK_DOWN, KeyCode::KEY_DOWN_ARROW},   {SDLK_HOME, KeyCode::KEY_HOME},
+    {SDLK_END, KeyCode::KEY_END},           {SDLK_F1, KeyCode::KEY_F1},
+    {SDLK_F12, KeyCode::KEY_F12},
+};
+
+KeyCode keyCodeOf(SDL_Keycode eSdl)
+{
+    for (const KeyMapping& mapping : kKeys)
+        if (mapping.eSdl == eSdl)
+            return mapping.eKey;
+    return KeyCode::KEY_NONE;
+}
+
+EventDispatcher* dispatcher()
+{
+    return Director::getInstance()->getEventDispatcher();
+}
+
+} // namespace
+
+std::unique_ptr<Window> Window::create(const std::string& title, int width, int height, bool bHeadless)
+{
+    if (width <= 0 || height <= 0) {
+        log(LogLevel::Error, "Window: bad size %dx%d", width, height);
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window());
+    if (!window->init(title, width, height, bHeadless))
+        return nullptr;
+    g_pCurrentWindow = window.get();
+    return window;
+}
+
+Window* Window::getCurrent()
+{
+    return g_pCurrentWindow;
+}
+
+void Window::setTextInputActive(bool bActive)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    if (bActive)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+bool Window::init(const std::string& title, int width, int height, bool bHeadless)
+{
+    m_nSubsystems = bHeadless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_InitSubSystem(m_nSubsystems) != 0) {
+        log(LogLevel::Error, "Window: cannot start SDL: %s", SDL_GetError());
+        m_nSubsystems = 0;
+        return false;
+    }
+    if (bHeadless) {
+        m_pRenderer = Renderer::createOffscreen(width, height);
+        Director::getInstance()->setWinSize(Size(float(width), float(height)));
+        return m_pRenderer != nullptr;
+    }
+    return openDesktopWindow(title, width, height);
+}
+
+bool Window::openDesktopWindow(const std::string& title, int width, int height)
+{
+    // Fit the design size into the usable screen area, never enlarging it.
+    SDL_Rect usable{0, 0, width, height};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    float fScale = std::min({1.0f, float(usable.w) / float(width), float(usable.h) / float(height)});
+    int nPixelsW = std::max(1, int(float(width) * fScale)), nPixelsH = std::max(1, int(float(height) * fScale));
+    m_pWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, nPixelsW, nPixelsH,
+                                 SDL_WINDOW_RESIZABLE);
+    if (!m_pWindow) {
+        log(LogLevel::Error, "Window: cannot open a window: %s", SDL_GetError());
+        return false;
+    }
+    m_pRenderer = Renderer::createForWindow(m_pWindow, width, height);
+    if (!m_pRenderer)
+        return false;
+    SDL_StopTextInput();
+    Director::getInstance()->setWinSize(Size(float(nPixelsW), float(nPixelsH)));
+    return true;
+}
+
+Window::~Window()
+{
+    if (g_pCurrentWindow == this)
+        g_pCurrentWindow = nullptr;
+    if (m_bAttached)
+        Director::getInstance()->setFrameDrawer(nullptr);
+    m_pRenderer.reset();
+    if (m_pWindow)
+        SDL_DestroyWindow(m_pWindow);
+    if (m_nSubsystems)
+        SDL_QuitSubSystem(m_nSubsystems);
+}
+
+void Window::pollEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handleEvent(event);
+}
+
+void Window::handleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+        handleMouse(event);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handleKey(event);
+        break;
+    case SDL_TEXTINPUT:
+        dispatcher()->dispatchTextInput(event.text.text);
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event);
+        break;
+    case SDL_QUIT:
+        m_bQuitRequested = true;
+        if (m_fnQuit)
+            m_fnQuit();
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::handleMouse(const SDL_Event& event)
+{
+    if (event.type == SDL_MOUSEMOTION) {
+        if (m_bTouching && (event.motion.state & SDL_BUTTON_LMASK))
+            dispatcher()->dispatchTouch(TouchPhase::Moved, toDesign(event.motion.x, event.motion.y), 0);
+        return;
+    }
+    if (event.button.button != SDL_BUTTON_LEFT)
+        return;
+    Vec2 location = toDesign(event.button.x, event.button.y);
+    if (event.type == SDL_MOUSEBUTTONDOWN && !m_bTouching) {
+        m_bTouching = true;
+        dispatcher()->dispatchTouch(TouchPhase::Began, location, 0);
+    } else if (event.type == SDL_MOUSEBUTTONUP && m_bTouching) {
+        m_bTouching = false;
+        dispatcher()->dispatchTouch(TouchPhase::Ended, location, 0);
+    }
+}
+
+void Window::handleKey(const SDL_Event& event)
+{
+    KeyCode eKey = keyCodeOf(event.key.keysym.sym);
+    // Held keys repeat only where repeating makes sense (deleting text).
+    if (eKey == KeyCode::KEY_NONE || (event.key.repeat && eKey != KeyCode::KEY_BACKSPACE))
+        return;
+    dispatcher()->dispatchKey(eKey, event.type == SDL_KEYDOWN);
+}
+
+void Window::handleWindowEvent(const SDL_Event& event)
+{
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+        m_bMinimized = true;
+        if (m_bTouching) {
+            m_bTouching = false;
+            dispatcher()->cancelAllTouches();
+        }
+        if (m_fnMinimize)
+            m_fnMinimize();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (m_bMinimized && m_fnRestore)
+            m_fnRestore();
+        m_bMinimized = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (m_bTouching) {
+            m_bTouching = false;
+            dispatcher()->cancelAllTouches();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+Vec2 Window::toDesign(int nX, int nY) const
+{
+    // SDL reports mouse positions in the renderer's logical (design) units, y down.
+    return Vec2(float(nX), float(m_pRenderer->getHeight() - nY));
+}
+
+void Window::drawFrame(Scene* scene)
+{
+    m_pRenderer->drawScene(scene);
+    if (m_pWindow)
+        m_pRenderer->present();
+}
+
+void Window::attachToDirector()
+{
+    Director::getInstance()->setFrameDrawer([this](Scene* scene) { drawFrame(scene); });
+    m_bAttached = true;
+}
+
+} // namespace engine

@@ -1,0 +1,262 @@
+#include "engine/scene/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Scheduler.h"
+
+namespace engine {
+
+namespace {
+
+const Size DEFAULT_WINDOW_PIXELS(1280.0f, 720.0f);
+
+}  // namespace
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released while statics go away at exit still reach it.
+    static Director* s_pInstance = new Director();
+    return s_pInstance;
+}
+
+Director::Director()
+    : m_pScheduler(new Scheduler()),
+      m_pActionManager(new ActionManager()),
+      m_pEventDispatcher(new EventDispatcher()),
+      m_windowPixels(DEFAULT_WINDOW_PIXELS) {
+    installSystemUpdates();
+}
+
+Director::~Director() {
+    reset();
+    delete m_pEventDispatcher;
+    delete m_pActionManager;
+    delete m_pScheduler;
+}
+
+void Director::installSystemUpdates() {
+    ActionManager* pActions = m_pActionManager;
+    m_pScheduler->scheduleUpdate(pActions, Scheduler::PRIORITY_SYSTEM, false,
+                                 [pActions](float dt) { pActions->update(dt); });
+}
+
+// Scenes
+
+void Director::runWithScene(Scene* pScene) {
+    if (pScene == nullptr) {
+        log(LogLevel::Error, "Director::runWithScene: null scene ignored");
+        return;
+    }
+    if (m_pRunningScene != nullptr || !m_vecPending.empty()) {
+        replaceScene(pScene);
+        return;
+    }
+    pScene->retain();
+    m_vecSceneStack.push_back(pScene);
+    enterTop();
+}
+
+void Director::replaceScene(Scene* pScene) {
+    queueChange(SceneChange::Replace, pScene);
+}
+
+void Director::pushScene(Scene* pScene) {
+    queueChange(SceneChange::Push, pScene);
+}
+
+void Director::popScene() {
+    queueChange(SceneChange::Pop, nullptr);
+}
+
+void Director::queueChange(SceneChange eChange, Scene* pScene) {
+    if (eChange != SceneChange::Pop && pScene == nullptr) {
+        log(LogLevel::Error, "Director: null scene ignored");
+        return;
+    }
+    if (pScene != nullptr) {
+        pScene->retain();
+    }
+    m_vecPending.push_back(PendingChange{eChange, pScene});
+}
+
+void Director::applyPendingChanges() {
+    std::vector<PendingChange> vecChanges;
+    vecChanges.swap(m_vecPending);
+    for (const PendingChange& change : vecChanges) {
+        applyChange(change);
+    }
+}
+
+void Director::applyChange(const PendingChange& change) {
+    if (change.eChange == SceneChange::Pop && m_vecSceneStack.size() <= 1) {
+        log(LogLevel::Warning, "Director::popScene: no scene below the running one; ignored");
+        return;
+    }
+    Scene* pOld = m_vecSceneStack.empty() ? nullptr : m_vecSceneStack.back();
+    if (pOld != nullptr) {
+        const bool bKeep = change.eChange == SceneChange::Push;
+        endScene(pOld, !bKeep);
+        if (!bKeep) {
+            m_vecSceneStack.pop_back();
+            pOld->release();
+        }
+    }
+    if (change.pScene != nullptr) {
+        m_vecSceneStack.push_back(change.pScene);  // takes the reference queueChange took
+    }
+    enterTop();
+}
+
+void Director::enterTop() {
+    m_pRunningScene = m_vecSceneStack.empty() ? nullptr : m_vecSceneStack.back();
+    if (m_pRunningScene != nullptr && !m_pRunningScene->isRunning()) {
+        m_pRunningScene->onEnter();
+    }
+}
+
+void Director::endScene(Scene* pScene, bool bCleanup) {
+    m_pEventDispatcher->cancelAllTouches();
+    if (pScene->isRunning()) {
+        pScene->onExit();
+    }
+    if (bCleanup) {
+        pScene->cleanup();
+    }
+    if (pScene == m_pRunningScene) {
+        m_pRunningScene = nullptr;
+    }
+}
+
+// The frame loop
+
+void Director::setAnimationInterval(double dSeconds) {
+    if (dSeconds > 0.0) {
+        m_dAnimationInterval = dSeconds;
+    }
+}
+
+void Director::startAnimation() {
+    m_bAnimating = true;
+    m_dLastFrameTime = -1.0;
+}
+
+void Director::stopAnimation() {
+    m_bAnimating = false;
+}
+
+double Director::nextDeltaTime() {
+    if (isStepping()) {
+        return m_dStepDelta;
+    }
+    const double dNow = steadyClockSeconds();
+    const double dDelta = m_dLastFrameTime < 0.0 ? 0.0 : dNow - m_dLastFrameTime;
+    m_dLastFrameTime = dNow;
+    return dDelta > 0.0 ? dDelta : 0.0;
+}
+
+void Director::mainLoop() {
+    if (!m_bAnimating) {
+        return;
+    }
+    applyPendingChanges();
+    m_dDeltaTime = nextDeltaTime();
+    m_dTotalTime += m_dDeltaTime;
+    ++m_nFrameCount;
+    m_pScheduler->update(static_cast<float>(m_dDeltaTime));
+    if (m_frameDrawer && m_pRunningScene != nullptr) {
+        m_frameDrawer(m_pRunningScene);
+    }
+    AutoreleasePool::getMain()->clear();
+}
+
+void Director::setStepping(double dDeltaTime) {
+    m_dStepDelta = dDeltaTime > 0.0 ? dDeltaTime : 0.0;
+    m_dLastFrameTime = -1.0;
+}
+
+void Director::step(int nFrames) {
+    for (int i = 0; i < nFrames; ++i) {
+        mainLoop();
+    }
+}
+
+void Director::setFrameDrawer(std::function<void(Scene*)> drawer) {
+    m_frameDrawer = std::move(drawer);
+}
+
+// Window and design resolution
+
+void Director::setWinSize(const Size& windowPixels) {
+    if (windowPixels.width > 0.0f && windowPixels.height > 0.0f) {
+        m_windowPixels = windowPixels;
+    }
+}
+
+void Director::setDesignResolution(float fWidth, float fHeight) {
+    m_designResolution = (fWidth > 0.0f && fHeight > 0.0f) ? Size(fWidth, fHeight) : Size::ZERO;
+}
+
+Size Director::getWinSize() const {
+    if (m_designResolution.width <= 0.0f) {
+        return m_windowPixels;
+    }
+    return Size(m_designResolution.width, m_windowPixels.height / getContentScale());
+}
+
+Size Director::getVisibleSize() const {
+    return getWinSize();
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    // The fixed-width policy shows the whole design width and never crops.
+    return Vec2::ZERO;
+}
+
+float Director::getContentScale() const {
+    return m_designResolution.width > 0.0f ? m_windowPixels.width / m_designResolution.width
+                                           : 1.0f;
+}
+
+Vec2 Director::convertToDesign(const Vec2& windowPixel) const {
+    const float fScale = getContentScale();
+    return Vec2(windowPixel.x / fScale, getWinSize().height - windowPixel.y / fScale);
+}
+
+// Reset
+
+void Director::reset() {
+    for (const PendingChange& change : m_vecPending) {
+        if (change.pScene != nullptr) {
+            change.pScene->release();  // never entered, so nothing to end
+        }
+    }
+    m_vecPending.clear();
+    while (!m_vecSceneStack.empty()) {
+        Scene* pScene = m_vecSceneStack.back();
+        m_vecSceneStack.pop_back();
+        endScene(pScene, true);
+        pScene->release();
+    }
+    m_pRunningScene = nullptr;
+    m_pEventDispatcher->removeAllEventListeners();
+    m_pActionManager->removeAllActions();
+    m_pScheduler->unscheduleAll();
+    m_pScheduler->discardQueuedFunctions();
+    m_pScheduler->setTimeScale(1.0f);
+    AutoreleasePool::getMain()->clear();
+    m_frameDrawer = nullptr;
+    m_dAnimationInterval = 1.0 / 60.0;
+    m_bAnimating = true;
+    m_dStepDelta = 0.0;
+    m_dLastFrameTime = -1.0;
+    m_dTotalTime = 0.0;
+    m_dDeltaTime = 0.0;
+    m_nFrameCount = 0;
+    m_windowPixels = DEFAULT_WINDOW_PIXELS;
+    m_designResolution = Size::ZERO;
+}
+
+}  // namespace engine
