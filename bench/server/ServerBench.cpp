@@ -1,5 +1,6 @@
 // The local server at full speed: bot-only rounds per second through the round driver, and the
 // time from a request to its broadcast over real TCP while 1000 rooms are open and playing.
+#include "ImmediateScheduler.h"
 #include "ScriptedPlayer.h"
 #include "TestServer.h"
 #include "WireClient.h"
@@ -8,42 +9,16 @@
 #include "core/JsonText.h"
 #include "game/RoundContext.h"
 #include "game/RoundDriver.h"
-#include "game/Scheduler.h"
 
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <deque>
 #include <poll.h>
 #include <sys/resource.h>
 #include <thread>
 
 namespace {
-
-// Runs every task at once, in order: bots at full speed without an event loop.
-class ImmediateScheduler : public server::Scheduler {
-public:
-    TimerId after(int, std::function<void()> task) override {
-        m_tasks.emplace_back(m_nNext, std::move(task));
-        return m_nNext++;
-    }
-    void cancel(TimerId id) override {
-        for (auto& t : m_tasks)
-            if (t.first == id) t.second = nullptr;
-    }
-    void drain() {
-        while (!m_tasks.empty()) {
-            auto task = std::move(m_tasks.front().second);
-            m_tasks.pop_front();
-            if (task) task();
-        }
-    }
-
-private:
-    TimerId m_nNext = 1;
-    std::deque<std::pair<TimerId, std::function<void()>>> m_tasks;
-};
 
 // Three bot seats; every message is written out as the server would send it.
 class BotTable : public server::RoundContext {
