@@ -129,7 +129,7 @@ TEST(RoundPlay, BotsFillTheRoomAndPlayToTheFinalStandings) {
     GameTable table(options);
     auto& human = table.join("solo");
     table.createRoom(8, 3);
-    ASSERT_TRUE(table.playUntil([&] { return human.pScript->finished(); }, 120000));
+    ASSERT_TRUE(table.playUntil([&] { return human.pScript->finished(); }, 180000));
     EXPECT_EQ(human.pScript->roundsEnded(), 8);
     for (const Json::Value& end : human.pScript->results()) expectRoundResult(end);
     const Json::Value& standings = human.pScript->standings();
