@@ -1,5 +1,5 @@
 #pragma once
-// Reads the frames and metadata of an XML sprite-sheet property list, enough to check ours.
+// The frames and metadata of a sprite-sheet property list, read with the engine's parser.
 #include <map>
 #include <string>
 
