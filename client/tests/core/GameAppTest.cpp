@@ -10,6 +10,8 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/EngineTestEnv.h"
 
+#include <json/reader.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>

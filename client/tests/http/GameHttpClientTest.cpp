@@ -8,6 +8,8 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/EngineTestEnv.h"
 
+#include <json/reader.h>
+
 #include "tessaly/BuildSettings.h"
 
 #include <gtest/gtest.h>
