@@ -47,7 +47,7 @@ protected:
         engine::AudioEngine::destroyInstance();
     }
 
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
     GameApp m_app;
     engine::RecordingAudioBackend* m_pBackend = nullptr;
 };

@@ -39,16 +39,16 @@ const std::string& logDirectory()
     return s_dir;
 }
 
-// Every line of this process goes to log files the test can read.
-const bool s_bLogsToFiles = [] {
+// Every line of this process goes to log files the test can read; set before the first line.
+void logToFiles()
+{
     LogUtility::setSettingsSource([] {
         LogUtility::FileSettings settings;
         settings.m_bOpenLog = true;
         return settings;
     });
     LogUtility::setDirectorySource([] { return logDirectory(); });
-    return true;
-}();
+}
 
 std::string allLogs()
 {
@@ -78,6 +78,7 @@ class WxSocialTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        logToFiles();
         ASSERT_TRUE(m_certificate.isValid());
         ASSERT_TRUE(m_server.isRunning());
         m_server.setReply("/sns/oauth2/access_token", {200, tokenAnswer(kSecrets[0], kSecrets[1])});
@@ -117,7 +118,7 @@ protected:
         return false;
     }
 
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
     TestCertificate m_certificate;
     LocalWebServer m_server{&m_certificate};
     DesktopAdapter_Impl m_adapter;

@@ -24,7 +24,7 @@ protected:
         return pConfig->getHttpHost() + "?ver=" + pConfig->getHttpVer();
     }
 
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
 };
 
 TEST_F(GameHttpClientTest, UrlBeforeAnyLoginCarriesUidZeroAndThePlaceholderKey)
