@@ -76,6 +76,9 @@ GameApp* GameApp::getInstance()
 
 bool GameApp::applicationDidFinishLaunching()
 {
+    // Made here on the main thread, after the writable directory is settled: the logger may
+    // first ask the adapter from a network thread.
+    GetPlatformAdapter();
     applyCommandLine();
     const GameConfig* pConfig = GameConfig::getInstance();
     openWindow();
