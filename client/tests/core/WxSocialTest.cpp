@@ -8,6 +8,10 @@
 #include "Utility/LogUtility.h"
 
 #include "engine/net/HttpClient.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/EngineTestEnv.h"
 
@@ -18,6 +22,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -218,6 +223,25 @@ TEST_F(WxSocialTest, PeerWithoutATrustedCertificateIsRefused)
     const LoginResult result = login();
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(m_server.requests().empty()) << "no request may reach an unverified peer";
+}
+
+TEST_F(WxSocialTest, ScreenshotIsSharedOnlyWhenTheCaptureSucceeded)
+{
+    std::vector<int> codes;
+    auto record = [&codes](int code, const char*) { codes.push_back(code); };
+    // Nothing draws yet: the capture fails, a message box tells the player, nobody is called back.
+    WxSocial::getInstance()->shareCaptureScreen("http://h/d", "title", "desc", record);
+    engine::EngineTestEnv::step(5);
+    EXPECT_TRUE(codes.empty());
+
+    std::unique_ptr<engine::Window> pWindow = engine::Window::create("Tessaly", 320, 180, true);
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->attachToDirector();
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    WxSocial::getInstance()->shareCaptureScreen("http://h/d", "title", "desc", record);
+    ASSERT_TRUE(stepUntil([&] { return !codes.empty(); }));
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(m_env.writableDir() + "_share.png"));
 }
 
 TEST_F(WxSocialTest, TokensTheAppSecretAndTheApiKeyNeverReachTheLogFiles)
