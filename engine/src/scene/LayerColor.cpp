@@ -4,6 +4,19 @@
 
 namespace engine {
 
+namespace {
+
+LayerColor::DrawFunction& drawFunction() {
+    static LayerColor::DrawFunction s_drawFunction;
+    return s_drawFunction;
+}
+
+}  // namespace
+
+void LayerColor::setDrawFunction(DrawFunction drawFunction_) {
+    drawFunction() = std::move(drawFunction_);
+}
+
 LayerColor* LayerColor::create() {
     return createAutoreleased<LayerColor>();
 }
@@ -45,6 +58,12 @@ void LayerColor::changeHeight(float fHeight) {
 
 void LayerColor::changeWidthAndHeight(float fWidth, float fHeight) {
     setContentSize(Size(fWidth, fHeight));
+}
+
+void LayerColor::draw(Renderer& renderer, const AffineTransform& worldTransform) {
+    if (drawFunction()) {
+        drawFunction()(renderer, *this, worldTransform);
+    }
 }
 
 }  // namespace engine

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/base/Color.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 
-// A layer filled with one RGBA colour; full window unless given a size. It paints its content
-// size in getDisplayedColor() at getDisplayedOpacity(); draw() is defined by the render module,
-// beside the renderer.
+// A layer filled with one RGBA colour; full window unless given a size. The scene module
+// cannot draw, so the render module installs the fill with setDrawFunction(); it paints
+// getContentSize() in getDisplayedColor() at getDisplayedOpacity().
 class LayerColor : public Layer {
 public:
+    using DrawFunction =
+        std::function<void(Renderer&, const LayerColor&, const AffineTransform& worldTransform)>;
+    static void setDrawFunction(DrawFunction drawFunction);
+
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, float fWidth, float fHeight);
