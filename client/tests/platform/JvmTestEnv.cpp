@@ -1,0 +1,140 @@
+#include "JvmTestEnv.h"
+
+#include "Platform/AndroidAdapter_Impl.h"
+#include "engine/app/JniHelper.h"
+#include "Platform/JniEntryPoints.h"
+#include "Utility/LogUtility.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace jvmtest {
+
+namespace {
+
+JavaVM* s_pVm = nullptr;
+JNIEnv* s_pEnv = nullptr;
+
+jclass standInClass()
+{
+    return s_pEnv->FindClass(AndroidAdapter_Impl::JAVA_CLASS);
+}
+
+// The app's shared library would export the entry points; here they are bound by hand.
+bool bindNatives(jclass cls)
+{
+    JNINativeMethod methods[] = {
+        {const_cast<char*>("JniCallbackInterface"), const_cast<char*>("(Ljava/lang/String;ILjava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quillmont_tessaly_GameJniImpl_JniCallbackInterface)},
+        {const_cast<char*>("JniEventInterface"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quillmont_tessaly_GameJniImpl_JniEventInterface)},
+    };
+    return s_pEnv->RegisterNatives(cls, methods, 2) == JNI_OK;
+}
+
+void useTemporaryLogDirectory()
+{
+    LogUtility::setSettingsSource([] {
+        LogUtility::FileSettings settings;
+        settings.m_bOpenLog = true;
+        return settings;
+    });
+    LogUtility::setDirectorySource([] { return logDirectory(); });
+}
+
+} // namespace
+
+const std::string& logDirectory()
+{
+    static const std::string s_dir = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tessaly-jni-XXXXXX").string();
+        return ::mkdtemp(tmpl.data()) != nullptr ? tmpl + "/" : std::string("./");
+    }();
+    return s_dir;
+}
+
+std::string readLogFile(const char* name)
+{
+    std::ifstream in(logDirectory() + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool startJvm(const std::string& strClassPath, std::string& strWhyNot)
+{
+    if (s_pVm != nullptr)
+        return true;
+    useTemporaryLogDirectory();
+    std::string classPathOption = "-Djava.class.path=" + strClassPath;
+    // -Xrs keeps the VM's hands off the process's signals; -Xint spares the compiler threads.
+    JavaVMOption options[] = {{classPathOption.data(), nullptr}, {const_cast<char*>("-Xrs"), nullptr},
+                              {const_cast<char*>("-Xint"), nullptr}, {const_cast<char*>("-Xmx64m"), nullptr},
+                              {const_cast<char*>("-XX:+UseSerialGC"), nullptr}};
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = sizeof options / sizeof options[0];
+    args.options = options;
+    void* env = nullptr;
+    if (JNI_CreateJavaVM(&s_pVm, &env, &args) != JNI_OK) {
+        strWhyNot = "JNI_CreateJavaVM failed";
+        s_pVm = nullptr;
+        return false;
+    }
+    s_pEnv = static_cast<JNIEnv*>(env);
+    jclass cls = standInClass();
+    if (cls == nullptr || !bindNatives(cls)) {
+        strWhyNot = "the stand-in class " + std::string(AndroidAdapter_Impl::JAVA_CLASS) + " is not on " + strClassPath;
+        return false;
+    }
+    s_pEnv->DeleteLocalRef(cls);
+    engine::JniHelper::setJavaVM(s_pVm);
+    return true;
+}
+
+JNIEnv* env()
+{
+    return s_pEnv;
+}
+
+std::string takeCalls()
+{
+    jclass cls = standInClass();
+    jmethodID mid = s_pEnv->GetStaticMethodID(cls, "takeCalls", "()Ljava/lang/String;");
+    auto text = static_cast<jstring>(s_pEnv->CallStaticObjectMethod(cls, mid));
+    const char* chars = s_pEnv->GetStringUTFChars(text, nullptr);
+    std::string out(chars);
+    s_pEnv->ReleaseStringUTFChars(text, chars);
+    s_pEnv->DeleteLocalRef(text);
+    s_pEnv->DeleteLocalRef(cls);
+    return out;
+}
+
+void callStandIn(const char* method, const char* arg1, int code, const char* arg2)
+{
+    jclass cls = standInClass();
+    jmethodID mid = s_pEnv->GetStaticMethodID(cls, method, "(Ljava/lang/String;ILjava/lang/String;)V");
+    jstring a1 = s_pEnv->NewStringUTF(arg1);
+    jstring a2 = s_pEnv->NewStringUTF(arg2);
+    s_pEnv->CallStaticVoidMethod(cls, mid, a1, static_cast<jint>(code), a2);
+    s_pEnv->DeleteLocalRef(a1);
+    s_pEnv->DeleteLocalRef(a2);
+    s_pEnv->DeleteLocalRef(cls);
+}
+
+void raiseEventFromBackground(const char* event, const char* data)
+{
+    jclass cls = standInClass();
+    jmethodID mid = s_pEnv->GetStaticMethodID(cls, "raiseEventFromBackground", "(Ljava/lang/String;Ljava/lang/String;)V");
+    jstring a1 = s_pEnv->NewStringUTF(event);
+    jstring a2 = s_pEnv->NewStringUTF(data);
+    s_pEnv->CallStaticVoidMethod(cls, mid, a1, a2);
+    s_pEnv->DeleteLocalRef(a1);
+    s_pEnv->DeleteLocalRef(a2);
+    s_pEnv->DeleteLocalRef(cls);
+}
+
+} // namespace jvmtest

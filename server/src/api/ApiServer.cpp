@@ -1,0 +1,77 @@
+#include "api/ApiServer.h"
+
+#include "api/TlsSetup.h"
+#include "core/JsonText.h"
+#include "core/ServerLog.h"
+#include "core/ServerSettings.h"
+#include "store/UploadStore.h"
+
+#include <cstring>
+#include <openssl/ssl.h>
+
+namespace server {
+namespace {
+const char* const kVoicePrefix = "/voice/";
+// Room for the upload itself plus the request line and headers.
+constexpr size_t kBodySlack = 64 * 1024;
+} // namespace
+
+ApiServer::ApiServer(const ServerSettings& settings, Stores stores)
+    : m_actions(settings, stores.users, stores.payments, stores.uploads),
+      m_weChat(stores.weChat, settings.strWeChatAppId, settings.strWeChatAppSecret),
+      m_uploads(stores.uploads) {}
+
+ApiServer::~ApiServer() {
+    m_pHttps.reset();
+    m_pHttp.reset();
+    if (m_pTls) SSL_CTX_free(m_pTls);
+}
+
+std::unique_ptr<ApiServer> ApiServer::create(event_base* base, const std::string& bindAddress,
+                                             int httpPort, int httpsPort,
+                                             const std::string& dataDir,
+                                             const ServerSettings& settings, Stores stores) {
+    std::unique_ptr<ApiServer> api(new ApiServer(settings, stores));
+    api->m_pTls = TlsSetup::createServerContext(dataDir);
+    if (!api->m_pTls) return nullptr;
+    size_t maxBody = static_cast<size_t>(settings.nUploadLimitBytes) + kBodySlack;
+    ApiServer* self = api.get();
+    auto handler = [self](const HttpRequest& in, HttpReply& out) { self->handle(in, out); };
+    api->m_pHttp = HttpServer::create(base, bindAddress, httpPort, nullptr, maxBody, handler);
+    api->m_pHttps = HttpServer::create(base, bindAddress, httpsPort, api->m_pTls, maxBody, handler);
+    if (!api->m_pHttp || !api->m_pHttps) return nullptr;
+    SLOG_INFO("API server on http port %d and https port %d (certificate %s)", api->httpPort(),
+              api->httpsPort(), TlsSetup::certPath(dataDir).c_str());
+    return api;
+}
+
+void ApiServer::handle(const HttpRequest& request, HttpReply& reply) {
+    if (request.strPath == "/api" || request.strPath == "/api/") {
+        reply.strBody = JsonText::compact(m_actions.handle(request));
+    } else if (request.strPath.rfind(kVoicePrefix, 0) == 0) {
+        serveVoice(request, reply);
+    } else if (request.bTls && WeChatStandIn::handles(request.strPath)) {
+        reply.strBody = JsonText::compact(m_weChat.handle(request));
+    } else {
+        reply.nStatus = 404;
+        reply.strContentType = "text/plain";
+        reply.strBody = "not found\n";
+    }
+}
+
+void ApiServer::serveVoice(const HttpRequest& request, HttpReply& reply) {
+    std::string file = request.strPath.substr(strlen(kVoicePrefix));
+    std::string name = file.substr(0, file.find('.'));
+    std::vector<char> data;
+    std::string suffix;
+    if (!m_uploads.find(name, data, suffix)) {
+        reply.nStatus = 404;
+        reply.strContentType = "text/plain";
+        reply.strBody = "not found\n";
+        return;
+    }
+    reply.strContentType = "application/octet-stream";
+    reply.strBody.assign(data.begin(), data.end());
+}
+
+} // namespace server

@@ -1,0 +1,108 @@
+#include "app/ServerApp.h"
+
+#include "api/ApiServer.h"
+#include "core/ServerLog.h"
+#include "game/GameServer.h"
+#include "store/Database.h"
+#include "store/PaymentStore.h"
+#include "store/UploadStore.h"
+#include "store/UserStore.h"
+#include "store/WeChatStore.h"
+
+#include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <event2/event.h>
+#include <event2/thread.h>
+#include <ctime>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace server {
+namespace {
+
+bool makeDirectories(const std::string& path) {
+    std::string partial;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        partial = path.substr(0, slash);
+        if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        start = slash + 1;
+    }
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+ServerApp::ServerApp() {
+    static const int threads = evthread_use_pthreads();
+    (void)threads;
+}
+
+ServerApp::~ServerApp() {
+    m_pGame.reset();
+    m_pApi.reset();
+    for (event* e : {m_pStopEvent, m_pSigInt, m_pSigTerm})
+        if (e) event_free(e);
+    if (m_pBase) event_base_free(m_pBase);
+}
+
+bool ServerApp::init(const ServerOptions& options, bool bHandleSignals) {
+    m_options = options;
+    if (!m_options.bSeedGiven)
+        m_options.nSeed = static_cast<uint64_t>(time(nullptr)) ^ (static_cast<uint64_t>(getpid()) << 32);
+    ServerLog::setLevelByName(options.strLogLevel);
+    if (!makeDirectories(options.strDataDir)) {
+        SLOG_ERROR("cannot create the data directory %s: %s", options.strDataDir.c_str(), strerror(errno));
+        return false;
+    }
+    m_settings = ServerSettings::defaults();
+    if (!m_settings.loadOrCreate(options.strDataDir + "/settings.json")) return false;
+    m_pDb = Database::open(options.strDataDir + "/tessaly.db");
+    if (!m_pDb) return false;
+    m_pUsers = std::make_unique<UserStore>(*m_pDb, options.nStartTickets);
+    m_pPayments = std::make_unique<PaymentStore>(*m_pDb, *m_pUsers);
+    m_pUploads = std::make_unique<UploadStore>(*m_pDb);
+    m_pWeChat = std::make_unique<WeChatStore>(*m_pDb);
+    m_pBase = event_base_new();
+    if (!m_pBase) return false;
+    m_pStopEvent = event_new(m_pBase, -1, 0, onStop, this);
+    if (bHandleSignals) {
+        signal(SIGPIPE, SIG_IGN);
+        m_pSigInt = evsignal_new(m_pBase, SIGINT, onStop, this);
+        m_pSigTerm = evsignal_new(m_pBase, SIGTERM, onStop, this);
+        event_add(m_pSigInt, nullptr);
+        event_add(m_pSigTerm, nullptr);
+    }
+    m_pApi = ApiServer::create(m_pBase, options.strBind, options.nHttpPort, options.nHttpsPort,
+                               options.strDataDir, m_settings,
+                               {*m_pUsers, *m_pPayments, *m_pUploads, *m_pWeChat});
+    if (!m_pApi) return false;
+    m_pGame = GameServer::create(m_pBase, m_options, m_settings, *m_pUsers);
+    return m_pGame != nullptr;
+}
+
+void ServerApp::run() {
+    SLOG_INFO("tessaly-server running: game port %d, http port %d, https port %d, data %s",
+              gamePort(), httpPort(), httpsPort(), m_options.strDataDir.c_str());
+    event_base_dispatch(m_pBase);
+    SLOG_INFO("tessaly-server stopped");
+}
+
+void ServerApp::stop() {
+    if (m_pStopEvent) event_active(m_pStopEvent, EV_READ, 0);
+}
+
+void ServerApp::onStop(int, short, void* self) {
+    SLOG_INFO("stopping");
+    event_base_loopbreak(static_cast<ServerApp*>(self)->m_pBase);
+}
+
+int ServerApp::gamePort() const { return m_pGame ? m_pGame->port() : 0; }
+int ServerApp::httpPort() const { return m_pApi ? m_pApi->httpPort() : 0; }
+int ServerApp::httpsPort() const { return m_pApi ? m_pApi->httpsPort() : 0; }
+
+} // namespace server

@@ -1,0 +1,29 @@
+#include "core/JsonText.h"
+
+#include <memory>
+
+namespace server {
+
+bool JsonText::parseObject(const std::string& text, Json::Value& out) {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value value;
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) return false;
+    if (!value.isObject()) return false;
+    out.swap(value);
+    return true;
+}
+
+std::string JsonText::compact(const Json::Value& value) {
+    static const Json::StreamWriterBuilder builder = [] {
+        Json::StreamWriterBuilder b;
+        b["indentation"] = "";
+        b["emitUTF8"] = true;
+        return b;
+    }();
+    return Json::writeString(builder, value);
+}
+
+} // namespace server

@@ -1,0 +1,16 @@
+#pragma once
+#include <json/json.h>
+#include <string>
+
+namespace server {
+
+// JSON text in and out for every message, answer and setting file of the server.
+class JsonText {
+public:
+    // Parses text that must hold one JSON object; false (out untouched) otherwise.
+    static bool parseObject(const std::string& text, Json::Value& out);
+    // One line, UTF-8 kept as is.
+    static std::string compact(const Json::Value& value);
+};
+
+} // namespace server

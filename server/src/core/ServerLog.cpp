@@ -1,0 +1,49 @@
+#include "core/ServerLog.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <sys/time.h>
+
+namespace server {
+namespace {
+std::atomic<int> g_nLevel{static_cast<int>(LogLevel::Info)};
+std::mutex g_mutex;
+const char* const kNames[] = {"error", "warn", "info", "debug"};
+} // namespace
+
+void ServerLog::setLevel(LogLevel level) { g_nLevel = static_cast<int>(level); }
+
+LogLevel ServerLog::level() { return static_cast<LogLevel>(g_nLevel.load()); }
+
+bool ServerLog::setLevelByName(const std::string& name) {
+    for (int i = 0; i < 4; ++i) {
+        if (name == kNames[i]) {
+            g_nLevel = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ServerLog::log(LogLevel level, const char* fmt, ...) {
+    if (static_cast<int>(level) > g_nLevel.load()) return;
+    char text[2048];
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    char stamp[32];
+    strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    fprintf(stderr, "%s.%03ld [%s] %s\n", stamp, static_cast<long>(now.tv_usec / 1000),
+            kNames[static_cast<int>(level)], text);
+}
+
+} // namespace server

@@ -1,0 +1,346 @@
+#include "game/Room.h"
+
+#include "Tcp/TcpMessageCodes.h"
+#include "core/ServerLog.h"
+#include "game/RoomHost.h"
+#include "game/RoomMessages.h"
+#include "game/RoundDriver.h"
+
+namespace server {
+namespace {
+constexpr int kBotUidBase = 900000000;
+constexpr size_t kMaxChatBytes = 512;
+constexpr size_t kMaxUrlBytes = 1024;
+const char* const kBotNames[] = {"机器人小红", "机器人小明", "机器人小华"};
+
+bool isWebUrl(const std::string& url) {
+    return url.size() <= kMaxUrlBytes && (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0);
+}
+} // namespace
+
+Room::Room(const Config& config, RoomHost& host, Scheduler& scheduler)
+    : m_config(config), m_host(host), m_scheduler(scheduler) {
+    if (m_config.bBots)
+        m_nFillTimer = m_scheduler.after(m_config.nFillBotsAfterMs, [this] { fillWithBots(); });
+}
+
+Room::~Room() {
+    m_scheduler.cancel(m_nFillTimer);
+    m_scheduler.cancel(m_nVoteTimer);
+    for (Scheduler::TimerId id : m_arrBotTimers) m_scheduler.cancel(id);
+}
+
+bool Room::full() const {
+    for (const Seat& s : m_arrSeats)
+        if (s.empty()) return false;
+    return true;
+}
+
+int Room::seatOf(int uid) const {
+    for (int i = 0; i < 3; ++i)
+        if (!m_arrSeats[i].empty() && m_arrSeats[i].nUid == uid) return i;
+    return -1;
+}
+
+bool Room::isHuman(int index) const { return !m_arrSeats[index].empty() && !m_arrSeats[index].bBot; }
+
+bool Room::online(int index) const {
+    const Seat& s = m_arrSeats[index];
+    return s.bBot || m_host.isOnline(s.nUid);
+}
+
+int Room::ticketsOf(int index) const {
+    return isHuman(index) ? m_host.ticketsOf(m_arrSeats[index].nUid) : 0;
+}
+
+void Room::broadcast(const Json::Value& msg) {
+    for (int i = 0; i < 3; ++i) sendToSeat(i, msg);
+}
+
+void Room::sendToSeat(int index, const Json::Value& msg) {
+    if (isHuman(index)) m_host.sendTo(m_arrSeats[index].nUid, msg);
+}
+
+Json::Value Room::roomBroadcast(int cmd) const {
+    Json::Value m;
+    m["cmd"] = cmd;
+    m["roomid"] = m_config.nRoomId;
+    m["game_type"] = m_config.nGameType;
+    m["board_choose"] = m_config.nBoardChoose;
+    m["do_dissolution"] = m_vote.running() ? 1 : 0;
+    m["players"] = Json::Value(Json::arrayValue);
+    for (int i = 0; i < 3; ++i) {
+        if (m_arrSeats[i].empty()) continue;
+        m["players"].append(RoomMessages::player(m_arrSeats[i], i, ticketsOf(i), online(i)));
+    }
+    return m;
+}
+
+void Room::broadcastPlayers() { broadcast(roomBroadcast(TcpCmd::SRV_ROOM_BC)); }
+
+int Room::addHuman(const Seat& who) {
+    for (int i = 0; i < 3; ++i) {
+        if (!m_arrSeats[i].empty()) continue;
+        m_arrSeats[i] = who;
+        m_arrSeats[i].nStatus = SEAT_SEATED;
+        SLOG_INFO("room %d: uid %d takes seat %d", m_config.nRoomId, who.nUid, i);
+        m_host.sendTo(who.nUid, RoomMessages::entered(m_config.nRoomId, who.nUid, i,
+                                                      m_config.nGameType, m_config.nBoardChoose));
+        broadcastPlayers();
+        remindSameIp(i);
+        return i;
+    }
+    return -1;
+}
+
+void Room::remindSameIp(int newSeat) {
+    const Seat& fresh = m_arrSeats[newSeat];
+    for (int i = 0; i < 3; ++i) {
+        if (i == newSeat || !isHuman(i) || m_arrSeats[i].strIp != fresh.strIp) continue;
+        auto remind = [this](int to, const Seat& other) {
+            Json::Value m;
+            m["cmd"] = TcpCmd::SRV_SAME_IP_REMIND;
+            m["roomid"] = m_config.nRoomId;
+            m["remind_name"] = other.strNickName;
+            m["remind_ip"] = other.strIp;
+            sendToSeat(to, m);
+        };
+        remind(newSeat, m_arrSeats[i]);
+        remind(i, fresh);
+    }
+}
+
+void Room::fillWithBots() {
+    m_nFillTimer = 0;
+    if (m_eState != State::Waiting) return;
+    bool bAdded = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!m_arrSeats[i].empty()) continue;
+        Seat bot;
+        bot.nUid = kBotUidBase + m_config.nRoomId * 10 + i;
+        bot.bBot = true;
+        bot.strNickName = kBotNames[i];
+        bot.nSex = i == 0 ? 2 : 1;
+        m_arrSeats[i] = bot;
+        bAdded = true;
+    }
+    if (!bAdded) return;
+    SLOG_INFO("room %d: empty seats filled with bots", m_config.nRoomId);
+    broadcastPlayers();
+    for (int i = 0; i < 3; ++i)
+        if (m_arrSeats[i].bBot) scheduleBotReady(i);
+}
+
+void Room::scheduleBotReady(int index) {
+    m_scheduler.cancel(m_arrBotTimers[index]);
+    m_arrBotTimers[index] = m_scheduler.after(m_config.nBotDelayMs, [this, index] {
+        m_arrBotTimers[index] = 0;
+        onReady(index);
+    });
+}
+
+void Room::sendSnapshot(int uid) {
+    int index = seatOf(uid);
+    if (index < 0) return;
+    Json::Value m = roomBroadcast(TcpCmd::SRV_REBIND);
+    m["uid"] = uid;
+    m["state"] = m_eState == State::Playing ? 2 : 1;
+    m["banker_seatid"] = m_nBankerSeat;
+    m["rest_board"] = m_config.nBoardChoose - m_nRoundsPlayed - (m_eState == State::Playing ? 1 : 0);
+    m["rest_mjs"] = m_eState == State::Playing ? m_pRound->restTiles() : 0;
+    for (Json::Value& p : m["players"]) {
+        int seatIndex = p["seatid"].asInt();
+        p["agree_dissroom"] = m_vote.agreed(seatIndex) ? 1 : 0;
+        if (m_eState == State::Playing) {
+            m_pRound->snapshotSeat(seatIndex, p);
+        } else {
+            p["liang_dao_flag"] = 0;
+            for (const char* key : {"hole_mjs", "form_mjs", "out_mjs", "gai_mjs"})
+                p[key] = Json::Value(Json::arrayValue);
+        }
+    }
+    m_host.sendTo(uid, m);
+    if (m_eState == State::Playing) m_pRound->resendOffer(index);
+}
+
+void Room::onOnlineChanged(int uid) {
+    if (seatOf(uid) >= 0 && m_eState != State::Ended) broadcastPlayers();
+}
+
+void Room::onRequest(int uid, const Json::Value& msg) {
+    int index = seatOf(uid);
+    int cmd = msg["cmd"].asInt();
+    if (index < 0 || m_eState == State::Ended) return;
+    switch (cmd) {
+    case TcpCmd::REQ_READY: onReady(index); return;
+    case TcpCmd::REQ_CHAT: onChat(index, msg); return;
+    case TcpCmd::REQ_VOICE_CHAT: onVoice(index, msg); return;
+    case TcpCmd::REQ_DISSOLUTION: onDissolutionRequest(index); return;
+    case TcpCmd::REQ_DISSOLUTION_CONFIRM: onDissolutionVote(index, msg["confirm"].asInt() != 0); return;
+    default: break;
+    }
+    if (m_eState != State::Playing) {
+        SLOG_WARN("room %d: uid %d sent play request %d outside a round; refused", m_config.nRoomId, uid, cmd);
+        return;
+    }
+    m_pRound->onRequest(index, cmd, msg);
+}
+
+void Room::onReady(int index) {
+    Seat& s = m_arrSeats[index];
+    if (m_eState != State::Waiting || s.nStatus == SEAT_READY) return;
+    s.nStatus = SEAT_READY;
+    Json::Value m;
+    m["cmd"] = TcpCmd::SRV_PLAYER_READY_BC;
+    m["roomid"] = m_config.nRoomId;
+    m["uid"] = s.nUid;
+    m["seatid"] = index;
+    broadcast(m);
+    startRoundIfAllReady();
+}
+
+void Room::startRoundIfAllReady() {
+    for (const Seat& s : m_arrSeats)
+        if (s.empty() || s.nStatus != SEAT_READY) return;
+    m_eState = State::Playing;
+    for (Seat& s : m_arrSeats) s.nStatus = SEAT_PLAYING;
+    RoundDriver::Config cfg;
+    cfg.nGameType = m_config.nGameType;
+    cfg.nBankerSeat = m_nBankerSeat;
+    cfg.nBotDelayMs = m_config.nBotDelayMs;
+    cfg.nAutoPlayAfterMs = m_config.nAutoPlayAfterMs;
+    cfg.nSeed = m_config.nSeed + static_cast<uint64_t>(m_nRoundsPlayed) * 0x9E3779B97F4A7C15ull;
+    cfg.nRestBoard = m_config.nBoardChoose - m_nRoundsPlayed - 1;
+    cfg.nCurBoard = m_nRoundsPlayed + 1;
+    cfg.nBoardChoose = m_config.nBoardChoose;
+    for (int i = 0; i < 3; ++i) cfg.arrTickets[i] = ticketsOf(i);
+    SLOG_INFO("room %d: round %d starts, banker seat %d", m_config.nRoomId, cfg.nCurBoard, m_nBankerSeat);
+    m_pRound = std::make_unique<RoundDriver>(*this, m_scheduler, cfg);
+    m_pRound->start();
+}
+
+void Room::onRoundOver(const Json::Value& result) {
+    ++m_nRoundsPlayed;
+    m_nBankerSeat = m_pRound->nextBankerSeat();
+    if (!m_bCharged) {
+        m_bCharged = true;
+        if (!m_host.chargeTickets(m_config.nCreatorUid, m_config.nTicketCost,
+                                  "room " + std::to_string(m_config.nRoomId)))
+            SLOG_WARN("room %d: could not charge %d tickets to uid %d", m_config.nRoomId,
+                      m_config.nTicketCost, m_config.nCreatorUid);
+    }
+    m_eState = State::Waiting;
+    for (Seat& s : m_arrSeats) s.nStatus = SEAT_SEATED;
+    broadcast(result);
+    if (m_nRoundsPlayed >= m_config.nBoardChoose) {
+        SLOG_INFO("room %d: last round played", m_config.nRoomId);
+        broadcast(RoomMessages::finalStandings(m_config.nRoomId, m_nRoundsPlayed, m_config.nBoardChoose, m_arrSeats));
+        broadcast(RoomMessages::dissolutionResult(m_config.nRoomId, 1));
+        endRoom();
+        return;
+    }
+    Json::Value ready;
+    ready["cmd"] = TcpCmd::SRV_GAME_READY;
+    ready["roomid"] = m_config.nRoomId;
+    ready["rest_board"] = m_config.nBoardChoose - m_nRoundsPlayed;
+    broadcast(ready);
+    for (int i = 0; i < 3; ++i)
+        if (m_arrSeats[i].bBot) scheduleBotReady(i);
+}
+
+void Room::onChat(int index, const Json::Value& msg) {
+    const Json::Value& type = msg["type"];
+    const Json::Value& tag = msg["tag"];
+    const Json::Value& text = msg["message"];
+    if (!type.isInt() || !tag.isInt() || (!text.isNull() && !text.isString()) ||
+        text.asString().size() > kMaxChatBytes) {
+        SLOG_WARN("room %d: malformed chat from seat %d ignored", m_config.nRoomId, index);
+        return;
+    }
+    Json::Value m;
+    m["cmd"] = TcpCmd::SRV_NORMAL_CHAT;
+    m["roomid"] = m_config.nRoomId;
+    m["uid"] = m_arrSeats[index].nUid;
+    m["seatid"] = index;
+    m["type"] = type.asInt();
+    m["tag"] = tag.asInt();
+    m["message"] = text.asString();
+    broadcast(m);
+}
+
+void Room::onVoice(int index, const Json::Value& msg) {
+    const Json::Value& url = msg["sound_url"];
+    const Json::Value& length = msg["time_sec"];
+    if (!url.isString() || !isWebUrl(url.asString()) || !length.isInt()) {
+        SLOG_WARN("room %d: malformed voice message from seat %d ignored", m_config.nRoomId, index);
+        return;
+    }
+    Json::Value m;
+    m["cmd"] = TcpCmd::SRV_VOICE_CHAT;
+    m["roomid"] = m_config.nRoomId;
+    m["uid"] = m_arrSeats[index].nUid;
+    m["seatid"] = index;
+    m["sound_url"] = url.asString();
+    m["time_sec"] = length.asInt();
+    broadcast(m);
+}
+
+void Room::onDissolutionRequest(int index) {
+    if (m_vote.running()) return;
+    std::array<bool, 3> voters{};
+    for (int i = 0; i < 3; ++i) voters[i] = isHuman(i);
+    SLOG_INFO("room %d: seat %d asks to dissolve the room", m_config.nRoomId, index);
+    DissolutionVote::Outcome outcome = m_vote.start(index, voters);
+    if (outcome != DissolutionVote::Outcome::Pending) {
+        settleVote(outcome);
+        return;
+    }
+    Json::Value m;
+    m["cmd"] = TcpCmd::SRV_DISSOLUTION_REQ;
+    m["roomid"] = m_config.nRoomId;
+    m["init_uid"] = m_arrSeats[index].nUid;
+    m["init_nike_name"] = m_arrSeats[index].strNickName;
+    for (int i = 0; i < 3; ++i)
+        if (i != index) sendToSeat(i, m);
+    m_nVoteTimer = m_scheduler.after(m_config.nVoteTimeoutMs, [this] {
+        m_nVoteTimer = 0;
+        SLOG_INFO("room %d: dissolution vote timed out; silence counts as agreement", m_config.nRoomId);
+        settleVote(m_vote.expire());
+    });
+}
+
+void Room::onDissolutionVote(int index, bool agree) {
+    if (!m_vote.mustVote(index)) return;
+    Json::Value m;
+    m["cmd"] = TcpCmd::SRV_DISSOLUTION_CONFIRM;
+    m["roomid"] = m_config.nRoomId;
+    m["uid"] = m_arrSeats[index].nUid;
+    m["nike_name"] = m_arrSeats[index].strNickName;
+    m["confirm"] = agree ? 1 : 0;
+    broadcast(m);
+    settleVote(m_vote.vote(index, agree));
+}
+
+void Room::settleVote(DissolutionVote::Outcome outcome) {
+    if (outcome == DissolutionVote::Outcome::Pending) return;
+    m_scheduler.cancel(m_nVoteTimer);
+    m_nVoteTimer = 0;
+    if (outcome == DissolutionVote::Outcome::Failed) {
+        SLOG_INFO("room %d: dissolution refused", m_config.nRoomId);
+        broadcast(RoomMessages::dissolutionResult(m_config.nRoomId, 0));
+        return;
+    }
+    SLOG_INFO("room %d: dissolved after %d rounds", m_config.nRoomId, m_nRoundsPlayed);
+    m_pRound.reset();
+    if (m_nRoundsPlayed > 0)
+        broadcast(RoomMessages::finalStandings(m_config.nRoomId, m_nRoundsPlayed, m_config.nBoardChoose, m_arrSeats));
+    broadcast(RoomMessages::dissolutionResult(m_config.nRoomId, 1));
+    endRoom();
+}
+
+void Room::endRoom() {
+    m_eState = State::Ended;
+    m_host.onRoomEnded(m_config.nRoomId);
+}
+
+} // namespace server

@@ -1,0 +1,94 @@
+#pragma once
+#include "game/DissolutionVote.h"
+#include "game/RoundContext.h"
+#include "game/Scheduler.h"
+#include "game/Seat.h"
+
+#include <array>
+#include <cstdint>
+#include <json/json.h>
+#include <memory>
+
+namespace server {
+
+class RoomHost;
+class RoundDriver;
+
+// One private room in memory: three seats, readiness, rounds (driven by a RoundDriver), chat
+// and voice relay, the same-IP reminder, the dissolution vote, the ticket charge and the end.
+class Room : public RoundContext {
+public:
+    struct Config {
+        int nRoomId = 0;
+        int nGameType = 1;
+        int nBoardChoose = 8;
+        int nCreatorUid = 0;
+        int nTicketCost = 1;
+        bool bBots = true;
+        int nFillBotsAfterMs = 5000;
+        int nBotDelayMs = 800;
+        int nAutoPlayAfterMs = 0;
+        int nVoteTimeoutMs = 120000;
+        uint64_t nSeed = 0;
+    };
+
+    Room(const Config& config, RoomHost& host, Scheduler& scheduler);
+    ~Room() override;
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+
+    bool full() const;
+    bool ended() const { return m_eState == State::Ended; }
+    int seatOf(int uid) const;
+    // Seats a human in the first free seat and tells the room; -1 when full.
+    int addHuman(const Seat& who);
+    // The full state for a player already seated (re-entry).
+    void sendSnapshot(int uid);
+    // Every in-room request of a seated player.
+    void onRequest(int uid, const Json::Value& msg);
+    void onOnlineChanged(int uid);
+
+    // RoundContext
+    int roomId() const override { return m_config.nRoomId; }
+    Seat& seat(int index) override { return m_arrSeats[index]; }
+    void broadcast(const Json::Value& msg) override;
+    void sendToSeat(int index, const Json::Value& msg) override;
+    void onRoundOver(const Json::Value& result) override;
+    void resync(int index) override { sendSnapshot(m_arrSeats[index].nUid); }
+
+private:
+    enum class State { Waiting, Playing, Ended };
+
+    Json::Value roomBroadcast(int cmd) const;
+    void broadcastPlayers();
+    void remindSameIp(int newSeat);
+    void fillWithBots();
+    void scheduleBotReady(int index);
+    void onReady(int index);
+    void startRoundIfAllReady();
+    void onChat(int index, const Json::Value& msg);
+    void onVoice(int index, const Json::Value& msg);
+    void onDissolutionRequest(int index);
+    void onDissolutionVote(int index, bool agree);
+    void settleVote(DissolutionVote::Outcome outcome);
+    void endRoom();
+    bool isHuman(int index) const;
+    bool online(int index) const;
+    int ticketsOf(int index) const;
+
+    Config m_config;
+    RoomHost& m_host;
+    Scheduler& m_scheduler;
+    std::array<Seat, 3> m_arrSeats;
+    State m_eState = State::Waiting;
+    int m_nRoundsPlayed = 0;
+    int m_nBankerSeat = 0;
+    bool m_bCharged = false;
+    std::unique_ptr<RoundDriver> m_pRound;
+    DissolutionVote m_vote;
+    Scheduler::TimerId m_nFillTimer = 0;
+    Scheduler::TimerId m_nVoteTimer = 0;
+    std::array<Scheduler::TimerId, 3> m_arrBotTimers{};
+};
+
+} // namespace server

@@ -1,0 +1,103 @@
+#include "game/RoomRegistry.h"
+
+#include "core/ServerLog.h"
+#include "core/ServerOptions.h"
+#include "core/ServerSettings.h"
+#include "game/RoomHost.h"
+#include "game/RoomMessages.h"
+#include "game/Scheduler.h"
+
+namespace server {
+
+RoomRegistry::RoomRegistry(const ServerOptions& options, const ServerSettings& settings,
+                           RoomHost& host, Scheduler& scheduler)
+    : m_options(options), m_settings(settings), m_host(host), m_scheduler(scheduler),
+      m_rng(options.nSeed) {}
+
+int RoomRegistry::newRoomId() {
+    std::uniform_int_distribution<int> digits(100000, 999999);
+    for (;;) {
+        int id = digits(m_rng);
+        if (!m_mapRooms.count(id)) return id;
+    }
+}
+
+int RoomRegistry::roomOf(int uid) const {
+    for (const auto& [id, room] : m_mapRooms)
+        if (!room->ended() && room->seatOf(uid) >= 0) return id;
+    return 0;
+}
+
+Room* RoomRegistry::find(int roomId) {
+    auto it = m_mapRooms.find(roomId);
+    return it == m_mapRooms.end() || it->second->ended() ? nullptr : it->second.get();
+}
+
+void RoomRegistry::refuse(int uid, int roomId, const std::string& text) {
+    SLOG_INFO("uid %d refused (room %d): %s", uid, roomId, text.c_str());
+    m_host.sendTo(uid, RoomMessages::refused(roomId, text));
+}
+
+void RoomRegistry::create(const Seat& who, int boardChoose, int gameType) {
+    if (int current = roomOf(who.nUid)) {
+        m_mapRooms[current]->sendSnapshot(who.nUid);
+        return;
+    }
+    if ((boardChoose != 8 && boardChoose != 16) || gameType < 1 || gameType > 3) {
+        refuse(who.nUid, 0, "创建房间参数错误");
+        return;
+    }
+    int cost = m_settings.ticketsFor(boardChoose);
+    if (m_host.ticketsOf(who.nUid) < cost) {
+        refuse(who.nUid, 0, "房卡不足，无法创建房间（需要" + std::to_string(cost) + "张）");
+        return;
+    }
+    Room::Config cfg;
+    cfg.nRoomId = newRoomId();
+    cfg.nGameType = gameType;
+    cfg.nBoardChoose = boardChoose;
+    cfg.nCreatorUid = who.nUid;
+    cfg.nTicketCost = cost;
+    cfg.bBots = m_options.bBots;
+    cfg.nFillBotsAfterMs = m_options.nFillBotsAfterS * 1000;
+    cfg.nBotDelayMs = m_options.nBotDelayMs;
+    cfg.nAutoPlayAfterMs = m_options.nAutoPlayAfterS * 1000;
+    cfg.nVoteTimeoutMs = m_options.nVoteTimeoutS * 1000;
+    cfg.nSeed = m_rng();
+    SLOG_INFO("uid %d creates room %d (%d rounds, game type %d)", who.nUid, cfg.nRoomId, boardChoose, gameType);
+    auto room = std::make_unique<Room>(cfg, m_host, m_scheduler);
+    Room* pRoom = room.get();
+    m_mapRooms.emplace(cfg.nRoomId, std::move(room));
+    pRoom->addHuman(who);
+}
+
+void RoomRegistry::enter(const Seat& who, int roomId) {
+    int current = roomOf(who.nUid);
+    if (current == roomId && current != 0) {
+        m_mapRooms[current]->sendSnapshot(who.nUid);
+        return;
+    }
+    if (current != 0) {
+        refuse(who.nUid, roomId, "您已在" + std::to_string(current) + "号房间中，请先回到该房间");
+        return;
+    }
+    Room* room = find(roomId);
+    if (!room) {
+        refuse(who.nUid, roomId, "房间不存在");
+        return;
+    }
+    if (room->full()) {
+        refuse(who.nUid, roomId, "房间已满");
+        return;
+    }
+    room->addHuman(who);
+}
+
+void RoomRegistry::remove(int roomId) {
+    m_scheduler.after(0, [this, roomId] {
+        m_mapRooms.erase(roomId);
+        SLOG_INFO("room %d closed; %zu rooms open", roomId, m_mapRooms.size());
+    });
+}
+
+} // namespace server

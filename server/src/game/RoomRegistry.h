@@ -1,0 +1,44 @@
+#pragma once
+#include "game/Room.h"
+
+#include <map>
+#include <memory>
+#include <random>
+
+namespace server {
+
+struct ServerOptions;
+struct ServerSettings;
+class RoomHost;
+class Scheduler;
+
+// Every open room by its six-digit id, and the room each player sits in.
+class RoomRegistry {
+public:
+    RoomRegistry(const ServerOptions& options, const ServerSettings& settings, RoomHost& host,
+                 Scheduler& scheduler);
+
+    // Answers a create request (2001 + 2002, 2017 when already seated, or 2026).
+    void create(const Seat& who, int boardChoose, int gameType);
+    // Answers an enter request the same way.
+    void enter(const Seat& who, int roomId);
+    // 0 when the player sits in no open room.
+    int roomOf(int uid) const;
+    Room* find(int roomId);
+    // Forgets an ended room (after the current event: the room may be on the call stack).
+    void remove(int roomId);
+    size_t size() const { return m_mapRooms.size(); }
+
+private:
+    int newRoomId();
+    void refuse(int uid, int roomId, const std::string& text);
+
+    const ServerOptions& m_options;
+    const ServerSettings& m_settings;
+    RoomHost& m_host;
+    Scheduler& m_scheduler;
+    std::mt19937_64 m_rng;
+    std::map<int, std::unique_ptr<Room>> m_mapRooms;
+};
+
+} // namespace server

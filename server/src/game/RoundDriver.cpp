@@ -1,0 +1,325 @@
+#include "game/RoundDriver.h"
+
+#include "Tcp/TcpMessageCodes.h"
+#include "core/ServerLog.h"
+#include "game/RoundContext.h"
+#include "game/RoundMessages.h"
+#include "rules/Bot.h"
+
+#include <algorithm>
+
+namespace server {
+namespace {
+
+using rules::ActionKind;
+using rules::EventKind;
+
+rules::RoundConfig roundConfig(const RoundDriver::Config& c) {
+    rules::RoundConfig rc;
+    rc.nGameType = c.nGameType;
+    rc.nBanker = c.nBankerSeat;
+    rc.nSeed = c.nSeed;
+    return rc;
+}
+
+bool tileList(const Json::Value& list, std::vector<rules::Tile>& out) {
+    if (list.isNull()) return true;
+    if (!list.isArray() || list.size() > 4) return false;
+    for (const Json::Value& t : list) {
+        if (!t.isInt()) return false;
+        out.push_back(t.asInt());
+    }
+    return true;
+}
+
+} // namespace
+
+RoundDriver::RoundDriver(RoundContext& room, Scheduler& scheduler, const Config& config)
+    : m_room(room), m_scheduler(scheduler), m_config(config), m_round(roundConfig(config)) {}
+
+RoundDriver::~RoundDriver() {
+    for (Scheduler::TimerId id : m_arrTimers) m_scheduler.cancel(id);
+}
+
+void RoundDriver::start() { publish(m_round.start()); }
+
+bool RoundDriver::toAction(int seat, int cmd, const Json::Value& msg, rules::Action& out) const {
+    out.nSeat = seat;
+    auto tile = [&msg](const char* key) { return msg[key].isInt() ? msg[key].asInt() : rules::kNoTile; };
+    switch (cmd) {
+    case TcpCmd::REQ_OUT_MJ: out.eKind = ActionKind::Discard; out.nTile = tile("out_mj"); return true;
+    case TcpCmd::REQ_ZI_MO_HU: out.eKind = ActionKind::ZiMoHu; return true;
+    case TcpCmd::REQ_AN_GANG: out.eKind = ActionKind::AnGang; out.nTile = tile("anggang_mj"); return true;
+    case TcpCmd::REQ_MING_GANG: out.eKind = ActionKind::MingGang; out.nTile = tile("ming_gang_mj"); return true;
+    case TcpCmd::REQ_LIANG_DAO:
+        out.eKind = ActionKind::LiangDao;
+        out.nTile = tile("out_mj");
+        return tileList(msg["gai_mjs"], out.vecCover);
+    case TcpCmd::REQ_PENG: out.eKind = ActionKind::Peng; return true;
+    case TcpCmd::REQ_FANG_GANG: out.eKind = ActionKind::FangGang; return true;
+    case TcpCmd::REQ_FANG_PAO_HU: out.eKind = ActionKind::Hu; return true;
+    case TcpCmd::REQ_QIANG_GANG_HU:
+        out.eKind = msg["opt"].asInt() == 1 ? ActionKind::QiangGangHu : ActionKind::Pass;
+        return true;
+    case TcpCmd::REQ_PASS:
+    case TcpCmd::REQ_PASS_AFTER_GET_MJ: out.eKind = ActionKind::Pass; return true;
+    default: return false;
+    }
+}
+
+void RoundDriver::onRequest(int seat, int cmd, const Json::Value& msg) {
+    rules::Action action;
+    if (!toAction(seat, cmd, msg, action)) {
+        SLOG_WARN("room %d: seat %d sent unusable request %d; ignored", m_room.roomId(), seat, cmd);
+        return;
+    }
+    m_scheduler.cancel(m_arrTimers[seat]);
+    m_arrTimers[seat] = 0;
+    if (!apply(action)) m_room.resync(seat);
+}
+
+bool RoundDriver::apply(const rules::Action& action) {
+    rules::ActionResult result = m_round.apply(action);
+    if (!result.bOk) {
+        SLOG_WARN("room %d: seat %d %s (tile %d) refused: %s", m_room.roomId(), action.nSeat,
+                  rules::actionName(action.eKind), action.nTile, result.strReason.c_str());
+        return false;
+    }
+    publish(result.vecEvents);
+    return true;
+}
+
+void RoundDriver::publish(const std::vector<rules::Event>& events) {
+    for (size_t i = 0; i < events.size(); ++i) publishEvent(events, i);
+    if (m_round.isOver()) {
+        finishRound();
+        return;
+    }
+    publishHints(events);
+    updateStatuses();
+    for (int seat : m_round.awaitedSeats()) sendOffer(seat);
+    scheduleMoves();
+}
+
+Json::Value RoundDriver::handAt(int seat, const std::vector<rules::Event>& events, size_t index) const {
+    // The state after event index: undo what the seat drew and discarded later in this batch.
+    const rules::SeatState& now = m_round.seat(seat);
+    std::vector<rules::Tile> hole = now.vecHand;
+    std::vector<rules::Tile> discards = now.vecDiscards;
+    for (size_t k = events.size(); k-- > index + 1;) {
+        const rules::Event& e = events[k];
+        if (e.nSeat != seat) continue;
+        if (e.eKind == EventKind::Draw) {
+            auto it = std::find(hole.begin(), hole.end(), e.nTile);
+            if (it != hole.end()) hole.erase(it);
+        } else if (e.eKind == EventKind::Discard) {
+            hole.push_back(e.nTile);
+            if (!discards.empty()) discards.pop_back();
+        }
+    }
+    if (index + 1 < events.size()) std::sort(hole.begin(), hole.end());
+    return RoundMessages::hand(hole, now.vecMelds, discards, now.vecCovered);
+}
+
+Json::Value RoundDriver::seatMessage(int cmd, const std::vector<rules::Event>& events, size_t index) const {
+    const rules::Event& e = events[index];
+    Json::Value m;
+    m["cmd"] = cmd;
+    m["roomid"] = m_room.roomId();
+    m["seatid"] = e.nSeat;
+    m["uid"] = m_room.seat(e.nSeat).nUid;
+    m["mjs_info"] = handAt(e.nSeat, events, index);
+    return m;
+}
+
+void RoundDriver::publishEvent(const std::vector<rules::Event>& events, size_t index) {
+    const rules::Event& e = events[index];
+    switch (e.eKind) {
+    case EventKind::Deal: publishDeal(); return;
+    case EventKind::Draw: publishDraw(e.nSeat, e.nTile, true); return;
+    case EventKind::Discard: {
+        Json::Value m = seatMessage(TcpCmd::SRV_OUT_ONE_MJ, events, index);
+        m["out_mj"] = e.nTile;
+        m_room.broadcast(m);
+        return;
+    }
+    case EventKind::Peng: {
+        Json::Value m = seatMessage(TcpCmd::SRV_PENG, events, index);
+        m["peng_mj"] = e.nTile;
+        m_room.broadcast(m);
+        return;
+    }
+    case EventKind::FangGang: publishGang(TcpCmd::SRV_FANG_GANG, "gang_mj", events, index); return;
+    case EventKind::MingGang: publishGang(TcpCmd::SRV_MING_GANG, "ming_gang_mj", events, index); return;
+    case EventKind::AnGang: publishGang(TcpCmd::SRV_AN_GANG, "anggang_mj", events, index); return;
+    case EventKind::LiangDao: {
+        Json::Value m = seatMessage(TcpCmd::SRV_LIANG_DAO, events, index);
+        m["out_mj"] = e.nTile;
+        m_room.broadcast(m);
+        return;
+    }
+    case EventKind::Pass: {
+        Json::Value m;
+        m["cmd"] = TcpCmd::SRV_PASS;
+        m["roomid"] = m_room.roomId();
+        m["seatid"] = e.nSeat;
+        m["uid"] = m_room.seat(e.nSeat).nUid;
+        m_room.sendToSeat(e.nSeat, m);
+        return;
+    }
+    case EventKind::ZiMoHu:
+    case EventKind::FangPaoHu:
+    case EventKind::QiangGangHu: {
+        int cmd = e.eKind == EventKind::ZiMoHu     ? TcpCmd::SRV_ZI_MO_HU
+                  : e.eKind == EventKind::FangPaoHu ? TcpCmd::SRV_FANG_PAO_HU
+                                                    : TcpCmd::SRV_QIANG_GANG_HU;
+        Json::Value m = seatMessage(cmd, events, index);
+        m["hu_mj"] = e.nTile;
+        m_room.broadcast(m);
+        return;
+    }
+    case EventKind::GangRobbable:
+    case EventKind::RoundOver: return;
+    }
+}
+
+void RoundDriver::publishDeal() {
+    m_nRest = m_round.rest();
+    int banker = m_round.banker();
+    Json::Value m;
+    m["cmd"] = TcpCmd::SRV_GAME_START;
+    m["roomid"] = m_room.roomId();
+    m["rest_board"] = m_config.nRestBoard;
+    m["rest_mjs"] = m_nRest;
+    m["banker_seatid"] = banker;
+    m["players"] = Json::Value(Json::arrayValue);
+    for (int i = 0; i < 3; ++i) {
+        const rules::SeatState& seat = m_round.seat(i);
+        std::vector<rules::Tile> hole = seat.vecHand;
+        // The banker's fourteenth tile arrives as a draw, which lets the client discard.
+        if (i == banker && !hole.empty()) hole.pop_back();
+        Json::Value p;
+        p["seatid"] = i;
+        p["uid"] = m_room.seat(i).nUid;
+        p["room_ticket"] = m_config.arrTickets[i];
+        p["hole_mjs"] = Json::Value(Json::arrayValue);
+        for (rules::Tile t : hole) p["hole_mjs"].append(t);
+        m["players"].append(p);
+    }
+    m_room.broadcast(m);
+    publishDraw(banker, m_round.seat(banker).nDrawn, false);
+}
+
+void RoundDriver::publishDraw(int seat, rules::Tile tile, bool bFromWall) {
+    if (bFromWall) --m_nRest;
+    Json::Value m;
+    m["cmd"] = TcpCmd::SRV_GET_ONE_MJ;
+    m["roomid"] = m_room.roomId();
+    m["seatid"] = seat;
+    m["uid"] = m_room.seat(seat).nUid;
+    m["mj"] = tile;
+    m["rest_mjs"] = m_nRest;
+    m_room.broadcast(m);
+}
+
+void RoundDriver::publishGang(int cmd, const char* key, const std::vector<rules::Event>& events, size_t index) {
+    const rules::Event& e = events[index];
+    for (int i = 0; i < 3; ++i) m_room.seat(i).nScore += e.arrScore[i];
+    Json::Value m = seatMessage(cmd, events, index);
+    m[key] = e.nTile;
+    std::array<Seat, 3> seats{m_room.seat(0), m_room.seat(1), m_room.seat(2)};
+    m["players_score"] = RoundMessages::playersScore(seats, e.arrScore);
+    m_room.broadcast(m);
+}
+
+void RoundDriver::publishHints(const std::vector<rules::Event>& events) {
+    std::array<bool, 3> discarded{};
+    for (const rules::Event& e : events)
+        if (e.eKind == EventKind::Discard) discarded[e.nSeat] = true;
+    for (int i = 0; i < 3; ++i) {
+        if (!discarded[i]) continue;
+        Json::Value m = RoundMessages::huTips(m_room.roomId(), m_room.seat(i), i, m_round.waits(i));
+        if (m_round.seat(i).bLiangDao) m_room.broadcast(m);
+        else m_room.sendToSeat(i, m);
+    }
+}
+
+void RoundDriver::finishRound() {
+    const rules::RoundResult& result = m_round.result();
+    for (int i = 0; i < 3; ++i) {
+        Seat& seat = m_room.seat(i);
+        const rules::SeatResult& r = result.arrSeats[i];
+        seat.nScore += r.nWinScore;
+        seat.nAnGang += r.nAnGangs;
+        seat.nMingGang += r.nMingGangs;
+    }
+    if (result.nWinner >= 0) {
+        Seat& winner = m_room.seat(result.nWinner);
+        if (result.eEnd == rules::EndType::SelfDrawn) ++winner.nZiMo;
+        else ++winner.nJiePao;
+        if (result.nPayer >= 0) ++m_room.seat(result.nPayer).nDianPao;
+    }
+    std::array<Seat, 3> seats{m_room.seat(0), m_room.seat(1), m_room.seat(2)};
+    m_room.onRoundOver(RoundMessages::roundEnd(m_room.roomId(), m_config.nBoardChoose, m_config.nCurBoard,
+                                               result, seats));
+}
+
+void RoundDriver::sendOffer(int seat) {
+    rules::Offer offer = m_round.offer(seat);
+    if (!offer.any()) return;
+    int roomId = m_room.roomId();
+    switch (offer.eKind) {
+    case rules::OfferKind::AfterDraw: m_room.sendToSeat(seat, RoundMessages::offerAfterDraw(roomId, seat, offer)); return;
+    case rules::OfferKind::AfterPeng: m_room.sendToSeat(seat, RoundMessages::offerAfterPeng(roomId, seat, offer)); return;
+    case rules::OfferKind::OnDiscard: m_room.sendToSeat(seat, RoundMessages::offerOnDiscard(roomId, seat, offer)); return;
+    case rules::OfferKind::RobGang: m_room.sendToSeat(seat, RoundMessages::offerRobGang(roomId, seat, offer)); return;
+    case rules::OfferKind::None: return;
+    }
+}
+
+void RoundDriver::resendOffer(int seat) {
+    std::vector<int> awaited = m_round.awaitedSeats();
+    if (std::find(awaited.begin(), awaited.end(), seat) != awaited.end()) sendOffer(seat);
+}
+
+void RoundDriver::updateStatuses() {
+    for (int i = 0; i < 3; ++i) m_room.seat(i).nStatus = SEAT_PLAYING;
+    for (int seat : m_round.awaitedSeats())
+        m_room.seat(seat).nStatus = m_round.phase() == rules::Phase::Turn ? SEAT_TO_DISCARD : SEAT_TO_ANSWER;
+}
+
+void RoundDriver::scheduleMoves() {
+    for (int seat : m_round.awaitedSeats()) {
+        const Seat& s = m_room.seat(seat);
+        int delay = s.bBot ? m_config.nBotDelayMs : m_config.nAutoPlayAfterMs;
+        if (!s.bBot && delay <= 0) continue;
+        m_scheduler.cancel(m_arrTimers[seat]);
+        m_arrTimers[seat] = m_scheduler.after(delay, [this, seat] {
+            m_arrTimers[seat] = 0;
+            moveFor(seat);
+        });
+    }
+}
+
+void RoundDriver::moveFor(int seat) {
+    std::vector<int> awaited = m_round.awaitedSeats();
+    if (std::find(awaited.begin(), awaited.end(), seat) == awaited.end()) return;
+    std::optional<rules::Action> action = rules::Bot::decide(m_round, seat);
+    if (action && apply(*action)) return;
+    // The rules' bot should never fail; keep the round moving with the plainest legal move.
+    SLOG_ERROR("room %d: no legal bot move for seat %d", m_room.roomId(), seat);
+    rules::Action fallback;
+    fallback.nSeat = seat;
+    const std::vector<rules::Tile>& hand = m_round.seat(seat).vecHand;
+    if (m_round.phase() == rules::Phase::Turn && !hand.empty()) {
+        fallback.eKind = ActionKind::Discard;
+        fallback.nTile = hand.back();
+    }
+    apply(fallback);
+}
+
+void RoundDriver::snapshotSeat(int seat, Json::Value& player) const {
+    RoundMessages::addSnapshot(m_round.seat(seat), player);
+}
+
+} // namespace server

@@ -1,0 +1,72 @@
+#pragma once
+#include "game/Scheduler.h"
+#include "rules/Round.h"
+
+#include <array>
+#include <cstdint>
+#include <json/json.h>
+#include <vector>
+
+namespace server {
+
+class RoundContext;
+
+// Runs one round of the rules library from the network: turns requests into actions, the
+// events that come back into the room's messages, sends each seat its offers and hints, and
+// lets bots (and, when asked, silent humans) move after a delay.
+class RoundDriver {
+public:
+    struct Config {
+        int nGameType = 1;
+        int nBankerSeat = 0;
+        int nBotDelayMs = 800;
+        int nAutoPlayAfterMs = 0;
+        uint64_t nSeed = 0;
+        int nCurBoard = 1;
+        int nRestBoard = 0;
+        int nBoardChoose = 8;
+        std::array<int, 3> arrTickets{};
+    };
+
+    RoundDriver(RoundContext& room, Scheduler& scheduler, const Config& config);
+    ~RoundDriver();
+    RoundDriver(const RoundDriver&) = delete;
+    RoundDriver& operator=(const RoundDriver&) = delete;
+
+    void start();
+    // A seated human's play request (cmd 1003-1011, 1015, 1017). Illegal ones are refused
+    // with a log line and the player is sent the current state again.
+    void onRequest(int seat, int cmd, const Json::Value& msg);
+    void snapshotSeat(int seat, Json::Value& player) const;
+    // Sends the seat its pending offer again (after a re-entry).
+    void resendOffer(int seat);
+    int restTiles() const { return m_round.rest(); }
+    int nextBankerSeat() const { return m_round.result().nNextBanker; }
+    const rules::Round& round() const { return m_round; }
+
+private:
+    bool toAction(int seat, int cmd, const Json::Value& msg, rules::Action& out) const;
+    bool apply(const rules::Action& action);
+    void publish(const std::vector<rules::Event>& events);
+    void publishEvent(const std::vector<rules::Event>& events, size_t index);
+    Json::Value seatMessage(int cmd, const std::vector<rules::Event>& events, size_t index) const;
+    Json::Value handAt(int seat, const std::vector<rules::Event>& events, size_t index) const;
+    void publishDeal();
+    void publishDraw(int seat, rules::Tile tile, bool bFromWall);
+    void publishGang(int cmd, const char* key, const std::vector<rules::Event>& events, size_t index);
+    void publishHints(const std::vector<rules::Event>& events);
+    void finishRound();
+    void sendOffer(int seat);
+    void updateStatuses();
+    void scheduleMoves();
+    void moveFor(int seat);
+
+    RoundContext& m_room;
+    Scheduler& m_scheduler;
+    Config m_config;
+    rules::Round m_round;
+    int m_nRest = 0;
+    std::array<Scheduler::TimerId, 3> m_arrTimers{};
+};
+
+} // namespace server

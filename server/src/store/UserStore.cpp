@@ -1,0 +1,118 @@
+#include "store/UserStore.h"
+
+#include "store/Database.h"
+#include "store/Statement.h"
+
+#include <ctime>
+
+namespace server {
+namespace {
+// Ids are six digits from the first user on, as players expect to read them.
+constexpr int kFirstUid = 100001;
+} // namespace
+
+int UserStore::lookup(const char* sql, const std::string& key) {
+    Statement st(m_db.handle(), sql);
+    st.bind(1, key);
+    return st.step() ? static_cast<int>(st.columnInt(0)) : 0;
+}
+
+bool UserStore::createUser(const std::string& nickName, int sex, const std::string& avatarUrl,
+                           const std::string& ip, int& uid) {
+    Statement next(m_db.handle(), "SELECT COALESCE(MAX(uid) + 1, ?) FROM users");
+    next.bind(1, kFirstUid);
+    if (!next.step()) return false;
+    uid = static_cast<int>(next.columnInt(0));
+    std::string name = nickName.empty() ? "游客" + std::to_string(uid) : nickName;
+    Statement st(m_db.handle(),
+                 "INSERT INTO users (uid, nickname, sex, avatar_url, room_ticket, login_ip, "
+                 "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    st.bind(1, uid).bind(2, name).bind(3, sex).bind(4, avatarUrl).bind(5, m_nStartTickets);
+    st.bind(6, ip).bind(7, static_cast<int64_t>(time(nullptr)));
+    return st.run() && logTickets(uid, m_nStartTickets, "start");
+}
+
+bool UserStore::touchLogin(int uid, const std::string& ip) {
+    Statement st(m_db.handle(), "UPDATE users SET login_ip = ? WHERE uid = ?");
+    st.bind(1, ip).bind(2, uid);
+    return st.run();
+}
+
+bool UserStore::loginByDevice(const std::string& udid, const std::string& ip, UserRecord& out) {
+    int uid = lookup("SELECT uid FROM devices WHERE udid = ?", udid);
+    if (uid == 0) {
+        if (!m_db.exec("BEGIN IMMEDIATE")) return false;
+        bool ok = createUser("", 0, "", ip, uid);
+        Statement st(m_db.handle(), "INSERT INTO devices (udid, uid) VALUES (?, ?)");
+        st.bind(1, udid).bind(2, uid);
+        ok = ok && st.run();
+        m_db.exec(ok ? "COMMIT" : "ROLLBACK");
+        if (!ok) return false;
+    } else if (!touchLogin(uid, ip)) {
+        return false;
+    }
+    return find(uid, out);
+}
+
+bool UserStore::loginByWeChat(const std::string& wxId, const std::string& nickName,
+                              const std::string& avatarUrl, int sex, const std::string& ip,
+                              UserRecord& out) {
+    int uid = lookup("SELECT uid FROM wechat_ids WHERE wx_id = ?", wxId);
+    if (uid == 0) {
+        if (!m_db.exec("BEGIN IMMEDIATE")) return false;
+        bool ok = createUser(nickName, sex, avatarUrl, ip, uid);
+        Statement st(m_db.handle(), "INSERT INTO wechat_ids (wx_id, uid) VALUES (?, ?)");
+        st.bind(1, wxId).bind(2, uid);
+        ok = ok && st.run();
+        m_db.exec(ok ? "COMMIT" : "ROLLBACK");
+        if (!ok) return false;
+    } else {
+        Statement st(m_db.handle(),
+                     "UPDATE users SET nickname = COALESCE(NULLIF(?, ''), nickname), "
+                     "avatar_url = ?, sex = ?, login_ip = ? WHERE uid = ?");
+        st.bind(1, nickName).bind(2, avatarUrl).bind(3, sex).bind(4, ip).bind(5, uid);
+        if (!st.run()) return false;
+    }
+    return find(uid, out);
+}
+
+bool UserStore::find(int uid, UserRecord& out) {
+    Statement st(m_db.handle(),
+                 "SELECT uid, nickname, sex, avatar_url, room_ticket, integral, credit, login_ip "
+                 "FROM users WHERE uid = ?");
+    st.bind(1, uid);
+    if (!st.step()) return false;
+    out.nUid = static_cast<int>(st.columnInt(0));
+    out.strNickName = st.columnText(1);
+    out.nSex = static_cast<int>(st.columnInt(2));
+    out.strAvatarUrl = st.columnText(3);
+    out.nRoomTicket = static_cast<int>(st.columnInt(4));
+    out.nIntegral = static_cast<int>(st.columnInt(5));
+    out.nCredit = static_cast<int>(st.columnInt(6));
+    out.strLoginIp = st.columnText(7);
+    return true;
+}
+
+bool UserStore::logTickets(int uid, int delta, const std::string& reason) {
+    Statement st(m_db.handle(),
+                 "INSERT INTO ticket_log (uid, delta, reason, at) VALUES (?, ?, ?, ?)");
+    st.bind(1, uid).bind(2, delta).bind(3, reason).bind(4, static_cast<int64_t>(time(nullptr)));
+    return st.run();
+}
+
+bool UserStore::charge(int uid, int n, const std::string& reason) {
+    Statement st(m_db.handle(),
+                 "UPDATE users SET room_ticket = room_ticket - ? WHERE uid = ? AND room_ticket >= ?");
+    st.bind(1, n).bind(2, uid).bind(3, n);
+    if (!st.run() || m_db.changes() != 1) return false;
+    return logTickets(uid, -n, reason);
+}
+
+bool UserStore::credit(int uid, int n, const std::string& reason) {
+    Statement st(m_db.handle(), "UPDATE users SET room_ticket = room_ticket + ? WHERE uid = ?");
+    st.bind(1, n).bind(2, uid);
+    if (!st.run() || m_db.changes() != 1) return false;
+    return logTickets(uid, n, reason);
+}
+
+} // namespace server
