@@ -1,9 +1,12 @@
 #include "engine/webview/WebView.h"
 
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/testing/EngineTestEnv.h"
+#include "engine/ui/ScrollView.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,20 @@ protected:
         });
         m_pView->setOnDidFinishLoading([this](WebView*, const std::string& strUrl) { m_vecHeard.push_back("finish " + strUrl); });
         m_pView->setOnDidFailLoading([this](WebView*, const std::string& strUrl) { m_vecHeard.push_back("fail " + strUrl); });
+    }
+
+    // The first tappable line of the page shown.
+    engine::ui::Widget* findLinkLine() const
+    {
+        for (engine::Node* pChild : m_pView->getChildren()) {
+            auto* pScroll = dynamic_cast<engine::ui::ScrollView*>(pChild);
+            if (!pScroll)
+                continue;
+            for (engine::Node* pLine : pScroll->getInnerContainer()->getChildren())
+                if (auto* pWidget = dynamic_cast<engine::ui::Widget*>(pLine))
+                    return pWidget;
+        }
+        return nullptr;
     }
 
     void writePage(const std::string& strName, const std::string& strHtml)
@@ -111,6 +128,25 @@ TEST_F(WebViewTest, FollowsLinksRelativeToThePage)
         m_env.step();
         EXPECT_EQ(m_vecHeard, c.vecHeard);
     }
+}
+
+TEST_F(WebViewTest, TappingALinkOpensItsPage)
+{
+    writePage("GameHelp.html", "<h1>Rules</h1><ul><li><a href='two.html'>Next page</a></li></ul>");
+    writePage("two.html", "<h1>Two</h1>");
+    attachCallbacks();
+    m_pView->loadFile("GameHelp.html");
+    m_env.step();
+    engine::ui::Widget* pLink = findLinkLine();
+    ASSERT_NE(pLink, nullptr);
+    engine::Size size = pLink->getContentSize();
+    engine::Vec2 centre = pLink->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    engine::EventDispatcher* pDispatcher = engine::Director::getInstance()->getEventDispatcher();
+    pDispatcher->dispatchTouch(engine::TouchPhase::Began, centre);
+    pDispatcher->dispatchTouch(engine::TouchPhase::Ended, centre);
+    m_env.step();
+    EXPECT_EQ(m_pView->getUrl(), "two.html");
+    EXPECT_EQ(m_vecHeard.back(), "finish two.html");
 }
 
 TEST_F(WebViewTest, ARemovedViewNeverCallsBack)
