@@ -116,6 +116,23 @@ TEST_F(HttpClientTest, GetAnswersAndMissingPathsArriveOnTheMainThread)
         EXPECT_TRUE(pOutcome->bOnMainThread);
 }
 
+TEST_F(HttpClientTest, OnlyWebUrlsAreFetchedRedirectsIncluded)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.isRunning());
+    const std::string urls[] = {"", "not a url", "file:///etc/hostname", "ftp://127.0.0.1/x", server.url("/to-file")};
+    for (const std::string& strUrl : urls) {
+        SCOPED_TRACE(strUrl);
+        Outcome outcome;
+        HttpClient::getInstance()->sendImmediate(makeRequest(strUrl, outcome));
+        ASSERT_TRUE(runFramesUntilDone({&outcome}));
+        EXPECT_TRUE(outcome.bOnMainThread);
+        EXPECT_FALSE(outcome.bSucceed);
+        EXPECT_EQ(outcome.strBody, "");
+        EXPECT_NE(outcome.strError, "");
+    }
+}
+
 TEST_F(HttpClientTest, PostSendsTheBodyBytesExactly)
 {
     LocalHttpServer server;
