@@ -63,12 +63,6 @@ void WebView::loadFile(const std::string& strFile)
     requestLoad(strFile, true);
 }
 
-void WebView::reload()
-{
-    if (!m_strUrl.empty())
-        requestLoad(m_strUrl, true);
-}
-
 void WebView::openLink(const std::string& strHref)
 {
     WebLocation location = resolveWebLink(m_strUrl, strHref);
