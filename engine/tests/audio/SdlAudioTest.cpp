@@ -23,6 +23,7 @@ class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::setLogSink([this](engine::LogLevel, const std::string& strLine) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_vecLines.push_back(strLine);
@@ -113,7 +114,6 @@ TEST_F(SdlAudioTest, WithoutAnAudioDeviceTheEngineRunsSilent)
     EXPECT_NE(microphone.getLastError(), "");
     EXPECT_FALSE(microphone.isRecording());
     EXPECT_EQ(microphone.stop(), "");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST_F(SdlAudioTest, MicrophoneHandsOutAWavRecording)
