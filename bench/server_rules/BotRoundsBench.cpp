@@ -3,6 +3,7 @@
 
 #include "rules/Bot.h"
 #include "rules/HandShape.h"
+#include "rules/LiangDao.h"
 
 namespace {
 
@@ -22,6 +23,20 @@ void BM_BotRound(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BotRound);
+
+// What the server asks after every draw: the offer to the seat that drew (a ready hand).
+void BM_OfferAfterDraw(benchmark::State& state) {
+    rules::Round round(rules::RoundConfig{1, 0, 5});
+    round.start();
+    for (auto _ : state) benchmark::DoNotOptimize(round.offer(0).any());
+}
+BENCHMARK(BM_OfferAfterDraw);
+
+void BM_LiangDaoChoices(benchmark::State& state) {
+    std::vector<rules::Tile> vecHand{31, 32, 33, 35, 36, 37, 71, 71, 71, 52, 52, 52, 53, 91};
+    for (auto _ : state) benchmark::DoNotOptimize(rules::liangDaoChoices(vecHand, {}).size());
+}
+BENCHMARK(BM_LiangDaoChoices);
 
 // The bots' inner loop: distance from ready of a 14-tile hand.
 void BM_Shanten(benchmark::State& state) {

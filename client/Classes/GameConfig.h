@@ -17,6 +17,9 @@ public:
     // The same from the file's text; false (and defaults kept) when it is not a JSON object.
     bool loadFromText(const std::string& strText);
 
+    // The desktop command line's --api-base, applied once at start before any request.
+    void overrideHttpHost(const std::string& strHttpHost) { m_strHttpHost = strHttpHost; }
+
     const std::string& getHttpHost() const { return m_strHttpHost; }
     const std::string& getHttpDownload() const { return m_strHttpDownload; }
     const std::string& getHttpVer() const { return m_strHttpVer; }

@@ -1,6 +1,10 @@
 #include "Platform/IPlatformAdapter.h"
 
+#ifdef __ANDROID__
 #include "Platform/AndroidAdapter_Impl.h"
+#else
+#include "Platform/DesktopAdapter_Impl.h"
+#endif
 
 #include <atomic>
 
@@ -10,7 +14,11 @@ std::atomic<IPlatformAdapter*> s_pAdapter{nullptr};
 
 IPlatformAdapter* builtInAdapter()
 {
+#ifdef __ANDROID__
     static AndroidAdapter_Impl s_adapter;
+#else
+    static DesktopAdapter_Impl s_adapter;
+#endif
     return &s_adapter;
 }
 

@@ -15,6 +15,7 @@ constexpr int kMaxFormatAttempts = 4;
 std::mutex s_sourceMutex;
 LogUtility::SettingsSource s_settingsSource;
 LogUtility::DirectorySource s_directorySource;
+LogUtility::ConsoleSink s_consoleSink;
 
 std::mutex s_createMutex;
 std::atomic<LogUtility*> s_pInstance{nullptr};
@@ -43,14 +44,16 @@ LogUtility* createInstance()
 {
     LogUtility::FileSettings settings;
     LogUtility::DirectorySource directory;
+    LogUtility::ConsoleSink console;
     {
         std::lock_guard<std::mutex> lock(s_sourceMutex);
         if (s_settingsSource) {
             settings = s_settingsSource();
         }
         directory = s_directorySource;
+        console = s_consoleSink;
     }
-    return new (std::nothrow) LogUtility(settings, directory);
+    return new (std::nothrow) LogUtility(settings, directory, console);
 }
 
 std::size_t writeTimeStamp(char* pBuf, std::size_t nSize)
@@ -78,6 +81,12 @@ void LogUtility::setDirectorySource(DirectorySource source)
     s_directorySource = std::move(source);
 }
 
+void LogUtility::setConsoleSink(ConsoleSink sink)
+{
+    std::lock_guard<std::mutex> lock(s_sourceMutex);
+    s_consoleSink = std::move(sink);
+}
+
 LogUtility* LogUtility::getInstance()
 {
     if (t_bCreating) {
@@ -98,8 +107,9 @@ LogUtility* LogUtility::getInstance()
     return pLogger ? pLogger : consoleOnlyLogger();
 }
 
-LogUtility::LogUtility(const FileSettings& settings, const DirectorySource& directory)
-    : m_bOpenLog(settings.m_bOpenLog)
+LogUtility::LogUtility(const FileSettings& settings, const DirectorySource& directory,
+                       ConsoleSink console)
+    : m_bOpenLog(settings.m_bOpenLog), m_console(std::move(console))
 {
     if (!m_bOpenLog) {
         return;
@@ -177,7 +187,11 @@ char* LogUtility::formatLine(const char* pFormat, va_list args)
 void LogUtility::writeLine(LOG_LEVEL eLevel, const char* pLine)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::fputs(pLine, stderr);
+    if (m_console) {
+        m_console(pLine);
+    } else {
+        std::fputs(pLine, stderr);
+    }
     if (!m_bOpenLog) {
         return;
     }

@@ -23,15 +23,20 @@ public:
     // Names the log directory, ending with its separator (the platform adapter's GetLogFilePath).
     using DirectorySource = std::function<std::string()>;
 
+    // Where console lines go (the platform's console); stderr when empty.
+    using ConsoleSink = std::function<void(const char* pLine)>;
+
     // Sources the first getInstance() reads; set them before the first line is logged. Without a
     // settings source, lines go to the console only.
     static void setSettingsSource(SettingsSource source);
     static void setDirectorySource(DirectorySource source);
+    static void setConsoleSink(ConsoleSink sink);
 
     static LogUtility* getInstance();
 
     // Asks for the directory only when file logging is on.
-    LogUtility(const FileSettings& settings, const DirectorySource& directory);
+    LogUtility(const FileSettings& settings, const DirectorySource& directory,
+               ConsoleSink console = ConsoleSink());
     ~LogUtility();
     LogUtility(const LogUtility&) = delete;
     LogUtility& operator=(const LogUtility&) = delete;
@@ -48,6 +53,7 @@ private:
     static void openFile(std::fstream& file, const std::string& strPath);
 
     const bool m_bOpenLog;
+    const ConsoleSink m_console;
     std::fstream m_messageFile;
     std::fstream m_debugFile;
     std::fstream m_errorFile;

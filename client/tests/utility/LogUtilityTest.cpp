@@ -58,8 +58,12 @@ protected:
 
 TEST_F(LogUtilityTest, SwitchOffCreatesNoFileAndNeverAsksForTheDirectory)
 {
-    LogUtility logger(fileSettings(false), directory());
+    std::vector<std::string> vecConsole;
+    LogUtility logger(fileSettings(false), directory(),
+                      [&vecConsole](const char* pLine) { vecConsole.push_back(pLine); });
     logger.log(LogUtility::LOG_ERROR, "console only");
+    ASSERT_EQ(vecConsole.size(), 1u);
+    EXPECT_NE(vecConsole[0].find("console only"), std::string::npos);
     EXPECT_EQ(m_nDirectoryAsked, 0);
     EXPECT_TRUE(fs::is_empty(m_dir));
 }

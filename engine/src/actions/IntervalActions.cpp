@@ -1,5 +1,6 @@
 #include "engine/actions/IntervalActions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Node.h"
@@ -9,12 +10,12 @@ namespace engine {
 namespace {
 
 float lerp(float fFrom, float fTo, float t) {
-    // t = 1 lands exactly on fTo.
-    return t >= 1.0f ? fTo : fFrom + (fTo - fFrom) * t;
+    // t = 1 lands exactly on fTo; eases may overshoot past either end.
+    return t == 1.0f ? fTo : fFrom + (fTo - fFrom) * t;
 }
 
 std::uint8_t lerpByte(std::uint8_t nFrom, std::uint8_t nTo, float t) {
-    return static_cast<std::uint8_t>(std::lround(lerp(nFrom, nTo, t)));
+    return static_cast<std::uint8_t>(std::lround(std::clamp(lerp(nFrom, nTo, t), 0.0f, 255.0f)));
 }
 
 }  // namespace
@@ -123,7 +124,7 @@ void RotateTo::startWithTarget(Node* pTarget) {
 
 void RotateTo::update(float t) {
     if (m_pTarget != nullptr) {
-        m_pTarget->setRotation(t >= 1.0f ? m_fStart + m_fDelta : m_fStart + m_fDelta * t);
+        m_pTarget->setRotation(lerp(m_fStart, m_fStart + m_fDelta, t));
     }
 }
 

@@ -189,7 +189,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& worldTransform)
     Color4B color(std::uint8_t(m_textColor.r * tint.r / 255), std::uint8_t(m_textColor.g * tint.g / 255),
                   std::uint8_t(m_textColor.b * tint.b / 255),
                   std::uint8_t(m_textColor.a * getDisplayedOpacity() / 255));
-    renderer.drawTexture(m_pTexture, Rect(Vec2::ZERO, m_textSize), false, textQuad(), worldTransform, color);
+    renderer.drawTexture(m_pTexture, Rect(Vec2::ZERO, m_textSize), textQuad(), worldTransform, color);
 }
 
 } // namespace engine

@@ -60,7 +60,7 @@ void LabelAtlas::draw(Renderer& renderer, const AffineTransform& worldTransform)
         Rect cell(float(nIndex % nColumns * m_nItemWidth), float(nIndex / nColumns * m_nItemHeight),
                   float(m_nItemWidth), float(m_nItemHeight));
         Rect quad(float(int(i) * m_nItemWidth), 0, float(m_nItemWidth), float(m_nItemHeight));
-        renderer.drawTexture(m_pTexture, cell, false, quad, worldTransform, color);
+        renderer.drawTexture(m_pTexture, cell, quad, worldTransform, color);
     }
 }
 

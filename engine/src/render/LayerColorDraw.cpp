@@ -1,13 +1,20 @@
-// The scene module declares LayerColor::draw; drawing lives here, beside the renderer.
+#include "LayerColorDraw.h"
+
 #include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
 
 namespace engine {
 
-void LayerColor::draw(Renderer& renderer, const AffineTransform& worldTransform)
+void installLayerColorDrawing()
 {
-    renderer.drawSolidRect(Rect(Vec2::ZERO, getContentSize()), worldTransform,
-                           Color4B(getDisplayedColor(), getDisplayedOpacity()));
+    static bool bInstalled = false;
+    if (bInstalled)
+        return;
+    bInstalled = true;
+    LayerColor::setDrawFunction([](Renderer& renderer, const LayerColor& layer, const AffineTransform& world) {
+        renderer.drawSolidRect(Rect(Vec2::ZERO, layer.getContentSize()), world,
+                               Color4B(layer.getDisplayedColor(), layer.getDisplayedOpacity()));
+    });
 }
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
+#include "LayerColorDraw.h"
 
 namespace engine {
 
@@ -95,6 +96,7 @@ bool Renderer::init(SDL_Renderer* renderer, SDL_Surface* surface, int width, int
     m_nId = g_nNextId++;
     aliveRenderers().insert(m_nId);
     g_pCurrent = this;
+    installLayerColorDrawing();
     SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
     return true;
 }
@@ -143,8 +145,8 @@ void Renderer::present()
     SDL_RenderPresent(m_pRenderer);
 }
 
-void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, bool bRotated, const Rect& quad,
-                           const AffineTransform& t, const Color4B& color)
+void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Rect& quad, const AffineTransform& t,
+                           const Color4B& color)
 {
     if (!texture || color.a == 0 || isClippedAway())
         return;
@@ -153,9 +155,9 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, bool bRo
         return;
     float x0 = quad.origin.x, y0 = quad.origin.y;
     float x1 = x0 + quad.size.width, y1 = y0 + quad.size.height;
-    if (bRotated || t.b != 0.0f || t.c != 0.0f) {
+    if (t.b != 0.0f || t.c != 0.0f) {
         Vec2 corners[4] = {apply(t, x0, y1), apply(t, x1, y1), apply(t, x1, y0), apply(t, x0, y0)};
-        drawGeometry(texture, textureRect, bRotated, corners, color);
+        drawGeometry(texture, textureRect, corners, color);
         return;
     }
     // Axis-aligned: a plain (possibly flipped) copy, the fast path of the software renderer.
@@ -179,19 +181,13 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, bool bRo
         SDL_RenderCopyExF(m_pRenderer, sdlTexture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
 }
 
-void Renderer::drawGeometry(Texture2D* texture, const Rect& r, bool bRotated, const Vec2 (&corners)[4],
-                            const Color4B& color)
+void Renderer::drawGeometry(Texture2D* texture, const Rect& r, const Vec2 (&corners)[4], const Color4B& color)
 {
     // Corners run top-left, top-right, bottom-right, bottom-left of the picture as shown.
     float w = float(texture ? texture->getPixelsWide() : 1), h = float(texture ? texture->getPixelsHigh() : 1);
     float u0 = r.origin.x / w, v0 = r.origin.y / h;
     float u1 = (r.origin.x + r.size.width) / w, v1 = (r.origin.y + r.size.height) / h;
     SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    if (bRotated) {
-        // Stored turned clockwise: the picture's top edge is the region's right edge.
-        SDL_FPoint turned[4] = {{u1, v0}, {u1, v1}, {u0, v1}, {u0, v0}};
-        std::copy(std::begin(turned), std::end(turned), uv);
-    }
     SDL_Color c{color.r, color.g, color.b, color.a};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i)
@@ -213,7 +209,7 @@ void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& t, const C
     float x1 = x0 + quad.size.width, y1 = y0 + quad.size.height;
     if (t.b != 0.0f || t.c != 0.0f) {
         Vec2 corners[4] = {apply(t, x0, y1), apply(t, x1, y1), apply(t, x1, y0), apply(t, x0, y0)};
-        drawGeometry(nullptr, Rect(), false, corners, color);
+        drawGeometry(nullptr, Rect(), corners, color);
         return;
     }
     Vec2 p0 = apply(t, x0, y0), p1 = apply(t, x1, y1);

@@ -78,10 +78,8 @@ Sprite::~Sprite()
 
 void Sprite::setTexture(const std::string& file)
 {
-    Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (!texture)
-        log(LogLevel::Error, "Sprite: image %s not found", file.c_str());
-    setTexture(texture);
+    // A missing file is logged by the image loader.
+    setTexture(TextureCache::getInstance()->addImage(file));
 }
 
 void Sprite::setTexture(Texture2D* texture)
@@ -140,8 +138,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& worldTransform)
         transform = worldTransform.concat(mirror);
     }
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
-    renderer.drawTexture(m_pFrame->getTexture(), m_pFrame->getTextureRegion(), m_pFrame->isRotated(),
-                         m_pFrame->getTrimmedQuad(), transform, color);
+    renderer.drawTexture(m_pFrame->getDrawTexture(), m_pFrame->getDrawRegion(), m_pFrame->getTrimmedQuad(), transform,
+                         color);
 }
 
 } // namespace engine

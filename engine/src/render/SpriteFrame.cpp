@@ -1,5 +1,9 @@
 #include "engine/render/SpriteFrame.h"
 
+#include <cmath>
+#include <vector>
+
+#include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -33,6 +37,45 @@ SpriteFrame::~SpriteFrame()
 {
     if (m_pTexture)
         m_pTexture->release();
+    if (m_pUpright)
+        m_pUpright->release();
+}
+
+Texture2D* SpriteFrame::getDrawTexture()
+{
+    if (!m_bRotated)
+        return m_pTexture;
+    if (!m_pUpright) {
+        m_pUpright = makeUpright();
+        if (m_pUpright)
+            m_pUpright->retain();
+    }
+    return m_pUpright;
+}
+
+Rect SpriteFrame::getDrawRegion() const
+{
+    return m_bRotated ? Rect(Vec2::ZERO, m_rect.size) : m_rect;
+}
+
+Texture2D* SpriteFrame::makeUpright() const
+{
+    // The sheet holds the picture turned clockwise: shown pixel (x, y) is stored at
+    // (left + h - 1 - y, top + x).
+    Image* sheet = m_pTexture->getImage();
+    int nWidth = int(std::lround(m_rect.size.width)), nHeight = int(std::lround(m_rect.size.height));
+    int nLeft = int(std::lround(m_rect.origin.x)), nTop = int(std::lround(m_rect.origin.y));
+    if (nWidth <= 0 || nHeight <= 0)
+        return nullptr;
+    std::vector<unsigned char> pixels(size_t(nWidth) * size_t(nHeight) * 4);
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x) {
+            unsigned int rgba = sheet->getPixel(nLeft + nHeight - 1 - y, nTop + x);
+            unsigned char* p = &pixels[(size_t(y) * size_t(nWidth) + size_t(x)) * 4];
+            p[0] = (unsigned char)(rgba >> 24), p[1] = (unsigned char)(rgba >> 16);
+            p[2] = (unsigned char)(rgba >> 8), p[3] = (unsigned char)rgba;
+        }
+    return Texture2D::createWithImage(Image::createWithRGBAData(pixels.data(), nWidth, nHeight));
 }
 
 Rect SpriteFrame::getTextureRegion() const

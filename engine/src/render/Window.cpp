@@ -118,6 +118,8 @@ Window::~Window()
 {
     if (g_pCurrentWindow == this)
         g_pCurrentWindow = nullptr;
+    if (m_bAttached)
+        Director::getInstance()->setFrameDrawer(nullptr);
     m_pRenderer.reset();
     if (m_pWindow)
         SDL_DestroyWindow(m_pWindow);
@@ -232,6 +234,7 @@ void Window::drawFrame(Scene* scene)
 void Window::attachToDirector()
 {
     Director::getInstance()->setFrameDrawer([this](Scene* scene) { drawFrame(scene); });
+    m_bAttached = true;
 }
 
 } // namespace engine

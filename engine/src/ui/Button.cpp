@@ -130,7 +130,9 @@ void Button::visit(Renderer& renderer, const AffineTransform& parentTransform)
 
 void Button::draw(Renderer& renderer, const AffineTransform& worldTransform)
 {
-    Color4B color = drawColor();
+    // A disabled picture is the disabled look; without one the normal picture is dimmed.
+    bool bOwnDisabledLook = !isEnabled() && !m_disabled.isEmpty();
+    Color4B color = bOwnDisabledLook ? Color4B(getDisplayedColor(), getDisplayedOpacity()) : drawColor();
     bool bDarken = isHighlighted() && m_pressed.isEmpty();
     if (bDarken)
         color = Color4B(std::uint8_t(color.r * 4 / 5), std::uint8_t(color.g * 4 / 5), std::uint8_t(color.b * 4 / 5),

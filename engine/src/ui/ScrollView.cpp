@@ -27,30 +27,15 @@ bool ScrollView::init()
     m_pInner = Layout::create();
     if (!m_pInner)
         return false;
-    Layout::addChild(m_pInner, 0, 0);
+    Node::addChild(m_pInner, 0);
     setClippingEnabled(true);
     setTouchEnabled(true);
     return true;
 }
 
-void ScrollView::addChild(Node* child)
-{
-    m_pInner->addChild(child);
-}
-
 void ScrollView::addChild(Node* child, int nLocalZOrder)
 {
     m_pInner->addChild(child, nLocalZOrder);
-}
-
-void ScrollView::addChild(Node* child, int nLocalZOrder, int nTag)
-{
-    m_pInner->addChild(child, nLocalZOrder, nTag);
-}
-
-void ScrollView::addChild(Node* child, int nLocalZOrder, const std::string& strName)
-{
-    m_pInner->addChild(child, nLocalZOrder, strName);
 }
 
 void ScrollView::removeChild(Node* child, bool bCleanup)

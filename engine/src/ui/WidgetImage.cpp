@@ -62,8 +62,7 @@ void WidgetImage::draw(Renderer& renderer, const AffineTransform& transform, con
     float sx = area.size.width / original.width, sy = area.size.height / original.height;
     Rect quad(area.origin.x + trimmed.origin.x * sx, area.origin.y + trimmed.origin.y * sy, trimmed.size.width * sx,
               trimmed.size.height * sy);
-    renderer.drawTexture(m_pFrame->getTexture(), m_pFrame->getTextureRegion(), m_pFrame->isRotated(), quad, transform,
-                         color);
+    renderer.drawTexture(m_pFrame->getDrawTexture(), m_pFrame->getDrawRegion(), quad, transform, color);
 }
 
 } // namespace engine::ui

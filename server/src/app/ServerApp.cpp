@@ -67,11 +67,12 @@ bool ServerApp::init(const ServerOptions& options, bool bHandleSignals) {
     m_pPayments = std::make_unique<PaymentStore>(*m_pDb, *m_pUsers);
     m_pUploads = std::make_unique<UploadStore>(*m_pDb);
     m_pWeChat = std::make_unique<WeChatStore>(*m_pDb);
-    m_pBase = event_base_new();
+    m_pBase = createBase();
     if (!m_pBase) return false;
     m_pStopEvent = event_new(m_pBase, -1, 0, onStop, this);
+    // A peer that hangs up mid-write must cost its connection, never the process.
+    signal(SIGPIPE, SIG_IGN);
     if (bHandleSignals) {
-        signal(SIGPIPE, SIG_IGN);
         m_pSigInt = evsignal_new(m_pBase, SIGINT, onStop, this);
         m_pSigTerm = evsignal_new(m_pBase, SIGTERM, onStop, this);
         event_add(m_pSigInt, nullptr);
@@ -83,6 +84,22 @@ bool ServerApp::init(const ServerOptions& options, bool bHandleSignals) {
     if (!m_pApi) return false;
     m_pGame = GameServer::create(m_pBase, m_options, m_settings, *m_pUsers);
     return m_pGame != nullptr;
+}
+
+event_base* ServerApp::createBase() {
+    // Game connections run at the higher priority, bot moves and HTTP at the lower one, and a
+    // burst of bot moves yields to waiting connections after a few callbacks: a full house of
+    // bot rooms must not delay the players' requests.
+    event_config* config = event_config_new();
+    if (!config) return nullptr;
+    event_config_set_max_dispatch_interval(config, nullptr, kMaxBotCallbacksInARow, 1);
+    event_base* base = event_base_new_with_config(config);
+    event_config_free(config);
+    if (base && event_base_priority_init(base, kPriorities) != 0) {
+        event_base_free(base);
+        return nullptr;
+    }
+    return base;
 }
 
 void ServerApp::run() {

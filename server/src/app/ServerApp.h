@@ -38,6 +38,9 @@ public:
     UserStore& users() { return *m_pUsers; }
 
 private:
+    static constexpr int kPriorities = 2;
+    static constexpr int kMaxBotCallbacksInARow = 16;
+    static event_base* createBase();
     static void onStop(int, short, void* self);
 
     ServerOptions m_options;

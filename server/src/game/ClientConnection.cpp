@@ -18,6 +18,7 @@ ClientConnection::ClientConnection(event_base* base, int fd, std::string peerIp,
     : m_pBev(bufferevent_socket_new(base, fd, BEV_OPT_CLOSE_ON_FREE)),
       m_strPeerIp(std::move(peerIp)), m_listener(listener), m_decoder(kMaxFrameBytes) {
     bufferevent_setcb(m_pBev, onRead, nullptr, onEvent, this);
+    bufferevent_priority_set(m_pBev, kPriority);
     timeval timeout{kReadTimeoutS, 0};
     bufferevent_set_timeouts(m_pBev, &timeout, nullptr);
     bufferevent_enable(m_pBev, EV_READ | EV_WRITE);

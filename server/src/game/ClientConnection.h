@@ -27,6 +27,8 @@ public:
     static constexpr uint32_t kMaxFrameBytes = 256 * 1024;
     // A peer that stops reading may not make us buffer without bound.
     static constexpr size_t kMaxPendingOutput = 4 * 1024 * 1024;
+    // Players' traffic goes before bot moves (priority 1) on the shared event loop.
+    static constexpr int kPriority = 0;
 
     ClientConnection(event_base* base, int fd, std::string peerIp, ConnectionListener& listener);
     ~ClientConnection();

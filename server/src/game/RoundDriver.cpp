@@ -75,7 +75,8 @@ void RoundDriver::onRequest(int seat, int cmd, const Json::Value& msg) {
     }
     m_scheduler.cancel(m_arrTimers[seat]);
     m_arrTimers[seat] = 0;
-    if (!apply(action)) m_room.resync(seat);
+    // A refused pass is only stale; any other refused move leaves the client out of step.
+    if (!apply(action) && action.eKind != ActionKind::Pass) m_room.resync(seat);
 }
 
 bool RoundDriver::apply(const rules::Action& action) {

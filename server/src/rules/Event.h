@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rules/Scoring.h"
+#include "rules/SeatState.h"
 #include "rules/Tile.h"
 
 namespace rules {
@@ -32,6 +33,7 @@ struct Event {
     int nFromSeat = -1;
     bool bAutomatic = false;
     SeatScores arrScore{};  // score changes of this event (gangs)
+    SeatState seatAfter{};  // nSeat's state right after this event (what its message shows)
 };
 
 // What apply() answers: refused with a reason, or the events the move caused.

@@ -18,43 +18,47 @@ Counts toCounts(const TileCounts& counts) {
     return arr;
 }
 
-// Every way to read arr as sets only; each found reading is passed to onFound.
-template <typename F>
-void splitIntoSets(Counts& arr, int nFrom, Decomposition& current, F&& onFound) {
+// Every way to read arr as sets only; each reading found is added to vecOut.
+void splitIntoSets(Counts& arr, int nFrom, Decomposition& current, std::vector<Decomposition>& vecOut) {
     int i = nFrom;
     while (i < kTileKinds && arr[i] == 0) ++i;
     if (i == kTileKinds) {
-        onFound(current);
+        vecOut.push_back(current);
         return;
     }
     if (arr[i] >= 3) {
         arr[i] -= 3;
         current.vecTriplets.push_back(tileAt(i));
-        splitIntoSets(arr, i, current, onFound);
+        splitIntoSets(arr, i, current, vecOut);
         current.vecTriplets.pop_back();
         arr[i] += 3;
     }
     if (startsSequence(i) && arr[i + 1] > 0 && arr[i + 2] > 0) {
         --arr[i], --arr[i + 1], --arr[i + 2];
         current.vecSequences.push_back(tileAt(i));
-        splitIntoSets(arr, i, current, onFound);
+        splitIntoSets(arr, i, current, vecOut);
         current.vecSequences.pop_back();
         ++arr[i], ++arr[i + 1], ++arr[i + 2];
     }
 }
 
-template <typename F>
-void forEachDecomposition(const TileCounts& concealed, int nFixedSets, F&& onFound) {
-    if (concealed.total() != 3 * (kSetsInHand - nFixedSets) + 2) return;
-    Counts arr = toCounts(concealed);
-    for (int p = 0; p < kTileKinds; ++p) {
-        if (arr[p] < 2) continue;
-        arr[p] -= 2;
-        Decomposition current;
-        current.nPair = tileAt(p);
-        splitIntoSets(arr, 0, current, onFound);
-        arr[p] += 2;
+// The same search without recording the reading: is there any?
+bool canSplitIntoSets(Counts& arr, int nFrom) {
+    int i = nFrom;
+    while (i < kTileKinds && arr[i] == 0) ++i;
+    if (i == kTileKinds) return true;
+    bool bOk = false;
+    if (arr[i] >= 3) {
+        arr[i] -= 3;
+        bOk = canSplitIntoSets(arr, i);
+        arr[i] += 3;
     }
+    if (!bOk && startsSequence(i) && arr[i + 1] > 0 && arr[i + 2] > 0) {
+        --arr[i], --arr[i + 1], --arr[i + 2];
+        bOk = canSplitIntoSets(arr, i);
+        ++arr[i], ++arr[i + 1], ++arr[i + 2];
+    }
+    return bOk;
 }
 
 // Best partial reading of one block of kinds: for each number of sets (0-4) and with or
@@ -144,9 +148,16 @@ int sevenPairsShanten(const TileCounts& concealed) {
 }  // namespace
 
 bool isStandardWin(const TileCounts& concealed, int nFixedSets) {
-    bool bFound = false;
-    forEachDecomposition(concealed, nFixedSets, [&](const Decomposition&) { bFound = true; });
-    return bFound;
+    if (concealed.total() != 3 * (kSetsInHand - nFixedSets) + 2) return false;
+    Counts arr = toCounts(concealed);
+    for (int p = 0; p < kTileKinds; ++p) {
+        if (arr[p] < 2) continue;
+        arr[p] -= 2;
+        bool bOk = canSplitIntoSets(arr, 0);
+        arr[p] += 2;
+        if (bOk) return true;
+    }
+    return false;
 }
 
 bool isSevenPairs(const TileCounts& concealed, int nFixedSets) {
@@ -162,7 +173,16 @@ bool isWinningShape(const TileCounts& concealed, int nFixedSets) {
 
 std::vector<Decomposition> decompositions(const TileCounts& concealed, int nFixedSets) {
     std::vector<Decomposition> vec;
-    forEachDecomposition(concealed, nFixedSets, [&](const Decomposition& d) { vec.push_back(d); });
+    if (concealed.total() != 3 * (kSetsInHand - nFixedSets) + 2) return vec;
+    Counts arr = toCounts(concealed);
+    for (int p = 0; p < kTileKinds; ++p) {
+        if (arr[p] < 2) continue;
+        arr[p] -= 2;
+        Decomposition current;
+        current.nPair = tileAt(p);
+        splitIntoSets(arr, 0, current, vec);
+        arr[p] += 2;
+    }
     return vec;
 }
 

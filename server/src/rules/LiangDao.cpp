@@ -69,6 +69,7 @@ std::vector<LiangDaoChoice> liangDaoChoices(const std::vector<Tile>& vecHand, co
     for (Tile tile : allTileKinds()) {
         if (held[tile] == 0) continue;
         ReadyHand hand = afterDiscard(vecHand, vecMelds, tile);
+        if (shanten(hand.concealed, hand.nFixedSets) != 0) continue;  // cheap test first
         std::vector<Tile> vecWaits = hand.waits();
         if (!vecWaits.empty()) vec.push_back({tile, coverable(hand, vecWaits)});
     }

@@ -44,7 +44,7 @@ std::vector<Event> Round::start() {
     for (int s = 0; s < kSeats; ++s) sortHand(s);
     m_nTurn = m_config.nBanker;
     m_ePhase = Phase::Turn;
-    vecEvents.push_back({EventKind::Deal, m_config.nBanker});
+    emit(vecEvents, {EventKind::Deal, m_config.nBanker});
     return vecEvents;
 }
 
@@ -192,7 +192,7 @@ ActionResult Round::apply(const Action& action) {
     int s = action.nSeat;
     if (m_ePhase != Phase::Turn) {
         m_arrAnswer[s] = answerCode(action.eKind);
-        if (action.eKind == ActionKind::Pass) ev.push_back({EventKind::Pass, s, m_nPendingTile});
+        if (action.eKind == ActionKind::Pass) emit(ev, {EventKind::Pass, s, m_nPendingTile});
         if (m_ePhase == Phase::Claims) resolveClaims(ev);
         else resolveRob(ev);
         return result;
@@ -210,6 +210,11 @@ ActionResult Round::apply(const Action& action) {
         default: break;
     }
     return result;
+}
+
+void Round::emit(std::vector<Event>& vecEvents, Event event) const {
+    if (event.nSeat >= 0) event.seatAfter = m_arrSeats[event.nSeat];
+    vecEvents.push_back(std::move(event));
 }
 
 void Round::sortHand(int nSeat) {
@@ -240,7 +245,7 @@ void Round::drawFor(int nSeat, bool bReplacement, std::vector<Event>& vecEvents)
     m_bTurnAfterPeng = false;
     m_bReplacementDraw = bReplacement;
     m_arrAnswer = {};
-    vecEvents.push_back({EventKind::Draw, nSeat, seat.nDrawn});
+    emit(vecEvents, {EventKind::Draw, nSeat, seat.nDrawn});
     afterDraw(nSeat, vecEvents);
 }
 
@@ -254,7 +259,7 @@ void Round::discard(int nSeat, Tile nTile, bool bAutomatic, std::vector<Event>& 
     m_arrSeats[nSeat].vecDiscards.push_back(nTile);
     Event event{EventKind::Discard, nSeat, nTile};
     event.bAutomatic = bAutomatic;
-    vecEvents.push_back(event);
+    emit(vecEvents, event);
     m_nPendingTile = nTile;
     m_nPendingSeat = nSeat;
     m_bDiscardAfterGang = m_bReplacementDraw;
@@ -306,7 +311,7 @@ void Round::peng(int nSeat, std::vector<Event>& vecEvents) {
     takeFromHand(nSeat, m_nPendingTile, 2);
     m_arrSeats[m_nPendingSeat].vecDiscards.pop_back();
     m_arrSeats[nSeat].vecMelds.push_back({m_nPendingTile, MeldKind::Peng, m_nPendingSeat});
-    vecEvents.push_back({EventKind::Peng, nSeat, m_nPendingTile, m_nPendingSeat});
+    emit(vecEvents, {EventKind::Peng, nSeat, m_nPendingTile, m_nPendingSeat});
     m_ePhase = Phase::Turn;
     m_nTurn = nSeat;
     m_bTurnAfterPeng = true;
@@ -328,7 +333,7 @@ void Round::discardGang(int nSeat, std::vector<Event>& vecEvents) {
     m_arrSeats[nSeat].vecMelds.push_back(gang);
     Event event{EventKind::FangGang, nSeat, m_nPendingTile, m_nPendingSeat};
     payGang(nSeat, gang, event);
-    vecEvents.push_back(event);
+    emit(vecEvents, event);
     drawFor(nSeat, true, vecEvents);
 }
 
@@ -338,7 +343,7 @@ void Round::concealedGang(int nSeat, Tile nTile, std::vector<Event>& vecEvents) 
     m_arrSeats[nSeat].vecMelds.push_back(gang);
     Event event{EventKind::AnGang, nSeat, nTile};
     payGang(nSeat, gang, event);
-    vecEvents.push_back(event);
+    emit(vecEvents, event);
     drawFor(nSeat, true, vecEvents);
 }
 
@@ -355,7 +360,7 @@ void Round::addedGang(int nSeat, Tile nTile, std::vector<Event>& vecEvents) {
     }
     if (!bRobbable) return completeAddedGang(vecEvents);
     m_ePhase = Phase::RobWindow;
-    vecEvents.push_back({EventKind::GangRobbable, nSeat, nTile});
+    emit(vecEvents, {EventKind::GangRobbable, nSeat, nTile});
 }
 
 void Round::completeAddedGang(std::vector<Event>& vecEvents) {
@@ -366,7 +371,7 @@ void Round::completeAddedGang(std::vector<Event>& vecEvents) {
     it->eKind = MeldKind::AddedGang;
     Event event{EventKind::MingGang, nSeat, m_nPendingTile, it->nFromSeat};
     payGang(nSeat, *it, event);
-    vecEvents.push_back(event);
+    emit(vecEvents, event);
     drawFor(nSeat, true, vecEvents);
 }
 
@@ -379,7 +384,7 @@ void Round::liangDao(const Action& action, std::vector<Event>& vecEvents) {
     sortHand(nSeat);
     seat.vecCovered = action.vecCover;
     seat.bLiangDao = true;
-    vecEvents.push_back({EventKind::LiangDao, nSeat, action.nTile});
+    emit(vecEvents, {EventKind::LiangDao, nSeat, action.nTile});
     discard(nSeat, action.nTile, false, vecEvents);
 }
 
@@ -397,9 +402,9 @@ void Round::win(int nSeat, WinKind eKind, std::vector<Event>& vecEvents) {
         m_arrSeats[nSeat].vecHand.push_back(nTile);
         m_arrSeats[nSeat].nDrawn = nTile;
     }
-    vecEvents.push_back({eEvent, nSeat, nTile, nPayer});
+    emit(vecEvents, {eEvent, nSeat, nTile, nPayer});
     finish(nSeat, nPayer, nTile, eKind, value);
-    vecEvents.push_back({EventKind::RoundOver, nSeat});
+    emit(vecEvents, {EventKind::RoundOver, nSeat});
 }
 
 void Round::exhaust(std::vector<Event>& vecEvents) {
@@ -409,7 +414,7 @@ void Round::exhaust(std::vector<Event>& vecEvents) {
     fillSeatResults();
     m_ePhase = Phase::Over;
     m_arrAnswer = {};
-    vecEvents.push_back({EventKind::RoundOver});
+    emit(vecEvents, {EventKind::RoundOver});
 }
 
 void Round::finish(int nWinner, int nPayer, Tile nWinTile, WinKind eKind, const HandValue& value) {

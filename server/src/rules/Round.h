@@ -56,6 +56,7 @@ public:
 
 private:
     std::string refusal(const Action& action) const;
+    void emit(std::vector<Event>& vecEvents, Event event) const;
     void drawFor(int nSeat, bool bReplacement, std::vector<Event>& vecEvents);
     void afterDraw(int nSeat, std::vector<Event>& vecEvents);
     void discard(int nSeat, Tile nTile, bool bAutomatic, std::vector<Event>& vecEvents);

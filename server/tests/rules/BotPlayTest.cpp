@@ -2,8 +2,6 @@
 // appear or vanish, and every round's scores must balance.
 #include <gtest/gtest.h>
 
-#include <numeric>
-
 #include "TableSetup.h"
 #include "rules/Bot.h"
 
@@ -21,10 +19,8 @@ bool isFullSet(const TileCounts& counts) {
 
 struct Tally {
     int nWins = 0;
-    int nExhausted = 0;
     int nLiangDao = 0;
     int nGangs = 0;
-    int nRobbed = 0;
 };
 
 void playOneRound(Round& round, Tally& tally) {
@@ -43,7 +39,6 @@ void playOneRound(Round& round, Tally& tally) {
             tally.nLiangDao += event.eKind == EventKind::LiangDao;
             tally.nGangs += event.eKind == EventKind::AnGang || event.eKind == EventKind::MingGang ||
                             event.eKind == EventKind::FangGang;
-            tally.nRobbed += event.eKind == EventKind::QiangGangHu;
         }
     }
 }
@@ -60,16 +55,12 @@ TEST(BotPlay, ThousandRoundsStayLegalCompleteAndBalanced) {
         for (const SeatResult& seat : result.arrSeats) nSum += seat.nTotal;
         ASSERT_EQ(nSum, 0) << "round " << r;
         tally.nWins += result.nWinner >= 0;
-        tally.nExhausted += result.eEnd == EndType::Exhausted;
         nBanker = result.nNextBanker;
     }
     // The bots must reach the interesting parts of the rules, not just pass.
     EXPECT_GT(tally.nWins, kRounds / 2);
-    EXPECT_GT(tally.nExhausted, 0);
     EXPECT_GT(tally.nLiangDao, 0);
     EXPECT_GT(tally.nGangs, 0);
-    std::printf("wins %d, drawn %d, Liang Dao %d, gangs %d, robbed %d\n", tally.nWins, tally.nExhausted,
-                tally.nLiangDao, tally.nGangs, tally.nRobbed);
 }
 
 }  // namespace

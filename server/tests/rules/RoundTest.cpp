@@ -251,6 +251,10 @@ Round roundAfterLiangDao() {
     EXPECT_EQ(offer.vecLiangDao, vecExpected);
     std::vector<Event> vecEvents = play(round, act(ActionKind::LiangDao, 0, 91, {71}));
     EXPECT_EQ(kinds(vecEvents), (std::vector<EventKind>{EventKind::LiangDao, EventKind::Discard, EventKind::Draw}));
+    // Each event carries the seat as its message shows it: still holding the Liang Dao tile, then without it.
+    EXPECT_EQ(vecEvents[0].seatAfter.vecHand, tiles("31 32 33 51 52 53 55 56 57 81 91"));
+    EXPECT_EQ(vecEvents[1].seatAfter.vecHand, tiles("31 32 33 51 52 53 55 56 57 81"));
+    EXPECT_EQ(vecEvents[1].seatAfter.vecDiscards, tiles("91"));
     EXPECT_TRUE(round.seat(0).bLiangDao);
     EXPECT_EQ(round.seat(0).vecCovered, std::vector<Tile>{71});
     EXPECT_EQ(round.seat(0).vecHand, tiles("31 32 33 51 52 53 55 56 57 81"));
@@ -261,6 +265,8 @@ Round roundAfterLiangDao() {
                                                         EventKind::Draw}));
     EXPECT_TRUE(vecEvents[2].bAutomatic);
     EXPECT_EQ(vecEvents[2].nTile, 52);
+    EXPECT_EQ(vecEvents[1].seatAfter.vecHand.back(), 52);
+    EXPECT_EQ(vecEvents[1].seatAfter.nDrawn, 52);
     play(round, act(ActionKind::Discard, 1, 53));
     play(round, act(ActionKind::Discard, 2, 56));
     EXPECT_EQ(round.turnSeat(), 0);

@@ -29,27 +29,6 @@ float coverageAt(const Shape& shape, int x, int y)
     return static_cast<float>(nHits) / (kSamples * kSamples);
 }
 
-// One pass of a box blur over a plane of floats, along x (bAlongX) or y.
-void boxBlur(std::vector<float>& plane, int w, int h, int r, bool bAlongX)
-{
-    std::vector<float> out(plane.size(), 0.0f);
-    const int nLines = bAlongX ? h : w;
-    const int nLength = bAlongX ? w : h;
-    for (int line = 0; line < nLines; ++line) {
-        auto at = [&](int i) -> float& { return bAlongX ? plane[line * w + i] : plane[i * w + line]; };
-        float sum = 0;
-        for (int i = -r; i <= r; ++i) {
-            sum += (i >= 0 && i < nLength) ? at(i) : 0.0f;
-        }
-        for (int i = 0; i < nLength; ++i) {
-            (bAlongX ? out[line * w + i] : out[i * w + line]) = sum / (2 * r + 1);
-            const int nAdd = i + r + 1, nDrop = i - r;
-            sum += (nAdd < nLength ? at(nAdd) : 0.0f) - (nDrop >= 0 ? at(nDrop) : 0.0f);
-        }
-    }
-    plane.swap(out);
-}
-
 }  // namespace
 
 Canvas::Canvas(int nWidth, int nHeight)
@@ -147,36 +126,6 @@ Canvas Canvas::flippedHorizontally() const
         for (int x = 0; x < m_nWidth; ++x) {
             out.set(x, y, at(m_nWidth - 1 - x, y));
         }
-    }
-    return out;
-}
-
-Canvas Canvas::shadow(int nRadius, Rgba colour) const
-{
-    const int w = m_nWidth + 2 * nRadius, h = m_nHeight + 2 * nRadius;
-    std::vector<float> plane(static_cast<size_t>(w) * h, 0.0f);
-    for (int y = 0; y < m_nHeight; ++y) {
-        for (int x = 0; x < m_nWidth; ++x) {
-            plane[(y + nRadius) * w + x + nRadius] = at(x, y).a / 255.0f;
-        }
-    }
-    if (nRadius > 0) {
-        boxBlur(plane, w, h, nRadius / 2 + 1, true);
-        boxBlur(plane, w, h, nRadius / 2 + 1, false);
-    }
-    Canvas out(w, h);
-    for (size_t i = 0; i < plane.size(); ++i) {
-        out.m_vecPixels[i] = withAlpha(colour, static_cast<uint8_t>(std::lround(plane[i] * colour.a)));
-    }
-    return out;
-}
-
-Canvas Canvas::shaded(float fFactor) const
-{
-    Canvas out = *this;
-    for (Rgba& c : out.m_vecPixels) {
-        auto scale = [&](uint8_t v) { return static_cast<uint8_t>(std::clamp(v * fFactor, 0.0f, 255.0f)); };
-        c = {scale(c.r), scale(c.g), scale(c.b), c.a};
     }
     return out;
 }

@@ -36,10 +36,6 @@ public:
     Canvas rotatedClockwise() const;
     Canvas rotatedCounterClockwise() const;
     Canvas flippedHorizontally() const;
-    // A soft shadow: this canvas's alpha, box-blurred, filled with one colour.
-    Canvas shadow(int nRadius, Rgba colour) const;
-    // Multiplies every pixel's colour (not alpha) by the factor.
-    Canvas shaded(float fFactor) const;
 
     // Bounding box of pixels with alpha above 8: x, y, w, h (all zero when nothing shows).
     void inkBounds(int& x, int& y, int& w, int& h) const;

@@ -135,17 +135,6 @@ Shape polygon(std::vector<Point> vecPoints)
     return s;
 }
 
-Shape star(float cx, float cy, float fOuter, float fInner, int nPoints)
-{
-    std::vector<Point> points;
-    for (int i = 0; i < 2 * nPoints; ++i) {
-        const float angle = -std::numbers::pi_v<float> / 2 + i * std::numbers::pi_v<float> / nPoints;
-        const float r = i % 2 == 0 ? fOuter : fInner;
-        points.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
-    }
-    return polygon(std::move(points));
-}
-
 Shape heart(float cx, float cy, float fSize)
 {
     const float r = fSize * 0.27f;

@@ -41,7 +41,6 @@ Shape line(Point a, Point b, float fWidth);
 // Part of a ring between two angles in degrees (0 = right, growing clockwise on screen).
 Shape arc(float cx, float cy, float r, float fWidth, float fFromDeg, float fToDeg);
 Shape polygon(std::vector<Point> vecPoints);
-Shape star(float cx, float cy, float fOuter, float fInner, int nPoints);
 Shape heart(float cx, float cy, float fSize);
 Shape unite(Shape a, Shape b);
 Shape subtract(Shape a, Shape b);

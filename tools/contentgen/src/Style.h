@@ -31,7 +31,6 @@ inline constexpr Rgba kCreamDark = rgba(0xe9d3a8);
 inline constexpr Rgba kTableLight = rgba(0x1f7a78);
 inline constexpr Rgba kTableDark = rgba(0x0c3a45);
 inline constexpr Rgba kWhite = rgba(0xffffff);
-inline constexpr Rgba kShadow = rgba(0x000000, 110);
 
 inline constexpr Rgba kButtonGreen = rgba(0x35b06a);
 inline constexpr Rgba kButtonYellow = rgba(0xf0b429);

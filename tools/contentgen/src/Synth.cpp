@@ -15,7 +15,6 @@ float oscillator(Wave eWave, float fPhase, uint32_t& nSeed)
     switch (eWave) {
     case Wave::Sine: return std::sin(2 * std::numbers::pi_v<float> * p);
     case Wave::Triangle: return 4 * std::fabs(p - 0.5f) - 1;
-    case Wave::Square: return p < 0.5f ? 0.6f : -0.6f;
     case Wave::Noise:
         nSeed = nSeed * 1664525u + 1013904223u;
         return static_cast<float>(nSeed >> 8) / (1u << 23) - 1.0f;

@@ -4,7 +4,7 @@
 
 namespace contentgen {
 
-enum class Wave { Sine, Triangle, Square, Noise };
+enum class Wave { Sine, Triangle, Noise };
 
 struct Note {
     float fHz = 440;       // start frequency

@@ -141,11 +141,16 @@ void TileFaces::drawBamboo(Canvas& c, int nRank)
 {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     if (nRank == 1) {
-        // One tall stick with leaves: the odd one out at a glance.
+        // One tall stick sprouting two leaves, topped red: the odd one out at a glance.
         const float fStickW = std::min(w * 0.24f, h * 0.16f);
-        drawStick(c, w / 2, h / 2, h * 0.86f, fStickW, style::kInkGreen);
-        c.fill(shape::ellipse(w / 2 - fStickW * 1.05f, h * 0.3f, fStickW * 0.7f, fStickW * 0.35f), style::kInkRed);
-        c.fill(shape::ellipse(w / 2 + fStickW * 1.05f, h * 0.3f, fStickW * 0.7f, fStickW * 0.35f), style::kInkRed);
+        const float cx = w / 2, y = h * 0.36f;
+        drawStick(c, cx, h / 2, h * 0.86f, fStickW, style::kInkGreen);
+        for (float side : {-1.0f, 1.0f}) {
+            c.fill(shape::polygon({{cx + side * fStickW * 0.4f, y}, {cx + side * fStickW * 2.1f, y - fStickW * 1.5f},
+                                   {cx + side * fStickW * 1.5f, y + fStickW * 0.3f}}),
+                   style::kInkGreen);
+        }
+        c.fill(shape::circle(cx, h * 0.07f + fStickW * 0.45f, fStickW * 0.55f), style::kInkRed);
         return;
     }
     float fLength;

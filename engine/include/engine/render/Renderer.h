@@ -44,10 +44,10 @@ public:
     void clear(const Color4B& color);
     void present();
 
-    // A texture region (texture pixels, y down; rotated = stored turned 90° clockwise)
-    // drawn onto quad (node space, y up) through the node's world transform.
-    void drawTexture(Texture2D* texture, const Rect& textureRect, bool bRotated, const Rect& quad,
-                     const AffineTransform& transform, const Color4B& color);
+    // A texture region (texture pixels, y down) drawn onto quad (node space, y up) through
+    // the node's world transform.
+    void drawTexture(Texture2D* texture, const Rect& textureRect, const Rect& quad, const AffineTransform& transform,
+                     const Color4B& color);
     void drawSolidRect(const Rect& quad, const AffineTransform& transform, const Color4B& color);
 
     // Rectangular clipping in world space; nested clips intersect.
@@ -64,8 +64,7 @@ private:
     bool init(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
     bool isClippedAway() const { return !m_vecClips.empty() && m_vecClips.back().size.width <= 0; }
     void applyClip();
-    void drawGeometry(Texture2D* texture, const Rect& textureRect, bool bRotated, const Vec2 (&corners)[4],
-                      const Color4B& color);
+    void drawGeometry(Texture2D* texture, const Rect& textureRect, const Vec2 (&corners)[4], const Color4B& color);
     void answerPixelRequests();
 
     SDL_Renderer* m_pRenderer = nullptr;

@@ -31,12 +31,19 @@ public:
     Rect getTextureRegion() const;
     // Where the trimmed picture lies inside the original size (node space, y up).
     Rect getTrimmedQuad() const;
+    // What to draw: the sheet and the frame's rectangle, or for a turned frame an upright
+    // copy made on first use (SDL's renderer cannot be trusted with turned coordinates).
+    Texture2D* getDrawTexture();
+    Rect getDrawRegion() const;
 
 private:
     SpriteFrame() = default;
     bool init(Texture2D* texture, const Rect& rect, bool bRotated, const Vec2& offset, const Size& originalSize);
 
+    Texture2D* makeUpright() const;
+
     Texture2D* m_pTexture = nullptr;
+    Texture2D* m_pUpright = nullptr;
     Rect m_rect;
     bool m_bRotated = false;
     Vec2 m_offset;

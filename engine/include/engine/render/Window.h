@@ -41,7 +41,7 @@ public:
 
     // Draws the scene and shows it.
     void drawFrame(Scene* scene);
-    // Makes the Director draw every frame into this window.
+    // Makes the Director draw every frame into this window (until the window closes).
     void attachToDirector();
 
     void setMinimizeCallback(std::function<void()> callback) { m_fnMinimize = std::move(callback); }
@@ -64,6 +64,7 @@ private:
     bool m_bTouching = false;
     bool m_bMinimized = false;
     bool m_bQuitRequested = false;
+    bool m_bAttached = false;
     std::function<void()> m_fnMinimize;
     std::function<void()> m_fnRestore;
     std::function<void()> m_fnQuit;

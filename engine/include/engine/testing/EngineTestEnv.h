@@ -9,7 +9,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 
-namespace engine::testing {
+namespace engine {
 
 // For tests: a clean Director in stepping mode (1/60 s per frame unless told otherwise), a
 // fresh temporary writable directory (settings start empty) and the default search paths.
@@ -58,4 +58,4 @@ private:
     std::string m_strDir;
 };
 
-}  // namespace engine::testing
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include "GameApp.h"
+
+#include "GameAudioEngine.h"
+#include "GameConfig.h"
+#include "LoginInitializer.h"
+#include "Platform/DesktopAdapter_Impl.h"
+#include "Tcp/TcpClient.h"
+#include "Utility/LogUtility.h"
+
+#include "engine/render/Window.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
+
+#include "tessaly/BuildSettings.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60.0;
+
+// The logger's files follow the configuration and live where the platform keeps logs.
+void connectLoggerToConfiguration()
+{
+    LogUtility::setSettingsSource([] {
+        const GameConfig* pConfig = GameConfig::getInstance();
+        LogUtility::FileSettings settings;
+        settings.m_bOpenLog = pConfig->isOpenLog();
+        settings.m_strMessageLogName = pConfig->getMessageLogName();
+        settings.m_strDebugLogName = pConfig->getDebugLogName();
+        settings.m_strErrorLogName = pConfig->getErrorLogName();
+        return settings;
+    });
+    LogUtility::setDirectorySource([] { return GetPlatformAdapter()->GetLogFilePath(); });
+}
+
+// Members of the login answer copied only when present with the stated type.
+void copyInt(const Json::Value& data, const char* key, int& field)
+{
+    if (data[key].isInt())
+        field = data[key].asInt();
+}
+
+void copyString(const Json::Value& data, const char* key, std::string& field)
+{
+    if (data[key].isString())
+        field = data[key].asString();
+}
+
+} // namespace
+
+GameApp::GameApp()
+    : m_pTcpClient(TcpClient::create()), m_strGameServerHost(tessaly::kGameServerHost),
+      m_nGameServerPort(tessaly::kGameServerPort)
+{
+    if (m_pTcpClient != nullptr)
+        m_pTcpClient->retain();
+    connectLoggerToConfiguration();
+}
+
+GameApp::~GameApp()
+{
+    // Only at process end: stops the connection's threads before the process goes.
+    if (m_pTcpClient != nullptr)
+        m_pTcpClient->release();
+}
+
+GameApp* GameApp::getInstance()
+{
+    return static_cast<GameApp*>(engine::Application::getInstance());
+}
+
+bool GameApp::applicationDidFinishLaunching()
+{
+    applyCommandLine();
+    const GameConfig* pConfig = GameConfig::getInstance();
+    openWindow();
+    engine::Director* pDirector = engine::Director::getInstance();
+    pDirector->setAnimationInterval(kFrameInterval);
+    pDirector->setDesignResolution(static_cast<float>(pConfig->getWidth()), static_cast<float>(pConfig->getHeight()));
+    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    engine::Scene* pScene = m_firstSceneCreator ? m_firstSceneCreator() : engine::Scene::create();
+    if (pScene == nullptr)
+        return false;
+    pDirector->runWithScene(pScene);
+    Initializer.RegisterLoginListener(this);
+    return true;
+}
+
+// --host, --port and --api-base reach a server on the local network without rebuilding;
+// --wechat-sim turns the desktop WeChat simulation on.
+void GameApp::applyCommandLine()
+{
+    const engine::AppOptions& options = getOptions();
+    if (!options.getHost().empty())
+        m_strGameServerHost = options.getHost();
+    if (options.getPort() != 0)
+        m_nGameServerPort = options.getPort();
+    if (!options.getApiBase().empty())
+        GameConfig::getInstance()->overrideHttpHost(options.getApiBase());
+    if (auto* pDesktop = dynamic_cast<DesktopAdapter_Impl*>(GetPlatformAdapter()); pDesktop && options.isWechatSimulated())
+        pDesktop->setWeChatSimulation(true);
+}
+
+void GameApp::openWindow()
+{
+    if (engine::Window::getCurrent() != nullptr)
+        return;
+    const GameConfig* pConfig = GameConfig::getInstance();
+    m_pWindow = engine::Window::create("Tessaly", pConfig->getWidth(), pConfig->getHeight(), isHeadlessRun());
+    if (m_pWindow)
+        m_pWindow->attachToDirector();
+}
+
+void GameApp::applicationDidEnterBackground()
+{
+    engine::Director::getInstance()->stopAnimation();
+    GameAudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void GameApp::applicationWillEnterForeground()
+{
+    engine::Director::getInstance()->startAnimation();
+    GameAudioEngine::getInstance()->resumeBackgroundMusic();
+}
+
+void GameApp::OnPlayerLogin(Json::Value& answer)
+{
+    const Json::Value& data = answer["data"];
+    if (data["uid"].isInt()) {
+        m_loginPlayer.uid = data["uid"].asInt();
+        engine::UserDefault::getInstance()->setStringForKey("uid", std::to_string(m_loginPlayer.uid));
+    }
+    copyInt(data, "sex", m_loginPlayer.sex);
+    copyInt(data, "room_ticket", m_loginPlayer.roomTicket);
+    copyInt(data, "integral", m_loginPlayer.integral);
+    copyInt(data, "creadit", m_loginPlayer.credit);
+    copyString(data, "avater_url", m_loginPlayer.avatarUrl);
+    copyString(data, "login_ip", m_loginPlayer.loginIp);
+    copyString(data, "nike_name", m_loginPlayer.nickName);
+    if (m_pTcpClient == nullptr) {
+        TLOG_ERROR("### no game-server client: out of memory at start");
+        return;
+    }
+    m_pTcpClient->setTcpEventCB(this);
+    // The connection starts once per process; a later login only refreshes the record.
+    if (m_pTcpClient->getStatus() == TcpClient::STATUS_IDLE)
+        m_pTcpClient->init(m_strGameServerHost, m_nGameServerPort, m_loginPlayer.uid);
+}
+
+void GameApp::onTcpConnected() {}
+
+void GameApp::onTcpClosed() {}

@@ -1,0 +1,239 @@
+#include "WxSocial.h"
+
+#include "Http/GameHttpClient.h"
+#include "LocalWebServer.h"
+#include "Platform/DesktopAdapter_Impl.h"
+#include "StepUntil.h"
+#include "TestCertificate.h"
+#include "Utility/LogUtility.h"
+
+#include "engine/net/HttpClient.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/testing/EngineTestEnv.h"
+
+#include "tessaly/BuildSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const char* const kSevenKeys[] = {WxSocial::KEY_OPEN_ID,    WxSocial::KEY_ACCESS_TOKEN,
+                                  WxSocial::KEY_REFRESH_TOKEN, WxSocial::KEY_SCOPE,
+                                  WxSocial::KEY_EXPIRES_IN,  WxSocial::KEY_TOKEN_ACCESS_TIME,
+                                  WxSocial::KEY_REFRESH_TOKEN_ACCESS_TIME};
+
+// Token values no log line may ever show.
+const char* const kSecrets[] = {"AT-FIRST-SECRET", "RT-FIRST-SECRET", "AT-SECOND-SECRET", "RT-SECOND-SECRET"};
+
+const std::string& logDirectory()
+{
+    static const std::string s_dir = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tessaly-wx-XXXXXX").string();
+        return ::mkdtemp(tmpl.data()) != nullptr ? tmpl + "/" : std::string("./");
+    }();
+    return s_dir;
+}
+
+// Every line of this process goes to log files the test can read.
+const bool s_bLogsToFiles = [] {
+    LogUtility::setSettingsSource([] {
+        LogUtility::FileSettings settings;
+        settings.m_bOpenLog = true;
+        return settings;
+    });
+    LogUtility::setDirectorySource([] { return logDirectory(); });
+    return true;
+}();
+
+std::string allLogs()
+{
+    std::string text;
+    for (const char* name : {"Message.log", "Debug.log", "Error.log"}) {
+        std::ifstream in(logDirectory() + name);
+        std::stringstream lines;
+        lines << in.rdbuf();
+        text += lines.str();
+    }
+    return text;
+}
+
+std::string tokenAnswer(const char* access, const char* refresh)
+{
+    return std::string(R"({"access_token":")") + access + R"(","expires_in":7200,"refresh_token":")" + refresh +
+           R"(","openid":"OPENID-1","scope":"snsapi_userinfo"})";
+}
+
+struct LoginResult {
+    bool called = false;
+    bool ok = false;
+    WxLoginInfo info;
+};
+
+class WxSocialTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_certificate.isValid());
+        ASSERT_TRUE(m_server.isRunning());
+        m_server.setReply("/sns/oauth2/access_token", {200, tokenAnswer(kSecrets[0], kSecrets[1])});
+        m_server.setReply("/sns/oauth2/refresh_token", {200, tokenAnswer(kSecrets[2], kSecrets[3])});
+        m_server.setReply("/sns/userinfo", {200, R"({"openid":"OPENID-1","nickname":"\u73a9\u5bb6 7",)"
+                                                 R"("sex":1,"headimgurl":"http://h/head.png","unionid":"UNION-1"})"});
+        engine::HttpClient::getInstance()->setSslCaFile(m_certificate.getCertFile());
+        WxSocial::getInstance()->setApiHost(m_server.hostAndPort());
+        m_adapter.setWeChatSimulation(true);
+        SetPlatformAdapter(&m_adapter);
+    }
+    void TearDown() override
+    {
+        SetPlatformAdapter(nullptr);
+        engine::HttpClient::getInstance()->setSslCaFile("");
+    }
+
+    LoginResult login()
+    {
+        LoginResult result;
+        WxSocial::getInstance()->doWxLogin([&result](bool ok, const WxLoginInfo* info) {
+            result.called = true;
+            result.ok = ok;
+            if (info != nullptr)
+                result.info = *info;
+        });
+        EXPECT_TRUE(stepUntil([&] { return result.called; }));
+        return result;
+    }
+
+    static int stored(const char* key) { return engine::UserDefault::getInstance()->getIntegerForKey(key, 0); }
+    static bool anyKeyStored()
+    {
+        for (const char* key : kSevenKeys)
+            if (engine::UserDefault::getInstance()->hasKey(key))
+                return true;
+        return false;
+    }
+
+    engine::testing::EngineTestEnv m_env;
+    TestCertificate m_certificate;
+    LocalWebServer m_server{&m_certificate};
+    DesktopAdapter_Impl m_adapter;
+};
+
+TEST_F(WxSocialTest, FirstLoginAuthorisesExchangesTheCodeAndKeepsTheTokens)
+{
+    const int before = static_cast<int>(std::time(nullptr));
+    const LoginResult result = login();
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.info.unionid, "UNION-1");
+    EXPECT_EQ(result.info.nickname, "\xE7\x8E\xA9\xE5\xAE\xB6 7");
+    EXPECT_EQ(result.info.headimgurl, "http://h/head.png");
+    EXPECT_EQ(result.info.sex, 1);
+
+    const std::vector<std::string> requests = m_server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], std::string("/sns/oauth2/access_token?appid=") + tessaly::kWeChatAppId +
+                               "&secret=" + tessaly::kWeChatAppSecret + "&code=desktop-" + m_adapter.GetPhoneUUID() +
+                               "&grant_type=authorization_code");
+    EXPECT_EQ(requests[1], std::string("/sns/userinfo?access_token=") + kSecrets[0] + "&openid=OPENID-1");
+
+    for (const char* key : kSevenKeys)
+        EXPECT_TRUE(engine::UserDefault::getInstance()->hasKey(key)) << key;
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(WxSocial::KEY_ACCESS_TOKEN), kSecrets[0]);
+    EXPECT_EQ(stored(WxSocial::KEY_EXPIRES_IN), 7200);
+    EXPECT_GE(stored(WxSocial::KEY_TOKEN_ACCESS_TIME), before);
+    EXPECT_EQ(stored(WxSocial::KEY_TOKEN_ACCESS_TIME), stored(WxSocial::KEY_REFRESH_TOKEN_ACCESS_TIME));
+}
+
+TEST_F(WxSocialTest, TokenWithinItsLifetimeIsReusedAndAnOlderOneRefreshed)
+{
+    ASSERT_TRUE(login().ok);
+    ASSERT_TRUE(login().ok);
+    EXPECT_EQ(m_server.requestsFor("/sns/oauth2/access_token").size(), 1u);
+    EXPECT_EQ(m_server.requestsFor("/sns/userinfo").size(), 2u);
+    EXPECT_TRUE(m_server.requestsFor("/sns/oauth2/refresh_token").empty());
+
+    const int now = static_cast<int>(std::time(nullptr));
+    engine::UserDefault::getInstance()->setIntegerForKey(WxSocial::KEY_TOKEN_ACCESS_TIME, now - 7201);
+    ASSERT_TRUE(login().ok);
+    const std::vector<std::string> refresh = m_server.requestsFor("/sns/oauth2/refresh_token");
+    ASSERT_EQ(refresh.size(), 1u);
+    EXPECT_EQ(refresh[0], std::string("/sns/oauth2/refresh_token?appid=") + tessaly::kWeChatAppId +
+                              "&grant_type=refresh_token&refresh_token=" + kSecrets[1]);
+    EXPECT_EQ(m_server.requests().back(), std::string("/sns/userinfo?access_token=") + kSecrets[2] + "&openid=OPENID-1");
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(WxSocial::KEY_REFRESH_TOKEN), kSecrets[3]);
+}
+
+TEST_F(WxSocialTest, AnyFailedTokenOrUserInfoAnswerClearsTheSevenKeys)
+{
+    const struct {
+        const char* name;
+        const char* path;
+        LocalWebServer::Reply reply;
+        bool expired;
+    } cases[] = {
+        {"refresh errcode", "/sns/oauth2/refresh_token", {200, R"({"errcode":40030,"errmsg":"invalid refresh_token"})"}, true},
+        {"refresh not JSON", "/sns/oauth2/refresh_token", {200, "<html>"}, true},
+        {"user info errcode", "/sns/userinfo", {200, R"({"errcode":40001})"}, false},
+        {"user info HTTP error", "/sns/userinfo", {500, "oops"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.setReply("/sns/oauth2/refresh_token", {200, tokenAnswer(kSecrets[2], kSecrets[3])});
+        m_server.setReply("/sns/userinfo", {200, R"({"unionid":"UNION-1","nickname":"n","headimgurl":"","sex":2})"});
+        ASSERT_TRUE(login().ok);
+        if (c.expired)
+            engine::UserDefault::getInstance()->setIntegerForKey(WxSocial::KEY_TOKEN_ACCESS_TIME, 1);
+        m_server.setReply(c.path, c.reply);
+        const LoginResult result = login();
+        EXPECT_TRUE(result.called);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(anyKeyStored());
+    }
+}
+
+TEST_F(WxSocialTest, RefusedAuthorisationFailsAndLeavesTheStoredStateAlone)
+{
+    m_adapter.setWeChatSimulation(false);
+    engine::UserDefault::getInstance()->setStringForKey(WxSocial::KEY_SCOPE, "kept");
+    LoginResult result;
+    WxSocial::getInstance()->doWxLogin([&result](bool ok, const WxLoginInfo* info) {
+        result.called = true;
+        result.ok = ok || info != nullptr;
+    });
+    m_adapter.OnCallbackNecessary("WxAuthLogin", -2, "user cancelled");
+    ASSERT_TRUE(stepUntil([&] { return result.called; }));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(WxSocial::KEY_SCOPE), "kept");
+    EXPECT_TRUE(m_server.requests().empty());
+}
+
+TEST_F(WxSocialTest, PeerWithoutATrustedCertificateIsRefused)
+{
+    engine::HttpClient::getInstance()->setSslCaFile("");
+    const LoginResult result = login();
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(m_server.requests().empty()) << "no request may reach an unverified peer";
+}
+
+TEST_F(WxSocialTest, TokensTheAppSecretAndTheApiKeyNeverReachTheLogFiles)
+{
+    ASSERT_TRUE(login().ok);
+    engine::UserDefault::getInstance()->setIntegerForKey(WxSocial::KEY_TOKEN_ACCESS_TIME, 1);
+    ASSERT_TRUE(login().ok);
+    engine::UserDefault::getInstance()->setStringForKey("skey", "SKEY-SECRET");
+    GameHttpClient::requestByGet("GoodsList", "{}", [](engine::HttpClient*, engine::HttpResponse*) {});
+
+    const std::string logs = allLogs();
+    EXPECT_NE(logs.find("onWxRefreshTokenHttpResponse response: "), std::string::npos) << "the logs were not written";
+    EXPECT_NE(logs.find("New Http Request: "), std::string::npos);
+    for (const char* secret : kSecrets)
+        EXPECT_EQ(logs.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(logs.find(tessaly::kWeChatAppSecret), std::string::npos);
+    EXPECT_EQ(logs.find("SKEY-SECRET"), std::string::npos);
+}
+
+} // namespace

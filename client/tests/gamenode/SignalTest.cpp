@@ -1,0 +1,133 @@
+#include "GameNode/Signal.h"
+
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/EngineTestEnv.h"
+
+#include <json/json.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The six frames of "room/singal.plist", as the login scene would have loaded them.
+void addSignalFrames()
+{
+    std::vector<unsigned char> pixels(4 * 4 * 4, 0xFF);
+    engine::Image* pImage = engine::Image::createWithRGBAData(pixels.data(), 4, 4);
+    engine::Texture2D* pTexture = engine::Texture2D::createWithImage(pImage);
+    for (int i = 0; i <= 5; ++i)
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+            engine::SpriteFrame::createWithTexture(pTexture, engine::Rect(0, 0, 4, 4)),
+            "signal" + std::to_string(i) + ".png");
+}
+
+class SignalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        addSignalFrames();
+        m_pScene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(m_pScene);
+        m_pSignal = Signal::create();
+        ASSERT_NE(m_pSignal, nullptr);
+        m_pSignal->setClock([this] { return m_nNow; });
+        m_pSignal->setProbeSender([this](const std::string& text) {
+            Json::Value probe;
+            Json::Reader().parse(text, probe);
+            m_vecProbes.push_back(probe);
+            m_vecProbeTimes.push_back(engine::Director::getInstance()->getTotalTime());
+        });
+        m_pScene->addChild(m_pSignal);
+    }
+
+    std::string shownFrame() const
+    {
+        for (int i = 0; i <= 5; ++i) {
+            const std::string name = "signal" + std::to_string(i) + ".png";
+            if (m_pSignal->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+                return name;
+        }
+        return "none";
+    }
+
+    engine::testing::EngineTestEnv m_env{0.01};
+    engine::Scene* m_pScene = nullptr;
+    Signal* m_pSignal = nullptr;
+    std::int32_t m_nNow = 1000000;
+    std::vector<Json::Value> m_vecProbes;
+    std::vector<double> m_vecProbeTimes;
+};
+
+TEST_F(SignalTest, FirstProbeAfterTenMillisecondsThenEveryFiveSeconds)
+{
+    EXPECT_EQ(shownFrame(), "signal0.png");
+    engine::testing::EngineTestEnv::stepSeconds(10.5);
+    ASSERT_EQ(m_vecProbes.size(), 3u);
+    EXPECT_NEAR(m_vecProbeTimes[0], 0.01, 0.011);
+    EXPECT_NEAR(m_vecProbeTimes[1], 5.0, 0.011);
+    EXPECT_NEAR(m_vecProbeTimes[2], 10.0, 0.011);
+    EXPECT_EQ(m_vecProbes[0]["cmd"].asInt(), 2);
+    EXPECT_TRUE(m_vecProbes[0].isMember("uid"));
+    EXPECT_EQ(m_vecProbes[0]["beat_time"].asInt(), m_nNow);
+}
+
+TEST_F(SignalTest, EchoShowsTheStrengthOfItsRoundTrip)
+{
+    const struct {
+        int millis;
+        const char* frame;
+    } cases[] = {{0, "signal5.png"},    {300, "signal5.png"},  {499, "signal5.png"}, {500, "signal4.png"},
+                 {999, "signal4.png"},  {1000, "signal3.png"}, {1500, "signal2.png"}, {1999, "signal2.png"},
+                 {2000, "signal1.png"}, {2500, "signal1.png"}};
+    engine::testing::EngineTestEnv::step(2);
+    Json::Value echo;
+    echo["cmd"] = 2;
+    for (const auto& c : cases) {
+        m_nNow = 1000000 + c.millis;
+        m_pSignal->OnBeatback(echo);
+        EXPECT_EQ(shownFrame(), c.frame) << c.millis;
+    }
+}
+
+TEST_F(SignalTest, RoundTripIsMeasuredAcrossTheWrapOfTheMillisecondClock)
+{
+    m_nNow = INT32_MAX - 100;
+    m_pSignal->OnTimeToBeat(0);
+    m_nNow = INT32_MIN + 199; // 300 ms later, after the wrap
+    Json::Value echo;
+    m_pSignal->OnBeatback(echo);
+    EXPECT_EQ(shownFrame(), "signal5.png");
+}
+
+TEST_F(SignalTest, CheckShowsNoSignalOnlyWhenTheLastProbeIsOlderThanTenSeconds)
+{
+    engine::testing::EngineTestEnv::step(2);
+    Json::Value echo;
+    m_pSignal->OnBeatback(echo);
+    m_nNow += 10000;
+    m_pSignal->OnBeatCheck(0);
+    EXPECT_EQ(shownFrame(), "signal5.png");
+    m_nNow += 1;
+    m_pSignal->OnBeatCheck(0);
+    EXPECT_EQ(shownFrame(), "signal0.png");
+}
+
+TEST_F(SignalTest, LeavingTheScreenStopsTheProbes)
+{
+    engine::testing::EngineTestEnv::step(2);
+    m_pSignal->retain();
+    m_pSignal->removeFromParent();
+    engine::testing::EngineTestEnv::stepSeconds(11);
+    EXPECT_EQ(m_vecProbes.size(), 1u);
+    m_pSignal->release();
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// The connection: framing both ways, bad input, silence, losses and reconnects.
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include "Tcp/TcpFrame.h"
+#include "Tcp/TcpMessageCodes.h"
+#include "Tcp/TcpMsg.h"
+#include "TcpClientFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class TcpClientConnectionTest : public TcpClientFixture {
+protected:
+    bool received(std::size_t nCount)
+    {
+        return pump([&] { return m_receiver.m_vecOffered.size() >= nCount; });
+    }
+};
+
+std::string frameOf(int nCmd, const std::string& strExtra = "")
+{
+    return TcpFrame::encodeFrame("{\"cmd\":" + std::to_string(nCmd) + strExtra + "}");
+}
+
+} // namespace
+
+TEST_F(TcpClientConnectionTest, MergedAndSplitFramesArriveWholeAndInOrder)
+{
+    connect();
+    const std::string strMerged = frameOf(2005) + frameOf(2004);
+    const std::string strSplit = frameOf(2003, ",\"roomid\":123456");
+    // While the split frame trickles in, requests go out on the same connection.
+    std::thread sender([this] {
+        for (int i = 0; i < 20; ++i) {
+            m_pClient->postMsgNoResponse(request(TcpCmd::REQ_CHAT));
+        }
+    });
+    ASSERT_TRUE(m_server.sendRaw(strMerged));
+    ASSERT_TRUE(m_server.sendInPieces(strSplit, {2, 4, 11}, 5ms));
+    sender.join();
+    ASSERT_TRUE(received(3));
+    EXPECT_EQ(m_receiver.m_vecOffered, (std::vector<int>{2005, 2004, 2003}));
+    EXPECT_TRUE(m_server.waitForReceived(20));
+}
+
+TEST_F(TcpClientConnectionTest, OutgoingPrefixIsTheUnmaskedLengthAndTextIsMasked)
+{
+    connect();
+    TcpMsg* pMsg = request(TcpCmd::REQ_PENG);
+    const std::string strText = pMsg->getText();
+    m_pClient->postMsgNoResponse(pMsg);
+    ASSERT_TRUE(m_server.waitForReceived(1));
+    const std::string strBytes = m_server.getReceivedBytes();
+    ASSERT_EQ(strBytes.size(), 4 + strText.size());
+    EXPECT_EQ(TcpFrame::readLength(reinterpret_cast<const unsigned char*>(strBytes.data())),
+              strText.size());
+    std::string strPayload = strBytes.substr(4);
+    EXPECT_NE(strPayload, strText);
+    TcpFrame::xorData(strPayload);
+    EXPECT_EQ(strPayload, strText);
+}
+
+TEST_F(TcpClientConnectionTest, BadFramesAreDroppedAndLaterFramesStillArrive)
+{
+    connect();
+    ASSERT_TRUE(m_server.sendRaw(TcpFrame::encodeFrame("") + TcpFrame::encodeFrame("{oops") +
+                                 TcpFrame::encodeFrame("{\"no_cmd\":1}") + frameOf(2028)));
+    ASSERT_TRUE(received(1));
+    pumpFor(20ms);
+    EXPECT_EQ(m_receiver.m_vecOffered, (std::vector<int>{2028}));
+}
+
+TEST_F(TcpClientConnectionTest, FrameLargerThanTheInitialBufferArrives)
+{
+    connect();
+    ASSERT_TRUE(m_server.sendRaw(frameOf(2017, ",\"pad\":\"" + std::string(200000, 'x') + "\"")));
+    ASSERT_TRUE(received(1));
+    EXPECT_EQ(m_receiver.m_vecOffered, (std::vector<int>{2017}));
+}
+
+TEST_F(TcpClientConnectionTest, HeartbeatAnswersKeepTheConnectionButNeverReachTheReceiver)
+{
+    // The server answers every heartbeat; silence never reaches the drop threshold.
+    m_server.setFrameHandler([](ScriptedGameServer& server, const std::string& strPayload) {
+        Json::Value message;
+        if (Json::Reader().parse(strPayload, message) && message["cmd"].asInt() == TcpCmd::HEARTBEAT) {
+            server.sendFrame("{\"cmd\":1}");
+        }
+    });
+    connect();
+    pumpFor(800ms);
+    sendCmd(TcpCmd::SRV_NORMAL_CHAT);
+    ASSERT_TRUE(received(1));
+    EXPECT_EQ(m_receiver.m_vecOffered, (std::vector<int>{TcpCmd::SRV_NORMAL_CHAT}));
+    EXPECT_EQ(m_server.getConnectionCount(), 1);
+    EXPECT_GE(m_server.getReceived().size(), 2u); // heartbeats went out
+}
+
+TEST_F(TcpClientConnectionTest, SilentServerGetsAHeartbeatThenTheConnectionIsRebuilt)
+{
+    connect();
+    ASSERT_TRUE(m_server.waitForReceived(1));
+    Json::Value heartbeat;
+    ASSERT_TRUE(Json::Reader().parse(m_server.getReceived()[0], heartbeat));
+    Json::Value expected;
+    expected["cmd"] = 1;
+    EXPECT_EQ(heartbeat, expected); // exactly {"cmd": 1}
+    ASSERT_TRUE(m_server.waitForConnections(2));
+    // A heartbeat-detected loss is not reported as closed; the new connection is reported.
+    ASSERT_TRUE(pump([this] { return m_listener.m_nConnected >= 2; }));
+    EXPECT_EQ(m_listener.m_nClosed, 0);
+}
+
+TEST_F(TcpClientConnectionTest, OnlyTheFirstCloseIsReportedWhileReconnectsFail)
+{
+    connect();
+    m_server.stopListening();
+    m_server.closeConnection();
+    ASSERT_TRUE(pump([this] { return m_listener.m_nClosed > 0; }));
+    pumpFor(300ms); // several refused attempts, 50 ms apart
+    EXPECT_EQ(m_listener.m_nClosed, 1);
+    EXPECT_EQ(m_pClient->getStatus(), TcpClient::STATUS_CLOSED);
+    ASSERT_TRUE(m_server.listen());
+    ASSERT_TRUE(pump([this] { return m_listener.m_nConnected >= 2; }));
+    EXPECT_EQ(m_pClient->getStatus(), TcpClient::STATUS_CONNECTED);
+}
+
+TEST_F(TcpClientConnectionTest, OverlongLengthDropsTheConnectionAndReconnects)
+{
+    connect();
+    unsigned char header[4];
+    TcpFrame::writeLength(0xFFFFFFF0u, header);
+    ASSERT_TRUE(m_server.sendRaw(std::string(reinterpret_cast<const char*>(header), 4)));
+    ASSERT_TRUE(pump([this] { return m_listener.m_nClosed == 1; }));
+    ASSERT_TRUE(m_server.waitForConnections(2));
+    ASSERT_TRUE(pump([this] { return m_listener.m_nConnected >= 2; }));
+    sendCmd(TcpCmd::SRV_GAME_START);
+    ASSERT_TRUE(received(1));
+}
+
+TEST_F(TcpClientConnectionTest, UnresolvableHostKeepsTryingWithoutReporting)
+{
+    m_pClient = TcpClient::create(fastSettings());
+    ASSERT_NE(m_pClient, nullptr);
+    m_pClient->retain();
+    m_pClient->setTcpEventCB(&m_listener);
+    m_pClient->init("no-such-host.invalid", 39000, 7);
+    pumpFor(200ms);
+    EXPECT_EQ(m_pClient->getStatus(), TcpClient::STATUS_CONNECTING);
+    EXPECT_EQ(m_listener.m_nConnected + m_listener.m_nClosed, 0);
+}
+
+TEST_F(TcpClientConnectionTest, RefusedFirstConnectReportsClosedOnceThenConnects)
+{
+    m_server.stopListening();
+    startClient();
+    ASSERT_TRUE(pump([this] { return m_listener.m_nClosed == 1; }));
+    ASSERT_TRUE(m_server.listen());
+    ASSERT_TRUE(pump([this] { return m_listener.m_nConnected == 1; }));
+    EXPECT_EQ(m_listener.m_nClosed, 1);
+}
+
+TEST_F(TcpClientConnectionTest, NoResponseRequestWhileDownIsDropped)
+{
+    startClient();
+    m_server.stopListening();
+    m_pClient->postMsgNoResponse(request(TcpCmd::REQ_READY)); // status is not connected yet
+    m_pClient->postMsgNoResponse(nullptr);
+    EXPECT_TRUE(m_server.getReceived().empty());
+}

@@ -1,0 +1,65 @@
+#include "core/ServerOptions.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<std::string> args, server::ServerOptions& o, std::string& error, bool& help) {
+    std::vector<char*> argv;
+    static char name[] = "tessaly-server";
+    argv.push_back(name);
+    for (std::string& a : args) argv.push_back(a.data());
+    return o.parse(static_cast<int>(argv.size()), argv.data(), error, help);
+}
+
+TEST(ServerOptions, DefaultsAreThePortsTheClientExpects) {
+    server::ServerOptions o;
+    EXPECT_EQ(o.nPort, 39000);
+    EXPECT_EQ(o.nHttpPort, 39080);
+    EXPECT_EQ(o.nHttpsPort, 39443);
+    EXPECT_TRUE(o.bBots);
+}
+
+TEST(ServerOptions, ReadsEveryOption) {
+    server::ServerOptions o;
+    std::string error;
+    bool help = false;
+    ASSERT_TRUE(parse({"--port", "1", "--http-port=2", "--https-port", "3", "--data", "/tmp/x", "--seed", "77",
+                       "--bot-delay-ms", "0", "--fill-bots-after-s", "9", "--no-bots", "--log-level", "debug",
+                       "--vote-timeout-s", "5", "--auto-play-after-s", "30", "--start-tickets", "4"},
+                      o, error, help))
+        << error;
+    EXPECT_EQ(o.nPort, 1);
+    EXPECT_EQ(o.nHttpPort, 2);
+    EXPECT_EQ(o.nHttpsPort, 3);
+    EXPECT_EQ(o.strDataDir, "/tmp/x");
+    EXPECT_TRUE(o.bSeedGiven);
+    EXPECT_EQ(o.nSeed, 77u);
+    EXPECT_EQ(o.nBotDelayMs, 0);
+    EXPECT_EQ(o.nFillBotsAfterS, 9);
+    EXPECT_FALSE(o.bBots);
+    EXPECT_EQ(o.strLogLevel, "debug");
+    EXPECT_EQ(o.nVoteTimeoutS, 5);
+    EXPECT_EQ(o.nAutoPlayAfterS, 30);
+    EXPECT_EQ(o.nStartTickets, 4);
+}
+
+TEST(ServerOptions, RefusesBadInputWithAMessage) {
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+             {"--port", "70000"}, {"--port"}, {"--port", "12x"}, {"--seed", "-1"}, {"--log-level", "loud"},
+             {"--frobnicate"}, {"--data", ""}}) {
+        server::ServerOptions o;
+        std::string error;
+        bool help = false;
+        EXPECT_FALSE(parse(bad, o, error, help)) << bad[0];
+        EXPECT_FALSE(error.empty());
+    }
+    server::ServerOptions o;
+    std::string error;
+    bool help = false;
+    EXPECT_TRUE(parse({"--help"}, o, error, help));
+    EXPECT_TRUE(help);
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+#include "ScriptedPlayer.h"
+#include "TestServer.h"
+#include "WireClient.h"
+
+#include "Tcp/TcpMessageCodes.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// Players logged in through the API and connected to the game server of one test server.
+struct GameTable {
+    explicit GameTable(server::ServerOptions options = TestServer::testOptions()) : server(options) {}
+
+    struct Player {
+        int nUid = 0;
+        std::unique_ptr<WireClient> pClient;
+        std::unique_ptr<ScriptedPlayer> pScript;
+    };
+
+    Player& join(const std::string& udid) {
+        Player p;
+        p.nUid = server.guestLogin(udid);
+        p.pClient = std::make_unique<WireClient>();
+        EXPECT_TRUE(p.pClient->connect(server.gamePort()));
+        p.pScript = std::make_unique<ScriptedPlayer>(*p.pClient, p.nUid);
+        players.push_back(std::move(p));
+        return players.back();
+    }
+
+    // Creates a room as players[0]; its id.
+    int createRoom(int boardChoose = 8, int gameType = 1) {
+        Json::Value m = request(TcpCmd::REQ_CREATE_ROOM, players[0].nUid);
+        m["skey"] = "00000000000";
+        m["board_choose"] = boardChoose;
+        m["game_type"] = gameType;
+        players[0].pClient->send(m);
+        Json::Value entered;
+        EXPECT_TRUE(players[0].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
+        return entered["roomid"].asInt();
+    }
+
+    static Json::Value enterRequest(int uid, int roomId) {
+        Json::Value m = request(TcpCmd::REQ_ENTER_ROOM, uid, roomId);
+        m["skey"] = "00000000000";
+        m["zoonid"] = 1;
+        return m;
+    }
+
+    // Every player reacts to what arrives until done() holds or time runs out.
+    template <class Done> bool playUntil(Done done, int timeoutMs = 20000) {
+        for (int waited = 0; waited < timeoutMs; waited += 5) {
+            if (done()) return true;
+            for (Player& p : players) p.pScript->step(1);
+        }
+        return done();
+    }
+
+    TestServer server;
+    std::vector<Player> players;
+};
