@@ -71,7 +71,7 @@ unsigned long long frames()
 
 class ApplicationTest : public ::testing::Test {
 protected:
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
 };
 
 TEST_F(ApplicationTest, RunsTheAskedFramesThenEnds)

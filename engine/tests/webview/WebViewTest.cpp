@@ -61,7 +61,7 @@ protected:
         std::ofstream(m_strDir + strName) << strHtml;
     }
 
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
     std::string m_strDir;
     WebView* m_pView = nullptr;
     std::vector<std::string> m_vecHeard;
