@@ -14,6 +14,13 @@
 
 using engine::ui::WebView;
 
+// Labels load fontconfig, whose parsed configuration keeps a few bytes LeakSanitizer cannot
+// see freed; they are the library's, once per process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 // A running scene with a web view whose callbacks note what they heard, as "event url".
