@@ -3,6 +3,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
+#include "engine/testing/EngineTestEnv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,11 +33,7 @@ struct Outcome {
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        HttpClient::destroyInstance();
-        engine::Director::getInstance()->reset();
-    }
+    void TearDown() override { HttpClient::destroyInstance(); }
 
     HttpRequest makeRequest(const std::string& strUrl, Outcome& outcome)
     {
@@ -70,6 +67,9 @@ protected:
         }
         return false;
     }
+
+    // Frames step virtual time; the transfers themselves take real time.
+    engine::EngineTestEnv m_env;
 
     static int closedPort()
     {
@@ -199,7 +199,7 @@ TEST_F(HttpClientTest, ExitingWithRequestsInFlightEndsCleanly)
 
 TEST_F(HttpClientTest, HttpsTrustsASelfSignedServerOnlyThroughTheCaFile)
 {
-    TestCertificate certificate;
+    TestCertificate certificate(m_env.writableDir());
     ASSERT_TRUE(certificate.isValid());
     LocalHttpServer server(&certificate);
     ASSERT_TRUE(server.isRunning());
