@@ -75,11 +75,27 @@ Node::~Node() {
 
 // Children
 
+// Every overload goes straight to addChildHelper, so a subclass overriding one of them (a
+// scroll view that redirects children to its inner container) can still call the base
+// versions for its own children.
 void Node::addChild(Node* pChild) {
-    addChild(pChild, pChild != nullptr ? pChild->m_nLocalZOrder : 0);
+    addChildHelper(pChild, pChild != nullptr ? pChild->m_nLocalZOrder : 0, nullptr, nullptr);
 }
 
 void Node::addChild(Node* pChild, int nLocalZOrder) {
+    addChildHelper(pChild, nLocalZOrder, nullptr, nullptr);
+}
+
+void Node::addChild(Node* pChild, int nLocalZOrder, int nTag) {
+    addChildHelper(pChild, nLocalZOrder, &nTag, nullptr);
+}
+
+void Node::addChild(Node* pChild, int nLocalZOrder, const std::string& strName) {
+    addChildHelper(pChild, nLocalZOrder, nullptr, &strName);
+}
+
+void Node::addChildHelper(Node* pChild, int nLocalZOrder, const int* pTag,
+                          const std::string* pName) {
     if (pChild == nullptr) {
         log(LogLevel::Error, "Node::addChild: null child ignored");
         return;
@@ -89,26 +105,18 @@ void Node::addChild(Node* pChild, int nLocalZOrder) {
             pChild->m_strName.c_str());
         return;
     }
+    if (pTag != nullptr) {
+        pChild->setTag(*pTag);
+    }
+    if (pName != nullptr) {
+        pChild->setName(*pName);
+    }
     pChild->retain();
     insertChild(pChild, nLocalZOrder);
     pChild->setParent(this);
     if (m_bRunning) {
         pChild->onEnter();
     }
-}
-
-void Node::addChild(Node* pChild, int nLocalZOrder, int nTag) {
-    if (pChild != nullptr && pChild->m_pParent == nullptr) {
-        pChild->setTag(nTag);
-    }
-    addChild(pChild, nLocalZOrder);
-}
-
-void Node::addChild(Node* pChild, int nLocalZOrder, const std::string& strName) {
-    if (pChild != nullptr && pChild->m_pParent == nullptr) {
-        pChild->setName(strName);
-    }
-    addChild(pChild, nLocalZOrder);
 }
 
 void Node::insertChild(Node* pChild, int nLocalZOrder) {

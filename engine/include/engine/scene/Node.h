@@ -166,6 +166,8 @@ protected:
     void updateDisplayedColor(const Color3B& parentColor);
 
 private:
+    void addChildHelper(Node* pChild, int nLocalZOrder, const int* pTag,
+                        const std::string* pName);
     void insertChild(Node* pChild, int nLocalZOrder);
     void detachChild(Node* pChild, bool bCleanup);
     void setParent(Node* pParent);
