@@ -11,6 +11,9 @@ set(TESSALY_WECHAT_APP_ID "wx0000000000000000" CACHE STRING "WeChat application 
 set(TESSALY_WECHAT_APP_SECRET "00000000000000000000000000000000" CACHE STRING "WeChat application secret (32 hexadecimal characters)")
 set(TESSALY_WECHAT_API_HOST "api.weixin.qq.com" CACHE STRING "Host (and optional :port) of WeChat's OAuth web API, reached over https")
 set(TESSALY_WECHAT_CA_FILE "" CACHE STRING "PEM file of the CA certificates trusted for the WeChat API; empty = the system store")
+# The desktop WeChat simulation (--wechat-sim) logs in against the local server's OAuth stand-in.
+set(TESSALY_WECHAT_SIM_API_HOST "127.0.0.1:39443" CACHE STRING "OAuth host of the desktop WeChat simulation (the local server's https port)")
+set(TESSALY_WECHAT_SIM_CA_FILE "${CMAKE_BINARY_DIR}/server-data/tls/server-cert.pem" CACHE STRING "Certificate the desktop WeChat simulation trusts (the local server's, as ./play starts it)")
 set(TESSALY_GAME_SKEY "00000000000" CACHE STRING "The fixed 11-character \"skey\" sent in create-room and enter-room requests")
 set(TESSALY_API_SKEY "0000000000" CACHE STRING "The fixed 10-character default of the stored \"skey\" sent to the API server")
 set(TESSALY_NAME_FIELD_AVATAR_URL "http://127.0.0.1:39080/avatar/default.png" CACHE STRING "Avatar URL sent by the name-field WeChat login")

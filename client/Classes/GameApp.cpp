@@ -6,6 +6,7 @@
 #include "Platform/DesktopAdapter_Impl.h"
 #include "Tcp/TcpClient.h"
 #include "Utility/LogUtility.h"
+#include "WxSocial.h"
 
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
@@ -75,6 +76,9 @@ GameApp* GameApp::getInstance()
 
 bool GameApp::applicationDidFinishLaunching()
 {
+    // Made here on the main thread, after the writable directory is settled: the logger may
+    // first ask the adapter from a network thread.
+    GetPlatformAdapter();
     applyCommandLine();
     const GameConfig* pConfig = GameConfig::getInstance();
     openWindow();
@@ -101,8 +105,16 @@ void GameApp::applyCommandLine()
         m_nGameServerPort = options.getPort();
     if (!options.getApiBase().empty())
         GameConfig::getInstance()->overrideHttpHost(options.getApiBase());
-    if (auto* pDesktop = dynamic_cast<DesktopAdapter_Impl*>(GetPlatformAdapter()); pDesktop && options.isWechatSimulated())
+    auto* pDesktop = dynamic_cast<DesktopAdapter_Impl*>(GetPlatformAdapter());
+    if (pDesktop == nullptr)
+        return;
+    if (options.isWechatSimulated())
         pDesktop->setWeChatSimulation(true);
+    // The simulation's authorisation codes mean something only to the local server's stand-in.
+    if (pDesktop->isWeChatSimulation()) {
+        WxSocial::getInstance()->setApiHost(tessaly::kWeChatSimApiHost);
+        WxSocial::getInstance()->setCaFile(tessaly::kWeChatSimCaFile);
+    }
 }
 
 void GameApp::openWindow()

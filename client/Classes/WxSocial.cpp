@@ -74,7 +74,12 @@ WxSocial::WxSocial()
       m_strApiHost(tessaly::kWeChatApiHost)
 {
     if (*tessaly::kWeChatCaFile != '\0')
-        engine::HttpClient::getInstance()->setSslCaFile(tessaly::kWeChatCaFile);
+        setCaFile(tessaly::kWeChatCaFile);
+}
+
+void WxSocial::setCaFile(const std::string& strPath)
+{
+    engine::HttpClient::getInstance()->setSslCaFile(strPath);
 }
 
 void WxSocial::doWxLogin(WxLoginCallback callback)

@@ -32,6 +32,9 @@ public:
     // setting by default.
     void setApiHost(const std::string& strHost) { m_strApiHost = strHost; }
     const std::string& getApiHost() const { return m_strApiHost; }
+    // PEM file of the certificate authorities trusted for it; empty = the system store. It
+    // applies to every https request of the engine's HTTP client.
+    void setCaFile(const std::string& strPath);
 
     static constexpr const char* KEY_OPEN_ID = "weChat_open_id";
     static constexpr const char* KEY_ACCESS_TOKEN = "weChat_access_token";

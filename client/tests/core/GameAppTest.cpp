@@ -10,6 +10,8 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/EngineTestEnv.h"
 
+#include <json/reader.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,7 +47,7 @@ protected:
         engine::AudioEngine::destroyInstance();
     }
 
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
     GameApp m_app;
     engine::RecordingAudioBackend* m_pBackend = nullptr;
 };

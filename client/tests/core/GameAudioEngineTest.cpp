@@ -27,7 +27,7 @@ protected:
         engine::AudioEngine::destroyInstance();
     }
 
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
     engine::RecordingAudioBackend* m_pBackend = nullptr;
 };
 

@@ -43,7 +43,7 @@ protected:
         return config;
     }
 
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
 };
 
 TEST_F(GameConfigTest, AbsentFileKeepsTheDefaults)

@@ -8,6 +8,10 @@
 #include "Utility/LogUtility.h"
 
 #include "engine/net/HttpClient.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/EngineTestEnv.h"
 
@@ -18,6 +22,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -39,16 +44,16 @@ const std::string& logDirectory()
     return s_dir;
 }
 
-// Every line of this process goes to log files the test can read.
-const bool s_bLogsToFiles = [] {
+// Every line of this process goes to log files the test can read; set before the first line.
+void logToFiles()
+{
     LogUtility::setSettingsSource([] {
         LogUtility::FileSettings settings;
         settings.m_bOpenLog = true;
         return settings;
     });
     LogUtility::setDirectorySource([] { return logDirectory(); });
-    return true;
-}();
+}
 
 std::string allLogs()
 {
@@ -78,6 +83,7 @@ class WxSocialTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        logToFiles();
         ASSERT_TRUE(m_certificate.isValid());
         ASSERT_TRUE(m_server.isRunning());
         m_server.setReply("/sns/oauth2/access_token", {200, tokenAnswer(kSecrets[0], kSecrets[1])});
@@ -117,7 +123,7 @@ protected:
         return false;
     }
 
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
     TestCertificate m_certificate;
     LocalWebServer m_server{&m_certificate};
     DesktopAdapter_Impl m_adapter;
@@ -217,6 +223,25 @@ TEST_F(WxSocialTest, PeerWithoutATrustedCertificateIsRefused)
     const LoginResult result = login();
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(m_server.requests().empty()) << "no request may reach an unverified peer";
+}
+
+TEST_F(WxSocialTest, ScreenshotIsSharedOnlyWhenTheCaptureSucceeded)
+{
+    std::vector<int> codes;
+    auto record = [&codes](int code, const char*) { codes.push_back(code); };
+    // Nothing draws yet: the capture fails, a message box tells the player, nobody is called back.
+    WxSocial::getInstance()->shareCaptureScreen("http://h/d", "title", "desc", record);
+    engine::EngineTestEnv::step(5);
+    EXPECT_TRUE(codes.empty());
+
+    std::unique_ptr<engine::Window> pWindow = engine::Window::create("Tessaly", 320, 180, true);
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->attachToDirector();
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    WxSocial::getInstance()->shareCaptureScreen("http://h/d", "title", "desc", record);
+    ASSERT_TRUE(stepUntil([&] { return !codes.empty(); }));
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(m_env.writableDir() + "_share.png"));
 }
 
 TEST_F(WxSocialTest, TokensTheAppSecretAndTheApiKeyNeverReachTheLogFiles)

@@ -58,7 +58,7 @@ protected:
         return "none";
     }
 
-    engine::testing::EngineTestEnv m_env{0.01};
+    engine::EngineTestEnv m_env{0.01};
     engine::Scene* m_pScene = nullptr;
     Signal* m_pSignal = nullptr;
     std::int32_t m_nNow = 1000000;
@@ -69,7 +69,7 @@ protected:
 TEST_F(SignalTest, FirstProbeAfterTenMillisecondsThenEveryFiveSeconds)
 {
     EXPECT_EQ(shownFrame(), "signal0.png");
-    engine::testing::EngineTestEnv::stepSeconds(10.5);
+    engine::EngineTestEnv::stepSeconds(10.5);
     ASSERT_EQ(m_vecProbes.size(), 3u);
     EXPECT_NEAR(m_vecProbeTimes[0], 0.01, 0.011);
     EXPECT_NEAR(m_vecProbeTimes[1], 5.0, 0.011);
@@ -87,7 +87,7 @@ TEST_F(SignalTest, EchoShowsTheStrengthOfItsRoundTrip)
     } cases[] = {{0, "signal5.png"},    {300, "signal5.png"},  {499, "signal5.png"}, {500, "signal4.png"},
                  {999, "signal4.png"},  {1000, "signal3.png"}, {1500, "signal2.png"}, {1999, "signal2.png"},
                  {2000, "signal1.png"}, {2500, "signal1.png"}};
-    engine::testing::EngineTestEnv::step(2);
+    engine::EngineTestEnv::step(2);
     Json::Value echo;
     echo["cmd"] = 2;
     for (const auto& c : cases) {
@@ -109,7 +109,7 @@ TEST_F(SignalTest, RoundTripIsMeasuredAcrossTheWrapOfTheMillisecondClock)
 
 TEST_F(SignalTest, CheckShowsNoSignalOnlyWhenTheLastProbeIsOlderThanTenSeconds)
 {
-    engine::testing::EngineTestEnv::step(2);
+    engine::EngineTestEnv::step(2);
     Json::Value echo;
     m_pSignal->OnBeatback(echo);
     m_nNow += 10000;
@@ -122,10 +122,10 @@ TEST_F(SignalTest, CheckShowsNoSignalOnlyWhenTheLastProbeIsOlderThanTenSeconds)
 
 TEST_F(SignalTest, LeavingTheScreenStopsTheProbes)
 {
-    engine::testing::EngineTestEnv::step(2);
+    engine::EngineTestEnv::step(2);
     m_pSignal->retain();
     m_pSignal->removeFromParent();
-    engine::testing::EngineTestEnv::stepSeconds(11);
+    engine::EngineTestEnv::stepSeconds(11);
     EXPECT_EQ(m_vecProbes.size(), 1u);
     m_pSignal->release();
 }

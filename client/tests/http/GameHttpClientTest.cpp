@@ -8,6 +8,8 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/EngineTestEnv.h"
 
+#include <json/reader.h>
+
 #include "tessaly/BuildSettings.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,7 @@ protected:
         return pConfig->getHttpHost() + "?ver=" + pConfig->getHttpVer();
     }
 
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
 };
 
 TEST_F(GameHttpClientTest, UrlBeforeAnyLoginCarriesUidZeroAndThePlaceholderKey)

@@ -29,7 +29,7 @@ protected:
         m_server.setReply("/b", {200, "second"});
     }
 
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
     LocalWebServer m_server;
 };
 
@@ -42,7 +42,7 @@ TEST_F(HttpFileDownloadTest, DownloadsGetConsecutiveIdsAndAWithdrawnOneIsDropped
     EXPECT_EQ(idB, idA + 1);
     pDownload->removeLisener(idA);
     ASSERT_TRUE(stepUntil([&] { return !second.received.empty() && m_server.requests().size() == 2; }));
-    engine::testing::EngineTestEnv::step(3);
+    engine::EngineTestEnv::step(3);
     EXPECT_TRUE(first.received.empty());
     EXPECT_EQ(second.received.at(idB), "second");
 }
@@ -53,7 +53,7 @@ TEST_F(HttpFileDownloadTest, BytesArriveWholeAndAFailedDownloadTellsNobody)
     const int idA = HttpFileDownload::getInstance()->download(m_server.url("/a"), &listener);
     HttpFileDownload::getInstance()->download(m_server.url("/missing"), &listener);
     ASSERT_TRUE(stepUntil([&] { return !listener.received.empty() && m_server.requests().size() == 2; }));
-    engine::testing::EngineTestEnv::step(3);
+    engine::EngineTestEnv::step(3);
     ASSERT_EQ(listener.received.size(), 1u);
     EXPECT_EQ(listener.received.at(idA), std::string("first\0file", 10));
 }

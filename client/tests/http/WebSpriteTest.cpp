@@ -54,7 +54,7 @@ protected:
         return pAvatar;
     }
 
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
     LocalWebServer m_server;
     std::string m_strPng;
     engine::Scene* m_pScene = nullptr;
@@ -72,7 +72,7 @@ TEST_F(WebSpriteTest, EmptyUrlShowsThePlaceholderWithoutADownload)
 {
     WebSprite* pAvatar = addAvatar("");
     EXPECT_EQ(pAvatar->getDownloadId(), -1);
-    engine::testing::EngineTestEnv::step(5);
+    engine::EngineTestEnv::step(5);
     EXPECT_TRUE(m_server.requests().empty());
 }
 
@@ -93,7 +93,7 @@ TEST_F(WebSpriteTest, DownloadedAvatarIsCachedScaledAndServesTheNextNodeWithoutA
     EXPECT_EQ(pSecond->getDownloadId(), -1);
     ASSERT_NE(pSecond->getImage(), nullptr);
     EXPECT_FLOAT_EQ(pSecond->getImage()->getScaleX(), 0.81f);
-    engine::testing::EngineTestEnv::step(5);
+    engine::EngineTestEnv::step(5);
     EXPECT_EQ(m_server.requests().size(), 1u);
 }
 
@@ -103,7 +103,7 @@ TEST_F(WebSpriteTest, AnswerThatIsNotAnImageKeepsThePlaceholderAndCachesNothing)
     WebSprite* pAvatar = addAvatar(url);
     engine::Sprite* pPlaceholder = pAvatar->getImage();
     ASSERT_TRUE(stepUntil([&] { return m_server.requests().size() == 1; }));
-    engine::testing::EngineTestEnv::step(10);
+    engine::EngineTestEnv::step(10);
     EXPECT_EQ(pAvatar->getImage(), pPlaceholder);
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(WebSprite::cachePathFor(url)));
 }
@@ -117,7 +117,7 @@ TEST_F(WebSpriteTest, NodeLeavingTheScreenOrChangingUrlDropsTheEarlierAnswer)
     WebSprite* pChanged = addAvatar(url);
     pChanged->refresh("");
     ASSERT_TRUE(stepUntil([&] { return m_server.requests().size() == 2; }));
-    engine::testing::EngineTestEnv::step(10);
+    engine::EngineTestEnv::step(10);
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(WebSprite::cachePathFor(url)))
         << "no listener should have received the download";
     EXPECT_EQ(pChanged->getDownloadId(), -1);

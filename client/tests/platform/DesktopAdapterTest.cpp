@@ -22,9 +22,9 @@ using Kind = engine::AudioEvent::Kind;
 
 class DesktopAdapterTest : public ::testing::Test {
 protected:
-    void step() { engine::testing::EngineTestEnv::step(); }
+    void step() { engine::EngineTestEnv::step(); }
 
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
 };
 
 TEST_F(DesktopAdapterTest, DeviceIdIsMadeOnceAndKeptInTheWritableDirectory)
@@ -55,7 +55,7 @@ TEST_F(DesktopAdapterTest, WithoutTheSimulationWeChatIsAbsentAndNothingAnswers)
     int answers = 0;
     adapter.WxAuthLogin([&](int, const char*) { ++answers; });
     adapter.WxShare("/p.png", "l", "t", "d", [&](int, const char*) { ++answers; });
-    engine::testing::EngineTestEnv::step(5);
+    engine::EngineTestEnv::step(5);
     EXPECT_EQ(answers, 0);
 }
 

@@ -37,7 +37,7 @@ protected:
         return [&answers](int code, const char* data) { answers.push_back({code, data, std::this_thread::get_id()}); };
     }
 
-    engine::testing::EngineTestEnv m_env;
+    engine::EngineTestEnv m_env;
     AndroidAdapter_Impl m_adapter;
 };
 
@@ -79,14 +79,14 @@ TEST_F(JniAdapterTest, AnswerFromAJavaThreadReachesTheCallbackOnceOnTheMainThrea
     m_adapter.WxAuthLogin(recordInto(answers));
     jvmtest::callStandIn("answerFromBackground", "WxAuthLogin", 0, "auth-code");
     EXPECT_TRUE(answers.empty()) << "delivered before the main thread ran";
-    engine::testing::EngineTestEnv::step();
+    engine::EngineTestEnv::step();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].code, 0);
     EXPECT_EQ(answers[0].data, "auth-code");
     EXPECT_EQ(answers[0].thread, std::this_thread::get_id());
 
     jvmtest::callStandIn("answerFromBackground", "WxAuthLogin", 0, "again");
-    engine::testing::EngineTestEnv::step();
+    engine::EngineTestEnv::step();
     EXPECT_EQ(answers.size(), 1u) << "a callback is used once";
 }
 
@@ -96,7 +96,7 @@ TEST_F(JniAdapterTest, SecondRequestReplacesTheWaitingCallbackAndCodesPassUnchan
     m_adapter.WxShare("/a.png", "l", "t", "d", recordInto(first));
     m_adapter.WxShare("/b.png", "l", "t", "d", recordInto(second));
     jvmtest::callStandIn("answerFromBackground", "WxShare", -2, "cancelled");
-    engine::testing::EngineTestEnv::step();
+    engine::EngineTestEnv::step();
     EXPECT_TRUE(first.empty());
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].code, -2);
@@ -110,9 +110,9 @@ TEST_F(JniAdapterTest, CallbackMayStartTheNextPlatformOperation)
         m_adapter.WxPay("p", "n", "k", "s", "q", 1, recordInto(paid));
     });
     jvmtest::callStandIn("answerFromBackground", "WxInviteGame", 0, "");
-    engine::testing::EngineTestEnv::step();
+    engine::EngineTestEnv::step();
     jvmtest::callStandIn("answerFromBackground", "WxPay", 0, "ok");
-    engine::testing::EngineTestEnv::step();
+    engine::EngineTestEnv::step();
     EXPECT_EQ(paid.size(), 1u);
 }
 
@@ -128,7 +128,7 @@ TEST_F(JniAdapterTest, EventsFromAJavaThreadReachTheLatestHandlerOnTheMainThread
     });
     jvmtest::raiseEventFromBackground(REFRESH_ROOM_TICKET_EVENT_ID, "12");
     EXPECT_TRUE(secondSeen.empty());
-    engine::testing::EngineTestEnv::step();
+    engine::EngineTestEnv::step();
     EXPECT_TRUE(firstSeen.empty());
     ASSERT_EQ(secondSeen.size(), 1u);
     EXPECT_EQ(secondSeen[0], "REFRESH_ROOM_TICKET_EVENT_ID|12");
@@ -137,7 +137,7 @@ TEST_F(JniAdapterTest, EventsFromAJavaThreadReachTheLatestHandlerOnTheMainThread
     m_adapter.RemovePlatformEvent(REFRESH_ROOM_TICKET_EVENT_ID);
     jvmtest::raiseEventFromBackground(REFRESH_ROOM_TICKET_EVENT_ID, "13");
     jvmtest::raiseEventFromBackground(BACK_KEY_PRESSED_EVENT_ID, "");
-    engine::testing::EngineTestEnv::step();
+    engine::EngineTestEnv::step();
     EXPECT_EQ(secondSeen.size(), 1u);
 }
 

@@ -27,7 +27,7 @@ TEST(JniMissingMethod, EveryOperationLogsAndGivesTheNeutralResult)
 #endif
     std::string why;
     ASSERT_TRUE(jvmtest::startJvm(TESSALY_STAND_IN_CLASS_PATH, why)) << why;
-    engine::testing::EngineTestEnv env;
+    engine::EngineTestEnv env;
     AndroidAdapter_Impl adapter;
     SetPlatformAdapter(&adapter);
 
@@ -49,7 +49,7 @@ TEST(JniMissingMethod, EveryOperationLogsAndGivesTheNeutralResult)
 
     for (const char* name : {"WxAuthLogin", "WxInviteGame", "WxShare", "WxPay"})
         jvmtest::callStandIn("answerFromBackground", name, 0, "late");
-    engine::testing::EngineTestEnv::step();
+    engine::EngineTestEnv::step();
     EXPECT_EQ(answers, 0);
 
     const std::string errors = jvmtest::readLogFile("Error.log");

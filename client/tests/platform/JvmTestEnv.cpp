@@ -3,6 +3,7 @@
 #include "Platform/AndroidAdapter_Impl.h"
 #include "engine/app/JniHelper.h"
 #include "Platform/JniEntryPoints.h"
+#include "Platform/JniString.h"
 #include "Utility/LogUtility.h"
 
 #include <cstdlib>
@@ -105,9 +106,7 @@ std::string takeCalls()
     jclass cls = standInClass();
     jmethodID mid = s_pEnv->GetStaticMethodID(cls, "takeCalls", "()Ljava/lang/String;");
     auto text = static_cast<jstring>(s_pEnv->CallStaticObjectMethod(cls, mid));
-    const char* chars = s_pEnv->GetStringUTFChars(text, nullptr);
-    std::string out(chars);
-    s_pEnv->ReleaseStringUTFChars(text, chars);
+    std::string out = javaStringToUtf8(s_pEnv, text);
     s_pEnv->DeleteLocalRef(text);
     s_pEnv->DeleteLocalRef(cls);
     return out;
