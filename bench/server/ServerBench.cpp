@@ -1,5 +1,6 @@
 // The local server at full speed: bot-only rounds per second through the round driver, and the
 // time from a request to its broadcast over real TCP while 1000 rooms are open and playing.
+#include "ImmediateScheduler.h"
 #include "ScriptedPlayer.h"
 #include "TestServer.h"
 #include "WireClient.h"
@@ -8,42 +9,16 @@
 #include "core/JsonText.h"
 #include "game/RoundContext.h"
 #include "game/RoundDriver.h"
-#include "game/Scheduler.h"
 
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <deque>
 #include <poll.h>
 #include <sys/resource.h>
 #include <thread>
 
 namespace {
-
-// Runs every task at once, in order: bots at full speed without an event loop.
-class ImmediateScheduler : public server::Scheduler {
-public:
-    TimerId after(int, std::function<void()> task) override {
-        m_tasks.emplace_back(m_nNext, std::move(task));
-        return m_nNext++;
-    }
-    void cancel(TimerId id) override {
-        for (auto& t : m_tasks)
-            if (t.first == id) t.second = nullptr;
-    }
-    void drain() {
-        while (!m_tasks.empty()) {
-            auto task = std::move(m_tasks.front().second);
-            m_tasks.pop_front();
-            if (task) task();
-        }
-    }
-
-private:
-    TimerId m_nNext = 1;
-    std::deque<std::pair<TimerId, std::function<void()>>> m_tasks;
-};
 
 // Three bot seats; every message is written out as the server would send it.
 class BotTable : public server::RoundContext {
@@ -117,14 +92,24 @@ std::vector<Seated> openRooms(const TestServer& server, int rooms) {
     return seated;
 }
 
-void drive(std::vector<Seated>& seated, std::atomic<bool>& stop) {
+int roundsEnded(const std::vector<Seated>& seated) {
+    int n = 0;
+    for (const Seated& s : seated) n += s.pScript->roundsEnded();
+    return n;
+}
+
+// Plays every seated script until stop; the rounds they saw end while window was set.
+int drive(std::vector<Seated>& seated, std::atomic<bool>& window, std::atomic<bool>& stop) {
     std::vector<pollfd> fds(seated.size());
     for (size_t i = 0; i < seated.size(); ++i) fds[i] = {seated[i].pClient->fd(), POLLIN, 0};
+    int before = -1;
     while (!stop) {
+        if (window && before < 0) before = roundsEnded(seated);
         if (poll(fds.data(), fds.size(), 10) <= 0) continue;
         for (size_t i = 0; i < fds.size(); ++i)
             if (fds[i].revents & POLLIN) seated[i].pScript->step(0);
     }
+    return roundsEnded(seated) - std::max(before, 0);
 }
 
 void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state) {
@@ -135,18 +120,23 @@ void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state) {
     options.nStartTickets = 1000;
     TestServer server(options);
     std::vector<Seated> seated = openRooms(server, static_cast<int>(state.range(0)));
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{false}, window{false};
+    int played = 0;
     // The first room's player measures; the others play on their own thread.
     Seated probe = std::move(seated.front());
     seated.erase(seated.begin());
-    std::thread driver([&] { drive(seated, stop); });
+    std::thread driver([&] { played = drive(seated, window, stop); });
     Json::Value entered;
     probe.pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered, 10000);
     int uid = entered["uid"].asInt(), roomId = entered["roomid"].asInt();
+    // Let every room fill and start, then sample for a fixed window while they play.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     std::vector<double> latencies;
+    window = true;
     auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (int k = 0; k < 2000; ++k) {
+        for (int k = 0; std::chrono::steady_clock::now() - begin < std::chrono::seconds(10); ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             Json::Value chat = request(TcpCmd::REQ_CHAT, uid, roomId);
             chat["type"] = 1;
             chat["tag"] = k % 6;
@@ -165,14 +155,13 @@ void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     stop = true;
     driver.join();
-    int rounds = 0;
-    for (const Seated& s : seated) rounds += s.pScript->roundsEnded();
     std::sort(latencies.begin(), latencies.end());
     auto at = [&](double q) { return latencies.empty() ? 0.0 : latencies[static_cast<size_t>(q * (latencies.size() - 1))]; };
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
     state.counters["rooms"] = static_cast<double>(state.range(0));
-    state.counters["rounds_per_s"] = rounds / seconds;
+    state.counters["samples"] = static_cast<double>(latencies.size());
+    state.counters["rounds_per_s"] = played / seconds;
 }
 BENCHMARK(BM_RequestToBroadcastWith1000Rooms)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -8,6 +8,9 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 
@@ -29,6 +32,7 @@ bool DemoScene::init() {
     addToastStrip();
     addSpinner();
     addButton();
+    addPictures();
     schedule([this](float) { note("timer tick " + std::to_string(++m_nTicks)); }, 1.0f, "tick");
     return true;
 }
@@ -65,6 +69,25 @@ void DemoScene::addButton() {
     pListener->onTouchEnded = [this](Touch*, Event*) { note("button clicked"); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         pListener, pButton);
+}
+
+void DemoScene::addPictures() {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    Label* pTitle = Label::createWithSystemFont("Tessaly 麻将", "Arial", 48);
+    if (pTitle != nullptr) {
+        pTitle->setPosition(visible.width / 2.0f, visible.height - 120.0f);
+        addChild(pTitle, 3, "title");
+    }
+    // The generated tile sheet, when the art has been built.
+    if (!SpriteFrameCache::getInstance()->addSpriteFramesWithFile("room/mahjong.plist")) {
+        return;
+    }
+    const int codes[] = {31, 35, 39, 51, 55, 59, 71, 81, 91};
+    for (int i = 0; i < 9; ++i) {
+        Sprite* pTile = Sprite::createWithSpriteFrameName("mid_in_hand_" + std::to_string(codes[i]) + ".png");
+        pTile->setPosition(visible.width / 2.0f + float(i - 4) * 82.0f, 160.0f);
+        addChild(pTile, 3);
+    }
 }
 
 void DemoScene::note(const std::string& strWhat) {

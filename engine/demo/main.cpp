@@ -2,11 +2,14 @@
 // the frames are stepped (virtual time); otherwise they follow the wall clock.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "DemoOptions.h"
 #include "DemoScene.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Window.h"
 #include "engine/scene/Director.h"
 #include "engine/time/Clock.h"
 
@@ -30,6 +33,20 @@ void clickButtonAt(int nFrame, int nFrames) {
     }
 }
 
+// Saves the next frame as a PNG (a path relative to the working directory).
+void writeScreenshot(const std::string& strFile) {
+    bool bDone = false;
+    utils::captureScreen([&bDone](bool bOk, const std::string& strPath) {
+        bDone = true;
+        std::printf("tessaly-demo: %s %s\n", bOk ? "screenshot written to" : "could not write",
+                    strPath.c_str());
+    }, std::filesystem::absolute(strFile).string());
+    Director::getInstance()->mainLoop();
+    if (!bDone) {
+        std::printf("tessaly-demo: no screenshot was taken\n");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,6 +59,12 @@ int main(int argc, char** argv) {
     if (options.m_bHeadless) {
         pDirector->setStepping(pDirector->getAnimationInterval());
     }
+    std::unique_ptr<Window> pWindow = Window::create("Tessaly demo", 1280, 720, options.m_bHeadless);
+    if (!pWindow) {
+        std::fprintf(stderr, "tessaly-demo: cannot open a window (try --headless)\n");
+        return 1;
+    }
+    pWindow->attachToDirector();
     DemoScene* pScene = DemoScene::create();
     if (pScene == nullptr) {
         std::fprintf(stderr, "tessaly-demo: cannot build the demo scene\n");
@@ -50,8 +73,9 @@ int main(int argc, char** argv) {
     pDirector->runWithScene(pScene);
     std::printf("tessaly-demo: %d frames, %s\n", options.m_nFrames,
                 options.m_bHeadless ? "headless (stepped time)" : "real time");
-    for (int i = 0; i < options.m_nFrames; ++i) {
+    for (int i = 0; i < options.m_nFrames && !pWindow->isQuitRequested(); ++i) {
         const double dStart = steadyClockSeconds();
+        pWindow->pollEvents();
         clickButtonAt(i, options.m_nFrames);
         pDirector->mainLoop();
         if (!options.m_bHeadless) {
@@ -62,8 +86,7 @@ int main(int argc, char** argv) {
                 pDirector->getFrameCount(), pDirector->getTotalTime(),
                 pScene->getJournal().size());
     if (!options.m_strScreenshot.empty()) {
-        std::printf("tessaly-demo: no drawing yet, so no screenshot written to %s\n",
-                    options.m_strScreenshot.c_str());
+        writeScreenshot(options.m_strScreenshot);
     }
     pDirector->reset();
     return 0;

@@ -100,6 +100,10 @@ TcpClient::~TcpClient()
 
 void TcpClient::init(std::string host, int port, int uid)
 {
+    if (m_eventThread.joinable()) {
+        TLOG_ERROR("###### TcpClient::init called again, ignored");
+        return;
+    }
     m_strHost = std::move(host);
     m_nPort = port;
     m_nUid = uid;

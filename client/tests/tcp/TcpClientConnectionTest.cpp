@@ -140,6 +140,16 @@ TEST_F(TcpClientConnectionTest, OverlongLengthDropsTheConnectionAndReconnects)
     ASSERT_TRUE(received(1));
 }
 
+TEST_F(TcpClientConnectionTest, SecondInitIsIgnored)
+{
+    connect();
+    m_pClient->init("127.0.0.1", m_server.getPort(), 8);
+    EXPECT_EQ(m_pClient->getUid(), 7);
+    sendCmd(TcpCmd::SRV_GAME_START);
+    ASSERT_TRUE(received(1));
+    EXPECT_EQ(m_server.getConnectionCount(), 1);
+}
+
 TEST_F(TcpClientConnectionTest, UnresolvableHostKeepsTryingWithoutReporting)
 {
     m_pClient = TcpClient::create(fastSettings());

@@ -71,22 +71,6 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height)
     return renderer;
 }
 
-std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, int width, int height)
-{
-    SDL_Renderer* sdlRenderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (!sdlRenderer) {
-        log(LogLevel::Error, "Renderer: cannot create the window renderer: %s", SDL_GetError());
-        return nullptr;
-    }
-    SDL_RenderSetLogicalSize(sdlRenderer, width, height);
-    std::unique_ptr<Renderer> renderer(new Renderer());
-    if (!renderer->init(sdlRenderer, nullptr, width, height)) {
-        SDL_DestroyRenderer(sdlRenderer);
-        return nullptr;
-    }
-    return renderer;
-}
-
 bool Renderer::init(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height)
 {
     m_pRenderer = renderer;
@@ -118,8 +102,7 @@ Renderer::~Renderer()
         g_pCurrent = nullptr;
     if (m_pRenderer)
         SDL_DestroyRenderer(m_pRenderer);
-    if (m_pSurface)
-        SDL_FreeSurface(m_pSurface);
+    SDL_FreeSurface(m_pSurface);
 }
 
 void Renderer::drawScene(Node* root)
@@ -131,6 +114,7 @@ void Renderer::drawScene(Node* root)
         root->visit(*this, AffineTransform::IDENTITY);
     m_vecClips.clear();
     applyClip();
+    present();
     answerPixelRequests();
 }
 
@@ -250,10 +234,7 @@ void Renderer::applyClip()
 
 Image* Renderer::readPixels()
 {
-    int width = m_nWidth, height = m_nHeight;
-    if (!m_pSurface)
-        SDL_GetRendererOutputSize(m_pRenderer, &width, &height);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface)
         return nullptr;
     if (SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {

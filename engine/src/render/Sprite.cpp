@@ -90,8 +90,11 @@ void Sprite::setTexture(Texture2D* texture)
 
 void Sprite::setTextureRect(const Rect& rect)
 {
+    // Without a picture the rectangle still gives the size (a clipping stencil needs no more).
     if (m_pFrame)
         useFrame(SpriteFrame::createWithTexture(m_pFrame->getTexture(), rect));
+    else
+        setContentSize(rect.size);
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame)

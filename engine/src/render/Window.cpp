@@ -85,10 +85,12 @@ bool Window::init(const std::string& title, int width, int height, bool bHeadles
         m_nSubsystems = 0;
         return false;
     }
+    m_pRenderer = Renderer::createOffscreen(width, height);
+    if (!m_pRenderer)
+        return false;
     if (bHeadless) {
-        m_pRenderer = Renderer::createOffscreen(width, height);
         Director::getInstance()->setWinSize(Size(float(width), float(height)));
-        return m_pRenderer != nullptr;
+        return true;
     }
     return openDesktopWindow(title, width, height);
 }
@@ -106,9 +108,18 @@ bool Window::openDesktopWindow(const std::string& title, int width, int height)
         log(LogLevel::Error, "Window: cannot open a window: %s", SDL_GetError());
         return false;
     }
-    m_pRenderer = Renderer::createForWindow(m_pWindow, width, height);
-    if (!m_pRenderer)
+    // The presenter only scales the finished frame to the window; SDL maps mouse positions
+    // back to design units through the logical size.
+    m_pPresenter = SDL_CreateRenderer(m_pWindow, -1, 0);
+    if (m_pPresenter) {
+        SDL_RenderSetLogicalSize(m_pPresenter, width, height);
+        m_pFrameTexture = SDL_CreateTexture(m_pPresenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
+                                            height);
+    }
+    if (!m_pFrameTexture) {
+        log(LogLevel::Error, "Window: cannot show frames in the window: %s", SDL_GetError());
         return false;
+    }
     SDL_StopTextInput();
     Director::getInstance()->setWinSize(Size(float(nPixelsW), float(nPixelsH)));
     return true;
@@ -121,6 +132,10 @@ Window::~Window()
     if (m_bAttached)
         Director::getInstance()->setFrameDrawer(nullptr);
     m_pRenderer.reset();
+    if (m_pFrameTexture)
+        SDL_DestroyTexture(m_pFrameTexture);
+    if (m_pPresenter)
+        SDL_DestroyRenderer(m_pPresenter);
     if (m_pWindow)
         SDL_DestroyWindow(m_pWindow);
     if (m_nSubsystems)
@@ -220,15 +235,25 @@ void Window::handleWindowEvent(const SDL_Event& event)
 
 Vec2 Window::toDesign(int nX, int nY) const
 {
-    // SDL reports mouse positions in the renderer's logical (design) units, y down.
+    // SDL reports mouse positions in the presenter's logical (design) units, y down.
     return Vec2(float(nX), float(m_pRenderer->getHeight() - nY));
 }
 
 void Window::drawFrame(Scene* scene)
 {
     m_pRenderer->drawScene(scene);
-    if (m_pWindow)
-        m_pRenderer->present();
+    if (m_pPresenter)
+        showFrame();
+}
+
+void Window::showFrame()
+{
+    SDL_Surface* frame = m_pRenderer->getSurface();
+    SDL_UpdateTexture(m_pFrameTexture, nullptr, frame->pixels, frame->pitch);
+    SDL_SetRenderDrawColor(m_pPresenter, 0, 0, 0, 255);
+    SDL_RenderClear(m_pPresenter);
+    SDL_RenderCopy(m_pPresenter, m_pFrameTexture, nullptr, nullptr);
+    SDL_RenderPresent(m_pPresenter);
 }
 
 void Window::attachToDirector()

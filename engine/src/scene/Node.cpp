@@ -75,6 +75,9 @@ Node::~Node() {
 
 // Children
 
+// The other forms go through the virtual addChild(child, z), so a subclass that redirects
+// children (a scroll view into its inner container) overrides that one form; to add a child
+// to itself it calls Node::addChild(child, z).
 void Node::addChild(Node* pChild) {
     addChild(pChild, pChild != nullptr ? pChild->m_nLocalZOrder : 0);
 }

@@ -143,6 +143,22 @@ TEST_F(DrawingTest, ClippingCutsChildrenAndNests)
     EXPECT_TRUE(near(m_target.at(95, 130), kBlack));
 }
 
+TEST_F(DrawingTest, EmptySpriteSizedByARectIsAStencil)
+{
+    // The marquee's way: a plain sprite covering (0, 0, W, H), centred on the clipping node.
+    Sprite* stencil = Sprite::create();
+    stencil->setTextureRect(Rect(0, 0, 80, 40));
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setPosition(100, 100);
+    clip->addChild(square(Color4B(0, 255, 0, 255), -100, -100, 200));
+    m_pRoot->addChild(clip);
+    m_target.draw(m_pRoot);
+    EXPECT_TRUE(near(m_target.at(65, 100), kGreen));
+    EXPECT_TRUE(near(m_target.at(135, 115), kGreen));
+    EXPECT_TRUE(near(m_target.at(145, 100), kBlack));
+    EXPECT_TRUE(near(m_target.at(100, 125), kBlack));
+}
+
 TEST_F(DrawingTest, HiddenSubtreeDrawsNothing)
 {
     LayerColor* parent = square(Color4B(255, 0, 0, 255), 10, 10, 50);

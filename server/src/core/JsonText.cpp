@@ -16,6 +16,8 @@ bool JsonText::parseObject(const std::string& text, Json::Value& out) {
     return true;
 }
 
+int JsonText::intOr(const Json::Value& value, int fallback) { return value.isInt() ? value.asInt() : fallback; }
+
 std::string JsonText::compact(const Json::Value& value) {
     static const Json::StreamWriterBuilder builder = [] {
         Json::StreamWriterBuilder b;

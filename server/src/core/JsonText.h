@@ -9,6 +9,9 @@ class JsonText {
 public:
     // Parses text that must hold one JSON object; false (out untouched) otherwise.
     static bool parseObject(const std::string& text, Json::Value& out);
+    // The member as an int when it is one; fallback for anything else (a peer's text, an
+    // array, a number out of range), which asInt() would throw on.
+    static int intOr(const Json::Value& value, int fallback);
     // One line, UTF-8 kept as is.
     static std::string compact(const Json::Value& value);
 };

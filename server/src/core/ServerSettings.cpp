@@ -3,6 +3,7 @@
 #include "core/JsonText.h"
 #include "core/ServerLog.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -49,12 +50,33 @@ Json::Value ServerSettings::toJson() const {
     return v;
 }
 
+// Only entries with every member of the right type are kept: the file is edited by hand.
+static Json::Value validAnnouncements(const Json::Value& list) {
+    Json::Value out(Json::arrayValue);
+    for (const Json::Value& a : list)
+        if (a.isObject() && a["content"].isString()) out.append(a);
+    return out;
+}
+
+static Json::Value validGoods(const Json::Value& list) {
+    Json::Value out(Json::arrayValue);
+    for (const Json::Value& g : list) {
+        if (!g.isObject() || !g["id"].isInt() || !g["rmb"].isInt() || !g["room_ticket"].isInt() ||
+            !g["name"].isString() || !(g["discount"].isNull() || g["discount"].isString()))
+            continue;
+        Json::Value item = g;
+        item["discount"] = g["discount"].isString() ? g["discount"].asString() : "";
+        out.append(item);
+    }
+    return out;
+}
+
 void ServerSettings::fromJson(const Json::Value& v) {
-    if (v["announcements"].isArray()) announcements = v["announcements"];
-    if (v["goods"].isArray()) goods = v["goods"];
-    if (v["tickets_for_8_rounds"].isInt()) nTicketsFor8Rounds = v["tickets_for_8_rounds"].asInt();
-    if (v["tickets_for_16_rounds"].isInt()) nTicketsFor16Rounds = v["tickets_for_16_rounds"].asInt();
-    if (v["upload_limit_bytes"].isInt()) nUploadLimitBytes = v["upload_limit_bytes"].asInt();
+    if (v["announcements"].isArray()) announcements = validAnnouncements(v["announcements"]);
+    if (v["goods"].isArray()) goods = validGoods(v["goods"]);
+    nTicketsFor8Rounds = std::max(0, JsonText::intOr(v["tickets_for_8_rounds"], nTicketsFor8Rounds));
+    nTicketsFor16Rounds = std::max(0, JsonText::intOr(v["tickets_for_16_rounds"], nTicketsFor16Rounds));
+    nUploadLimitBytes = std::max(1, JsonText::intOr(v["upload_limit_bytes"], nUploadLimitBytes));
     if (v["wechat_app_id"].isString()) strWeChatAppId = v["wechat_app_id"].asString();
     if (v["wechat_app_secret"].isString()) strWeChatAppSecret = v["wechat_app_secret"].asString();
 }

@@ -1,6 +1,7 @@
 #include "game/GameServer.h"
 
 #include "Tcp/TcpMessageCodes.h"
+#include "core/JsonText.h"
 #include "core/ServerLog.h"
 #include "core/ServerOptions.h"
 #include "game/RoomMessages.h"
@@ -157,17 +158,18 @@ void GameServer::handleLobby(ClientConnection& conn, int cmd, const Json::Value&
     Seat who;
     if (!seatFor(uid, conn.peerIp(), who)) return;
     if (cmd == TcpCmd::REQ_CREATE_ROOM)
-        m_rooms.create(who, msg["board_choose"].asInt(), msg["game_type"].asInt());
+        m_rooms.create(who, JsonText::intOr(msg["board_choose"], 0), JsonText::intOr(msg["game_type"], 0));
     else
-        m_rooms.enter(who, msg["roomid"].asInt());
+        m_rooms.enter(who, JsonText::intOr(msg["roomid"], 0));
 }
 
 void GameServer::handleRoomRequest(ClientConnection& conn, const Json::Value& msg) {
     int uid = conn.uid();
     int roomId = m_rooms.roomOf(uid);
-    if (roomId == 0 || msg["roomid"].asInt() != roomId) {
+    int asked = JsonText::intOr(msg["roomid"], 0);
+    if (roomId == 0 || asked != roomId) {
         SLOG_WARN("uid %d: request %d for room %d refused (seated in room %d)", uid,
-                  msg["cmd"].asInt(), msg["roomid"].asInt(), roomId);
+                  msg["cmd"].asInt(), asked, roomId);
         return;
     }
     m_rooms.find(roomId)->onRequest(uid, msg);

@@ -1,6 +1,7 @@
 #include "game/Room.h"
 
 #include "Tcp/TcpMessageCodes.h"
+#include "core/JsonText.h"
 #include "core/ServerLog.h"
 #include "game/RoomHost.h"
 #include "game/RoomMessages.h"
@@ -176,7 +177,7 @@ void Room::onRequest(int uid, const Json::Value& msg) {
     case TcpCmd::REQ_CHAT: onChat(index, msg); return;
     case TcpCmd::REQ_VOICE_CHAT: onVoice(index, msg); return;
     case TcpCmd::REQ_DISSOLUTION: onDissolutionRequest(index); return;
-    case TcpCmd::REQ_DISSOLUTION_CONFIRM: onDissolutionVote(index, msg["confirm"].asInt() != 0); return;
+    case TcpCmd::REQ_DISSOLUTION_CONFIRM: onDissolutionVote(index, JsonText::intOr(msg["confirm"], 0) != 0); return;
     default: break;
     }
     if (m_eState != State::Playing) {

@@ -23,9 +23,14 @@ int RoomRegistry::newRoomId() {
 }
 
 int RoomRegistry::roomOf(int uid) const {
-    for (const auto& [id, room] : m_mapRooms)
-        if (!room->ended() && room->seatOf(uid) >= 0) return id;
-    return 0;
+    auto it = m_mapRoomOfUid.find(uid);
+    if (it == m_mapRoomOfUid.end()) return 0;
+    auto room = m_mapRooms.find(it->second);
+    return room != m_mapRooms.end() && !room->second->ended() ? it->second : 0;
+}
+
+void RoomRegistry::seat(Room& room, int roomId, const Seat& who) {
+    if (room.addHuman(who) >= 0) m_mapRoomOfUid[who.nUid] = roomId;
 }
 
 Room* RoomRegistry::find(int roomId) {
@@ -68,7 +73,7 @@ void RoomRegistry::create(const Seat& who, int boardChoose, int gameType) {
     auto room = std::make_unique<Room>(cfg, m_host, m_scheduler);
     Room* pRoom = room.get();
     m_mapRooms.emplace(cfg.nRoomId, std::move(room));
-    pRoom->addHuman(who);
+    seat(*pRoom, cfg.nRoomId, who);
 }
 
 void RoomRegistry::enter(const Seat& who, int roomId) {
@@ -90,11 +95,13 @@ void RoomRegistry::enter(const Seat& who, int roomId) {
         refuse(who.nUid, roomId, "房间已满");
         return;
     }
-    room->addHuman(who);
+    seat(*room, roomId, who);
 }
 
 void RoomRegistry::remove(int roomId) {
     m_scheduler.after(0, [this, roomId] {
+        for (auto it = m_mapRoomOfUid.begin(); it != m_mapRoomOfUid.end();)
+            it = it->second == roomId ? m_mapRoomOfUid.erase(it) : std::next(it);
         m_mapRooms.erase(roomId);
         SLOG_INFO("room %d closed; %zu rooms open", roomId, m_mapRooms.size());
     });

@@ -31,6 +31,7 @@ public:
 
 private:
     int newRoomId();
+    void seat(Room& room, int roomId, const Seat& who);
     void refuse(int uid, int roomId, const std::string& text);
 
     const ServerOptions& m_options;
@@ -39,6 +40,7 @@ private:
     Scheduler& m_scheduler;
     std::mt19937_64 m_rng;
     std::map<int, std::unique_ptr<Room>> m_mapRooms;
+    std::map<int, int> m_mapRoomOfUid;
 };
 
 } // namespace server

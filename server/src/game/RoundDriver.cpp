@@ -1,6 +1,7 @@
 #include "game/RoundDriver.h"
 
 #include "Tcp/TcpMessageCodes.h"
+#include "core/JsonText.h"
 #include "core/ServerLog.h"
 #include "game/RoundContext.h"
 #include "game/RoundMessages.h"
@@ -45,7 +46,7 @@ void RoundDriver::start() { publish(m_round.start()); }
 
 bool RoundDriver::toAction(int seat, int cmd, const Json::Value& msg, rules::Action& out) const {
     out.nSeat = seat;
-    auto tile = [&msg](const char* key) { return msg[key].isInt() ? msg[key].asInt() : rules::kNoTile; };
+    auto tile = [&msg](const char* key) { return JsonText::intOr(msg[key], rules::kNoTile); };
     switch (cmd) {
     case TcpCmd::REQ_OUT_MJ: out.eKind = ActionKind::Discard; out.nTile = tile("out_mj"); return true;
     case TcpCmd::REQ_ZI_MO_HU: out.eKind = ActionKind::ZiMoHu; return true;
@@ -59,7 +60,7 @@ bool RoundDriver::toAction(int seat, int cmd, const Json::Value& msg, rules::Act
     case TcpCmd::REQ_FANG_GANG: out.eKind = ActionKind::FangGang; return true;
     case TcpCmd::REQ_FANG_PAO_HU: out.eKind = ActionKind::Hu; return true;
     case TcpCmd::REQ_QIANG_GANG_HU:
-        out.eKind = msg["opt"].asInt() == 1 ? ActionKind::QiangGangHu : ActionKind::Pass;
+        out.eKind = JsonText::intOr(msg["opt"], 0) == 1 ? ActionKind::QiangGangHu : ActionKind::Pass;
         return true;
     case TcpCmd::REQ_PASS:
     case TcpCmd::REQ_PASS_AFTER_GET_MJ: out.eKind = ActionKind::Pass; return true;

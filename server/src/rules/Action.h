@@ -1,6 +1,5 @@
 #pragma once
 // One seat's move, as the server reads it from a request or a bot chooses it.
-#include <string>
 #include <vector>
 
 #include "rules/Tile.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <tuple>
 
 #include "rules/HandShape.h"
 
@@ -12,11 +13,17 @@ namespace {
 
 struct View {
     TileCounts concealed;
-    int nFixedSets;
+    int nFixedSets = 0;
+    TileCounts danger;  // tiles an open (Liang Dao) hand of another seat wins on
 };
 
-View viewOf(const SeatState& seat) {
-    return {TileCounts(seat.vecHand), static_cast<int>(seat.vecMelds.size() + seat.vecCovered.size())};
+View viewOf(const Round& round, int nSeat) {
+    const SeatState& seat = round.seat(nSeat);
+    View view{TileCounts(seat.vecHand), static_cast<int>(seat.vecMelds.size() + seat.vecCovered.size()), {}};
+    for (int s = 0; s < kSeats; ++s)
+        if (s != nSeat && round.seat(s).bLiangDao)
+            for (Tile tile : round.waits(s)) view.danger.add(tile);
+    return view;
 }
 
 // How well a tile fits with its neighbours: kept tiles score high, the discard scores low.
@@ -35,38 +42,42 @@ struct Choice {
     int nShanten = INT_MAX;
 };
 
-// The discard from a hand of 3n+2 tiles that leaves it closest to ready.
+// The discard from a hand of 3n+2 tiles: never one an open hand wins on while another tile
+// will do, then the one that leaves the hand closest to ready, then the loneliest tile.
 Choice bestDiscard(const View& view) {
     Choice best;
-    int nBestConnection = INT_MAX;
+    std::tuple<bool, int, int> bestKey{true, INT_MAX, INT_MAX};
     for (Tile tile : allTileKinds()) {
         if (view.concealed[tile] == 0) continue;
         TileCounts rest = view.concealed;
         rest.remove(tile);
         int n = shanten(rest, view.nFixedSets);
-        int c = connection(view.concealed, tile);
-        if (n < best.nShanten || (n == best.nShanten && c < nBestConnection)) {
+        std::tuple<bool, int, int> key{view.danger[tile] > 0, n, connection(view.concealed, tile)};
+        if (best.nTile == kNoTile || key < bestKey) {
             best = {tile, n};
-            nBestConnection = c;
+            bestKey = key;
         }
     }
     return best;
 }
 
-const LiangDaoChoice& widestWait(const SeatState& seat, const std::vector<LiangDaoChoice>& vecChoices) {
-    const LiangDaoChoice* pBest = &vecChoices.front();
+// The safe Liang Dao discard with the most waits; null when every choice feeds an open hand.
+const LiangDaoChoice* widestSafeWait(const SeatState& seat, const View& view,
+                                     const std::vector<LiangDaoChoice>& vecChoices) {
+    const LiangDaoChoice* pBest = nullptr;
     std::size_t nBest = 0;
     TileCounts elsewhere = tilesOutsideHand(seat.vecMelds, seat.vecCovered);
     for (const LiangDaoChoice& choice : vecChoices) {
-        View view = viewOf(seat);
-        view.concealed.remove(choice.nPickOut);
-        std::size_t n = waitingTiles(view.concealed, elsewhere, view.nFixedSets).size();
-        if (n > nBest) {
+        if (view.danger[choice.nPickOut] > 0) continue;
+        TileCounts rest = view.concealed;
+        rest.remove(choice.nPickOut);
+        std::size_t n = waitingTiles(rest, elsewhere, view.nFixedSets).size();
+        if (pBest == nullptr || n > nBest) {
             nBest = n;
             pBest = &choice;
         }
     }
-    return *pBest;
+    return pBest;
 }
 
 Action make(ActionKind eKind, int nSeat, Tile nTile = kNoTile) { return {eKind, nSeat, nTile, {}}; }
@@ -86,23 +97,21 @@ std::optional<Action> worthwhileGang(const View& view, const Offer& offer, int n
     return std::nullopt;
 }
 
-std::optional<Action> onTurn(const SeatState& seat, const Offer& offer, int nSeat) {
+std::optional<Action> onTurn(const SeatState& seat, const View& view, const Offer& offer, int nSeat) {
     if (offer.bZiMoHu) return make(ActionKind::ZiMoHu, nSeat);
     if (seat.bLiangDao) return make(ActionKind::Pass, nSeat);
-    View view = viewOf(seat);
     Choice discard = bestDiscard(view);
     // Gang first: a laid-open hand may no longer gang.
     if (std::optional<Action> gang = worthwhileGang(view, offer, nSeat, discard.nShanten)) return gang;
     if (offer.bLiangDao) {
-        const LiangDaoChoice& choice = widestWait(seat, offer.vecLiangDao);
-        return Action{ActionKind::LiangDao, nSeat, choice.nPickOut, choice.vecCover};
+        if (const LiangDaoChoice* pChoice = widestSafeWait(seat, view, offer.vecLiangDao))
+            return Action{ActionKind::LiangDao, nSeat, pChoice->nPickOut, pChoice->vecCover};
     }
     return make(ActionKind::Discard, nSeat, discard.nTile);
 }
 
-std::optional<Action> onDiscard(const SeatState& seat, const Offer& offer, int nSeat) {
+std::optional<Action> onDiscard(const View& view, const Offer& offer, int nSeat) {
     if (offer.bFangPaoHu) return make(ActionKind::Hu, nSeat);
-    View view = viewOf(seat);
     int nNow = shanten(view.concealed, view.nFixedSets);
     Tile tile = offer.nTile;
     if (offer.bFangGang) {
@@ -125,11 +134,11 @@ std::optional<Action> Bot::decide(const Round& round, int nSeat) {
     std::vector<int> vecAwaited = round.awaitedSeats();
     if (std::find(vecAwaited.begin(), vecAwaited.end(), nSeat) == vecAwaited.end()) return std::nullopt;
     Offer offer = round.offer(nSeat);
-    const SeatState& seat = round.seat(nSeat);
+    View view = viewOf(round, nSeat);
     switch (offer.eKind) {
         case OfferKind::AfterDraw:
-        case OfferKind::AfterPeng: return onTurn(seat, offer, nSeat);
-        case OfferKind::OnDiscard: return onDiscard(seat, offer, nSeat);
+        case OfferKind::AfterPeng: return onTurn(round.seat(nSeat), view, offer, nSeat);
+        case OfferKind::OnDiscard: return onDiscard(view, offer, nSeat);
         case OfferKind::RobGang: return make(ActionKind::QiangGangHu, nSeat);
         case OfferKind::None: break;
     }

@@ -1,5 +1,7 @@
 #include "rules/HandType.h"
 
+#include <array>
+
 namespace rules {
 
 namespace {

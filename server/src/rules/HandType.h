@@ -1,8 +1,6 @@
 #pragma once
 // The named hand types, their wire keys and multipliers, and the cap per rule variant.
-#include <array>
 #include <bitset>
-#include <string>
 
 namespace rules {
 

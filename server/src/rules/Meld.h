@@ -23,6 +23,8 @@ struct Meld {
     int size() const { return isGang() ? 4 : 3; }
     int zuType() const { return static_cast<int>(eKind); }
     std::vector<Tile> tiles() const { return std::vector<Tile>(size(), nTile); }
+
+    bool operator==(const Meld&) const = default;
 };
 
 }  // namespace rules

@@ -102,6 +102,7 @@ Offer Round::offer(int nSeat) const {
     if (m_ePhase == Phase::Turn && nSeat == m_nTurn) {
         offer.eKind = m_bTurnAfterPeng ? OfferKind::AfterPeng : OfferKind::AfterDraw;
         offer.nTile = seat.nDrawn;
+        if (m_bOffersDeclined) return offer;
         offer.bZiMoHu = !m_bTurnAfterPeng && canWinWith(nSeat, seat.nDrawn, WinKind::SelfDrawn);
         if (seat.bLiangDao) return offer;
         offer.vecLiangDao = liangDaoChoices(seat.vecHand, seat.vecMelds);
@@ -155,6 +156,8 @@ std::string Round::refusal(const Action& action) const {
         if (!isAnswer(action.eKind)) return "only a claim or a pass answers now";
     } else if (action.nSeat != m_nTurn) {
         return "not your turn";
+    } else if (m_bOffersDeclined && action.eKind != ActionKind::Discard && action.eKind != ActionKind::Pass) {
+        return "offers passed this turn: discard";
     }
     Offer now = offer(action.nSeat);
     switch (action.eKind) {
@@ -206,6 +209,7 @@ ActionResult Round::apply(const Action& action) {
         case ActionKind::Pass:
             // A Liang Dao hand that declines its win lets the draw go.
             if (m_arrSeats[s].bLiangDao) discard(s, m_arrSeats[s].nDrawn, true, ev);
+            else m_bOffersDeclined = true;
             break;
         default: break;
     }
@@ -243,6 +247,7 @@ void Round::drawFor(int nSeat, bool bReplacement, std::vector<Event>& vecEvents)
     m_nTurn = nSeat;
     m_ePhase = Phase::Turn;
     m_bTurnAfterPeng = false;
+    m_bOffersDeclined = false;
     m_bReplacementDraw = bReplacement;
     m_arrAnswer = {};
     emit(vecEvents, {EventKind::Draw, nSeat, seat.nDrawn});
@@ -315,6 +320,7 @@ void Round::peng(int nSeat, std::vector<Event>& vecEvents) {
     m_ePhase = Phase::Turn;
     m_nTurn = nSeat;
     m_bTurnAfterPeng = true;
+    m_bOffersDeclined = false;
     m_bReplacementDraw = false;
     m_arrAnswer = {};
 }

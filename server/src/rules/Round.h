@@ -89,6 +89,7 @@ private:
     std::array<SeatState, kSeats> m_arrSeats{};
     int m_nTurn = 0;
     bool m_bTurnAfterPeng = false;      // the turn seat took a peng and may not win or draw
+    bool m_bOffersDeclined = false;     // the turn seat passed its offers: it may only discard
     bool m_bReplacementDraw = false;    // the turn seat's tile is a gang's replacement
     bool m_bDiscardAfterGang = false;   // the pending discard follows a gang's replacement draw
     Tile m_nPendingTile = kNoTile;

@@ -16,6 +16,8 @@ struct SeatState {
     bool bLiangDao = false;
     int nAnGangs = 0;
     int nMingGangs = 0;             // added gangs and gangs on a discard
+
+    bool operator==(const SeatState&) const = default;
 };
 
 }  // namespace rules

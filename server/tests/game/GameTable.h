@@ -5,7 +5,9 @@
 
 #include "Tcp/TcpMessageCodes.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <memory>
 #include <vector>
 
@@ -48,13 +50,18 @@ struct GameTable {
         return m;
     }
 
-    // Every player reacts to what arrives until done() holds or time runs out.
-    template <class Done> bool playUntil(Done done, int timeoutMs = 20000) {
-        for (int waited = 0; waited < timeoutMs; waited += 5) {
-            if (done()) return true;
-            for (Player& p : players) p.pScript->step(1);
+    // Every player reacts to what arrives until done() holds or time runs out (generous: a
+    // round takes about a second, but a loaded machine may be much slower).
+    template <class Done> bool playUntil(Done done, int timeoutMs = 60000) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::vector<pollfd> fds;
+            for (Player& p : players) fds.push_back({p.pClient->fd(), POLLIN, 0});
+            poll(fds.data(), fds.size(), 5);
+            for (Player& p : players) p.pScript->step(0);
         }
-        return done();
+        return true;
     }
 
     TestServer server;

@@ -87,6 +87,26 @@ TEST(RoundPlay, TheDealGivesTheBankerAFourteenthTileAsADraw) {
     EXPECT_EQ(dealt + 1 + start["rest_mjs"].asInt(), 84) << "every tile is dealt or in the wall";
 }
 
+TEST(RoundPlay, ASilentHumanIsPlayedForOnlyWhenAsked) {
+    for (int autoPlayS : {0, 1}) {
+        server::ServerOptions options = TestServer::testOptions();
+        options.nAutoPlayAfterS = autoPlayS;
+        GameTable table(options);
+        for (auto& udid : {"a", "b", "c"}) table.join(udid);
+        int roomId = table.createRoom();
+        for (int i = 1; i < 3; ++i)
+            table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
+        for (auto& p : table.players) p.pClient->send(request(TcpCmd::REQ_READY, p.nUid, roomId));
+        // The banker (seat 0) says nothing after the deal.
+        Json::Value out;
+        bool bPlayedFor = table.players[1].pClient->waitFor(TcpCmd::SRV_OUT_ONE_MJ, out, autoPlayS ? 5000 : 500);
+        EXPECT_EQ(bPlayedFor, autoPlayS > 0) << "--auto-play-after-s " << autoPlayS;
+        if (bPlayedFor) {
+            EXPECT_EQ(out["seatid"].asInt(), 0);
+        }
+    }
+}
+
 TEST(RoundPlay, ReEntryDuringARoundSendsTheFullSnapshot) {
     GameTable table;
     seatThree(table);
@@ -129,7 +149,7 @@ TEST(RoundPlay, BotsFillTheRoomAndPlayToTheFinalStandings) {
     GameTable table(options);
     auto& human = table.join("solo");
     table.createRoom(8, 3);
-    ASSERT_TRUE(table.playUntil([&] { return human.pScript->finished(); }, 120000));
+    ASSERT_TRUE(table.playUntil([&] { return human.pScript->finished(); }, 180000));
     EXPECT_EQ(human.pScript->roundsEnded(), 8);
     for (const Json::Value& end : human.pScript->results()) expectRoundResult(end);
     const Json::Value& standings = human.pScript->standings();

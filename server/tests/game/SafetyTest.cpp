@@ -106,6 +106,36 @@ TEST(Safety, MovesOutOfTurnOrWithTilesNotHeldAreRefusedAndResynchronised) {
     EXPECT_TRUE(out["mjs_info"].isMember("hole_mjs"));
 }
 
+TEST(Safety, FieldsOfTheWrongTypeAreRefusedWithoutHarm) {
+    GameTable table;
+    auto& p = table.join("a");
+    WireClient& c = *p.pClient;
+    Json::Value create = request(TcpCmd::REQ_CREATE_ROOM, p.nUid);
+    create["board_choose"] = "eight";
+    create["game_type"] = Json::Value(Json::arrayValue);
+    c.send(create);
+    Json::Value refusal;
+    ASSERT_TRUE(c.waitFor(TcpCmd::SRV_BACK_TO_HALL, refusal));
+    int roomId = table.createRoom();
+    Json::Value vote = request(TcpCmd::REQ_DISSOLUTION_CONFIRM, p.nUid, roomId);
+    vote["confirm"] = "yes";
+    c.send(vote);
+    Json::Value rob = request(TcpCmd::REQ_QIANG_GANG_HU, p.nUid);
+    rob["roomid"] = "123456";
+    rob["opt"] = Json::Value(Json::objectValue);
+    c.send(rob);
+    Json::Value enter = request(TcpCmd::REQ_ENTER_ROOM, p.nUid);
+    enter["roomid"] = 1.5e12;
+    c.send(enter);
+    Json::Value chat = request(TcpCmd::REQ_CHAT, p.nUid, roomId);
+    chat["type"] = "3";
+    c.send(chat);
+    Json::Value uidText = request(TcpCmd::REQ_CHECK_IN, 0);
+    uidText["uid"] = "1";
+    c.send(uidText);
+    EXPECT_TRUE(heartbeatAnswered(c));
+}
+
 TEST(Safety, MalformedPayloadsAreIgnoredAndAnOversizedFrameClosesOnlyThatConnection) {
     GameTable table;
     auto& p = table.join("a");

@@ -2,6 +2,9 @@
 // appear or vanish, and every round's scores must balance.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "TableSetup.h"
 #include "rules/Bot.h"
 
@@ -61,6 +64,43 @@ TEST(BotPlay, ThousandRoundsStayLegalCompleteAndBalanced) {
     EXPECT_GT(tally.nWins, kRounds / 2);
     EXPECT_GT(tally.nLiangDao, 0);
     EXPECT_GT(tally.nGangs, 0);
+}
+
+// Moves a careless or hostile client might send: any kind, any seat, any code.
+Action randomAction(std::mt19937& rng, const Round& round) {
+    static constexpr ActionKind kKinds[] = {ActionKind::Discard, ActionKind::ZiMoHu,   ActionKind::AnGang,
+                                            ActionKind::MingGang, ActionKind::LiangDao, ActionKind::Peng,
+                                            ActionKind::FangGang, ActionKind::Hu,       ActionKind::QiangGangHu};
+    Action action{kKinds[rng() % std::size(kKinds)], static_cast<int>(rng() % 5) - 1, 0, {}};
+    const SeatState& seat = round.seat(static_cast<int>(rng() % kSeats));
+    // Mostly tiles some seat holds, sometimes any number at all.
+    action.nTile = rng() % 4 == 0 || seat.vecHand.empty() ? static_cast<Tile>(rng() % 100) - 5
+                                                            : seat.vecHand[rng() % seat.vecHand.size()];
+    if (rng() % 2 == 0) action.vecCover.push_back(tileAt(static_cast<int>(rng() % kTileKinds)));
+    return action;
+}
+
+TEST(BotPlay, RefusedMovesChangeNothing) {
+    std::mt19937 rng(1234);
+    for (int r = 0; r < 200; ++r) {
+        Round round(RoundConfig{1, r % kSeats, 555u + static_cast<std::uint64_t>(r)});
+        round.start();
+        while (!round.isOver()) {
+            for (int k = 0; k < 4; ++k) {
+                std::array<SeatState, kSeats> arrBefore{round.seat(0), round.seat(1), round.seat(2)};
+                std::vector<int> vecAwaited = round.awaitedSeats();
+                ActionResult result = round.apply(randomAction(rng, round));
+                if (result.bOk) continue;  // a legal move after all
+                ASSERT_FALSE(result.strReason.empty());
+                ASSERT_TRUE(result.vecEvents.empty());
+                for (int s = 0; s < kSeats; ++s) ASSERT_EQ(round.seat(s), arrBefore[s]);
+                ASSERT_EQ(round.awaitedSeats(), vecAwaited);
+            }
+            if (round.isOver()) break;
+            ASSERT_TRUE(isFullSet(test::census(round)));
+            ASSERT_TRUE(round.apply(*Bot::decide(round, round.awaitedSeats().front())).bOk);
+        }
+    }
 }
 
 }  // namespace

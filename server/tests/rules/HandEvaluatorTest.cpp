@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 #include <string>
 
@@ -22,6 +24,8 @@ struct TypeCase {
     WinSituation situation;
     std::set<std::string> setTypes;
     int nRate;
+
+    friend void PrintTo(const TypeCase& c, std::ostream* pOut) { *pOut << c.pName; }
 };
 
 WinSituation discardWin(const char* pHand, Tile nWin, std::vector<Meld> vecMelds = {}) {
@@ -92,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                  discardWin("31 31 32 32 33 33 51 51 52 52 53 53 71 71", 71), {"qi_dui"}, 4},
         TypeCase{"types_multiply", discardWin("51 51 51 52 52 52 53 53 53 55 55 55 59 59", 59, {}),
                  {"qing_yi_se", "peng_peng_hu"}, 8}),
-    [](const auto& info) { return std::string(info.param.pName); });
+    test::CaseName());
 
 TEST(HandTypesKeys, AreTheWireNames) {
     const char* const kKeys[] = {"peng_peng_hu", "tessaly", "gang_shang_pao", "qiang_gang_hu", "gang_kai",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "TableSetup.h"
 #include "rules/HandShape.h"
 
@@ -14,6 +16,8 @@ struct ShapeCase {
     int nFixedSets;
     bool bWin;
     bool bSevenPairs;
+
+    friend void PrintTo(const ShapeCase& c, std::ostream* pOut) { *pOut << c.pName; }
 };
 
 class WinShape : public ::testing::TestWithParam<ShapeCase> {};
@@ -38,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"pair_beside_four_melds", "71 71", 4, true, false},
         ShapeCase{"no_seven_pairs_with_a_meld", "31 31 33 33 35 35 52 52 54 54 71", 1, false, false},
         ShapeCase{"triplet_plus_run_of_same_tiles", "31 31 31 32 32 32 33 33 33 52 52 52 71 71", 0, true, false}),
-    [](const auto& info) { return std::string(info.param.pName); });
+    test::CaseName());
 
 TEST(Shanten, CountsTilesStillMissing) {
     EXPECT_EQ(shanten(TileCounts(tiles("31 32 33 51 52 53 55 56 57 71 71 71 81")), 0), 0);
@@ -54,6 +58,8 @@ struct WaitCase {
     const char* pElsewhere;
     int nFixedSets;
     const char* pWaits;
+
+    friend void PrintTo(const WaitCase& c, std::ostream* pOut) { *pOut << c.pName; }
 };
 
 class Waits : public ::testing::TestWithParam<WaitCase> {};
@@ -74,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"seven_pairs_single", "31 31 33 33 35 35 52 52 54 54 71 71 81", "", 0, "81"},
         WaitCase{"with_melds", "34 36 52 52", "58 58 58 59 59 59 81 81 81", 3, "35"},
         WaitCase{"not_ready", "31 34 37 51 54 57 59 71 81 91 39 55 58", "", 0, ""}),
-    [](const auto& info) { return std::string(info.param.pName); });
+    test::CaseName());
 
 TEST(Decompositions, ListEveryReading) {
     // Three equal runs read as three triplets too.

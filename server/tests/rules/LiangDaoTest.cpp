@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "TableSetup.h"
 #include "rules/LiangDao.h"
 
@@ -34,6 +36,8 @@ struct RefusalCase {
     Tile nPickOut;
     const char* pCover;
     bool bLegal;
+
+    friend void PrintTo(const RefusalCase& c, std::ostream* pOut) { *pOut << c.pName; }
 };
 
 class LiangDaoDeclaration : public ::testing::TestWithParam<RefusalCase> {};
@@ -53,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Declarations, LiangDaoDeclaration,
                                            RefusalCase{"discard_not_held", 55, "", false},
                                            RefusalCase{"cover_not_held", 91, "35", false},
                                            RefusalCase{"same_cover_twice", 53, "52 52", false}),
-                         [](const auto& info) { return std::string(info.param.pName); });
+                         test::CaseName());
 
 TEST(LiangDaoDeclaration, NeedsAHandAboutToDiscard) {
     EXPECT_FALSE(liangDaoRefusal(tiles("31 32 33 35 36 37 71 71 71 52 52 52 53"), {}, 53, {}).empty());

@@ -2,6 +2,8 @@
 // Liang Dao play, gangs and the end of the wall.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "TableSetup.h"
 #include "rules/Round.h"
 
@@ -101,6 +103,8 @@ struct DoubleWinCase {
     const char* pName;
     std::vector<Action> vecAnswers;
     int nWinner;
+
+    friend void PrintTo(const DoubleWinCase& c, std::ostream* pOut) { *pOut << c.pName; }
 };
 
 class RoundDoubleWin : public ::testing::TestWithParam<DoubleWinCase> {};
@@ -123,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleWinCase{"farther_seat_waits_for_the_nearer", {act(ActionKind::Hu, 2), act(ActionKind::Hu, 1)}, 1},
                       DoubleWinCase{"farther_seat_wins_when_the_nearer_passes",
                                     {act(ActionKind::Hu, 2), act(ActionKind::Pass, 1)}, 2}),
-    [](const auto& info) { return std::string(info.param.pName); });
+    test::CaseName());
 
 TEST(RoundClaims, APengTakesTheTurnAndTheDiscard) {
     TableSetup t = claimTable();
@@ -151,6 +155,19 @@ TEST(RoundClaims, APengTakesTheTurnAndTheDiscard) {
     EXPECT_EQ(vecEvents[1].nTile, 38);
     EXPECT_EQ(round.seat(2).vecHand.back(), 38);
     EXPECT_EQ(round.seat(2).nDrawn, 38);
+}
+
+TEST(RoundTurns, PassingTheOffersAfterADrawLeavesOnlyTheDiscard) {
+    TableSetup t;
+    t.arrHands = {tiles("31 31 31 31 32 33 34 52 53 54 57 58 59 71"),
+                  tiles("35 35 35 36 36 36 37 37 37 38 38 38 39"),
+                  tiles("55 55 55 56 56 56 51 51 51 59 59 59 39")};
+    Round round = t.startedRound();
+    ASSERT_TRUE(round.offer(0).bAnGang);
+    EXPECT_TRUE(play(round, act(ActionKind::Pass, 0)).empty());
+    EXPECT_FALSE(round.offer(0).any());  // nothing to offer again
+    EXPECT_EQ(round.apply(act(ActionKind::AnGang, 0, 31)).strReason, "offers passed this turn: discard");
+    play(round, act(ActionKind::Discard, 0, 71));
 }
 
 // Seat 1 pengs 35, later draws the fourth 35 and adds it; seat 2 waits on 35 (4-_-6).
@@ -232,6 +249,47 @@ TEST(RoundGangs, AConcealedGangPaysAndAWinOnItsReplacementIsGangKai) {
     EXPECT_EQ(result.arrSeats[0].nGangScore, 4);
     EXPECT_EQ((SeatScores{totalOf(round, 0), totalOf(round, 1), totalOf(round, 2)}), (SeatScores{8, -4, -4}));
 }
+
+// The banker gangs, discards its replacement tile 39 and seat 1 wins on it: one suit, all
+// triplets and gang_shang_pao make 16, which the cap of the game type may cut.
+struct GangShangPaoCase {
+    const char* pName;
+    int nGameType;
+    int nRate;
+    SeatScores arrTotals;
+
+    friend void PrintTo(const GangShangPaoCase& c, std::ostream* pOut) { *pOut << c.pName; }
+};
+
+class RoundGangShangPao : public ::testing::TestWithParam<GangShangPaoCase> {};
+
+TEST_P(RoundGangShangPao, IsCappedByTheGameType) {
+    const GangShangPaoCase& c = GetParam();
+    TableSetup t;
+    t.nGameType = c.nGameType;
+    t.arrHands = {tiles("31 31 31 31 32 33 34 52 53 54 57 58 59 71"),
+                  tiles("35 35 35 36 36 36 37 37 37 38 38 38 39"),
+                  tiles("55 55 55 56 56 56 51 51 51 59 59 59 39")};
+    t.vecDraws = tiles("39");
+    Round round = t.startedRound();
+    play(round, act(ActionKind::AnGang, 0, 31));
+    play(round, act(ActionKind::Discard, 0, 39));
+    play(round, act(ActionKind::Hu, 1));
+    const SeatResult& winner = round.result().arrSeats[1];
+    HandTypeSet expected;
+    expected.set(static_cast<int>(HandType::GangShangPao))
+        .set(static_cast<int>(HandType::PengPengHu))
+        .set(static_cast<int>(HandType::QingYiSe));
+    EXPECT_EQ(winner.types, expected);
+    EXPECT_EQ(winner.nTypeRate, c.nRate);
+    EXPECT_EQ((SeatScores{totalOf(round, 0), totalOf(round, 1), totalOf(round, 2)}), c.arrTotals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, RoundGangShangPao,
+                         ::testing::Values(GangShangPaoCase{"capped_at_8", 1, 8, {-4, 6, -2}},
+                                           GangShangPaoCase{"capped_at_16", 2, 16, {-12, 14, -2}},
+                                           GangShangPaoCase{"under_the_cap_of_32", 3, 16, {-12, 14, -2}}),
+                         test::CaseName());
 
 TableSetup liangDaoTable() {
     TableSetup t;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "TableSetup.h"
 #include "rules/HandType.h"
 #include "rules/Scoring.h"
 
@@ -20,6 +23,8 @@ struct PaymentCase {
     WinKind eKind;
     int nPayer;
     SeatScores arrExpected;
+
+    friend void PrintTo(const PaymentCase& c, std::ostream* pOut) { *pOut << c.pName; }
 };
 
 class WinPayments : public ::testing::TestWithParam<PaymentCase> {};
@@ -34,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PaymentCase{"self_drawn_both_pay", 1, WinKind::SelfDrawn, -1, {-4, 8, -4}},
                       PaymentCase{"discarder_alone_pays", 0, WinKind::Discard, 2, {4, 0, -4}},
                       PaymentCase{"robbed_seat_pays_both_shares", 2, WinKind::RobbedGang, 0, {-8, 0, 8}}),
-    [](const auto& info) { return std::string(info.param.pName); });
+    test::CaseName());
 
 TEST(GangPayments, ArePaidByKind) {
     EXPECT_EQ(gangPayments({52, MeldKind::AddedGang, 2}, 0), (SeatScores{2, -1, -1}));

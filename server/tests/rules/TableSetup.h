@@ -22,6 +22,14 @@ struct TableSetup {
 // "31 32 33" -> {31, 32, 33}
 std::vector<Tile> tiles(const char* pText);
 
+// Names each row of a table of cases after its pName.
+struct CaseName {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        return info.param.pName;
+    }
+};
+
 // Every tile the table shows, with the wall: must be the full set at every step.
 TileCounts census(const Round& round);
 

@@ -17,7 +17,9 @@ server::ServerOptions TestServer::testOptions() {
     o.nBotDelayMs = 0;
     o.nFillBotsAfterS = 0;
     o.bBots = false;
-    o.strLogLevel = "warn";
+    // TESSALY_SERVER_TEST_LOG=debug shows every request of a failing test.
+    const char* level = getenv("TESSALY_SERVER_TEST_LOG");
+    o.strLogLevel = level ? level : "warn";
     return o;
 }
 

@@ -41,7 +41,7 @@ Canvas Backgrounds::table()
     c.fill(shape::ring(640, 380, 300, 3), withAlpha(style::kWhite, 28));
     c.fill(shape::ring(640, 380, 292, 1.5f), withAlpha(style::kWhite, 18));
     TextStyle logo{FontFace::SansBold, 64, withAlpha(style::kWhite, 26), false, 0, {}};
-    m_painter.text(c, "TESSALY", 640, 380, logo);
+    m_rPainter.text(c, "TESSALY", 640, 380, logo);
     c.fill(shape::roundFrame(8, 8, kDesignWidth - 16.0f, kDesignHeight - 16.0f, 30, 6), withAlpha(style::kWoodDark, 150));
     return c;
 }

@@ -10,7 +10,7 @@ inline constexpr int kDesignHeight = 720;
 
 class Backgrounds {
 public:
-    explicit Backgrounds(UiPainter& painter) : m_painter(painter) {}
+    explicit Backgrounds(UiPainter& painter) : m_rPainter(painter) {}
 
     void write(OutputDir& out);
 
@@ -19,7 +19,7 @@ public:
     Canvas login();
 
 private:
-    UiPainter& m_painter;
+    UiPainter& m_rPainter;
 };
 
 }  // namespace contentgen

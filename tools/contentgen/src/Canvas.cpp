@@ -188,9 +188,38 @@ SDL_Surface* Canvas::toSurface() const
     return pSurface;
 }
 
+Canvas Canvas::edgeBled() const
+{
+    Canvas out = *this;
+    for (int y = 0; y < m_nHeight; ++y) {
+        for (int x = 0; x < m_nWidth; ++x) {
+            if (at(x, y).a != 0) {
+                continue;
+            }
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < m_nWidth && ny < m_nHeight && at(nx, ny).a != 0) {
+                        const Rgba c = at(nx, ny);
+                        r += c.r;
+                        g += c.g;
+                        b += c.b;
+                        ++n;
+                    }
+                }
+            }
+            if (n > 0) {
+                out.set(x, y, {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n), 0});
+            }
+        }
+    }
+    return out;
+}
+
 bool Canvas::savePng(const std::string& strPath) const
 {
-    SDL_Surface* pSurface = toSurface();
+    SDL_Surface* pSurface = edgeBled().toSurface();
     if (pSurface == nullptr) {
         return false;
     }

@@ -44,9 +44,12 @@ public:
     static Canvas fromSurface(SDL_Surface* pSurface);
     // A new 32-bit RGBA surface; the caller frees it.
     SDL_Surface* toSurface() const;
+    // Saves with the colour of edge pixels spread into their transparent neighbours (alpha
+    // stays 0), so filtered scaling and rotation show no dark fringe.
     bool savePng(const std::string& strPath) const;
 
 private:
+    Canvas edgeBled() const;
     size_t index(int x, int y) const { return static_cast<size_t>(y) * m_nWidth + x; }
 
     int m_nWidth = 0;

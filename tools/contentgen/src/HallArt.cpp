@@ -47,7 +47,7 @@ Canvas HallArt::head(bool bFemale)
 
 Canvas HallArt::digit(int nDigit)
 {
-    return m_painter.lettering(std::to_string(nDigit), 44, 60, style::kBrownText, style::kCream, 56);
+    return m_rPainter.lettering(std::to_string(nDigit), 44, 60, style::kBrownText, style::kCream, 56);
 }
 
 Canvas HallArt::ticket(int d)
@@ -65,13 +65,13 @@ Canvas HallArt::ticket(int d)
 void HallArt::writeLogin(OutputDir& out)
 {
     Canvas logo(560, 220);
-    logo.draw(m_painter.lettering("Tessaly", 560, 130, style::kGold, style::kWoodDark, 110), 0, 0);
-    logo.draw(m_painter.lettering("三人麻将", 560, 80, style::kWhite, style::kWoodDark, 60), 0, 135);
+    logo.draw(m_rPainter.lettering("Tessaly", 560, 130, style::kGold, style::kWoodDark, 110), 0, 0);
+    logo.draw(m_rPainter.lettering("三人麻将", 560, 80, style::kWhite, style::kWoodDark, 60), 0, 135);
     out.savePng("login/logo.png", logo);
     for (bool bPressed : {false, true}) {
         const std::string strSuffix = bPressed ? "_press.png" : ".png";
-        out.savePng("login/btn_wechat" + strSuffix, m_painter.button(300, 96, style::kButtonGreen, bPressed, "微信登录"));
-        out.savePng("login/btn_guest" + strSuffix, m_painter.button(300, 96, style::kButtonYellow, bPressed, "游客登录"));
+        out.savePng("login/btn_wechat" + strSuffix, m_rPainter.button(300, 96, style::kButtonGreen, bPressed, "微信登录"));
+        out.savePng("login/btn_guest" + strSuffix, m_rPainter.button(300, 96, style::kButtonYellow, bPressed, "游客登录"));
     }
 }
 
@@ -84,9 +84,9 @@ void HallArt::writeHall(OutputDir& out)
     }
     for (bool bPressed : {false, true}) {
         const std::string strSuffix = bPressed ? "_press.png" : ".png";
-        out.savePng("hall/btn_create_room" + strSuffix, roomCard(m_painter, style::kButtonYellow, "创建房间", bPressed));
-        out.savePng("hall/btn_join_room" + strSuffix, roomCard(m_painter, style::kButtonBlue, "加入房间", bPressed));
-        out.savePng("hall/keypad_btn" + strSuffix, m_painter.button(150, 80, style::kCreamDark, bPressed));
+        out.savePng("hall/btn_create_room" + strSuffix, roomCard(m_rPainter, style::kButtonYellow, "创建房间", bPressed));
+        out.savePng("hall/btn_join_room" + strSuffix, roomCard(m_rPainter, style::kButtonBlue, "加入房间", bPressed));
+        out.savePng("hall/keypad_btn" + strSuffix, m_rPainter.button(150, 80, style::kCreamDark, bPressed));
     }
     Canvas bar(1280, 96);
     bar.fill(shape::rect(0, 0, 1280, 90), paint::vertical(0, rgba(0x0b2530, 230), 90, rgba(0x123a48, 200)));
@@ -96,10 +96,10 @@ void HallArt::writeHall(OutputDir& out)
     frame.fill(shape::roundFrame(0, 0, 110, 110, 18, 6), paint::vertical(0, lighter(style::kGold, 0.4f), 110, style::kGoldDark));
     out.savePng("hall/head_frame.png", frame);
     out.savePng("hall/diamond.png", ticket(48));
-    out.savePng("hall/marquee_bg.png", m_painter.panel(720, 44, rgba(0x000000, 120), rgba(0xf6c544, 160), 22));
-    out.savePng("hall/input_slot.png", m_painter.panel(70, 80, style::kWhite, style::kWood, 10));
-    out.savePng("hall/mall_item_bg.png", m_painter.panel(260, 320, style::kCream, style::kGoldDark, 18));
-    out.savePng("hall/records_item_bg.png", m_painter.panel(1000, 120, style::kCream, style::kCreamDark, 14));
+    out.savePng("hall/marquee_bg.png", m_rPainter.panel(720, 44, rgba(0x000000, 120), rgba(0xf6c544, 160), 22));
+    out.savePng("hall/input_slot.png", m_rPainter.panel(70, 80, style::kWhite, style::kWood, 10));
+    out.savePng("hall/mall_item_bg.png", m_rPainter.panel(260, 320, style::kCream, style::kGoldDark, 18));
+    out.savePng("hall/records_item_bg.png", m_rPainter.panel(1000, 120, style::kCream, style::kCreamDark, 14));
 }
 
 void HallArt::write(OutputDir& out)

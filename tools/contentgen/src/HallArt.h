@@ -8,7 +8,7 @@ namespace contentgen {
 
 class HallArt {
 public:
-    explicit HallArt(UiPainter& painter) : m_painter(painter) {}
+    explicit HallArt(UiPainter& painter) : m_rPainter(painter) {}
 
     void write(OutputDir& out);
 
@@ -20,7 +20,7 @@ private:
     void writeLogin(OutputDir& out);
     void writeHall(OutputDir& out);
 
-    UiPainter& m_painter;
+    UiPainter& m_rPainter;
 };
 
 }  // namespace contentgen

@@ -10,13 +10,13 @@ OutputDir::OutputDir(std::string strRoot) : m_strRoot(std::move(strRoot)) {}
 
 int OutputDir::failures() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_oMutex);
     return m_nFailures;
 }
 
 int OutputDir::written() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_oMutex);
     return m_nWritten;
 }
 
@@ -30,7 +30,7 @@ std::string OutputDir::prepare(const std::string& strRelative)
 
 bool OutputDir::record(const std::string& strRelative, bool bOk)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_oMutex);
     if (bOk) {
         ++m_nWritten;
     } else {

@@ -27,7 +27,7 @@ public:
 
 private:
     std::string m_strRoot;
-    mutable std::mutex m_mutex;
+    mutable std::mutex m_oMutex;
     int m_nFailures = 0;
     int m_nWritten = 0;
 };

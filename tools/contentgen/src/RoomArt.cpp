@@ -79,7 +79,7 @@ Canvas RoomArt::marker()
 
 Canvas RoomArt::claimLabel(const std::string& strText)
 {
-    return m_painter.lettering(strText, 220, 150, style::kGold, rgba(0x7a1f0e), 130);
+    return m_rPainter.lettering(strText, 220, 150, style::kGold, rgba(0x7a1f0e), 130);
 }
 
 Canvas RoomArt::claimGlow()
@@ -104,8 +104,8 @@ void RoomArt::writeOperationBoard(OutputDir& out)
     out.savePng("room/changeCardBg.png", board);
     for (const Operation& op : kOperations) {
         const std::string strBase = std::string("room/gameOpeation/") + op.szPrefix;
-        out.savePng(strBase + op.szNormal, m_painter.roundButton(120, op.colour, false, op.szText));
-        out.savePng(strBase + op.szPress, m_painter.roundButton(120, op.colour, true, op.szText));
+        out.savePng(strBase + op.szNormal, m_rPainter.roundButton(120, op.colour, false, op.szText));
+        out.savePng(strBase + op.szPress, m_rPainter.roundButton(120, op.colour, true, op.szText));
     }
 }
 
@@ -132,29 +132,29 @@ void RoomArt::writeClock(OutputDir& out)
 
 void RoomArt::writeSeatPieces(OutputDir& out)
 {
-    out.savePng("room/banker_flag.png", flag(m_painter, "庄", style::kButtonRed, 44, 44));
-    out.savePng("room/ting_flag.png", flag(m_painter, "听", style::kButtonBlue, 44, 44));
-    out.savePng("room/ready_flag.png", flag(m_painter, "准备", style::kButtonGreen, 110, 56));
-    out.savePng("room/info_box.png", m_painter.panel(220, 48, rgba(0x06161c, 160), withAlpha(style::kGold, 140), 24));
-    out.savePng("room/last_playout_bg.png", m_painter.panel(110, 150, rgba(0xfdf3dc, 230), style::kGold, 14));
-    Canvas tips = m_painter.panel(120, 64, rgba(0x06161c, 170), withAlpha(style::kGold, 140), 14);
-    tips.drawCentred(m_painter.lettering("胡", 50, 50, style::kGold, style::kWoodDark, 40), 36, 32);
+    out.savePng("room/banker_flag.png", flag(m_rPainter, "庄", style::kButtonRed, 44, 44));
+    out.savePng("room/ting_flag.png", flag(m_rPainter, "听", style::kButtonBlue, 44, 44));
+    out.savePng("room/ready_flag.png", flag(m_rPainter, "准备", style::kButtonGreen, 110, 56));
+    out.savePng("room/info_box.png", m_rPainter.panel(220, 48, rgba(0x06161c, 160), withAlpha(style::kGold, 140), 24));
+    out.savePng("room/last_playout_bg.png", m_rPainter.panel(110, 150, rgba(0xfdf3dc, 230), style::kGold, 14));
+    Canvas tips = m_rPainter.panel(120, 64, rgba(0x06161c, 170), withAlpha(style::kGold, 140), 14);
+    tips.drawCentred(m_rPainter.lettering("胡", 50, 50, style::kGold, style::kWoodDark, 40), 36, 32);
     out.savePng("room/hutips_bg.png", tips);
     const std::pair<const char*, const char*> kPrompts[] = {{"room/liang_tip_hu.png", "请选择亮倒后打出的牌"},
                                                             {"room/liang_tip_pai.png", "请选择要盖住的刻子"}};
     for (const auto& [szFile, szText] : kPrompts) {
-        Canvas prompt = m_painter.panel(560, 70, rgba(0x06161c, 180), withAlpha(style::kGold, 160), 35);
-        prompt.drawCentred(m_painter.lettering(szText, 520, 56, style::kWhite, style::kWoodDark, 38), 280, 35);
+        Canvas prompt = m_rPainter.panel(560, 70, rgba(0x06161c, 180), withAlpha(style::kGold, 160), 35);
+        prompt.drawCentred(m_rPainter.lettering(szText, 520, 56, style::kWhite, style::kWoodDark, 38), 280, 35);
         out.savePng(szFile, prompt);
     }
     for (bool bPressed : {false, true}) {
         out.savePng(bPressed ? "room/btn_select_done_press.png" : "room/btn_select_done.png",
-                    m_painter.button(200, 80, style::kButtonYellow, bPressed, "确定"));
+                    m_rPainter.button(200, 80, style::kButtonYellow, bPressed, "确定"));
     }
     Canvas frame(100, 100);
     frame.fill(shape::roundFrame(0, 0, 100, 100, 16, 5), paint::vertical(0, lighter(style::kGold, 0.4f), 100, style::kGoldDark));
     out.savePng("room/seat_frame.png", frame);
-    Canvas record = m_painter.panel(280, 280, rgba(0x000000, 170), rgba(0xffffff, 80), 30);
+    Canvas record = m_rPainter.panel(280, 280, rgba(0x000000, 170), rgba(0xffffff, 80), 30);
     drawIcon(record, Icon::Mic, 140, 120, 150, style::kWhite);
     out.savePng("room/voice_record_bg.png", record);
 }

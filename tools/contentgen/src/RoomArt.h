@@ -8,7 +8,7 @@ namespace contentgen {
 
 class RoomArt {
 public:
-    explicit RoomArt(UiPainter& painter) : m_painter(painter) {}
+    explicit RoomArt(UiPainter& painter) : m_rPainter(painter) {}
 
     void write(OutputDir& out);
 
@@ -24,7 +24,7 @@ private:
     void writeClock(OutputDir& out);
     void writeSeatPieces(OutputDir& out);
 
-    UiPainter& m_painter;
+    UiPainter& m_rPainter;
 };
 
 }  // namespace contentgen

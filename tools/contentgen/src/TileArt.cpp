@@ -53,21 +53,21 @@ Canvas TileArt::midInHand(int nCode)
     c.fill(shape::roundRect(2, nBand + 1, w - 4, h - nBand - 3, r - 2),
            paint::vertical(nBand, style::kIvoryLight, h, style::kIvory));
     c.fill(shape::rect(4, h - 8, w - 8, 2), withAlpha(style::kIvoryEdge, 70));
-    c.draw(m_faces.face(nCode, 64, 92), 8, nBand + 6);
+    c.draw(m_oFaces.face(nCode, 64, 92), 8, nBand + 6);
     return c;
 }
 
 Canvas TileArt::midShowOut(int nCode)
 {
     Canvas c = lyingBody(kMidShowOut, 88, 10, 9, kFaceUp);
-    c.draw(m_faces.face(nCode, 64, 74), 8, 7);
+    c.draw(m_oFaces.face(nCode, 64, 74), 8, 7);
     return c;
 }
 
 Canvas TileArt::midPlayOut(int nCode)
 {
     Canvas c = lyingBody(kMidPlayOut, 42, 6, 4, kFaceUp);
-    c.draw(m_faces.face(nCode, 32, 36), 3, 3);
+    c.draw(m_oFaces.face(nCode, 32, 36), 3, 3);
     return c;
 }
 
@@ -75,7 +75,7 @@ Canvas TileArt::sidePlayOut(int nCode, bool bLeft)
 {
     // The face reads upright for the player on that side: its top points to the table's middle.
     Canvas c = lyingBody(kSidePlayOut, 25, 4, 4, kFaceUp);
-    const Canvas upright = m_faces.face(nCode, 19, 38);
+    const Canvas upright = m_oFaces.face(nCode, 19, 38);
     c.draw(bLeft ? upright.rotatedClockwise() : upright.rotatedCounterClockwise(), 3, 3);
     return c;
 }

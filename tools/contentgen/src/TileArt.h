@@ -23,7 +23,7 @@ inline constexpr TileSize kSideInHand{26, 50};
 
 class TileArt {
 public:
-    explicit TileArt(Fonts& fonts) : m_faces(fonts) {}
+    explicit TileArt(Fonts& fonts) : m_oFaces(fonts) {}
 
     bool write(OutputDir& out);
 
@@ -36,7 +36,7 @@ public:
     Canvas sideInHand(bool bLeft);
 
 private:
-    TileFaces m_faces;
+    TileFaces m_oFaces;
 };
 
 // The 21 tile codes: 31-39, 51-59, 71, 81, 91.

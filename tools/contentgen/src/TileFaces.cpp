@@ -178,7 +178,7 @@ void TileFaces::drawDragon(Canvas& c, int nCode)
     text.nSize = h * 2;
     text.bBold = true;
     text.colour = nCode == 71 ? style::kInkRed : style::kInkGreen;
-    c.drawCentred(m_fonts.renderFitting(nCode == 71 ? "中" : "发", text, w * 0.92f, h * 0.8f), w / 2.0f,
+    c.drawCentred(m_rFonts.renderFitting(nCode == 71 ? "中" : "发", text, w * 0.92f, h * 0.8f), w / 2.0f,
                   h / 2.0f);
 }
 

@@ -8,7 +8,7 @@ namespace contentgen {
 
 class TileFaces {
 public:
-    explicit TileFaces(Fonts& fonts) : m_fonts(fonts) {}
+    explicit TileFaces(Fonts& fonts) : m_rFonts(fonts) {}
 
     // The face of a tile code as an image of w x h (transparent around the ink).
     Canvas face(int nCode, int w, int h);
@@ -18,7 +18,7 @@ private:
     void drawBamboo(Canvas& c, int nRank);
     void drawDragon(Canvas& c, int nCode);
 
-    Fonts& m_fonts;
+    Fonts& m_rFonts;
 };
 
 }  // namespace contentgen

@@ -54,7 +54,7 @@ Canvas UiArt::digitAtlas(const DigitAtlas& atlas)
     Canvas c(atlas.nCharW * static_cast<int>(strChars.size()), atlas.nCharH);
     TextStyle style{FontFace::SansBold, atlas.nCharH, atlas.colour, false, 2, atlas.outline};
     for (size_t i = 0; i < strChars.size(); ++i) {
-        const Canvas glyph = m_painter.fonts().renderFitting(std::string(1, strChars[i]), style, atlas.nCharW - 2,
+        const Canvas glyph = m_rPainter.fonts().renderFitting(std::string(1, strChars[i]), style, atlas.nCharW - 2,
                                                              atlas.nCharH - 2);
         // Every character sits on the same baseline: centred across, bottom-aligned by the cell.
         int x, y, w, h;
@@ -94,23 +94,23 @@ void UiArt::writeButtons(OutputDir& out)
     for (const ButtonColour& b : kButtonColours) {
         const std::string strBig = std::string("common/btn_") + b.szName;
         const std::string strSmall = std::string("common/btn_small_") + b.szName;
-        out.savePng(strBig + ".png", m_painter.button(240, 84, b.colour, false));
-        out.savePng(strBig + "_press.png", m_painter.button(240, 84, b.colour, true));
-        out.savePng(strSmall + ".png", m_painter.button(160, 64, b.colour, false));
-        out.savePng(strSmall + "_press.png", m_painter.button(160, 64, b.colour, true));
+        out.savePng(strBig + ".png", m_rPainter.button(240, 84, b.colour, false));
+        out.savePng(strBig + "_press.png", m_rPainter.button(240, 84, b.colour, true));
+        out.savePng(strSmall + ".png", m_rPainter.button(160, 64, b.colour, false));
+        out.savePng(strSmall + "_press.png", m_rPainter.button(160, 64, b.colour, true));
     }
-    out.savePng("common/btn_gray.png", m_painter.button(240, 84, style::kButtonGray, true));
-    out.savePng("common/btn_small_gray.png", m_painter.button(160, 64, style::kButtonGray, true));
+    out.savePng("common/btn_gray.png", m_rPainter.button(240, 84, style::kButtonGray, true));
+    out.savePng("common/btn_small_gray.png", m_rPainter.button(160, 64, style::kButtonGray, true));
 }
 
 void UiArt::writePanels(OutputDir& out)
 {
-    out.savePng("common/dialog_bg.png", m_painter.dialog(860, 540));
-    out.savePng("common/dialog_small.png", m_painter.dialog(640, 380));
-    out.savePng("common/dialog_large.png", m_painter.dialog(1100, 640));
-    out.savePng("common/panel.png", m_painter.panel(400, 300, style::kCream, style::kCreamDark, 16));
-    out.savePng("common/panel_dark.png", m_painter.panel(400, 300, rgba(0x0b2530, 190), rgba(0x6fb3b0, 200), 16));
-    out.savePng("common/input_bg.png", m_painter.panel(480, 64, style::kWhite, style::kCreamDark, 12));
+    out.savePng("common/dialog_bg.png", m_rPainter.dialog(860, 540));
+    out.savePng("common/dialog_small.png", m_rPainter.dialog(640, 380));
+    out.savePng("common/dialog_large.png", m_rPainter.dialog(1100, 640));
+    out.savePng("common/panel.png", m_rPainter.panel(400, 300, style::kCream, style::kCreamDark, 16));
+    out.savePng("common/panel_dark.png", m_rPainter.panel(400, 300, rgba(0x0b2530, 190), rgba(0x6fb3b0, 200), 16));
+    out.savePng("common/input_bg.png", m_rPainter.panel(480, 64, style::kWhite, style::kCreamDark, 12));
     Canvas title(360, 70);
     title.fill(shape::roundRect(0, 6, 360, 58, 29), style::kWoodDark);
     title.fill(shape::roundRect(3, 9, 354, 52, 26), paint::vertical(9, lighter(style::kGold, 0.25f), 61, style::kGoldDark));
@@ -157,7 +157,7 @@ void UiArt::writeIcons(OutputDir& out)
 {
     for (const IconButton& b : kIconButtons) {
         for (bool bPressed : {false, true}) {
-            Canvas c = m_painter.roundButton(80, b.colour, bPressed);
+            Canvas c = m_rPainter.roundButton(80, b.colour, bPressed);
             drawIcon(c, b.eIcon, 40, bPressed ? 41 : 39, 56, style::kWhite);
             out.savePng(std::string("common/icon_") + b.szName + (bPressed ? "_press.png" : ".png"), c);
         }

@@ -16,7 +16,7 @@ struct DigitAtlas {
 
 class UiArt {
 public:
-    explicit UiArt(UiPainter& painter) : m_painter(painter) {}
+    explicit UiArt(UiPainter& painter) : m_rPainter(painter) {}
 
     void write(OutputDir& out);
 
@@ -30,7 +30,7 @@ private:
     void writeControls(OutputDir& out);
     void writeIcons(OutputDir& out);
 
-    UiPainter& m_painter;
+    UiPainter& m_rPainter;
 };
 
 }  // namespace contentgen

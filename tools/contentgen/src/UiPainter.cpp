@@ -35,7 +35,7 @@ Canvas UiPainter::button(int w, int h, Rgba colour, bool bPressed, const std::st
     if (!strLabel.empty()) {
         TextStyle label{faceFor(strLabel), static_cast<int>(bodyH * 0.5f), style::kWhite, true, 2,
                         darker(colour, 0.55f)};
-        Canvas text = m_fonts.renderFitting(strLabel, label, w - 24, static_cast<int>(bodyH * 0.6f));
+        Canvas text = m_rFonts.renderFitting(strLabel, label, w - 24, static_cast<int>(bodyH * 0.6f));
         c.drawCentred(text, fw / 2, top + bodyH / 2);
     }
     return c;
@@ -51,7 +51,7 @@ Canvas UiPainter::roundButton(int d, Rgba colour, bool bPressed, const std::stri
     c.fill(shape::ring(r, r - 1 + shift, r - 5, 2), withAlpha(style::kWhite, 110));
     if (!strLabel.empty()) {
         TextStyle label{faceFor(strLabel), d / 2, style::kWhite, true, 2, darker(colour, 0.55f)};
-        c.drawCentred(m_fonts.renderFitting(strLabel, label, static_cast<int>(d * 0.62f), static_cast<int>(d * 0.62f)),
+        c.drawCentred(m_rFonts.renderFitting(strLabel, label, static_cast<int>(d * 0.62f), static_cast<int>(d * 0.62f)),
                       r, r - 1 + shift);
     }
     return c;
@@ -83,13 +83,13 @@ Canvas UiPainter::lettering(const std::string& strUtf8, int w, int h, Rgba colou
 {
     Canvas c(w, h);
     TextStyle style{faceFor(strUtf8), nSize, colour, true, std::max(2, nSize / 14), outline};
-    c.drawCentred(m_fonts.renderFitting(strUtf8, style, w - 4, h - 4), w / 2.0f, h / 2.0f);
+    c.drawCentred(m_rFonts.renderFitting(strUtf8, style, w - 4, h - 4), w / 2.0f, h / 2.0f);
     return c;
 }
 
 void UiPainter::text(Canvas& c, const std::string& strUtf8, float cx, float cy, const TextStyle& style)
 {
-    c.drawCentred(m_fonts.render(strUtf8, style), cx, cy);
+    c.drawCentred(m_rFonts.render(strUtf8, style), cx, cy);
 }
 
 }  // namespace contentgen

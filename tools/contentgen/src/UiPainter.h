@@ -10,9 +10,9 @@ namespace contentgen {
 
 class UiPainter {
 public:
-    explicit UiPainter(Fonts& fonts) : m_fonts(fonts) {}
+    explicit UiPainter(Fonts& fonts) : m_rFonts(fonts) {}
 
-    Fonts& fonts() { return m_fonts; }
+    Fonts& fonts() { return m_rFonts; }
     // The Chinese face for texts with Chinese characters, the bold Latin face otherwise.
     static FontFace faceFor(const std::string& strUtf8);
 
@@ -30,7 +30,7 @@ public:
     void text(Canvas& c, const std::string& strUtf8, float cx, float cy, const TextStyle& style);
 
 private:
-    Fonts& m_fonts;
+    Fonts& m_rFonts;
 };
 
 }  // namespace contentgen

@@ -91,7 +91,7 @@ int VoiceLines::write(OutputDir& out, int nWorkers)
     std::atomic<size_t> next{0};
     std::atomic<int> nSpoken{0};
     auto work = [&] {
-        Espeak espeak = m_espeak;
+        Espeak espeak = m_oEspeak;
         for (size_t i = next++; i < lines.size(); i = next++) {
             const VoiceLine& line = lines[i];
             if (espeak.speak(line.strText, line.bFemale, out.prepare(line.strFile))) {

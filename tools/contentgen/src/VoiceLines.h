@@ -18,7 +18,7 @@ struct VoiceLine {
 
 class VoiceLines {
 public:
-    explicit VoiceLines(Espeak espeak) : m_espeak(std::move(espeak)) {}
+    explicit VoiceLines(Espeak espeak) : m_oEspeak(std::move(espeak)) {}
 
     static std::vector<VoiceLine> all();
     // The stand-in when no speech can be made: a few tones, higher for the female voice, their
@@ -30,7 +30,7 @@ public:
     int write(OutputDir& out, int nWorkers = 4);
 
 private:
-    Espeak m_espeak;
+    Espeak m_oEspeak;
 };
 
 }  // namespace contentgen

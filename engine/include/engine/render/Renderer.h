@@ -1,7 +1,7 @@
 #pragma once
-// Draws the scene graph with SDL2's renderer, in design units with y pointing up. The same
-// drawing code serves a window and the offscreen target (a software renderer over a
-// surface), so headless screenshots show the pixels a player sees.
+// Draws the scene graph with SDL2's software renderer into a surface, in design units with y
+// pointing up. A window shows that surface, so headless screenshots and tests see exactly
+// the pixels a player sees.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,8 +24,6 @@ class Renderer {
 public:
     // Software drawing into an offscreen surface of width x height; null on failure.
     static std::unique_ptr<Renderer> createOffscreen(int width, int height);
-    // Drawing into the window, scaled so width x height design units fill it.
-    static std::unique_ptr<Renderer> createForWindow(SDL_Window* window, int width, int height);
     // The renderer created last and still alive (the screen capture draws from it).
     static Renderer* getCurrent();
     static bool isAlive(unsigned int rendererId);
@@ -37,11 +35,14 @@ public:
     int getWidth() const { return m_nWidth; }
     int getHeight() const { return m_nHeight; }
     SDL_Renderer* getSDLRenderer() const { return m_pRenderer; }
+    // The drawn pixels (ARGB8888), valid after a frame has been presented.
+    SDL_Surface* getSurface() const { return m_pSurface; }
     unsigned int getId() const { return m_nId; }
 
     // One frame: clear, visit the tree from its root, then answer pending pixel requests.
     void drawScene(Node* root);
     void clear(const Color4B& color);
+    // Finishes the drawing queued so far into the surface.
     void present();
 
     // A texture region (texture pixels, y down) drawn onto quad (node space, y up) through

@@ -27,6 +27,7 @@ public:
     // and empties the sprite.
     void setTexture(const std::string& file);
     void setTexture(Texture2D* texture);
+    // A part of the current texture; on an empty sprite only the size.
     void setTextureRect(const Rect& rect);
     void setSpriteFrame(SpriteFrame* frame);
     void setSpriteFrame(const std::string& frameName);

@@ -1,13 +1,16 @@
 #pragma once
-// The game's window and its SDL event pump. A headless window has no display: it draws
-// into an offscreen surface with the same pixels, and its event pump still delivers events
-// pushed into SDL's queue (tests).
+// The game's window and its SDL event pump. Every frame is drawn into the offscreen surface;
+// a desktop window then shows it scaled to the window, a headless one (no display) stops
+// there, so both give the same pixels. The headless event pump still delivers events pushed
+// into SDL's queue (tests).
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/base/Vec2.h"
 
+struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
 
@@ -58,7 +61,11 @@ private:
     void handleWindowEvent(const SDL_Event& event);
     Vec2 toDesign(int nX, int nY) const;
 
+    void showFrame();
+
     SDL_Window* m_pWindow = nullptr;
+    SDL_Renderer* m_pPresenter = nullptr;
+    SDL_Texture* m_pFrameTexture = nullptr;
     std::unique_ptr<Renderer> m_pRenderer;
     unsigned int m_nSubsystems = 0;
     bool m_bTouching = false;

@@ -1,0 +1,50 @@
+#include "core/ServerSettings.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+std::string tempPath() {
+    char pattern[] = "/tmp/tessaly-settings-XXXXXX";
+    int fd = mkstemp(pattern);
+    close(fd);
+    unlink(pattern);
+    return pattern;
+}
+
+TEST(ServerSettings, FirstStartWritesTheDefaultsAndReadsThemBack) {
+    std::string path = tempPath();
+    server::ServerSettings written = server::ServerSettings::defaults();
+    ASSERT_TRUE(written.loadOrCreate(path));
+    server::ServerSettings read;
+    ASSERT_TRUE(read.loadOrCreate(path));
+    EXPECT_EQ(read.goods, written.goods);
+    EXPECT_EQ(read.announcements, written.announcements);
+    EXPECT_EQ(read.ticketsFor(8), 1);
+    EXPECT_EQ(read.ticketsFor(16), 2);
+    EXPECT_FALSE(read.strWeChatAppSecret.empty());
+    std::remove(path.c_str());
+}
+
+TEST(ServerSettings, HandEditedEntriesOfTheWrongShapeAreDropped) {
+    std::string path = tempPath();
+    std::ofstream(path) << R"({"goods": [{"id": 1, "name": "a", "rmb": 1, "room_ticket": 2},
+                                          {"id": "2", "name": "b", "rmb": 1, "room_ticket": 2}, 7],
+                               "announcements": [{"content": "hi"}, {"content": 3}, "bare"],
+                               "tickets_for_8_rounds": -3, "upload_limit_bytes": "big"})";
+    server::ServerSettings s = server::ServerSettings::defaults();
+    ASSERT_TRUE(s.loadOrCreate(path));
+    ASSERT_EQ(s.goods.size(), 1u);
+    EXPECT_EQ(s.goods[0]["discount"].asString(), "");
+    ASSERT_EQ(s.announcements.size(), 1u);
+    EXPECT_EQ(s.nTicketsFor8Rounds, 0) << "a negative price would credit tickets";
+    EXPECT_EQ(s.nUploadLimitBytes, server::ServerSettings::defaults().nUploadLimitBytes);
+    std::ofstream(path) << "not json";
+    EXPECT_FALSE(s.loadOrCreate(path));
+    std::remove(path.c_str());
+}
+
+} // namespace
