@@ -96,6 +96,12 @@ TEST_F(GameAppTest, MembersMissingOrOfAnotherTypeLeaveTheirFields)
     EXPECT_EQ(pPlayer->nickName, "n");
     EXPECT_EQ(pPlayer->seatId, -1);
     EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("uid"));
+
+    for (const char* text : {R"({"ret": 0, "data": 5})", R"({"ret": 0, "data": {"nike_name": ["x"]}})"}) {
+        answer = parse(text);
+        m_app.OnPlayerLogin(answer);
+        EXPECT_EQ(m_app.getLoginPlayer()->nickName, "n") << text;
+    }
 }
 
 TEST_F(GameAppTest, BackgroundStopsFramesAndPausesTheMusicForegroundResumesBoth)
