@@ -9,8 +9,12 @@ if(TESSALY_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# Tests never need a display or a sound card.
-set(TESSALY_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TESSALY_HEADLESS=1")
+# Every test program's main() (cmake/TestMain.cpp) sets the headless environment; a program
+# with a main() of its own keeps it (the library is static).
+if(TESSALY_BUILD_TESTS)
+  add_library(tessaly_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/TestMain.cpp)
+  target_link_libraries(tessaly_test_main PUBLIC GTest::gtest)
+endif()
 
 function(tessaly_test name)
   if(NOT TESSALY_BUILD_TESTS)
@@ -18,9 +22,9 @@ function(tessaly_test name)
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tessaly_test_main GTest::gmock Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(props ENVIRONMENT "${TESSALY_TEST_ENV}" TIMEOUT 300)
+  set(props TIMEOUT 300)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()

@@ -4,4 +4,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
 cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
-cmake --build "$root/$dir" -j "$(nproc)"
+# -l holds back new compile jobs while the machine is already busy (several builds at once).
+cmake --build "$root/$dir" -j "$(nproc)" -- -l "$(nproc)"

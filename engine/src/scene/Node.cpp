@@ -75,27 +75,14 @@ Node::~Node() {
 
 // Children
 
-// Every overload goes straight to addChildHelper, so a subclass overriding one of them (a
-// scroll view that redirects children to its inner container) can still call the base
-// versions for its own children.
+// The other forms go through the virtual addChild(child, z), so a subclass that redirects
+// children (a scroll view into its inner container) overrides that one form; to add a child
+// to itself it calls Node::addChild(child, z).
 void Node::addChild(Node* pChild) {
-    addChildHelper(pChild, pChild != nullptr ? pChild->m_nLocalZOrder : 0, nullptr, nullptr);
+    addChild(pChild, pChild != nullptr ? pChild->m_nLocalZOrder : 0);
 }
 
 void Node::addChild(Node* pChild, int nLocalZOrder) {
-    addChildHelper(pChild, nLocalZOrder, nullptr, nullptr);
-}
-
-void Node::addChild(Node* pChild, int nLocalZOrder, int nTag) {
-    addChildHelper(pChild, nLocalZOrder, &nTag, nullptr);
-}
-
-void Node::addChild(Node* pChild, int nLocalZOrder, const std::string& strName) {
-    addChildHelper(pChild, nLocalZOrder, nullptr, &strName);
-}
-
-void Node::addChildHelper(Node* pChild, int nLocalZOrder, const int* pTag,
-                          const std::string* pName) {
     if (pChild == nullptr) {
         log(LogLevel::Error, "Node::addChild: null child ignored");
         return;
@@ -105,18 +92,26 @@ void Node::addChildHelper(Node* pChild, int nLocalZOrder, const int* pTag,
             pChild->m_strName.c_str());
         return;
     }
-    if (pTag != nullptr) {
-        pChild->setTag(*pTag);
-    }
-    if (pName != nullptr) {
-        pChild->setName(*pName);
-    }
     pChild->retain();
     insertChild(pChild, nLocalZOrder);
     pChild->setParent(this);
     if (m_bRunning) {
         pChild->onEnter();
     }
+}
+
+void Node::addChild(Node* pChild, int nLocalZOrder, int nTag) {
+    if (pChild != nullptr && pChild->m_pParent == nullptr) {
+        pChild->setTag(nTag);
+    }
+    addChild(pChild, nLocalZOrder);
+}
+
+void Node::addChild(Node* pChild, int nLocalZOrder, const std::string& strName) {
+    if (pChild != nullptr && pChild->m_pParent == nullptr) {
+        pChild->setName(strName);
+    }
+    addChild(pChild, nLocalZOrder);
 }
 
 void Node::insertChild(Node* pChild, int nLocalZOrder) {

@@ -87,12 +87,12 @@ TEST_F(NodeTreeTest, AddingANodeThatHasAParentIsRefused) {
     EXPECT_EQ(m_pRoot->getChildrenCount(), 1u);
 }
 
-TEST_F(NodeTreeTest, OverridingOneAddChildLeavesTheBaseOverloadsUsable) {
+TEST_F(NodeTreeTest, OverridingTheZFormRedirectsEveryAddChildForm) {
     // A container that redirects its children to an inner node, as a scroll view does.
     struct Redirecting : Node {
         Node* pInner = Node::create();
         bool init() override {
-            Node::addChild(pInner, 0, 0);
+            Node::addChild(pInner, 0);
             return true;
         }
         void addChild(Node* pChild, int nZ) override { pInner->addChild(pChild, nZ); }
@@ -100,10 +100,13 @@ TEST_F(NodeTreeTest, OverridingOneAddChildLeavesTheBaseOverloadsUsable) {
     };
     auto* pContainer = createAutoreleased<Redirecting>();
     ASSERT_NE(pContainer, nullptr);
-    pContainer->addChild(named("item"), 0);
+    pContainer->addChild(named("a"));
+    pContainer->addChild(named("b"), 0, 4);
+    pContainer->addChild(Node::create(), 0, "c");
     EXPECT_EQ(pContainer->getChildrenCount(), 1u);
     EXPECT_EQ(pContainer->pInner->getParent(), pContainer);
-    EXPECT_EQ(namesOf(pContainer->pInner), "item");
+    EXPECT_EQ(namesOf(pContainer->pInner), "abc");
+    EXPECT_EQ(pContainer->pInner->getChildByTag(4)->getName(), "b");
 }
 
 TEST_F(NodeTreeTest, CascadingOpacityAndColourReachDescendants) {

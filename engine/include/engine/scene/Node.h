@@ -34,7 +34,9 @@ public:
     virtual bool init();
     ~Node() override;
 
-    // Children. The parent holds one reference on each child.
+    // Children. The parent holds one reference on each child. Every form goes through the
+    // virtual addChild(child, z): override that one to redirect children; call
+    // Node::addChild(child, z) to add to the node itself.
     virtual void addChild(Node* pChild);
     virtual void addChild(Node* pChild, int nLocalZOrder);
     virtual void addChild(Node* pChild, int nLocalZOrder, int nTag);
@@ -166,8 +168,6 @@ protected:
     void updateDisplayedColor(const Color3B& parentColor);
 
 private:
-    void addChildHelper(Node* pChild, int nLocalZOrder, const int* pTag,
-                        const std::string* pName);
     void insertChild(Node* pChild, int nLocalZOrder);
     void detachChild(Node* pChild, bool bCleanup);
     void setParent(Node* pParent);
