@@ -2,10 +2,14 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include <atomic>
+#include <cstring>
+
 #include "Tcp/TcpFrame.h"
 #include "Tcp/TcpMessageCodes.h"
 #include "Tcp/TcpMsg.h"
 #include "TcpClientFixture.h"
+#include "Utility/LogUtility.h"
 
 namespace {
 
@@ -152,12 +156,24 @@ TEST_F(TcpClientConnectionTest, SecondInitIsIgnored)
 
 TEST_F(TcpClientConnectionTest, UnresolvableHostKeepsTryingWithoutReporting)
 {
+    static std::atomic<int> s_nResolveFailures{0};
+    static std::atomic<bool> s_bSinkInstalled{false};
+    LogUtility::setConsoleSink([](const char* pLine) {
+        s_bSinkInstalled = true;
+        if (std::strstr(pLine, "could not resolve")) {
+            ++s_nResolveFailures;
+        }
+    });
+    TLOG_DEBUG("sink check");
+    if (!s_bSinkInstalled) {
+        GTEST_SKIP() << "the logger was created earlier in this process";
+    }
     m_pClient = TcpClient::create(fastSettings());
     ASSERT_NE(m_pClient, nullptr);
     m_pClient->retain();
     m_pClient->setTcpEventCB(&m_listener);
     m_pClient->init("no-such-host.invalid", 39000, 7);
-    pumpFor(200ms);
+    EXPECT_TRUE(pump([] { return s_nResolveFailures >= 2; })); // tried again after the pause
     EXPECT_EQ(m_pClient->getStatus(), TcpClient::STATUS_CONNECTING);
     EXPECT_EQ(m_listener.m_nConnected + m_listener.m_nClosed, 0);
 }
