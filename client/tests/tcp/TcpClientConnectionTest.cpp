@@ -190,9 +190,14 @@ TEST_F(TcpClientConnectionTest, RefusedFirstConnectReportsClosedOnceThenConnects
 
 TEST_F(TcpClientConnectionTest, NoResponseRequestWhileDownIsDropped)
 {
-    startClient();
     m_server.stopListening();
-    m_pClient->postMsgNoResponse(request(TcpCmd::REQ_READY)); // status is not connected yet
+    startClient();
+    m_pClient->postMsgNoResponse(request(TcpCmd::REQ_READY)); // never connected
     m_pClient->postMsgNoResponse(nullptr);
-    EXPECT_TRUE(m_server.getReceived().empty());
+    ASSERT_TRUE(m_server.listen());
+    ASSERT_TRUE(pump([this] { return m_listener.m_nConnected == 1; }));
+    pumpFor(30ms);
+    for (const std::string& strPayload : m_server.getReceived()) {
+        EXPECT_EQ(strPayload.find("1014"), std::string::npos); // dropped, not kept for later
+    }
 }
