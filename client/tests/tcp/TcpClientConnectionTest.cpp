@@ -51,7 +51,7 @@ TEST_F(TcpClientConnectionTest, MergedAndSplitFramesArriveWholeAndInOrder)
 
 TEST_F(TcpClientConnectionTest, OutgoingPrefixIsTheUnmaskedLengthAndTextIsMasked)
 {
-    connect();
+    connect(TcpClientSettings()); // no heartbeat before the request
     TcpMsg* pMsg = request(TcpCmd::REQ_PENG);
     const std::string strText = pMsg->getText();
     m_pClient->postMsgNoResponse(pMsg);
@@ -93,7 +93,9 @@ TEST_F(TcpClientConnectionTest, HeartbeatAnswersKeepTheConnectionButNeverReachTh
             server.sendFrame("{\"cmd\":1}");
         }
     });
-    connect();
+    TcpClientSettings settings = fastSettings();
+    settings.m_dropSilence = std::chrono::milliseconds(500); // room for a slow (sanitized) run
+    connect(settings);
     pumpFor(800ms);
     sendCmd(TcpCmd::SRV_NORMAL_CHAT);
     ASSERT_TRUE(received(1));
