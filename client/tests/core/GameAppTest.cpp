@@ -2,6 +2,7 @@
 
 #include "GameAudioEngine.h"
 #include "LoginInitializer.h"
+#include "Platform/IPlatformAdapter.h"
 #include "Tcp/TcpClient.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -113,6 +114,13 @@ TEST_F(GameAppTest, BackgroundStopsFramesAndPausesTheMusicForegroundResumesBoth)
     m_app.enterForeground();
     EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
     EXPECT_EQ(m_pBackend->getEvents(Kind::MusicResume).size(), 1u);
+}
+
+TEST_F(GameAppTest, PlatformExitEndsTheRunLoop)
+{
+    EXPECT_TRUE(m_app.runFrame());
+    GetPlatformAdapter()->ExitGame();
+    EXPECT_FALSE(m_app.runFrame());
 }
 
 TEST(LoginInitializer, WithoutAListenerNothingHappensAndALaterOneReplacesTheFirst)
