@@ -4,8 +4,8 @@
 
 #include <string>
 
-// A throw-away self-signed certificate for 127.0.0.1/localhost, written as PEM into a fresh
-// temporary folder so a client can trust it as its CA file.
+// A throw-away self-signed certificate for 127.0.0.1/localhost (client tests use it too),
+// written as PEM into a fresh temporary folder so a client can trust it as its CA file.
 class TestCertificate {
 public:
     TestCertificate();
