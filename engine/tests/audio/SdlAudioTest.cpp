@@ -138,6 +138,23 @@ TEST_F(SdlAudioTest, MicrophoneHandsOutAWavRecording)
     EXPECT_EQ(microphone.stop(), "");
 }
 
+TEST(MicrophoneLevelTest, MapsLoudnessOntoZeroToHundred)
+{
+    struct Case {
+        int16_t nAmplitude; // of a square wave
+        int nLevel;
+    };
+    // Full scale is 0 dB; -30 dB is 1036; -60 dB is 33.
+    for (const Case& c : {Case{0, 0}, Case{32767, 100}, Case{1036, 50}, Case{33, 0}, Case{3, 0}}) {
+        SCOPED_TRACE(c.nAmplitude);
+        std::vector<int16_t> vecSamples;
+        for (int i = 0; i < 256; ++i)
+            vecSamples.push_back(static_cast<int16_t>(i % 2 ? c.nAmplitude : -c.nAmplitude));
+        EXPECT_EQ(Microphone::levelOf(vecSamples.data(), vecSamples.size()), c.nLevel);
+    }
+    EXPECT_EQ(Microphone::levelOf(nullptr, 0), 0);
+}
+
 TEST(WavEncoderTest, SamplesSurviveARoundTripThroughSdl)
 {
     std::vector<int16_t> vecSamples = {0, 1, -1, 32767, -32768, 1234, -4321};

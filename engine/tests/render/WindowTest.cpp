@@ -170,6 +170,10 @@ TEST(DesktopWindowTest, ShowsTheSamePixelsAsHeadless)
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(200, 40, 90, 255), 60, 60));
     Director::getInstance()->runWithScene(scene);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // SDL's video start-up loads the system's GL libraries, whose leaks and threads are not ours.
+    GTEST_SKIP() << "needs a video driver, skipped under sanitizers";
+#endif
     std::vector<unsigned int> seen;
     for (bool bHeadless : {true, false}) {
         std::unique_ptr<Window> window = Window::create("desktop", 160, 120, bHeadless);
