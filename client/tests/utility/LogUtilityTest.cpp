@@ -99,7 +99,10 @@ TEST_F(LogUtilityTest, EachLevelReachesItsFiles)
 // re-enter it.
 TEST_F(LogUtilityTest, InstanceLinesCarryTimeStampAndCallSitePrefix)
 {
-    LogUtility::setSettingsSource([this] { return fileSettings(true); });
+    LogUtility::setSettingsSource([this] {
+        TLOG_ERROR("config.json could not be read");
+        return fileSettings(true);
+    });
     LogUtility::setDirectorySource([this] {
         TLOG_ERROR("### JAVA method is not found");
         return m_dir.string() + "/";
@@ -111,7 +114,7 @@ TEST_F(LogUtilityTest, InstanceLinesCarryTimeStampAndCallSitePrefix)
                           std::to_string(nLine) + " \\tFUNCTION: TestBody \\t###### hello 42\n");
     EXPECT_TRUE(std::regex_match(read("Message.log"), line)) << read("Message.log");
     EXPECT_TRUE(std::regex_match(read("Debug.log"), line));
-    EXPECT_EQ(read("Error.log"), ""); // the source's own line went to the console only
+    EXPECT_EQ(read("Error.log"), ""); // the sources' own lines went to the console only
 }
 
 TEST_F(LogUtilityTest, LongMessageIsCutAndEndsWithOneNewline)
