@@ -137,13 +137,19 @@ void GameBaseLayer::showLoading()
     }
     addChild(m_loadingLayer, kLoadingZOrder);
 
-    m_loadingListener = engine::EventListenerTouchOneByOne::create();
-    m_loadingListener->setSwallowTouches(true);
-    m_loadingListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onBaseLayerTouchBegan(t, e); };
-    m_loadingListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onBaseLayerTouchMoved(t, e); };
-    m_loadingListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onBaseLayerTouchEnded(t, e); };
+    m_loadingListener = createLoadingListener();
     m_loadingListener->retain();
     dispatcher()->addEventListenerWithFixedPriority(m_loadingListener, INT_MIN);
+}
+
+engine::EventListenerTouchOneByOne* GameBaseLayer::createLoadingListener()
+{
+    engine::EventListenerTouchOneByOne* pListener = engine::EventListenerTouchOneByOne::create();
+    pListener->setSwallowTouches(true);
+    pListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onBaseLayerTouchBegan(t, e); };
+    pListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onBaseLayerTouchMoved(t, e); };
+    pListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onBaseLayerTouchEnded(t, e); };
+    return pListener;
 }
 
 void GameBaseLayer::removeLoading()

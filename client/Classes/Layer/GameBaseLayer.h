@@ -55,6 +55,7 @@ public:
 private:
     engine::Node* createToastStrip(const ToastMsg& msg);
     void releaseWaitingWork();
+    engine::EventListenerTouchOneByOne* createLoadingListener();
     void dropLoadingListener();
     GameBaseDialogLayer* queueDialog(GameBaseDialogLayer* pDialog);
 
