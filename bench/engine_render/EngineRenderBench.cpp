@@ -132,10 +132,8 @@ Fixture& fixture()
 void BM_EngineFrame(benchmark::State& state)
 {
     Fixture& f = fixture();
-    for (auto _ : state) {
-        f.renderer->drawScene(f.scene);
-        f.renderer->present();  // the software renderer draws its batch here
-    }
+    for (auto _ : state)
+        f.renderer->drawScene(f.scene);  // ends with the batch drawn into the surface
     state.counters["sprites"] = kTiles;
     state.counters["labels"] = kLabels;
 }

@@ -141,7 +141,9 @@ void GameApp::applicationWillEnterForeground()
 
 void GameApp::OnPlayerLogin(Json::Value& answer)
 {
-    const Json::Value& data = answer["data"];
+    // Another shape reads as an empty record (jsoncpp would throw on the member access).
+    static const Json::Value s_noData(Json::objectValue);
+    const Json::Value& data = answer.isObject() && answer["data"].isObject() ? answer["data"] : s_noData;
     if (data["uid"].isInt()) {
         m_loginPlayer.uid = data["uid"].asInt();
         engine::UserDefault::getInstance()->setStringForKey("uid", std::to_string(m_loginPlayer.uid));

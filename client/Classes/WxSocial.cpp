@@ -47,7 +47,13 @@ std::string withoutTokens(Json::Value answer)
 {
     answer.removeMember("access_token");
     answer.removeMember("refresh_token");
-    return Json::FastWriter().write(answer);
+    return Json::StyledWriter().write(answer);
+}
+
+// Members of another type read as empty: jsoncpp would throw on the conversion.
+std::string textOf(const Json::Value& answer, const char* key)
+{
+    return answer[key].isString() ? answer[key].asString() : std::string();
 }
 
 bool parseAnswer(engine::HttpResponse* pResponse, Json::Value& answer)
@@ -139,13 +145,13 @@ void WxSocial::onWxRefreshTokenHttpResponse(engine::HttpClient*, engine::HttpRes
         failLogin();
         return;
     }
-    const std::string strToken = answer["access_token"].asString();
-    const std::string strOpenId = answer["openid"].asString();
+    const std::string strToken = textOf(answer, "access_token");
+    const std::string strOpenId = textOf(answer, "openid");
     const int now = nowSeconds();
     settings()->setStringForKey(KEY_OPEN_ID, strOpenId);
     settings()->setStringForKey(KEY_ACCESS_TOKEN, strToken);
-    settings()->setStringForKey(KEY_REFRESH_TOKEN, answer["refresh_token"].asString());
-    settings()->setStringForKey(KEY_SCOPE, answer["scope"].asString());
+    settings()->setStringForKey(KEY_REFRESH_TOKEN, textOf(answer, "refresh_token"));
+    settings()->setStringForKey(KEY_SCOPE, textOf(answer, "scope"));
     settings()->setIntegerForKey(KEY_EXPIRES_IN, answer["expires_in"].isInt() ? answer["expires_in"].asInt()
                                                                                : kDefaultExpiresIn);
     settings()->setIntegerForKey(KEY_TOKEN_ACCESS_TIME, now);
@@ -174,9 +180,9 @@ void WxSocial::onWxLoginHttpResponse(engine::HttpClient*, engine::HttpResponse* 
         return;
     }
     WxLoginInfo info;
-    info.unionid = answer["unionid"].asString();
-    info.nickname = answer["nickname"].asString();
-    info.headimgurl = answer["headimgurl"].asString();
+    info.unionid = textOf(answer, "unionid");
+    info.nickname = textOf(answer, "nickname");
+    info.headimgurl = textOf(answer, "headimgurl");
     info.sex = answer["sex"].isInt() ? answer["sex"].asInt() : 0;
     finishLogin(true, &info);
 }

@@ -122,8 +122,9 @@ void DesktopAdapter_Impl::WxPay(const char* prepayid, const char*, const char*, 
                                      Json::Value answer;
                                      const bool bParsed = pResponse->isSucceed() &&
                                                           Json::Reader().parse(pResponse->getResponseDataString(),
-                                                                               answer, false);
-                                     onPayConfirmed(bParsed && answer["ret"].asInt() == 0,
+                                                                               answer, false) &&
+                                                          answer.isObject();
+                                     onPayConfirmed(bParsed && answer["ret"].isInt() && answer["ret"].asInt() == 0,
                                                     answer["desc"].isString() ? answer["desc"].asString() : "");
                                  });
 }

@@ -18,6 +18,7 @@
 #include "Tcp/TcpMessageCodes.h"
 #include "Tcp/TcpMsg.h"
 #include "Tcp/TcpMsgReceiver.h"
+#include "Tcp/TcpSelfConnect.h"
 #include "Tcp/TcpStatusTarget.h"
 #include "Utility/LogUtility.h"
 #include "engine/scene/Director.h"
@@ -235,6 +236,11 @@ void TcpClient::eventCallback(bufferevent*, short nEvents, void* pContext)
 
 void TcpClient::onConnected()
 {
+    if (isConnectedToItself(bufferevent_getfd(m_pEventBuf))) {
+        TLOG_ERROR("###### TCP connected to itself (no server on the port), trying again");
+        dropConnection();
+        return;
+    }
     m_eStatus = STATUS_CONNECTED;
     TLOG_ERROR("TCP Connection connected resume TcpStatusTarget");
     wakeStatusTarget();

@@ -2,6 +2,7 @@
 
 #include "GameAudioEngine.h"
 #include "LoginInitializer.h"
+#include "Platform/IPlatformAdapter.h"
 #include "Tcp/TcpClient.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -96,6 +97,12 @@ TEST_F(GameAppTest, MembersMissingOrOfAnotherTypeLeaveTheirFields)
     EXPECT_EQ(pPlayer->nickName, "n");
     EXPECT_EQ(pPlayer->seatId, -1);
     EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("uid"));
+
+    for (const char* text : {R"({"ret": 0, "data": 5})", R"({"ret": 0, "data": {"nike_name": ["x"]}})"}) {
+        answer = parse(text);
+        m_app.OnPlayerLogin(answer);
+        EXPECT_EQ(m_app.getLoginPlayer()->nickName, "n") << text;
+    }
 }
 
 TEST_F(GameAppTest, BackgroundStopsFramesAndPausesTheMusicForegroundResumesBoth)
@@ -107,6 +114,13 @@ TEST_F(GameAppTest, BackgroundStopsFramesAndPausesTheMusicForegroundResumesBoth)
     m_app.enterForeground();
     EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
     EXPECT_EQ(m_pBackend->getEvents(Kind::MusicResume).size(), 1u);
+}
+
+TEST_F(GameAppTest, PlatformExitEndsTheRunLoop)
+{
+    EXPECT_TRUE(m_app.runFrame());
+    GetPlatformAdapter()->ExitGame();
+    EXPECT_FALSE(m_app.runFrame());
 }
 
 TEST(LoginInitializer, WithoutAListenerNothingHappensAndALaterOneReplacesTheFirst)

@@ -124,7 +124,7 @@ protected:
     }
 
     engine::EngineTestEnv m_env;
-    TestCertificate m_certificate;
+    TestCertificate m_certificate{m_env.writableDir()};
     LocalWebServer m_server{&m_certificate};
     DesktopAdapter_Impl m_adapter;
 };

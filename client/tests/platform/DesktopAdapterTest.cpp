@@ -1,5 +1,9 @@
 #include "Platform/DesktopAdapter_Impl.h"
 
+#include "GameConfig.h"
+#include "LocalWebServer.h"
+#include "StepUntil.h"
+
 #include "Utility/StringUtility.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -72,6 +76,40 @@ TEST_F(DesktopAdapterTest, SimulationIsASettingAndAnswersAuthorisationInviteAndS
     EXPECT_TRUE(answers.empty()) << "answers come in a later frame, as on the phone";
     step();
     EXPECT_EQ(answers, (std::vector<std::string>{"0:desktop-" + adapter.GetPhoneUUID(), "0:", "0:"}));
+}
+
+TEST_F(DesktopAdapterTest, SimulatedPaymentConfirmsTheOrderThenRaisesTheTicketRefresh)
+{
+    LocalWebServer server;
+    ASSERT_TRUE(server.isRunning());
+    GameConfig::getInstance()->overrideHttpHost(server.url("/api"));
+    DesktopAdapter_Impl adapter;
+    adapter.setWeChatSimulation(true);
+    int refreshes = 0;
+    adapter.RegisterPlatformEvent(REFRESH_ROOM_TICKET_EVENT_ID, [&](const char*, const char*) { ++refreshes; });
+
+    const struct {
+        const char* name;
+        LocalWebServer::Reply reply;
+        int code;
+        int refreshes;
+    } cases[] = {
+        {"paid", {200, R"({"ret":0,"desc":"","data":{"credited":1}})"}, 0, 1},
+        {"refused", {200, R"({"ret":1,"desc":"no such order","data":{}})"}, -1, 1},
+        {"server down", {500, "oops"}, -1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setReply("/api", c.reply);
+        std::vector<int> codes;
+        adapter.WxPay("wx-prepay-1", "n", "Sign=WXPay", "s", "p", 1, [&](int code, const char*) { codes.push_back(code); });
+        ASSERT_TRUE(stepUntil([&] { return !codes.empty(); }));
+        engine::EngineTestEnv::step(2);
+        EXPECT_EQ(codes, std::vector<int>{c.code});
+        EXPECT_EQ(refreshes, c.refreshes);
+        EXPECT_NE(server.requests().back().find("action=WeChatPayConfirm&param="), std::string::npos);
+        EXPECT_NE(server.requests().back().find("wx-prepay-1"), std::string::npos);
+    }
 }
 
 TEST_F(DesktopAdapterTest, BackKeyRaisesTheBackEventUntilItIsRemoved)

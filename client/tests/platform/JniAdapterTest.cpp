@@ -22,9 +22,6 @@ class JniAdapterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#ifdef TESSALY_JVM_SKIP_REASON
-        GTEST_SKIP() << TESSALY_JVM_SKIP_REASON;
-#endif
         std::string why;
         ASSERT_TRUE(jvmtest::startJvm(TESSALY_STAND_IN_CLASS_PATH, why)) << why;
         SetPlatformAdapter(&m_adapter);

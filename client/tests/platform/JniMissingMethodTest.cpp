@@ -22,9 +22,6 @@ size_t countOf(const std::string& text, const std::string& part)
 // gives the neutral result, and a WeChat operation keeps no callback.
 TEST(JniMissingMethod, EveryOperationLogsAndGivesTheNeutralResult)
 {
-#ifdef TESSALY_JVM_SKIP_REASON
-    GTEST_SKIP() << TESSALY_JVM_SKIP_REASON;
-#endif
     std::string why;
     ASSERT_TRUE(jvmtest::startJvm(TESSALY_STAND_IN_CLASS_PATH, why)) << why;
     engine::EngineTestEnv env;

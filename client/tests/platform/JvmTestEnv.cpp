@@ -12,6 +12,26 @@
 #include <sstream>
 #include <vector>
 
+// Sanitizer runs. The VM catches its own SIGSEGV (implicit null checks) and keeps its allocations
+// until the process ends: its signal handler is allowed and its memory not reported as leaked.
+// Its own threads are not instrumented: races whose innermost frame lies inside the VM, and
+// calls it makes itself, are not ours to report; a race in our code (the entry points, the
+// hand-over to the main thread) still is. Builds without sanitizers never call these hooks.
+extern "C" const char* __asan_default_options()
+{
+    return "handle_segv=0:allow_user_segv_handler=1";
+}
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\n";
+}
+
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race_top:libjvm.so\ncalled_from_lib:libjvm.so\n";
+}
+
 namespace jvmtest {
 
 namespace {

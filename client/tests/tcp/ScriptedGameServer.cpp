@@ -27,13 +27,19 @@ ScriptedGameServer::~ScriptedGameServer()
         (void)!::write(m_nWakeFds[1], "x", 1);
     }
     m_thread.join();
-    stopListening();
+    for (int nFd : {m_nListenFd.exchange(-1), m_nBoundFd}) {
+        if (nFd >= 0) {
+            ::close(nFd);
+        }
+    }
     dropClient();
     ::close(m_nWakeFds[0]);
     ::close(m_nWakeFds[1]);
 }
 
-bool ScriptedGameServer::listen()
+// A bound socket that does not listen refuses connects and keeps the port: a client retrying
+// a free loopback port could otherwise connect to itself.
+bool ScriptedGameServer::bindPort()
 {
     const int nFd = ::socket(AF_INET, SOCK_STREAM, 0);
     const int nOne = 1;
@@ -42,14 +48,32 @@ bool ScriptedGameServer::listen()
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(static_cast<uint16_t>(m_nPort));
-    if (::bind(nFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(nFd, 8) != 0) {
+    if (::bind(nFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         ::close(nFd);
         return false;
     }
     socklen_t nLen = sizeof addr;
     ::getsockname(nFd, reinterpret_cast<sockaddr*>(&addr), &nLen);
     m_nPort = ntohs(addr.sin_port);
-    m_nListenFd = nFd;
+    m_nBoundFd = nFd;
+    return true;
+}
+
+bool ScriptedGameServer::listen()
+{
+    if (m_nBoundFd < 0 && !bindPort()) {
+        return false;
+    }
+    // The closed listening socket lingers while the server thread's poll still holds it.
+    int nTries = 0;
+    while (::listen(m_nBoundFd, 8) != 0) {
+        if (errno != EADDRINUSE || ++nTries > 1000) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    m_nListenFd = m_nBoundFd;
+    m_nBoundFd = -1;
     (void)!::write(m_nWakeFds[1], "x", 1);
     return true;
 }
@@ -59,6 +83,8 @@ void ScriptedGameServer::stopListening()
     const int nFd = m_nListenFd.exchange(-1);
     if (nFd >= 0) {
         ::close(nFd);
+        (void)!::write(m_nWakeFds[1], "x", 1); // the server thread's poll lets go of it
+        bindPort();
     }
 }
 

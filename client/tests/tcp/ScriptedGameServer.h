@@ -50,6 +50,7 @@ public:
     bool isConnected() const;
 
 private:
+    bool bindPort();
     void run();
     void acceptOne();
     void readClient();
@@ -58,6 +59,7 @@ private:
 
     int m_nPort = 0;
     std::atomic<int> m_nListenFd{-1};
+    int m_nBoundFd = -1; // bound, not listening: connects are refused
     int m_nWakeFds[2] = {-1, -1};
     std::atomic<bool> m_bStop{false};
     std::thread m_thread;

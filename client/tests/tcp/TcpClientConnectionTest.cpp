@@ -2,10 +2,14 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include <atomic>
+#include <cstring>
+
 #include "Tcp/TcpFrame.h"
 #include "Tcp/TcpMessageCodes.h"
 #include "Tcp/TcpMsg.h"
 #include "TcpClientFixture.h"
+#include "Utility/LogUtility.h"
 
 namespace {
 
@@ -47,7 +51,7 @@ TEST_F(TcpClientConnectionTest, MergedAndSplitFramesArriveWholeAndInOrder)
 
 TEST_F(TcpClientConnectionTest, OutgoingPrefixIsTheUnmaskedLengthAndTextIsMasked)
 {
-    connect();
+    connect(TcpClientSettings()); // no heartbeat before the request
     TcpMsg* pMsg = request(TcpCmd::REQ_PENG);
     const std::string strText = pMsg->getText();
     m_pClient->postMsgNoResponse(pMsg);
@@ -89,7 +93,9 @@ TEST_F(TcpClientConnectionTest, HeartbeatAnswersKeepTheConnectionButNeverReachTh
             server.sendFrame("{\"cmd\":1}");
         }
     });
-    connect();
+    TcpClientSettings settings = fastSettings();
+    settings.m_dropSilence = std::chrono::milliseconds(500); // room for a slow (sanitized) run
+    connect(settings);
     pumpFor(800ms);
     sendCmd(TcpCmd::SRV_NORMAL_CHAT);
     ASSERT_TRUE(received(1));
@@ -152,12 +158,24 @@ TEST_F(TcpClientConnectionTest, SecondInitIsIgnored)
 
 TEST_F(TcpClientConnectionTest, UnresolvableHostKeepsTryingWithoutReporting)
 {
+    static std::atomic<int> s_nResolveFailures{0};
+    static std::atomic<bool> s_bSinkInstalled{false};
+    LogUtility::setConsoleSink([](const char* pLine) {
+        s_bSinkInstalled = true;
+        if (std::strstr(pLine, "could not resolve")) {
+            ++s_nResolveFailures;
+        }
+    });
+    TLOG_DEBUG("sink check");
+    if (!s_bSinkInstalled) {
+        GTEST_SKIP() << "the logger was created earlier in this process";
+    }
     m_pClient = TcpClient::create(fastSettings());
     ASSERT_NE(m_pClient, nullptr);
     m_pClient->retain();
     m_pClient->setTcpEventCB(&m_listener);
     m_pClient->init("no-such-host.invalid", 39000, 7);
-    pumpFor(200ms);
+    EXPECT_TRUE(pump([] { return s_nResolveFailures >= 2; })); // tried again after the pause
     EXPECT_EQ(m_pClient->getStatus(), TcpClient::STATUS_CONNECTING);
     EXPECT_EQ(m_listener.m_nConnected + m_listener.m_nClosed, 0);
 }
@@ -174,9 +192,14 @@ TEST_F(TcpClientConnectionTest, RefusedFirstConnectReportsClosedOnceThenConnects
 
 TEST_F(TcpClientConnectionTest, NoResponseRequestWhileDownIsDropped)
 {
-    startClient();
     m_server.stopListening();
-    m_pClient->postMsgNoResponse(request(TcpCmd::REQ_READY)); // status is not connected yet
+    startClient();
+    m_pClient->postMsgNoResponse(request(TcpCmd::REQ_READY)); // never connected
     m_pClient->postMsgNoResponse(nullptr);
-    EXPECT_TRUE(m_server.getReceived().empty());
+    ASSERT_TRUE(m_server.listen());
+    ASSERT_TRUE(pump([this] { return m_listener.m_nConnected == 1; }));
+    pumpFor(30ms);
+    for (const std::string& strPayload : m_server.getReceived()) {
+        EXPECT_EQ(strPayload.find("1014"), std::string::npos); // dropped, not kept for later
+    }
 }

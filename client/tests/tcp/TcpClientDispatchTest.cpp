@@ -24,6 +24,9 @@ protected:
         m_pClient = nullptr;
     }
 
+    // The product's intervals: no heartbeat gets between the requests the server counts.
+    void connect() { TcpClientFixture::connect(TcpClientSettings()); }
+
     // Posts a request whose answers are recorded under strName.
     TcpMsg* post(const std::string& strName, int nCmd, std::initializer_list<int> codes,
                  bool bAlsoDeliver = false)

@@ -93,7 +93,7 @@ std::string AppOptions::getHelpText(const std::string& strProgram)
 {
     return "Usage: " + strProgram + " [options]\n"
            "  --writable-dir DIR   where settings, logs, records and caches go\n"
-           "  --headless           no window and no sound device\n"
+           "  --headless           no window: frames are drawn offscreen\n"
            "  --frames N           run N frames, then quit\n"
            "  --screenshot FILE    after the last frame, save the screen to FILE (needs --frames)\n"
            "  --host H             game-server host\n"

@@ -14,7 +14,9 @@ namespace {
 // Levels below this many decibels under full scale count as silence.
 constexpr double LEVEL_FLOOR_DB = 60.0;
 
-int levelOf(const int16_t* pSamples, size_t nCount)
+} // namespace
+
+int Microphone::levelOf(const int16_t* pSamples, size_t nCount)
 {
     if (nCount == 0)
         return 0;
@@ -27,8 +29,6 @@ int levelOf(const int16_t* pSamples, size_t nCount)
     double fDb = 20.0 * std::log10(fRms);
     return static_cast<int>(std::lround(std::clamp((fDb + LEVEL_FLOOR_DB) / LEVEL_FLOOR_DB, 0.0, 1.0) * 100.0));
 }
-
-} // namespace
 
 Microphone::~Microphone()
 {

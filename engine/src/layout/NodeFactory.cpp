@@ -195,16 +195,17 @@ Node* buildTextField(const Json::Value& json, LayoutContext& context)
 Node* buildTextAtlas(const Json::Value& json, LayoutContext& context)
 {
     ui::TextAtlas* atlas = named(ui::TextAtlas::create(), json, context);
-    std::string str, charMap, startChar = "0";
+    std::string str, charMap, startChar = "0", order;
     int nWidth = 0, nHeight = 0;
     bool bOk = atlas && context.readString(json, "text", str) && context.readString(json, "charMap", charMap)
         && context.readInt(json, "itemWidth", nWidth) && context.readInt(json, "itemHeight", nHeight)
-        && context.readString(json, "startChar", startChar);
+        && context.readString(json, "startChar", startChar) && context.readString(json, "characters", order);
     if (!bOk)
         return nullptr;
     // A missing atlas picture is logged by the atlas and leaves the text empty on screen.
     if (!atlas->setProperty(str, charMap, nWidth, nHeight, startChar))
         atlas->setString(str);
+    atlas->setCharacterOrder(order);
     return atlas;
 }
 

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 namespace engine {
 
 namespace {
@@ -50,7 +52,14 @@ std::string FontResolver::pathCovering(const std::string& name, const std::vecto
 
 std::string FontResolver::match(const std::string& name, const std::vector<char32_t>* codePoints)
 {
-    if (!FcInit())
+    static const bool s_bReady = [] {
+        if (!FcInit())
+            return false;
+        // Hands fontconfig's configuration back at exit (leak checkers see it otherwise).
+        std::atexit(FcFini);
+        return true;
+    }();
+    if (!s_bReady)
         return {};
     FcPattern* pattern = FcPatternCreate();
     if (!name.empty())

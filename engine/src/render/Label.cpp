@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <map>
 
 #include "engine/render/FontCache.h"
 #include "engine/render/FontResolver.h"
@@ -36,13 +37,25 @@ bool coversText(TTF_Font* font, const std::vector<char32_t>& codePoints)
 
 TTF_Font* fontForText(const std::string& name, int nSize, const std::string& text)
 {
-    TTF_Font* font = FontCache::getInstance()->fontFor(fontPathFor(name), nSize);
+    // The fallback found last for a name usually covers the next text too (all Chinese).
+    static std::map<std::string, std::string> s_mapFallbacks;
+    FontCache* fonts = FontCache::getInstance();
+    TTF_Font* font = fonts->fontFor(fontPathFor(name), nSize);
     std::vector<char32_t> codePoints = utf8::decode(text);
     if (font && coversText(font, codePoints))
         return font;
+    auto known = s_mapFallbacks.find(name);
+    if (known != s_mapFallbacks.end()) {
+        TTF_Font* previous = fonts->fontFor(known->second, nSize);
+        if (previous && coversText(previous, codePoints))
+            return previous;
+    }
     std::string fallback = FontResolver::getInstance()->pathCovering(name.empty() ? kDefaultFont : name, codePoints);
-    TTF_Font* covering = FontCache::getInstance()->fontFor(fallback, nSize);
-    return covering ? covering : font;
+    TTF_Font* covering = fonts->fontFor(fallback, nSize);
+    if (!covering)
+        return font;
+    s_mapFallbacks[name] = fallback;
+    return covering;
 }
 
 int wrapAlignOf(TextHAlignment eAlign)
@@ -65,8 +78,8 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
                                    const Size& dimensions, TextHAlignment eHAlign, TextVAlignment eVAlign)
 {
     Label* label = create();
-    if (label && !label->initWith(text, font, fSize, dimensions, eHAlign, eVAlign))
-        return nullptr;
+    if (label)
+        label->initWith(text, font, fSize, dimensions, eHAlign, eVAlign);
     return label;
 }
 
@@ -84,7 +97,7 @@ bool Label::init()
     return true;
 }
 
-bool Label::initWith(const std::string& text, const std::string& font, float fSize, const Size& dimensions,
+void Label::initWith(const std::string& text, const std::string& font, float fSize, const Size& dimensions,
                      TextHAlignment eHAlign, TextVAlignment eVAlign)
 {
     m_strText = text;
@@ -94,7 +107,6 @@ bool Label::initWith(const std::string& text, const std::string& font, float fSi
     m_eHAlign = eHAlign;
     m_eVAlign = eVAlign;
     renderText();
-    return true;
 }
 
 Label::~Label()

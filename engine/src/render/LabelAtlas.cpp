@@ -47,13 +47,21 @@ void LabelAtlas::setString(const std::string& text)
     setContentSize(Size(float(m_nItemWidth * int(text.size())), float(m_nItemHeight)));
 }
 
+int LabelAtlas::cellOf(unsigned char c) const
+{
+    if (m_strCharacterOrder.empty())
+        return int(c) - m_nStartChar;
+    size_t found = m_strCharacterOrder.find(char(c));
+    return found == std::string::npos ? -1 : int(found);
+}
+
 void LabelAtlas::draw(Renderer& renderer, const AffineTransform& worldTransform)
 {
     int nColumns = m_pTexture->getPixelsWide() / m_nItemWidth;
     int nRows = m_pTexture->getPixelsHigh() / m_nItemHeight;
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
     for (size_t i = 0; i < m_strText.size(); ++i) {
-        int nIndex = static_cast<unsigned char>(m_strText[i]) - m_nStartChar;
+        int nIndex = cellOf(static_cast<unsigned char>(m_strText[i]));
         // Characters outside the atlas leave their cell empty.
         if (nColumns <= 0 || nIndex < 0 || nIndex >= nColumns * nRows)
             continue;

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/time/Scheduler.h"
@@ -13,7 +14,9 @@ void captureScreen(const CaptureCallback& callback, const std::string& filename)
 {
     std::string path = !filename.empty() && filename[0] == '/'
         ? filename : FileUtils::getInstance()->getWritablePath() + filename;
-    Renderer* renderer = Renderer::getCurrent();
+    // The window's frames are what the player sees; other renderers only stand in for it.
+    Window* window = Window::getCurrent();
+    Renderer* renderer = window ? window->getRenderer() : Renderer::getCurrent();
     if (!renderer) {
         log(LogLevel::Error, "captureScreen: nothing is drawing; %s not written", path.c_str());
         Director::getInstance()->getScheduler()->performFunctionInMainThread([callback, path] {

@@ -48,6 +48,8 @@ SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer, unsigned int renderer
     if (m_pTexture) {
         m_nRendererId = rendererId;
         SDL_SetTextureBlendMode(m_pTexture, SDL_BLENDMODE_BLEND);
+        // Scaled pictures (tiles at other sizes, stretched panels) filter instead of jagging.
+        SDL_SetTextureScaleMode(m_pTexture, SDL_ScaleModeLinear);
     }
     return m_pTexture;
 }

@@ -116,6 +116,8 @@ bool Window::openDesktopWindow(const std::string& title, int width, int height)
         m_pFrameTexture = SDL_CreateTexture(m_pPresenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
                                             height);
     }
+    if (m_pFrameTexture)
+        SDL_SetTextureScaleMode(m_pFrameTexture, SDL_ScaleModeLinear);
     if (!m_pFrameTexture) {
         log(LogLevel::Error, "Window: cannot show frames in the window: %s", SDL_GetError());
         return false;

@@ -33,9 +33,24 @@ bool ScrollView::init()
     return true;
 }
 
+void ScrollView::addChild(Node* child)
+{
+    m_pInner->addChild(child);
+}
+
 void ScrollView::addChild(Node* child, int nLocalZOrder)
 {
     m_pInner->addChild(child, nLocalZOrder);
+}
+
+void ScrollView::addChild(Node* child, int nLocalZOrder, int nTag)
+{
+    m_pInner->addChild(child, nLocalZOrder, nTag);
+}
+
+void ScrollView::addChild(Node* child, int nLocalZOrder, const std::string& strName)
+{
+    m_pInner->addChild(child, nLocalZOrder, strName);
 }
 
 void ScrollView::removeChild(Node* child, bool bCleanup)

@@ -49,6 +49,12 @@ void TextAtlas::setString(const std::string& text)
     setContentSize(m_pAtlas->getContentSize());
 }
 
+void TextAtlas::setCharacterOrder(const std::string& order)
+{
+    if (m_pAtlas)
+        m_pAtlas->setCharacterOrder(order);
+}
+
 void TextAtlas::draw(Renderer& renderer, const AffineTransform& worldTransform)
 {
     if (!m_pAtlas)

@@ -3,6 +3,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTextInput.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
 #include "engine/render/Utf8.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
@@ -41,11 +43,19 @@ bool TextField::init()
     m_pLabel = Label::createWithSystemFont("", "Arial", 20.0f);
     m_pTextListener = EventListenerTextInput::create();
     m_pKeyListener = EventListenerKeyboard::create();
-    if (!m_pLabel || !m_pTextListener || !m_pKeyListener)
+    m_pOutsideListener = EventListenerTouchOneByOne::create();
+    if (!m_pLabel || !m_pTextListener || !m_pKeyListener || !m_pOutsideListener)
         return false;
     m_pLabel->retain();
     m_pTextListener->retain();
     m_pKeyListener->retain();
+    m_pOutsideListener->retain();
+    // Sees every touch first while attached and never claims it: a touch elsewhere ends editing.
+    m_pOutsideListener->onTouchBegan = [this](Touch* touch, Event*) {
+        if (!hitTest(touch->getLocation()))
+            detachWithIME();
+        return false;
+    };
     m_pLabel->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     m_pTextListener->onTextInput = [this](const std::string& text, Event*) { insertText(text); };
     m_pKeyListener->onKeyPressed = [this](KeyCode eKey, Event*) { onKey(eKey); };
@@ -62,6 +72,8 @@ TextField::~TextField()
         m_pTextListener->release();
     if (m_pKeyListener)
         m_pKeyListener->release();
+    if (m_pOutsideListener)
+        m_pOutsideListener->release();
 }
 
 void TextField::onExit()
@@ -145,6 +157,7 @@ void TextField::attachWithIME()
     m_bAttached = true;
     dispatcher()->addEventListenerWithFixedPriority(m_pTextListener, 1);
     dispatcher()->addEventListenerWithFixedPriority(m_pKeyListener, 1);
+    dispatcher()->addEventListenerWithFixedPriority(m_pOutsideListener, -1);
     dispatcher()->setTextInputFocus(m_pTextListener);
     Window::setTextInputActive(true);
     report(EventType::ATTACH_WITH_IME);
@@ -158,6 +171,7 @@ void TextField::detachWithIME()
     dispatcher()->clearTextInputFocus(m_pTextListener);
     dispatcher()->removeEventListener(m_pTextListener);
     dispatcher()->removeEventListener(m_pKeyListener);
+    dispatcher()->removeEventListener(m_pOutsideListener);
     Window::setTextInputActive(false);
     report(EventType::DETACH_WITH_IME);
 }

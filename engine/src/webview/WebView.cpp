@@ -43,6 +43,8 @@ bool WebView::init()
         return false;
     m_pScroll->setDirection(ScrollView::Direction::VERTICAL);
     m_pScroll->setClippingEnabled(true);
+    m_pScroll->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+    m_pScroll->setBackGroundColor(Color3B(250, 250, 246));
     addChild(m_pScroll);
     return true;
 }
@@ -59,12 +61,6 @@ void WebView::setContentSize(const Size& size)
 void WebView::loadFile(const std::string& strFile)
 {
     requestLoad(strFile, true);
-}
-
-void WebView::reload()
-{
-    if (!m_strUrl.empty())
-        requestLoad(m_strUrl, true);
 }
 
 void WebView::openLink(const std::string& strHref)
@@ -116,9 +112,8 @@ void WebView::fail(const std::string& strUrl, const std::string& strMessage)
 void WebView::showPage()
 {
     float fWidth = getContentSize().width;
-    Node* pInner = m_pScroll->getInnerContainer();
-    pInner->removeAllChildren();
-    float fHeight = buildHtmlPageView(pInner, m_page, fWidth, getContentSize().height,
+    m_pScroll->removeAllChildren();
+    float fHeight = buildHtmlPageView(m_pScroll->getInnerContainer(), m_page, fWidth, getContentSize().height,
                                       [this](const std::string& strHref) { openLink(strHref); });
     m_pScroll->setInnerContainerSize(Size(fWidth, fHeight));
     m_pScroll->jumpToTop();

@@ -2,6 +2,7 @@
 #include "engine/audio/Microphone.h"
 #include "engine/audio/WavEncoder.h"
 #include "engine/base/Log.h"
+#include "engine/testing/EngineTestEnv.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
 
@@ -23,20 +23,18 @@ class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::setLogSink([this](engine::LogLevel, const std::string& strLine) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_vecLines.push_back(strLine);
         });
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "tessaly-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
-        m_strDir = strTemplate + "/";
+        m_strDir = m_env.writableDir();
     }
 
     void TearDown() override
     {
         AudioEngine::destroyInstance();
         engine::setLogSink({});
-        std::filesystem::remove_all(m_strDir);
     }
 
     std::string writeFile(const std::string& strName, const std::string& strBytes)
@@ -62,6 +60,7 @@ protected:
         return nCount;
     }
 
+    engine::EngineTestEnv m_env;
     std::string m_strDir;
     std::mutex m_mutex;
     std::vector<std::string> m_vecLines;
@@ -113,7 +112,6 @@ TEST_F(SdlAudioTest, WithoutAnAudioDeviceTheEngineRunsSilent)
     EXPECT_NE(microphone.getLastError(), "");
     EXPECT_FALSE(microphone.isRecording());
     EXPECT_EQ(microphone.stop(), "");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST_F(SdlAudioTest, MicrophoneHandsOutAWavRecording)
@@ -138,6 +136,23 @@ TEST_F(SdlAudioTest, MicrophoneHandsOutAWavRecording)
     microphone.cancel();
     EXPECT_FALSE(microphone.isRecording());
     EXPECT_EQ(microphone.stop(), "");
+}
+
+TEST(MicrophoneLevelTest, MapsLoudnessOntoZeroToHundred)
+{
+    struct Case {
+        int16_t nAmplitude; // of a square wave
+        int nLevel;
+    };
+    // Full scale is 0 dB; -30 dB is 1036; -60 dB is 33.
+    for (const Case& c : {Case{0, 0}, Case{32767, 100}, Case{1036, 50}, Case{33, 0}, Case{3, 0}}) {
+        SCOPED_TRACE(c.nAmplitude);
+        std::vector<int16_t> vecSamples;
+        for (int i = 0; i < 256; ++i)
+            vecSamples.push_back(static_cast<int16_t>(i % 2 ? c.nAmplitude : -c.nAmplitude));
+        EXPECT_EQ(Microphone::levelOf(vecSamples.data(), vecSamples.size()), c.nLevel);
+    }
+    EXPECT_EQ(Microphone::levelOf(nullptr, 0), 0);
 }
 
 TEST(WavEncoderTest, SamplesSurviveARoundTripThroughSdl)

@@ -3,7 +3,9 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
+#include "engine/testing/EngineTestEnv.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -66,6 +68,9 @@ protected:
         return false;
     }
 
+    // Frames step virtual time; the transfers themselves take real time.
+    engine::EngineTestEnv m_env;
+
     static int closedPort()
     {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -109,6 +114,23 @@ TEST_F(HttpClientTest, GetAnswersAndMissingPathsArriveOnTheMainThread)
 
     for (const Outcome* pOutcome : {&hello, &missing, &refused})
         EXPECT_TRUE(pOutcome->bOnMainThread);
+}
+
+TEST_F(HttpClientTest, OnlyWebUrlsAreFetchedRedirectsIncluded)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.isRunning());
+    const std::string urls[] = {"", "not a url", "file:///etc/hostname", "ftp://127.0.0.1/x", server.url("/to-file")};
+    for (const std::string& strUrl : urls) {
+        SCOPED_TRACE(strUrl);
+        Outcome outcome;
+        HttpClient::getInstance()->sendImmediate(makeRequest(strUrl, outcome));
+        ASSERT_TRUE(runFramesUntilDone({&outcome}));
+        EXPECT_TRUE(outcome.bOnMainThread);
+        EXPECT_FALSE(outcome.bSucceed);
+        EXPECT_EQ(outcome.strBody, "");
+        EXPECT_NE(outcome.strError, "");
+    }
 }
 
 TEST_F(HttpClientTest, PostSendsTheBodyBytesExactly)
@@ -160,9 +182,24 @@ TEST_F(HttpClientTest, DestroyingTheClientWithRequestsInFlightDropsTheirCallback
     EXPECT_FALSE(hello.bDone);
 }
 
+TEST_F(HttpClientTest, ExitingWithRequestsInFlightEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    LocalHttpServer server;
+    ASSERT_TRUE(server.isRunning());
+    EXPECT_EXIT(
+        {
+            Outcome stalled;
+            HttpClient::getInstance()->sendImmediate(makeRequest(server.url("/stall"), stalled));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(HttpClientTest, HttpsTrustsASelfSignedServerOnlyThroughTheCaFile)
 {
-    TestCertificate certificate;
+    TestCertificate certificate(m_env.writableDir());
     ASSERT_TRUE(certificate.isValid());
     LocalHttpServer server(&certificate);
     ASSERT_TRUE(server.isRunning());
@@ -178,7 +215,10 @@ TEST_F(HttpClientTest, HttpsTrustsASelfSignedServerOnlyThroughTheCaFile)
         ASSERT_TRUE(runFramesUntilDone({&outcome}));
         EXPECT_EQ(outcome.bSucceed, c.bSucceed) << outcome.strError;
         EXPECT_EQ(outcome.strBody, c.bSucceed ? "hello" : "");
-        EXPECT_EQ(outcome.strError.empty(), c.bSucceed);
+        if (c.bSucceed)
+            EXPECT_EQ(outcome.strError, "");
+        else
+            EXPECT_THAT(outcome.strError, ::testing::HasSubstr("certificate"));
     }
 }
 

@@ -100,6 +100,9 @@ void LocalHttpServer::onRequest(evhttp_request* pRequest, void*)
     } else if (strPath == "/echo" && evhttp_request_get_command(pRequest) == EVHTTP_REQ_POST) {
         evbuffer_add_buffer(pReply, evhttp_request_get_input_buffer(pRequest));
         evhttp_send_reply(pRequest, 200, "OK", pReply);
+    } else if (strPath == "/to-file") {
+        evhttp_add_header(evhttp_request_get_output_headers(pRequest), "Location", "file:///etc/hostname");
+        evhttp_send_reply(pRequest, 302, "Found", pReply);
     } else if (strPath == "/stall") {
         // Never answered: the connection stays open until the server goes away.
     } else {

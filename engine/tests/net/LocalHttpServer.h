@@ -15,6 +15,7 @@ class TestCertificate;
 // An HTTP(S) server on 127.0.0.1 and a free port, run on its own thread for the length of a test.
 //   GET  /hello  -> 200 "hello"
 //   POST /echo   -> 200 with the request body, byte for byte
+//   /to-file     -> 302 to a file:// URL
 //   /stall       -> never answered
 //   anything else -> 404 "not here"
 class LocalHttpServer {

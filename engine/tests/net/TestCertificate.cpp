@@ -3,8 +3,6 @@
 #include <openssl/x509v3.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -23,9 +21,9 @@ bool addExtension(X509* pCert, int nId, const char* pszValue)
 
 } // namespace
 
-TestCertificate::TestCertificate()
+TestCertificate::TestCertificate(const std::string& strDir)
 {
-    if (!build() || !writeCertFile())
+    if (!build() || !writeCertFile(strDir))
         m_strCertFile.clear();
 }
 
@@ -33,10 +31,6 @@ TestCertificate::~TestCertificate()
 {
     X509_free(m_pCert);
     EVP_PKEY_free(m_pKey);
-    if (!m_strDir.empty()) {
-        std::error_code error;
-        std::filesystem::remove_all(m_strDir, error);
-    }
 }
 
 bool TestCertificate::build()
@@ -58,13 +52,9 @@ bool TestCertificate::build()
         && X509_sign(m_pCert, m_pKey, EVP_sha256()) > 0;
 }
 
-bool TestCertificate::writeCertFile()
+bool TestCertificate::writeCertFile(const std::string& strDir)
 {
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "tessaly-cert-XXXXXX").string();
-    if (!mkdtemp(strTemplate.data()))
-        return false;
-    m_strDir = strTemplate;
-    std::string strFile = m_strDir + "/ca.pem";
+    std::string strFile = strDir + "ca.pem";
     FILE* pFile = std::fopen(strFile.c_str(), "w");
     if (!pFile)
         return false;

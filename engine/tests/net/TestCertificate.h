@@ -4,11 +4,11 @@
 
 #include <string>
 
-// A throw-away self-signed certificate for 127.0.0.1/localhost, written as PEM into a fresh
-// temporary folder so a client can trust it as its CA file.
+// A throw-away self-signed certificate for 127.0.0.1/localhost, written as PEM into the given
+// folder so a client can trust it as its CA file.
 class TestCertificate {
 public:
-    TestCertificate();
+    explicit TestCertificate(const std::string& strDir);
     ~TestCertificate();
 
     bool isValid() const { return m_pKey && m_pCert && !m_strCertFile.empty(); }
@@ -18,10 +18,9 @@ public:
 
 private:
     bool build();
-    bool writeCertFile();
+    bool writeCertFile(const std::string& strDir);
 
     EVP_PKEY* m_pKey = nullptr;
     X509* m_pCert = nullptr;
-    std::string m_strDir;
     std::string m_strCertFile;
 };

@@ -124,6 +124,15 @@ TEST(TextTest, AtlasLabelDrawsCellsFromTheStartCharacter)
     target.draw(root);
     EXPECT_TRUE(near(target.at(105, 105), Rgba{40, 0, 255, 255}));
     EXPECT_TRUE(near(target.at(115, 105), Rgba{140, 0, 255, 255}));
+    // An atlas whose last cells hold signs: cell n is the n-th character of the order.
+    label->setCharacterOrder("0123456789+-");
+    label->setString("-3");
+    target.draw(root);
+    EXPECT_TRUE(near(target.at(105, 105), kBlack));  // cell 11 is past the ten cells: empty
+    label->setCharacterOrder("-0123456789");
+    target.draw(root);
+    EXPECT_TRUE(near(target.at(105, 105), Rgba{0, 0, 255, 255}));
+    EXPECT_TRUE(near(target.at(115, 105), Rgba{80, 0, 255, 255}));
     EXPECT_EQ(LabelAtlas::create("1", "missing-digits.png", 10, 10, '0'), nullptr);
     EXPECT_EQ(LabelAtlas::create("1", "digits.png", 0, 10, '0'), nullptr);
 }

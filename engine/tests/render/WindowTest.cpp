@@ -164,6 +164,33 @@ TEST_F(WindowTest, CaptureIntoAnUnwritablePlaceReportsFailure)
     EXPECT_FALSE(bOk);
 }
 
+TEST(DesktopWindowTest, ShowsTheSamePixelsAsHeadless)
+{
+    EngineTestEnv env;
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(200, 40, 90, 255), 60, 60));
+    Director::getInstance()->runWithScene(scene);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // SDL's video start-up loads the system's GL libraries, whose leaks and threads are not ours.
+    GTEST_SKIP() << "needs a video driver, skipped under sanitizers";
+#endif
+    std::vector<unsigned int> seen;
+    for (bool bHeadless : {true, false}) {
+        std::unique_ptr<Window> window = Window::create("desktop", 160, 120, bHeadless);
+        if (!window)
+            GTEST_SKIP() << "no SDL video driver here";
+        window->attachToDirector();
+        utils::captureScreen([&](bool bOk, const std::string& path) {
+            Image* image = bOk ? Image::createWithImageFile(path) : nullptr;
+            seen.push_back(image ? image->getPixel(20, 100) : 0u);
+        }, "window.png");
+        EngineTestEnv::step();
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_TRUE(near(unpack(seen[0]), Rgba{200, 40, 90, 255}));
+}
+
 TEST(ScreenCaptureTest, NothingDrawingReportsFailureNextFrame)
 {
     EngineTestEnv env;

@@ -121,6 +121,10 @@ TEST_F(WidgetDrawingTest, ScrollViewChildrenLiveInTheInnerContainer)
     view->addChild(text);
     EXPECT_EQ(text->getParent(), view->getInnerContainer());
     EXPECT_EQ(view->getInnerContainer()->getChildByName("row"), text);
+    view->addChild(ui::Text::create("named", "Arial", 20), 1, "named");
+    view->addChild(ui::Text::create("tagged", "Arial", 20), 1, 42);
+    EXPECT_NE(view->getInnerContainer()->getChildByName("named"), nullptr);
+    EXPECT_NE(view->getInnerContainer()->getChildByTag(42), nullptr);
     EXPECT_EQ(view->getInnerContainerPosition().y, -200.0f);  // showing the top
     view->removeAllChildren();
     EXPECT_EQ(view->getInnerContainer()->getChildrenCount(), 0u);

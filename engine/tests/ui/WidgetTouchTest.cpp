@@ -177,6 +177,15 @@ TEST_F(WidgetTouchTest, TextFieldTakesTypedTextUpToItsLength)
     EXPECT_FALSE(field->isAttached());
     dispatcher->dispatchTextInput("z");
     EXPECT_EQ(field->getString(), "中文a");
+    // A touch elsewhere ends editing too, and still reaches what it touched.
+    auto* button = place(ui::Button::create(), 300, 0, 50, 50);
+    int nClicks = 0;
+    button->addClickEventListener([&](Ref*) { ++nClicks; });
+    tap(50, 20);
+    EXPECT_TRUE(field->isAttached());
+    tap(320, 20);
+    EXPECT_FALSE(field->isAttached());
+    EXPECT_EQ(nClicks, 1);
 }
 
 class ListViewTest : public WidgetTouchTest {

@@ -5,7 +5,7 @@
 #include "core/ServerLog.h"
 #include "core/ServerSettings.h"
 #include "store/PaymentStore.h"
-#include "store/RandomToken.h"
+#include "core/RandomToken.h"
 #include "store/UploadStore.h"
 #include "store/UserStore.h"
 

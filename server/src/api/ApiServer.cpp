@@ -18,7 +18,7 @@ constexpr size_t kBodySlack = 64 * 1024;
 
 ApiServer::ApiServer(const ServerSettings& settings, Stores stores)
     : m_actions(settings, stores.users, stores.payments, stores.uploads),
-      m_weChat(stores.weChat, settings.strWeChatAppId, settings.strWeChatAppSecret),
+      m_weChat(stores.weChat, settings.strWeChatAppId, settings.strWeChatAppSecretSha256),
       m_uploads(stores.uploads) {}
 
 ApiServer::~ApiServer() {

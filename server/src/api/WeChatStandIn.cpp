@@ -1,5 +1,6 @@
 #include "api/WeChatStandIn.h"
 
+#include "core/RandomToken.h"
 #include "core/ServerLog.h"
 #include "store/WeChatStore.h"
 
@@ -25,7 +26,7 @@ std::string member(const HttpRequest& request, const char* key) {
 }
 
 // Compares without leaking the position of the first difference through timing.
-bool sameSecret(const std::string& a, const std::string& b) {
+bool sameDigest(const std::string& a, const std::string& b) {
     return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
@@ -62,7 +63,8 @@ Json::Value WeChatStandIn::tokenAnswer(const std::string& openId) {
 
 Json::Value WeChatStandIn::accessToken(const HttpRequest& request) {
     if (!appIdMatches(request)) return error(40013, "invalid appid");
-    if (!sameSecret(member(request, "secret"), m_strAppSecret)) return error(40125, "invalid appsecret");
+    if (!sameDigest(RandomToken::sha256Hex(member(request, "secret")), m_strAppSecretSha256))
+        return error(40125, "invalid appsecret");
     if (member(request, "grant_type") != "authorization_code") return error(40002, "invalid grant_type");
     std::string code = member(request, "code");
     if (code.empty() || code.size() > 256) return error(40029, "invalid code");

@@ -35,7 +35,6 @@ public:
     int gamePort() const;
     int httpPort() const;
     int httpsPort() const;
-    UserStore& users() { return *m_pUsers; }
 
 private:
     static constexpr int kPriorities = 2;

@@ -1,6 +1,7 @@
 #include "core/ServerSettings.h"
 
 #include "core/JsonText.h"
+#include "core/RandomToken.h"
 #include "core/ServerLog.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ ServerSettings ServerSettings::defaults() {
     s.goods.append(goodsItem(2, "30张房卡", 28, 30, "九折"));
     s.goods.append(goodsItem(3, "68张房卡", 58, 68, "八五折"));
     s.strWeChatAppId = tessaly::kWeChatAppId;
-    s.strWeChatAppSecret = tessaly::kWeChatAppSecret;
+    s.strWeChatAppSecretSha256 = RandomToken::sha256Hex(tessaly::kWeChatAppSecret);
     return s;
 }
 
@@ -46,7 +47,7 @@ Json::Value ServerSettings::toJson() const {
     v["tickets_for_16_rounds"] = nTicketsFor16Rounds;
     v["upload_limit_bytes"] = nUploadLimitBytes;
     v["wechat_app_id"] = strWeChatAppId;
-    v["wechat_app_secret"] = strWeChatAppSecret;
+    v["wechat_app_secret_sha256"] = strWeChatAppSecretSha256;
     return v;
 }
 
@@ -78,7 +79,7 @@ void ServerSettings::fromJson(const Json::Value& v) {
     nTicketsFor16Rounds = std::max(0, JsonText::intOr(v["tickets_for_16_rounds"], nTicketsFor16Rounds));
     nUploadLimitBytes = std::max(1, JsonText::intOr(v["upload_limit_bytes"], nUploadLimitBytes));
     if (v["wechat_app_id"].isString()) strWeChatAppId = v["wechat_app_id"].asString();
-    if (v["wechat_app_secret"].isString()) strWeChatAppSecret = v["wechat_app_secret"].asString();
+    if (v["wechat_app_secret_sha256"].isString()) strWeChatAppSecretSha256 = v["wechat_app_secret_sha256"].asString();
 }
 
 bool ServerSettings::loadOrCreate(const std::string& path) {

@@ -6,7 +6,7 @@ namespace server {
 
 // Settings kept in the data directory's "settings.json" (written with these defaults on first
 // start, so they can be edited): announcements, goods, room prices, limits, the stand-in
-// WeChat application id and secret.
+// WeChat application id and the SHA-256 digest of its secret (the secret itself is never stored).
 struct ServerSettings {
     Json::Value announcements;   // array of {"content": text}
     Json::Value goods;           // array of {"id", "name", "rmb", "room_ticket", "discount"}
@@ -14,7 +14,7 @@ struct ServerSettings {
     int nTicketsFor16Rounds = 2;
     int nUploadLimitBytes = 2 * 1024 * 1024;
     std::string strWeChatAppId;
-    std::string strWeChatAppSecret;
+    std::string strWeChatAppSecretSha256;
 
     static ServerSettings defaults();
     // Reads path, or writes the defaults there when it does not exist. False (with a log line)

@@ -39,7 +39,6 @@ public:
     const std::string& peerIp() const { return m_strPeerIp; }
     int uid() const { return m_nUid; }
     void bindUid(int uid) { m_nUid = uid; }
-    bool closed() const { return m_bClosed; }
 
 private:
     static void onRead(bufferevent* bev, void* self);

@@ -4,7 +4,6 @@ namespace server {
 
 DissolutionVote::Outcome DissolutionVote::start(int requesterSeat, const std::array<bool, 3>& voters) {
     m_bRunning = true;
-    m_nRequester = requesterSeat;
     m_arrVoter = voters;
     m_arrAgreed = {};
     m_arrAgreed[requesterSeat] = true;

@@ -10,7 +10,6 @@ public:
     enum class Outcome { Pending, Passed, Failed };
 
     bool running() const { return m_bRunning; }
-    int requesterSeat() const { return m_nRequester; }
     // voters[i]: seat i must vote. The requester's agreement is counted at once.
     Outcome start(int requesterSeat, const std::array<bool, 3>& voters);
     // A vote of a seat that must vote and has not; anything else changes nothing (Pending).
@@ -23,7 +22,6 @@ public:
 private:
     Outcome outcome();
     bool m_bRunning = false;
-    int m_nRequester = -1;
     std::array<bool, 3> m_arrVoter{};
     std::array<bool, 3> m_arrAgreed{};
 };

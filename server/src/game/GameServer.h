@@ -27,8 +27,6 @@ public:
     ~GameServer() override;
 
     int port() const { return m_nPort; }
-    size_t roomCount() const { return m_rooms.size(); }
-    Scheduler& scheduler() { return m_scheduler; }
 
     // ConnectionListener
     void onConnectionMessage(ClientConnection& conn, Json::Value& msg) override;

@@ -27,7 +27,6 @@ public:
     Room* find(int roomId);
     // Forgets an ended room (after the current event: the room may be on the call stack).
     void remove(int roomId);
-    size_t size() const { return m_mapRooms.size(); }
 
 private:
     int newRoomId();

@@ -19,7 +19,6 @@ struct Seat {
     int nCredit = 0;
     int nStatus = SEAT_SEATED;
     int nScore = 0;          // the room's running total
-    bool bAgreedVote = false;
     // Totals of the final standings.
     int nZiMo = 0, nJiePao = 0, nDianPao = 0, nAnGang = 0, nMingGang = 0;
 

@@ -1,7 +1,7 @@
 #include "store/UploadStore.h"
 
 #include "store/Database.h"
-#include "store/RandomToken.h"
+#include "core/RandomToken.h"
 #include "store/Statement.h"
 
 #include <ctime>

@@ -1,7 +1,7 @@
 #include "store/WeChatStore.h"
 
 #include "store/Database.h"
-#include "store/RandomToken.h"
+#include "core/RandomToken.h"
 #include "store/Statement.h"
 
 #include <ctime>

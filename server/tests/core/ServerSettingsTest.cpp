@@ -25,7 +25,7 @@ TEST(ServerSettings, FirstStartWritesTheDefaultsAndReadsThemBack) {
     EXPECT_EQ(read.announcements, written.announcements);
     EXPECT_EQ(read.ticketsFor(8), 1);
     EXPECT_EQ(read.ticketsFor(16), 2);
-    EXPECT_FALSE(read.strWeChatAppSecret.empty());
+    EXPECT_EQ(read.strWeChatAppSecretSha256.size(), 64u) << "only the digest of the secret is kept";
     std::remove(path.c_str());
 }
 

@@ -24,7 +24,6 @@ public:
     const std::string& dataDir() const { return m_strDataDir; }
     // A user made through the API's guest login; its uid.
     int guestLogin(const std::string& udid) const;
-    void keepData() { m_bKeep = true; }
 
 private:
     server::ServerApp m_app;

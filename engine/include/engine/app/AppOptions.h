@@ -6,7 +6,7 @@ namespace engine {
 
 // The desktop command line:
 //   --writable-dir DIR   where settings, logs, records and caches go
-//   --headless           no window and no sound device
+//   --headless           no window: frames are drawn offscreen
 //   --frames N           run N frames, then quit
 //   --screenshot FILE    after the last frame, save the screen to FILE (needs --frames)
 //   --host H             game-server host

@@ -31,6 +31,9 @@ public:
     // Input level of the latest samples, 0 (silence) to 100 (full scale).
     int getLevel();
     const std::string& getLastError() const { return m_strLastError; }
+    // The level of a block of samples: its RMS in decibels below full scale, mapped from
+    // -60 dB (and quieter) = 0 to 0 dB = 100.
+    static int levelOf(const int16_t* pSamples, size_t nCount);
 
 private:
     static void onSamples(void* pUser, uint8_t* pStream, int nLength);

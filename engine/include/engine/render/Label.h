@@ -54,7 +54,7 @@ protected:
     Label() = default;
 
 private:
-    bool initWith(const std::string& text, const std::string& font, float fSize, const Size& dimensions,
+    void initWith(const std::string& text, const std::string& font, float fSize, const Size& dimensions,
                   TextHAlignment eHAlign, TextVAlignment eVAlign);
     void renderText();
     Rect textQuad() const;

@@ -19,6 +19,9 @@ public:
 
     void setString(const std::string& text);
     const std::string& getString() const { return m_strText; }
+    // For atlases whose cells are not in character-code order ("0123456789+-"): cell n
+    // holds the n-th character of order. Empty goes back to counting from startChar.
+    void setCharacterOrder(const std::string& order) { m_strCharacterOrder = order; }
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
 
@@ -29,7 +32,10 @@ private:
     bool init(const std::string& text, const std::string& charMapFile, int nItemWidth, int nItemHeight,
               int nStartChar);
 
+    int cellOf(unsigned char c) const;
+
     std::string m_strText;
+    std::string m_strCharacterOrder;
     Texture2D* m_pTexture = nullptr;
     int m_nItemWidth = 0;
     int m_nItemHeight = 0;

@@ -31,7 +31,6 @@ public:
     // Dict access; a missing key gives a Null value.
     const PlistValue& operator[](const std::string& key) const;
     bool hasKey(const std::string& key) const;
-    const std::map<std::string, PlistValue>& members() const { return m_mapMembers; }
     // Keys in document order (dictionary order matters to galleries).
     const std::vector<std::string>& keys() const { return m_vecKeys; }
     const std::vector<PlistValue>& items() const { return m_vecItems; }

@@ -14,10 +14,11 @@ public:
     static ScrollView* create();
     bool init() override;
 
-    // Children are added to (and removed from) the inner container; every addChild form
-    // ends in this one.
-    using Layout::addChild;
+    // Children are added to (and removed from) the inner container.
+    void addChild(Node* child) override;
     void addChild(Node* child, int nLocalZOrder) override;
+    void addChild(Node* child, int nLocalZOrder, int nTag) override;
+    void addChild(Node* child, int nLocalZOrder, const std::string& strName) override;
     void removeChild(Node* child, bool bCleanup = true) override;
     void removeAllChildrenWithCleanup(bool bCleanup) override;
 

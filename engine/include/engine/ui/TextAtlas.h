@@ -24,6 +24,8 @@ public:
                      const std::string& startCharMap);
     void setString(const std::string& text);
     const std::string& getString() const { return m_strText; }
+    // See LabelAtlas::setCharacterOrder.
+    void setCharacterOrder(const std::string& order);
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
 

@@ -1,7 +1,8 @@
 #pragma once
 // An editable text line. A release inside attaches it to the desktop's text input (IME,
 // Chinese included); typed text is appended up to the maximum length in characters,
-// Backspace deletes the last character, Enter detaches. The placeholder shows while empty.
+// Backspace deletes the last character, Enter or a touch elsewhere detaches. The placeholder
+// shows while empty.
 #include <functional>
 #include <string>
 
@@ -12,6 +13,7 @@
 namespace engine {
 class EventListenerKeyboard;
 class EventListenerTextInput;
+class EventListenerTouchOneByOne;
 }
 
 namespace engine::ui {
@@ -64,6 +66,7 @@ private:
     Label* m_pLabel = nullptr;
     EventListenerTextInput* m_pTextListener = nullptr;
     EventListenerKeyboard* m_pKeyListener = nullptr;
+    EventListenerTouchOneByOne* m_pOutsideListener = nullptr;
     std::string m_strText;
     std::string m_strPlaceHolder;
     Color4B m_textColor = Color4B::WHITE;

@@ -26,7 +26,6 @@ public:
     void loadFile(const std::string& strFile);
     // What a tap on a link of the current page does.
     void openLink(const std::string& strHref);
-    void reload();
     // The page shown; empty before the first page has loaded.
     const std::string& getUrl() const { return m_strUrl; }
     const HtmlPage& getPage() const { return m_page; }

@@ -1,4 +1,4 @@
-#include "store/RandomToken.h"
+#include "core/RandomToken.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
