@@ -5,6 +5,10 @@
 
 void GameBaseDialogLayer::showDialog(GameBaseLayer* pParent)
 {
+    if (pParent == nullptr) {
+        TLOG_ERROR("dialog shown without a screen to queue it on");
+        return;
+    }
     m_parentLayer = pParent;
     pParent->onShowDialog(this);
     retain();
