@@ -47,7 +47,7 @@ std::string withoutTokens(Json::Value answer)
 {
     answer.removeMember("access_token");
     answer.removeMember("refresh_token");
-    return Json::FastWriter().write(answer);
+    return Json::StyledWriter().write(answer);
 }
 
 // Members of another type read as empty: jsoncpp would throw on the conversion.

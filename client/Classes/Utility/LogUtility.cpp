@@ -40,19 +40,21 @@ struct LogUtilityHolder {
     }
 } s_holder;
 
+// The sources are called outside the lock: they may log (reaching the console-only logger) or
+// read a configuration that logs.
 LogUtility* createInstance()
 {
-    LogUtility::FileSettings settings;
+    LogUtility::SettingsSource settingsSource;
     LogUtility::DirectorySource directory;
     LogUtility::ConsoleSink console;
     {
         std::lock_guard<std::mutex> lock(s_sourceMutex);
-        if (s_settingsSource) {
-            settings = s_settingsSource();
-        }
+        settingsSource = s_settingsSource;
         directory = s_directorySource;
         console = s_consoleSink;
     }
+    const LogUtility::FileSettings settings =
+        settingsSource ? settingsSource() : LogUtility::FileSettings();
     return new (std::nothrow) LogUtility(settings, directory, console);
 }
 

@@ -1,9 +1,6 @@
 #include "GameNode/Signal.h"
 
-#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Image.h"
-#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineTestEnv.h"
@@ -17,23 +14,12 @@
 
 namespace {
 
-// The six frames of "room/singal.plist", as the login scene would have loaded them.
-void addSignalFrames()
-{
-    std::vector<unsigned char> pixels(4 * 4 * 4, 0xFF);
-    engine::Image* pImage = engine::Image::createWithRGBAData(pixels.data(), 4, 4);
-    engine::Texture2D* pTexture = engine::Texture2D::createWithImage(pImage);
-    for (int i = 0; i <= 5; ++i)
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-            engine::SpriteFrame::createWithTexture(pTexture, engine::Rect(0, 0, 4, 4)),
-            "signal" + std::to_string(i) + ".png");
-}
-
 class SignalTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        addSignalFrames();
+        // The sheet the login scene loads, as the build generates it.
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("room/singal.plist"));
         m_pScene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(m_pScene);
         m_pSignal = Signal::create();

@@ -48,10 +48,10 @@ TEST(TcpFrame, LengthRoundTripsOverAllFourBytes)
 TEST(TcpFrame, InspectJudgesTheFrontFrame)
 {
     struct Case {
-        std::uint32_t nLength;
-        std::size_t nBuffered;
-        std::uint32_t nMax;
-        TcpFrame::FRAME_STATE eExpected;
+        std::uint32_t m_nLength;
+        std::size_t m_nBuffered;
+        std::uint32_t m_nMax;
+        TcpFrame::FRAME_STATE m_eExpected;
     };
     const Case cases[] = {
         {0, 3, 100, TcpFrame::FRAME_INCOMPLETE},  // header not complete
@@ -64,9 +64,9 @@ TEST(TcpFrame, InspectJudgesTheFrontFrame)
     };
     for (const Case& c : cases) {
         unsigned char header[4];
-        TcpFrame::writeLength(c.nLength, header);
-        EXPECT_EQ(TcpFrame::inspect(header, c.nBuffered, c.nMax).m_eState, c.eExpected)
-            << "length " << c.nLength << " buffered " << c.nBuffered;
+        TcpFrame::writeLength(c.m_nLength, header);
+        EXPECT_EQ(TcpFrame::inspect(header, c.m_nBuffered, c.m_nMax).m_eState, c.m_eExpected)
+            << "length " << c.m_nLength << " buffered " << c.m_nBuffered;
     }
 }
 

@@ -71,10 +71,10 @@ TEST_F(LogUtilityTest, SwitchOffCreatesNoFileAndNeverAsksForTheDirectory)
 TEST_F(LogUtilityTest, EachLevelReachesItsFiles)
 {
     struct Case {
-        LogUtility::LOG_LEVEL eLevel;
-        const char* pText;
-        bool bDebug;
-        bool bError;
+        LogUtility::LOG_LEVEL m_eLevel;
+        const char* m_pText;
+        bool m_bDebug;
+        bool m_bError;
     };
     const Case cases[] = {
         {LogUtility::LOG_MESSAGE, "level zero", false, false},
@@ -84,14 +84,14 @@ TEST_F(LogUtilityTest, EachLevelReachesItsFiles)
     {
         LogUtility logger(fileSettings(true), directory());
         for (const Case& c : cases) {
-            logger.log(c.eLevel, "%s", c.pText);
+            logger.log(c.m_eLevel, "%s", c.m_pText);
         }
     }
     EXPECT_EQ(m_nDirectoryAsked, 1);
     for (const Case& c : cases) {
-        EXPECT_NE(read("Message.log").find(c.pText), std::string::npos) << c.pText;
-        EXPECT_EQ(read("Debug.log").find(c.pText) != std::string::npos, c.bDebug) << c.pText;
-        EXPECT_EQ(read("Error.log").find(c.pText) != std::string::npos, c.bError) << c.pText;
+        EXPECT_NE(read("Message.log").find(c.m_pText), std::string::npos) << c.m_pText;
+        EXPECT_EQ(read("Debug.log").find(c.m_pText) != std::string::npos, c.m_bDebug) << c.m_pText;
+        EXPECT_EQ(read("Error.log").find(c.m_pText) != std::string::npos, c.m_bError) << c.m_pText;
     }
 }
 
@@ -99,7 +99,10 @@ TEST_F(LogUtilityTest, EachLevelReachesItsFiles)
 // re-enter it.
 TEST_F(LogUtilityTest, InstanceLinesCarryTimeStampAndCallSitePrefix)
 {
-    LogUtility::setSettingsSource([this] { return fileSettings(true); });
+    LogUtility::setSettingsSource([this] {
+        TLOG_ERROR("config.json could not be read");
+        return fileSettings(true);
+    });
     LogUtility::setDirectorySource([this] {
         TLOG_ERROR("### JAVA method is not found");
         return m_dir.string() + "/";
@@ -111,7 +114,7 @@ TEST_F(LogUtilityTest, InstanceLinesCarryTimeStampAndCallSitePrefix)
                           std::to_string(nLine) + " \\tFUNCTION: TestBody \\t###### hello 42\n");
     EXPECT_TRUE(std::regex_match(read("Message.log"), line)) << read("Message.log");
     EXPECT_TRUE(std::regex_match(read("Debug.log"), line));
-    EXPECT_EQ(read("Error.log"), ""); // the source's own line went to the console only
+    EXPECT_EQ(read("Error.log"), ""); // the sources' own lines went to the console only
 }
 
 TEST_F(LogUtilityTest, LongMessageIsCutAndEndsWithOneNewline)

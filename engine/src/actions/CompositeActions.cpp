@@ -241,7 +241,10 @@ void RepeatForever::step(float dt) {
     if (m_pTarget == nullptr || !m_pInner->isDone()) {
         return;
     }
-    const double dLeftover = std::max(0.0, m_pInner->getElapsed() - m_pInner->getDuration());
+    // A round of no duration runs once per frame, not again on its own leftover.
+    const double dLeftover = m_pInner->getDuration() > 0.0f
+                                 ? std::max(0.0, m_pInner->getElapsed() - m_pInner->getDuration())
+                                 : 0.0;
     m_pInner->stop();
     m_pInner->startWithTarget(m_pTarget);
     if (dLeftover > 0.0) {

@@ -112,6 +112,13 @@ TEST_F(ActionTimingTest, RepeatForeverCarriesLeftoverTime) {
     EXPECT_EQ(nCalls, 4);
 }
 
+TEST_F(ActionTimingTest, RepeatForeverOfAnInstantRunsOncePerFrame) {
+    int nCalls = 0;
+    m_pNode->runAction(RepeatForever::create(Sequence::create(CallFunc::create([&] { ++nCalls; }))));
+    EngineTestEnv::step(5);
+    EXPECT_EQ(nCalls, 5);
+}
+
 TEST_F(ActionTimingTest, StopByTagLeavesOtherActions) {
     Action* pMove = MoveBy::create(1.0f, Vec2(10.0f, 0.0f));
     pMove->setTag(3);

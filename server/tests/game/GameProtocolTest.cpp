@@ -123,6 +123,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, Refusals,
                              return n;
                          });
 
+TEST(GameProtocol, TheRoomSeesWhenAPlayerGoesOfflineAndComesBack) {
+    GameTable table;
+    table.join("a");
+    table.join("b");
+    int roomId = table.createRoom();
+    table.players[1].pClient->send(GameTable::enterRequest(table.players[1].nUid, roomId));
+    WireClient& a = *table.players[0].pClient;
+    auto onlineOfB = [&](Json::Value& bc) {
+        for (const Json::Value& p : bc["players"])
+            if (p["uid"].asInt() == table.players[1].nUid) return p["online"].asInt();
+        return -1;
+    };
+    Json::Value bc;
+    ASSERT_TRUE(a.waitFor(TcpCmd::SRV_ROOM_BC, bc));
+    ASSERT_TRUE(a.waitFor(TcpCmd::SRV_ROOM_BC, bc));
+    EXPECT_EQ(onlineOfB(bc), 1);
+    table.players[1].pClient->close();
+    ASSERT_TRUE(a.waitFor(TcpCmd::SRV_ROOM_BC, bc));
+    EXPECT_EQ(onlineOfB(bc), 0);
+    WireClient back;
+    ASSERT_TRUE(back.connect(table.server.gamePort()));
+    back.send(request(TcpCmd::REQ_CHECK_IN, table.players[1].nUid));
+    ASSERT_TRUE(a.waitFor(TcpCmd::SRV_ROOM_BC, bc));
+    EXPECT_EQ(onlineOfB(bc), 1);
+}
+
 TEST(GameProtocol, ChatVoiceAndTheSameIpReminderReachTheRoom) {
     GameTable table;
     table.join("a");

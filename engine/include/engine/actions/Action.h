@@ -26,7 +26,6 @@ public:
     Action() = default;
 
 protected:
-
     Node* m_pTarget = nullptr;
 
 private:

@@ -1,0 +1,4 @@
+// The click every button handler plays before it acts.
+#pragma once
+
+void playButtonClickSound();

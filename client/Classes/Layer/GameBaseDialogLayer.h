@@ -1,0 +1,49 @@
+// Base of every modal popup. A popup opens only through showDialog(), which queues it on a
+// screen; it is closed by removing it from its parent, and leaving the screen lets the
+// screen show the next queued popup.
+#pragma once
+
+#include <new>
+#include <utility>
+
+#include "engine/scene/Layer.h"
+
+class GameBaseLayer;
+
+class GameBaseDialogLayer : public engine::Layer {
+public:
+    // Queues this dialog on parent; the queue holds one reference until the dialog leaves.
+    void showDialog(GameBaseLayer* pParent);
+    // The entry animation, played when the queue puts the dialog on screen.
+    virtual void onShowDialog() = 0;
+
+    void onExit() override;
+    // Drops the reference showDialog() took; later calls do nothing.
+    void dropQueueReference();
+
+protected:
+    GameBaseDialogLayer() = default;
+
+    // The create(...) of every dialog: allocation without throwing, initDialog(args...), and
+    // an auto-released dialog, or null when initDialog fails.
+    template <typename T, typename... Args>
+    static T* createDialog(Args&&... args)
+    {
+        T* pDialog = new (std::nothrow) T();
+        if (pDialog == nullptr)
+            return nullptr;
+        if (!pDialog->initDialog(std::forward<Args>(args)...)) {
+            delete pDialog;
+            return nullptr;
+        }
+        pDialog->autorelease();
+        return pDialog;
+    }
+
+    GameBaseLayer* m_parentLayer = nullptr;
+
+private:
+    // Set from showDialog() until the queue's reference is dropped: a dialog can leave the
+    // screen more than once (a scene pushed over it), but the reference goes only once.
+    bool m_bHoldsQueueReference = false;
+};

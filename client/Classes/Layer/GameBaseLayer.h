@@ -1,0 +1,68 @@
+// Base of every screen: toasts one at a time, the loading overlay that blocks all input, a
+// queue of modal dialogs shown one at a time, and the two stock dialogs.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "Layer/TouchCallback.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Event;
+class EventListenerTouchOneByOne;
+class Node;
+class Touch;
+}
+
+class GameBaseDialogLayer;
+
+class GameBaseLayer : public engine::Layer {
+public:
+    enum TOAST_TYPE { TOAST_INFO = 1, TOAST_WARNING = 2, TOAST_ERROR = 3 };
+
+    struct ToastMsg {
+        std::string text; // UTF-8
+        TOAST_TYPE type;
+    };
+
+    bool init() override;
+    void onExit() override;
+
+    void toast(const char* text, TOAST_TYPE type);
+    void showToast();
+    void onToastDone(engine::Node* pNode);
+
+    void showLoading();
+    void removeLoading();
+
+    // The dialog is queued on this layer; the caller keeps the pointer to close it later.
+    GameBaseDialogLayer* showConfirmDialog(const char* text, const TouchCallback& onConfirm,
+                                           const TouchCallback& onCancel);
+    GameBaseDialogLayer* showAlarmDialog(const char* text, const TouchCallback& onConfirm);
+
+    virtual void onShowDialogDone();
+    virtual void onShowDialog(GameBaseDialogLayer* dialog);
+
+    bool onBaseLayerTouchBegan(engine::Touch* pTouch, engine::Event* pEvent);
+    void onBaseLayerTouchMoved(engine::Touch* pTouch, engine::Event* pEvent);
+    void onBaseLayerTouchEnded(engine::Touch* pTouch, engine::Event* pEvent);
+
+    GameBaseLayer() = default;
+    ~GameBaseLayer() override;
+
+private:
+    engine::Node* createToastStrip(const ToastMsg& msg);
+    void releaseWaitingWork();
+    engine::EventListenerTouchOneByOne* createLoadingListener();
+    void dropLoadingListener();
+    GameBaseDialogLayer* queueDialog(GameBaseDialogLayer* pDialog);
+
+    bool m_isShowingDialog = false;
+    std::deque<GameBaseDialogLayer*> m_dialogQueue;
+    bool m_isShowingToast = false;
+    std::deque<std::unique_ptr<ToastMsg>> m_toastQueue;
+    engine::Node* m_loadingLayer = nullptr;
+    engine::EventListenerTouchOneByOne* m_loadingListener = nullptr;
+};
