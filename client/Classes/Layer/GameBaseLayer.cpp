@@ -93,10 +93,9 @@ void GameBaseLayer::showToast()
         engine::MoveBy::create(kToastSlideSeconds, engine::Vec2(0.0f, -kToastHeight)),
         engine::DelayTime::create(kToastHoldSeconds),
         engine::MoveBy::create(kToastSlideSeconds, engine::Vec2(0.0f, kToastHeight)),
-        // One step: removing the strip with cleanup stops its sequence, so a step after
-        // the removal would never run and the queue would stall.
-        engine::CallFuncN::create([this, pMsg](engine::Node* pNode) mutable {
-            onToastDone(pNode);
+        engine::CallFuncN::create([this](engine::Node* pNode) { onToastDone(pNode); }),
+        // Due at the same moment as the removal, so it still runs after the strip is gone.
+        engine::CallFunc::create([this, pMsg]() mutable {
             pMsg.reset();
             m_isShowingToast = false;
             showToast();
