@@ -20,7 +20,8 @@ class GameBaseDialogLayer;
 
 class GameBaseLayer : public engine::Layer {
 public:
-    enum TOAST_TYPE { TOAST_INFO = 1, TOAST_WARNING = 2, TOAST_ERROR = 3 };
+    // A fixed underlying type: any int is a valid value (unknown ones draw like TOAST_INFO).
+    enum TOAST_TYPE : int { TOAST_INFO = 1, TOAST_WARNING = 2, TOAST_ERROR = 3 };
 
     struct ToastMsg {
         std::string text; // UTF-8

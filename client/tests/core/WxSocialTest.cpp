@@ -2,6 +2,7 @@
 
 #include "Http/GameHttpClient.h"
 #include "LocalWebServer.h"
+#include "ProcessTempDir.h"
 #include "Platform/DesktopAdapter_Impl.h"
 #include "StepUntil.h"
 #include "TestCertificate.h"
@@ -20,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -37,11 +37,7 @@ const char* const kSecrets[] = {"AT-FIRST-SECRET", "RT-FIRST-SECRET", "AT-SECOND
 
 const std::string& logDirectory()
 {
-    static const std::string s_dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tessaly-wx-XXXXXX").string();
-        return ::mkdtemp(tmpl.data()) != nullptr ? tmpl + "/" : std::string("./");
-    }();
-    return s_dir;
+    return ProcessTempDir::path("tessaly-wx");
 }
 
 // Every line of this process goes to log files the test can read; set before the first line.

@@ -6,6 +6,8 @@
 #include "Layer/GameAlarmDialog.h"
 #include "Layer/GameBaseDialogLayer.h"
 #include "Layer/GameConfirmDialog.h"
+#include "Layer/GameLayerCreator.h"
+#include "engine/scene/Director.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -156,4 +158,32 @@ TEST_F(GameDialogQueueTest, ClosingTheScreenReleasesWaitingDialogsAndToasts)
         engine::EngineTestEnv::step();
     }
     EXPECT_TRUE(childrenAtZ(INT_MAX).empty());
+}
+
+TEST_F(GameDialogQueueTest, DialogLeavingTwiceUnderAPushedSceneIsReleasedOnce)
+{
+    GameBaseDialogLayer* pDialog = m_pLayer->showConfirmDialog("shown", nullptr, nullptr);
+    pDialog->retain();
+    engine::EngineTestEnv::step();
+    engine::Director::getInstance()->pushScene(engine::Scene::create());
+    engine::EngineTestEnv::step();
+    engine::Director::getInstance()->popScene();
+    engine::EngineTestEnv::step();
+    ASSERT_TRUE(pDialog->isRunning());
+    pDialog->removeFromParent();
+    EXPECT_EQ(pDialog->getReferenceCount(), 1); // only ours is left
+    pDialog->release();
+}
+
+TEST_F(GameDialogQueueTest, ScreenThatNeverReachedTheStageFreesItsQueues)
+{
+    GameBaseLayer* pOffStage = GameLayerCreator<GameBaseLayer>::createLayer();
+    pOffStage->showConfirmDialog("first", nullptr, nullptr);
+    GameBaseDialogLayer* pWaiting = pOffStage->showConfirmDialog("waiting", nullptr, nullptr);
+    pWaiting->retain();
+    pOffStage->toast("never shown", GameBaseLayer::TOAST_INFO);
+    pOffStage->toast("queued", GameBaseLayer::TOAST_INFO);
+    engine::EngineTestEnv::step(); // the layer goes with the frame's auto-release
+    EXPECT_EQ(pWaiting->getReferenceCount(), 1);
+    pWaiting->release();
 }

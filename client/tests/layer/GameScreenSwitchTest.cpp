@@ -51,3 +51,26 @@ TEST_F(GameScreenSwitchTest, ButtonOfTheOldScreenSwitchesToANewLayerInTheSameSce
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), m_pScene);
     EXPECT_EQ(m_pScene->getChildren().front(), pNext);
 }
+
+TEST_F(GameScreenSwitchTest, PushedScreenReturnsOnPopAndReplacementEndsTheOldScene)
+{
+    EXPECT_FALSE(GameScreenSwitch::pushScene(nullptr));
+    EXPECT_FALSE(GameScreenSwitch::replaceScene(nullptr));
+    engine::Director* pDirector = engine::Director::getInstance();
+
+    GameBaseLayer* pShop = GameLayerCreator<GameBaseLayer>::createLayer();
+    ASSERT_TRUE(GameScreenSwitch::pushScene(pShop));
+    engine::EngineTestEnv::step();
+    EXPECT_EQ(pShop->getScene(), pDirector->getRunningScene());
+    EXPECT_FALSE(m_pLayer->isRunning());
+    GameScreenSwitch::popScene();
+    engine::EngineTestEnv::step();
+    EXPECT_EQ(pDirector->getRunningScene(), m_pScene);
+    EXPECT_TRUE(m_pLayer->isRunning());
+
+    GameBaseLayer* pHall = GameLayerCreator<GameBaseLayer>::createLayer();
+    ASSERT_TRUE(GameScreenSwitch::replaceScene(pHall));
+    engine::EngineTestEnv::step();
+    EXPECT_EQ(pHall->getScene(), pDirector->getRunningScene());
+    EXPECT_EQ(pDirector->getSceneStackSize(), 1u);
+}

@@ -1,5 +1,7 @@
 #include "JvmTestEnv.h"
 
+#include "ProcessTempDir.h"
+
 #include "Platform/AndroidAdapter_Impl.h"
 #include "engine/app/JniHelper.h"
 #include "Platform/JniEntryPoints.h"
@@ -7,7 +9,6 @@
 #include "Utility/LogUtility.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -70,11 +71,7 @@ void useTemporaryLogDirectory()
 
 const std::string& logDirectory()
 {
-    static const std::string s_dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tessaly-jni-XXXXXX").string();
-        return ::mkdtemp(tmpl.data()) != nullptr ? tmpl + "/" : std::string("./");
-    }();
-    return s_dir;
+    return ProcessTempDir::path("tessaly-jni");
 }
 
 std::string readLogFile(const char* name)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -136,15 +137,19 @@ void ActionManager::stepSlot(std::size_t nIndex, float dt) {
         (!m_setPaused.empty() && m_setPaused.count(slot.pTarget) != 0)) {
         return;
     }
-    // Kept alive through the step: a step may stop this very action (CallFunc, RemoveSelf).
+    // Action and node kept alive through the step: a step may stop this very action or
+    // remove its node (CallFunc, RemoveSelf), and the steps due with it still run.
     Action* pAction = slot.pAction;
+    Node* pTarget = slot.pTarget;
     pAction->retain();
+    pTarget->retain();
     pAction->step(dt);
     if (m_vecSlots[nIndex].pAction == pAction && pAction->isDone()) {
         pAction->stop();
         releaseSlot(nIndex);
     }
     pAction->release();
+    pTarget->release();
 }
 
 void ActionManager::compact() {

@@ -61,32 +61,36 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-void Sequence::startChild(std::size_t nIndex) {
+void Sequence::startChild(std::size_t nIndex, Node* pTarget) {
     if (!m_bCurrentStarted) {
-        m_vecActions[nIndex]->startWithTarget(m_pTarget);
+        m_vecActions[nIndex]->startWithTarget(pTarget);
         m_bCurrentStarted = true;
     }
 }
 
 void Sequence::update(float t) {
+    // Kept for the steps due at this same moment: when one of them stops the sequence (its
+    // node removed with cleanup), the ones after it still run, as a chain of calls would.
+    // The action manager keeps the node alive through the step.
+    Node* pTarget = m_pTarget;
+    bool bStopped = false;
     const double dNow = static_cast<double>(t) * getDuration();
     while (m_nCurrent < m_vecActions.size()) {
         const double dEnd = m_vecStartTimes[m_nCurrent] + m_vecActions[m_nCurrent]->getDuration();
         if (t < 1.0f && dNow + TIME_EPSILON < dEnd) {
             break;
         }
-        startChild(m_nCurrent);
+        startChild(m_nCurrent, pTarget);
         m_vecActions[m_nCurrent]->update(1.0f);
-        if (m_pTarget == nullptr) {
-            return;  // the child's effect stopped this sequence
-        }
         m_vecActions[m_nCurrent]->stop();
         m_bCurrentStarted = false;
         ++m_nCurrent;
+        bStopped = bStopped || m_pTarget == nullptr;
     }
-    if (m_nCurrent < m_vecActions.size() && m_vecActions[m_nCurrent]->getDuration() > 0.0f) {
+    if (!bStopped && m_nCurrent < m_vecActions.size() &&
+        m_vecActions[m_nCurrent]->getDuration() > 0.0f) {
         FiniteTimeAction* pChild = m_vecActions[m_nCurrent];
-        startChild(m_nCurrent);
+        startChild(m_nCurrent, pTarget);
         const double dLocal = (dNow - m_vecStartTimes[m_nCurrent]) / pChild->getDuration();
         pChild->update(static_cast<float>(std::clamp(dLocal, 0.0, 1.0)));
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/actions/CompositeActions.h"
@@ -142,14 +143,32 @@ TEST_F(ActionTimingTest, CallbackMayStopEveryActionOfItsNode) {
     EXPECT_EQ(m_pNode->getPositionX(), 0.0f);
 }
 
-TEST_F(ActionTimingTest, RemoveSelfTakesTheNodeOffAndEndsItsSequence) {
-    bool bAfter = false;
+TEST_F(ActionTimingTest, StepsDueWithARemovalStillRunButLaterOnesDoNot) {
+    // The toast's end: remove the strip with cleanup, then free its message and start the next.
+    EngineTestEnv::step();  // the parent now holds the node's only reference
+    std::vector<std::string> vecSteps;
     Node* pParent = m_pNode->getParent();
-    m_pNode->runAction(Sequence::create(DelayTime::create(0.5f), RemoveSelf::create(),
-                                        CallFunc::create([&] { bAfter = true; })));
+    m_pNode->runAction(Sequence::create(
+        DelayTime::create(0.5f), CallFuncN::create([&](Node* pNode) {
+            pNode->removeFromParentAndCleanup(true);
+            vecSteps.push_back("removed");
+        }),
+        CallFunc::create([&] { vecSteps.push_back("same moment"); }), DelayTime::create(0.1f),
+        CallFunc::create([&] { vecSteps.push_back("later"); })));
     EngineTestEnv::step(60);
     EXPECT_EQ(pParent->getChildrenCount(), 0u);
-    EXPECT_FALSE(bAfter) << "cleanup stopped the rest of the sequence";
+    EXPECT_EQ(vecSteps, (std::vector<std::string>{"removed", "same moment"}));
+}
+
+TEST_F(ActionTimingTest, RemoveSelfEndsTheSequence) {
+    bool bAfter = false;
+    m_pNode->retain();
+    m_pNode->runAction(Sequence::create(RemoveSelf::create(), DelayTime::create(0.1f),
+                                        CallFunc::create([&] { bAfter = true; })));
+    EngineTestEnv::step(60);
+    EXPECT_EQ(m_pNode->getParent(), nullptr);
+    EXPECT_FALSE(bAfter);
+    m_pNode->release();
 }
 
 TEST_F(ActionTimingTest, CallFuncNGetsItsNodeAndInstantsApplyTheirState) {

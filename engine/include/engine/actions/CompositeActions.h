@@ -8,7 +8,9 @@
 namespace engine {
 
 // Runs its actions one after the other. create(a, b, c) or create(a, b, c, nullptr); null
-// entries are skipped, and a sequence of nothing fails (returns null).
+// entries are skipped, and a sequence of nothing fails (returns null). Steps due at the same
+// moment all run, even when one of them stops the sequence (removes its node with cleanup);
+// nothing after that moment does.
 class Sequence : public ActionInterval {
 public:
     template <typename... Actions>
@@ -36,7 +38,7 @@ protected:
 
 private:
     void finishUpTo(std::size_t nEnd);
-    void startChild(std::size_t nIndex);
+    void startChild(std::size_t nIndex, Node* pTarget);
 
     std::vector<FiniteTimeAction*> m_vecActions;
     std::vector<double> m_vecStartTimes;
