@@ -2,6 +2,7 @@
 // something, switched between frames afterwards and dropped for the empty state.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -10,6 +11,9 @@ class Sprite;
 } // namespace engine
 
 namespace MahjongImage {
+
+// Room for every frame name of the tile sheet, the terminating zero included.
+constexpr std::size_t kFrameNameSize = 32;
 
 // Removes the image from its tile and forgets it.
 void remove(engine::Sprite*& pImage);

@@ -6,13 +6,6 @@
 
 #include <cstdio>
 
-namespace {
-
-// Frame names are short: the longest is "mid_show_out_%d.png" with a two-digit code.
-constexpr std::size_t kFrameNameSize = 32;
-
-} // namespace
-
 MidDirMahjong* MidDirMahjong::create(MJ_STATUS eStatus, int nMjValue)
 {
     return engine::createAutoreleased<MidDirMahjong>(eStatus, nMjValue);
@@ -55,7 +48,7 @@ void MidDirMahjong::changeTexture()
         MahjongImage::remove(m_pImage);
         return;
     }
-    char szFrame[kFrameNameSize];
+    char szFrame[MahjongImage::kFrameNameSize];
     if (frameName(szFrame, sizeof(szFrame)))
         MahjongImage::show(this, m_pImage, szFrame, true);
 }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr std::size_t kFrameNameSize = 32;
 constexpr const char* kCoveredFrame = "left_right_covered.png";
 
 } // namespace
@@ -40,7 +39,7 @@ void SideDirMahjong::changeTexture()
         MahjongImage::remove(m_pImage);
         return;
     }
-    char szFrame[kFrameNameSize];
+    char szFrame[MahjongImage::kFrameNameSize];
     if (frameName(szFrame, sizeof(szFrame)))
         MahjongImage::show(this, m_pImage, szFrame, false);
 }
