@@ -15,11 +15,10 @@ bool GameAlarmDialog::initDialog(const char* text, const TouchCallback& onConfir
 {
     if (!engine::Layer::init())
         return false;
-    m_rootNode = StockDialogFrame::attach(this);
     StockDialogWidgets widgets;
-    if (m_rootNode == nullptr || !StockDialogFrame::findWidgets(m_rootNode, widgets))
+    m_rootNode = StockDialogFrame::build(this, text, widgets);
+    if (m_rootNode == nullptr)
         return false;
-    widgets.pMsg->setString(text != nullptr ? text : "");
     widgets.pConfirm->addTouchEventListener(onConfirm);
     widgets.pConfirm->setPositionX(VisibleRect::left().x);
     widgets.pCancel->setVisible(false);

@@ -14,11 +14,10 @@ bool GameConfirmDialog::initDialog(const char* text, const TouchCallback& onConf
 {
     if (!engine::Layer::init())
         return false;
-    m_rootNode = StockDialogFrame::attach(this);
     StockDialogWidgets widgets;
-    if (m_rootNode == nullptr || !StockDialogFrame::findWidgets(m_rootNode, widgets))
+    m_rootNode = StockDialogFrame::build(this, text, widgets);
+    if (m_rootNode == nullptr)
         return false;
-    widgets.pMsg->setString(text != nullptr ? text : "");
     widgets.pConfirm->addTouchEventListener(onConfirm);
     widgets.pCancel->addTouchEventListener(onCancel);
     widgets.pClose->addTouchEventListener(onCancel);

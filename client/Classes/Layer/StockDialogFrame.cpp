@@ -37,6 +37,15 @@ T* findWidget(engine::Node* pRoot, const char* name)
 
 } // namespace
 
+engine::Node* StockDialogFrame::build(engine::Layer* pDialog, const char* text, StockDialogWidgets& widgets)
+{
+    engine::Node* pRoot = attach(pDialog);
+    if (pRoot == nullptr || !findWidgets(pRoot, widgets))
+        return nullptr;
+    widgets.pMsg->setString(text != nullptr ? text : "");
+    return pRoot;
+}
+
 engine::Node* StockDialogFrame::attach(engine::Layer* pDialog)
 {
     engine::Node* pRoot = engine::LayoutReader::createNodeWithFile(kLayoutFile);

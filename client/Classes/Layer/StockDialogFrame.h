@@ -20,12 +20,15 @@ struct StockDialogWidgets {
 
 class StockDialogFrame {
 public:
-    // Adds a full-screen dimming rectangle holding the layout to pDialog and makes it swallow
-    // every touch under the dialog. Returns the layout's root, or null (logged) when the
-    // layout does not load.
-    static engine::Node* attach(engine::Layer* pDialog);
-    // The layout's widgets; false (logged) when one is missing.
-    static bool findWidgets(engine::Node* pRoot, StockDialogWidgets& widgets);
+    // Adds a full-screen dimming rectangle holding the layout to pDialog, makes it swallow
+    // every touch under the dialog, finds the layout's widgets and shows the text (null as
+    // empty) in "Text_Msg". Returns the layout's root, or null (logged) when the layout does
+    // not load or lacks a widget.
+    static engine::Node* build(engine::Layer* pDialog, const char* text, StockDialogWidgets& widgets);
     // Centred on the window, the root grows from nothing to full size.
     static void playEntry(engine::Node* pRoot);
+
+private:
+    static engine::Node* attach(engine::Layer* pDialog);
+    static bool findWidgets(engine::Node* pRoot, StockDialogWidgets& widgets);
 };
