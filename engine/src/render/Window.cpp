@@ -211,6 +211,9 @@ void Window::handleWindowEvent(const SDL_Event& event)
 {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        if (m_bMinimized)
+            break;  // hidden while minimised (or the reverse) is one change
         m_bMinimized = true;
         if (m_bTouching) {
             m_bTouching = false;
@@ -220,6 +223,7 @@ void Window::handleWindowEvent(const SDL_Event& event)
             m_fnMinimize();
         break;
     case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
         if (m_bMinimized && m_fnRestore)
             m_fnRestore();
         m_bMinimized = false;

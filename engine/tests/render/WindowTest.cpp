@@ -106,7 +106,9 @@ TEST_F(WindowTest, KeysTextAndWindowChangesArrive)
     input.type = SDL_TEXTINPUT;
     SDL_strlcpy(input.text.text, "中", sizeof input.text.text);
     push(input);
-    for (Uint8 change : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
+    // Minimised or hidden, then restored or shown: each pair is one change.
+    for (Uint8 change : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN,
+                         SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}) {
         SDL_Event window{};
         window.type = SDL_WINDOWEVENT;
         window.window.event = change;
@@ -119,8 +121,8 @@ TEST_F(WindowTest, KeysTextAndWindowChangesArrive)
 
     EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::KEY_BACK, KeyCode::KEY_BACKSPACE}));
     EXPECT_EQ(typed, "中");
-    EXPECT_EQ(nMinimized, 1);
-    EXPECT_EQ(nRestored, 1);  // a restore without a minimise first is no change
+    EXPECT_EQ(nMinimized, 2);
+    EXPECT_EQ(nRestored, 2);  // a restore without a minimise first is no change
     EXPECT_EQ(nQuit, 1);
     EXPECT_TRUE(m_pWindow->isQuitRequested());
 }
