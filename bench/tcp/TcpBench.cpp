@@ -35,13 +35,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Log lines are still formatted; only the terminal is spared.
-const bool s_bQuietConsole = [] {
+// Log lines are still formatted; only the terminal is spared. Set from each benchmark: a
+// static initialiser here may run before the logger's own and be overwritten.
+void quietConsole()
+{
     LogUtility::setConsoleSink([](const char*) {});
-    return true;
-}();
+}
 
-double s_fParseOnlyRate = 0.0;
+std::vector<double> s_vecParseOnlyRates; // one per repetition
+
+double percentile(std::vector<double> vecValues, double fShare)
+{
+    std::sort(vecValues.begin(), vecValues.end());
+    return vecValues[static_cast<std::size_t>(fShare * static_cast<double>(vecValues.size() - 1))];
+}
+
+double median(const std::vector<double>& vecValues)
+{
+    return vecValues.empty() ? 0.0 : percentile(vecValues, 0.5);
+}
 
 class CountingReceiver : public TcpMsgReceiver, public TcpEventCB {
 public:
@@ -111,18 +123,19 @@ long dispatchedPerCycle()
 
 void BM_JsonParseOnly(benchmark::State& state)
 {
+    quietConsole();
     const std::vector<std::string> vecMix = trafficMix();
+    Json::Reader reader; // reused, as the read procedure does
     const auto start = Clock::now();
     for (auto _ : state) {
         for (const std::string& strText : vecMix) {
             Json::Value value;
-            Json::Reader reader;
             benchmark::DoNotOptimize(reader.parse(strText.data(), strText.data() + strText.size(), value, false));
         }
     }
     const double fSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * vecMix.size()));
-    s_fParseOnlyRate = static_cast<double>(state.iterations() * vecMix.size()) / fSeconds;
+    s_vecParseOnlyRates.push_back(static_cast<double>(state.iterations() * vecMix.size()) / fSeconds);
 }
 
 class DiscardingSink : public TcpFrameSink {
@@ -134,6 +147,7 @@ public:
 // The event thread's share alone: cut, unmask, log and parse from an input buffer.
 void BM_ReadProcedure(benchmark::State& state)
 {
+    quietConsole();
     const std::string strBytes = encodeMix(1);
     TcpFrameReader reader;
     DiscardingSink sink;
@@ -151,6 +165,7 @@ void BM_ReadProcedure(benchmark::State& state)
 void BM_ReceivePath(benchmark::State& state)
 {
     constexpr int kCycles = 200;
+    quietConsole();
     ScriptedGameServer server;
     engine::Director::getInstance()->setStepping(1e-6);
     Connection connection(server.getPort());
@@ -160,22 +175,17 @@ void BM_ReceivePath(benchmark::State& state)
     for (auto _ : state) {
         const long nTarget = connection.m_receiver.m_nMessages + nPerBatch;
         std::thread sender([&] { server.sendRaw(strBytes); });
+        // As many main-thread passes as the loop allows: a frame pace would cap the rate.
         while (connection.m_receiver.m_nMessages < nTarget) {
             engine::Director::getInstance()->mainLoop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::yield();
         }
         sender.join();
     }
     const auto nFrames = static_cast<int64_t>(state.iterations()) * kCycles * static_cast<int64_t>(trafficMix().size());
     const double fSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetItemsProcessed(nFrames);
-    state.counters["vs_parse_only"] = static_cast<double>(nFrames) / fSeconds / s_fParseOnlyRate;
-}
-
-double percentile(std::vector<double> vecValues, double fShare)
-{
-    std::sort(vecValues.begin(), vecValues.end());
-    return vecValues[static_cast<std::size_t>(fShare * static_cast<double>(vecValues.size() - 1))];
+    state.counters["vs_parse_only"] = static_cast<double>(nFrames) / fSeconds / median(s_vecParseOnlyRates);
 }
 
 // A real 60-fps frame loop; the server writes a time-stamped discard every 7.3 ms.
@@ -290,8 +300,9 @@ void BM_IdleConnection(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_JsonParseOnly);
-BENCHMARK(BM_ReadProcedure);
-BENCHMARK(BM_ReceivePath)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Throughput figures vary run to run on a shared machine: the median of several is reported.
+BENCHMARK(BM_JsonParseOnly)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadProcedure)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReceivePath)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LatencyToReceiver)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleConnection)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
