@@ -42,17 +42,10 @@ void quietConsole()
     LogUtility::setConsoleSink([](const char*) {});
 }
 
-std::vector<double> s_vecParseOnlyRates; // one per repetition
-
 double percentile(std::vector<double> vecValues, double fShare)
 {
     std::sort(vecValues.begin(), vecValues.end());
     return vecValues[static_cast<std::size_t>(fShare * static_cast<double>(vecValues.size() - 1))];
-}
-
-double median(const std::vector<double>& vecValues)
-{
-    return vecValues.empty() ? 0.0 : percentile(vecValues, 0.5);
 }
 
 class CountingReceiver : public TcpMsgReceiver, public TcpEventCB {
@@ -121,21 +114,28 @@ long dispatchedPerCycle()
     return n;
 }
 
-void BM_JsonParseOnly(benchmark::State& state)
+// jsoncpp alone on the mix, nCycles times, with the read procedure's parse call.
+double parseMixSeconds(const std::vector<std::string>& vecMix, int nCycles)
 {
-    quietConsole();
-    const std::vector<std::string> vecMix = trafficMix();
     Json::Reader reader; // reused, as the read procedure does
     const auto start = Clock::now();
-    for (auto _ : state) {
+    for (int i = 0; i < nCycles; ++i) {
         for (const std::string& strText : vecMix) {
             Json::Value value;
             benchmark::DoNotOptimize(reader.parse(strText.data(), strText.data() + strText.size(), value, false));
         }
     }
-    const double fSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_JsonParseOnly(benchmark::State& state)
+{
+    quietConsole();
+    const std::vector<std::string> vecMix = trafficMix();
+    for (auto _ : state) {
+        parseMixSeconds(vecMix, 1);
+    }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * vecMix.size()));
-    s_vecParseOnlyRates.push_back(static_cast<double>(state.iterations() * vecMix.size()) / fSeconds);
 }
 
 class DiscardingSink : public TcpFrameSink {
@@ -161,7 +161,8 @@ void BM_ReadProcedure(benchmark::State& state)
 }
 
 // Frames from a loopback server through unmask, parse, receive queue, dispatch list and the
-// main-thread pass to the receiver.
+// main-thread pass to the receiver. Each iteration also times jsoncpp alone on the same texts
+// (not counted in the benchmark's time), so both rates see the same machine load.
 void BM_ReceivePath(benchmark::State& state)
 {
     constexpr int kCycles = 200;
@@ -171,8 +172,14 @@ void BM_ReceivePath(benchmark::State& state)
     Connection connection(server.getPort());
     const std::string strBytes = encodeMix(kCycles);
     const long nPerBatch = kCycles * dispatchedPerCycle();
-    const auto start = Clock::now();
+    const std::vector<std::string> vecMix = trafficMix();
+    double fParseSeconds = 0.0;
+    double fPathSeconds = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
+        fParseSeconds += parseMixSeconds(vecMix, kCycles);
+        state.ResumeTiming();
+        const auto start = Clock::now();
         const long nTarget = connection.m_receiver.m_nMessages + nPerBatch;
         std::thread sender([&] { server.sendRaw(strBytes); });
         // As many main-thread passes as the loop allows: a frame pace would cap the rate.
@@ -181,11 +188,13 @@ void BM_ReceivePath(benchmark::State& state)
             std::this_thread::yield();
         }
         sender.join();
+        fPathSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    const auto nFrames = static_cast<int64_t>(state.iterations()) * kCycles * static_cast<int64_t>(trafficMix().size());
-    const double fSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetItemsProcessed(nFrames);
-    state.counters["vs_parse_only"] = static_cast<double>(nFrames) / fSeconds / median(s_vecParseOnlyRates);
+    const auto fFrames = static_cast<double>(state.iterations() * kCycles * vecMix.size());
+    state.SetItemsProcessed(static_cast<int64_t>(fFrames));
+    state.counters["path_per_s"] = fFrames / fPathSeconds;
+    state.counters["parse_per_s"] = fFrames / fParseSeconds;
+    state.counters["vs_parse_only"] = fParseSeconds / fPathSeconds;
 }
 
 // A real 60-fps frame loop; the server writes a time-stamped discard every 7.3 ms.
