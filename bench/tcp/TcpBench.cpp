@@ -35,13 +35,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Log lines are still formatted; only the terminal is spared.
-const bool s_bQuietConsole = [] {
+// Log lines are still formatted; only the terminal is spared. Set from each benchmark: a
+// static initialiser here may run before the logger's own and be overwritten.
+void quietConsole()
+{
     LogUtility::setConsoleSink([](const char*) {});
-    return true;
-}();
+}
 
-double s_fParseOnlyRate = 0.0;
+double percentile(std::vector<double> vecValues, double fShare)
+{
+    std::sort(vecValues.begin(), vecValues.end());
+    return vecValues[static_cast<std::size_t>(fShare * static_cast<double>(vecValues.size() - 1))];
+}
 
 class CountingReceiver : public TcpMsgReceiver, public TcpEventCB {
 public:
@@ -109,20 +114,28 @@ long dispatchedPerCycle()
     return n;
 }
 
-void BM_JsonParseOnly(benchmark::State& state)
+// jsoncpp alone on the mix, nCycles times, with the read procedure's parse call.
+double parseMixSeconds(const std::vector<std::string>& vecMix, int nCycles)
 {
-    const std::vector<std::string> vecMix = trafficMix();
+    Json::Reader reader; // reused, as the read procedure does
     const auto start = Clock::now();
-    for (auto _ : state) {
+    for (int i = 0; i < nCycles; ++i) {
         for (const std::string& strText : vecMix) {
             Json::Value value;
-            Json::Reader reader;
             benchmark::DoNotOptimize(reader.parse(strText.data(), strText.data() + strText.size(), value, false));
         }
     }
-    const double fSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_JsonParseOnly(benchmark::State& state)
+{
+    quietConsole();
+    const std::vector<std::string> vecMix = trafficMix();
+    for (auto _ : state) {
+        parseMixSeconds(vecMix, 1);
+    }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * vecMix.size()));
-    s_fParseOnlyRate = static_cast<double>(state.iterations() * vecMix.size()) / fSeconds;
 }
 
 class DiscardingSink : public TcpFrameSink {
@@ -134,6 +147,7 @@ public:
 // The event thread's share alone: cut, unmask, log and parse from an input buffer.
 void BM_ReadProcedure(benchmark::State& state)
 {
+    quietConsole();
     const std::string strBytes = encodeMix(1);
     TcpFrameReader reader;
     DiscardingSink sink;
@@ -147,35 +161,40 @@ void BM_ReadProcedure(benchmark::State& state)
 }
 
 // Frames from a loopback server through unmask, parse, receive queue, dispatch list and the
-// main-thread pass to the receiver.
+// main-thread pass to the receiver. Each iteration also times jsoncpp alone on the same texts
+// (not counted in the benchmark's time), so both rates see the same machine load.
 void BM_ReceivePath(benchmark::State& state)
 {
     constexpr int kCycles = 200;
+    quietConsole();
     ScriptedGameServer server;
     engine::Director::getInstance()->setStepping(1e-6);
     Connection connection(server.getPort());
     const std::string strBytes = encodeMix(kCycles);
     const long nPerBatch = kCycles * dispatchedPerCycle();
-    const auto start = Clock::now();
+    const std::vector<std::string> vecMix = trafficMix();
+    double fParseSeconds = 0.0;
+    double fPathSeconds = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
+        fParseSeconds += parseMixSeconds(vecMix, kCycles);
+        state.ResumeTiming();
+        const auto start = Clock::now();
         const long nTarget = connection.m_receiver.m_nMessages + nPerBatch;
         std::thread sender([&] { server.sendRaw(strBytes); });
+        // As many main-thread passes as the loop allows: a frame pace would cap the rate.
         while (connection.m_receiver.m_nMessages < nTarget) {
             engine::Director::getInstance()->mainLoop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::yield();
         }
         sender.join();
+        fPathSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    const auto nFrames = static_cast<int64_t>(state.iterations()) * kCycles * static_cast<int64_t>(trafficMix().size());
-    const double fSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetItemsProcessed(nFrames);
-    state.counters["vs_parse_only"] = static_cast<double>(nFrames) / fSeconds / s_fParseOnlyRate;
-}
-
-double percentile(std::vector<double> vecValues, double fShare)
-{
-    std::sort(vecValues.begin(), vecValues.end());
-    return vecValues[static_cast<std::size_t>(fShare * static_cast<double>(vecValues.size() - 1))];
+    const auto fFrames = static_cast<double>(state.iterations() * kCycles * vecMix.size());
+    state.SetItemsProcessed(static_cast<int64_t>(fFrames));
+    state.counters["path_per_s"] = fFrames / fPathSeconds;
+    state.counters["parse_per_s"] = fFrames / fParseSeconds;
+    state.counters["vs_parse_only"] = fParseSeconds / fPathSeconds;
 }
 
 // A real 60-fps frame loop; the server writes a time-stamped discard every 7.3 ms.
@@ -290,8 +309,9 @@ void BM_IdleConnection(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_JsonParseOnly);
-BENCHMARK(BM_ReadProcedure);
-BENCHMARK(BM_ReceivePath)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Throughput figures vary run to run on a shared machine: the median of several is reported.
+BENCHMARK(BM_JsonParseOnly)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadProcedure)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReceivePath)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LatencyToReceiver)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleConnection)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -14,7 +14,8 @@ public:
     SyncQueue(const SyncQueue&) = delete;
     SyncQueue& operator=(const SyncQueue&) = delete;
 
-    // Appends x; blocks while the queue is full.
+    // Appends x; blocks while the queue is full. The signal follows the unlock so the woken
+    // taker does not at once block again on the mutex still held here.
     void Put(const T& x)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -23,10 +24,12 @@ public:
             m_notFull.wait(lock);
         }
         m_listQueue.push_back(x);
+        lock.unlock();
         m_notEmpty.notify_one();
     }
 
-    // Removes the oldest element into x; blocks while the queue is empty.
+    // Removes the oldest element into x; blocks while the queue is empty. Signals after the
+    // unlock, like Put.
     void Take(T& x)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -36,6 +39,7 @@ public:
         }
         x = m_listQueue.front();
         m_listQueue.pop_front();
+        lock.unlock();
         m_notFull.notify_one();
     }
 

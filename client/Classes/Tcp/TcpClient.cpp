@@ -317,6 +317,7 @@ void TcpClient::readCheckCallback(evutil_socket_t, short, void* pContext)
 void TcpClient::runReadProcedure()
 {
     m_eStatus = STATUS_CONNECTED;
+    m_freeList.freeAll();
     if (m_reader.read(bufferevent_get_input(m_pEventBuf), *this) ==
         TcpFrameReader::READ_PROTOCOL_ERROR) {
         dropConnection();
@@ -535,13 +536,15 @@ void TcpClient::onSocketDataDispatch(float)
     m_bDispatching = true;
     std::deque<Json::Value*> dequeMessages = m_book.takeMessages();
     std::deque<Json::Value*> dequeKept;
+    std::vector<Json::Value*> vecDone;
     for (Json::Value* pMessage : dequeMessages) {
         if (deliverMessage(*pMessage)) {
-            delete pMessage;
+            vecDone.push_back(pMessage);
         } else {
             dequeKept.push_back(pMessage);
         }
     }
+    m_freeList.giveBack(vecDone);
     m_book.keepMessages(dequeKept);
     m_bDispatching = false;
     for (auto& posted : m_vecPostedInPass) {

@@ -21,6 +21,7 @@
 #include "Tcp/TcpClientSettings.h"
 #include "Tcp/TcpFrameReader.h"
 #include "Tcp/TcpFrameSink.h"
+#include "Tcp/TcpFreeList.h"
 #include "Tcp/TcpMsgCallback.h"
 #include "Tcp/TcpRequestBook.h"
 #include "engine/scene/Node.h"
@@ -138,6 +139,7 @@ private:
     SyncQueue<TcpMsg*> m_requestQueue{32};
     SyncQueue<Json::Value*> m_receiveQueue{32};
     TcpRequestBook m_book;
+    TcpFreeList m_freeList; // delivered messages, freed by the event thread
     TcpMsgReceiver* m_pReceiver = nullptr;
 
     event* m_pReadCheckEvent = nullptr;

@@ -1,7 +1,6 @@
 #include "Tcp/TcpFrameReader.h"
 
 #include <event2/buffer.h>
-#include <json/reader.h>
 
 #include <exception>
 #include <new>
@@ -15,7 +14,7 @@ namespace {
 
 // Null for text that is not a JSON object; deep nesting makes the parser throw, which counts
 // as invalid too.
-Json::Value* parseMessage(const char* pText, std::uint32_t nLength)
+Json::Value* parseMessage(Json::Reader& reader, const char* pText, std::uint32_t nLength)
 {
     Json::Value* pValue = new (std::nothrow) Json::Value;
     if (!pValue) {
@@ -23,7 +22,6 @@ Json::Value* parseMessage(const char* pText, std::uint32_t nLength)
     }
     bool bParsed = false;
     try {
-        Json::Reader reader;
         bParsed = reader.parse(pText, pText + nLength, *pValue, false);
     } catch (const std::exception&) {
         bParsed = false;
@@ -99,7 +97,7 @@ void TcpFrameReader::takeFrame(evbuffer* pInput, std::uint32_t nLength, TcpFrame
     m_pRecvBuf[nLength] = '\0';
     TLOG_MESSAGE("TCP Received message:%s", m_pRecvBuf);
 
-    Json::Value* pMessage = parseMessage(m_pRecvBuf, nLength);
+    Json::Value* pMessage = parseMessage(m_jsonReader, m_pRecvBuf, nLength);
     if (!pMessage) {
         TLOG_ERROR("###### Message json value is invalid");
         return;

@@ -2,6 +2,8 @@
 // Partial frames stay buffered; the receive buffer grows to the largest frame seen.
 #pragma once
 
+#include <json/reader.h>
+
 #include <cstdint>
 
 #include "Tcp/TcpFrame.h"
@@ -34,4 +36,6 @@ private:
     unsigned char m_cMask;
     std::uint32_t m_nCapacity = 65536;
     char* m_pRecvBuf;
+    // Reused: a fresh reader allocates its parse stack for every frame.
+    Json::Reader m_jsonReader;
 };
