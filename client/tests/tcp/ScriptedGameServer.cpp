@@ -84,7 +84,11 @@ void ScriptedGameServer::stopListening()
     if (nFd >= 0) {
         ::close(nFd);
         (void)!::write(m_nWakeFds[1], "x", 1); // the server thread's poll lets go of it
-        bindPort();
+        // The port is free only once the poll has let go; until the reservation holds it,
+        // another test's listener or the retrying client itself could take it.
+        for (int nTries = 0; !bindPort() && nTries < 1000; ++nTries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 }
 
