@@ -31,7 +31,7 @@ function(tessaly_test name)
     list(REMOVE_DUPLICATES labels)
     set_property(DIRECTORY PROPERTY LABELS ${labels})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
 
 function(tessaly_bench name)
