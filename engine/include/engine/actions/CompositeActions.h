@@ -7,6 +7,25 @@
 
 namespace engine {
 
+namespace detail {
+
+// The non-null actions of a create(a, b, c[, nullptr]) call, in order.
+inline void appendAction(std::vector<FiniteTimeAction*>& vec, FiniteTimeAction* pAction) {
+    if (pAction != nullptr) {
+        vec.push_back(pAction);
+    }
+}
+inline void appendAction(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
+
+template <typename... Actions>
+std::vector<FiniteTimeAction*> collectActions(Actions... actions) {
+    std::vector<FiniteTimeAction*> vecActions;
+    (appendAction(vecActions, actions), ...);
+    return vecActions;
+}
+
+} // namespace detail
+
 // Runs its actions one after the other. create(a, b, c) or create(a, b, c, nullptr); null
 // entries are skipped, and a sequence of nothing fails (returns null). Steps due at the same
 // moment all run, even when one of them stops the sequence (removes its node with cleanup);
@@ -15,9 +34,7 @@ class Sequence : public ActionInterval {
 public:
     template <typename... Actions>
     static Sequence* create(Actions... actions) {
-        std::vector<FiniteTimeAction*> vecActions;
-        (appendAction(vecActions, actions), ...);
-        return createWithVector(vecActions);
+        return createWithVector(detail::collectActions(actions...));
     }
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& vecActions);
     bool init(const std::vector<FiniteTimeAction*>& vecActions);
@@ -27,14 +44,6 @@ public:
     void stop() override;
     void update(float t) override;
     Sequence() = default;
-
-protected:
-    static void appendAction(std::vector<FiniteTimeAction*>& vec, FiniteTimeAction* pAction) {
-        if (pAction != nullptr) {
-            vec.push_back(pAction);
-        }
-    }
-    static void appendAction(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
 
 private:
     void finishUpTo(std::size_t nEnd);
@@ -51,9 +60,7 @@ class Spawn : public ActionInterval {
 public:
     template <typename... Actions>
     static Spawn* create(Actions... actions) {
-        std::vector<FiniteTimeAction*> vecActions;
-        (appendAction(vecActions, actions), ...);
-        return createWithVector(vecActions);
+        return createWithVector(detail::collectActions(actions...));
     }
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& vecActions);
     bool init(const std::vector<FiniteTimeAction*>& vecActions);
@@ -63,14 +70,6 @@ public:
     void stop() override;
     void update(float t) override;
     Spawn() = default;
-
-protected:
-    static void appendAction(std::vector<FiniteTimeAction*>& vec, FiniteTimeAction* pAction) {
-        if (pAction != nullptr) {
-            vec.push_back(pAction);
-        }
-    }
-    static void appendAction(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
 
 private:
     std::vector<FiniteTimeAction*> m_vecActions;
