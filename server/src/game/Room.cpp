@@ -191,11 +191,7 @@ void Room::onReady(int index) {
     Seat& s = m_arrSeats[index];
     if (m_eState != State::Waiting || s.nStatus == SEAT_READY) return;
     s.nStatus = SEAT_READY;
-    Json::Value m;
-    m["cmd"] = TcpCmd::SRV_PLAYER_READY_BC;
-    m["roomid"] = m_config.nRoomId;
-    m["uid"] = s.nUid;
-    m["seatid"] = index;
+    Json::Value m = RoomMessages::fromSeat(TcpCmd::SRV_PLAYER_READY_BC, m_config.nRoomId, s.nUid, index);
     broadcast(m);
     startRoundIfAllReady();
 }
@@ -258,11 +254,7 @@ void Room::onChat(int index, const Json::Value& msg) {
         SLOG_WARN("room %d: malformed chat from seat %d ignored", m_config.nRoomId, index);
         return;
     }
-    Json::Value m;
-    m["cmd"] = TcpCmd::SRV_NORMAL_CHAT;
-    m["roomid"] = m_config.nRoomId;
-    m["uid"] = m_arrSeats[index].nUid;
-    m["seatid"] = index;
+    Json::Value m = RoomMessages::fromSeat(TcpCmd::SRV_NORMAL_CHAT, m_config.nRoomId, m_arrSeats[index].nUid, index);
     m["type"] = type.asInt();
     m["tag"] = tag.asInt();
     m["message"] = text.asString();
@@ -276,11 +268,7 @@ void Room::onVoice(int index, const Json::Value& msg) {
         SLOG_WARN("room %d: malformed voice message from seat %d ignored", m_config.nRoomId, index);
         return;
     }
-    Json::Value m;
-    m["cmd"] = TcpCmd::SRV_VOICE_CHAT;
-    m["roomid"] = m_config.nRoomId;
-    m["uid"] = m_arrSeats[index].nUid;
-    m["seatid"] = index;
+    Json::Value m = RoomMessages::fromSeat(TcpCmd::SRV_VOICE_CHAT, m_config.nRoomId, m_arrSeats[index].nUid, index);
     m["sound_url"] = url.asString();
     m["time_sec"] = length.asInt();
     broadcast(m);

@@ -23,12 +23,17 @@ Json::Value RoomMessages::player(const Seat& seat, int seatIndex, int roomTicket
     return p;
 }
 
-Json::Value RoomMessages::entered(int roomId, int uid, int seatIndex, int gameType, int boardChoose) {
+Json::Value RoomMessages::fromSeat(int cmd, int roomId, int uid, int seatIndex) {
     Json::Value m;
-    m["cmd"] = TcpCmd::SRV_ENTER_ROOM_UC;
-    m["uid"] = uid;
+    m["cmd"] = cmd;
     m["roomid"] = roomId;
+    m["uid"] = uid;
     m["seatid"] = seatIndex;
+    return m;
+}
+
+Json::Value RoomMessages::entered(int roomId, int uid, int seatIndex, int gameType, int boardChoose) {
+    Json::Value m = fromSeat(TcpCmd::SRV_ENTER_ROOM_UC, roomId, uid, seatIndex);
     m["game_type"] = gameType;
     m["board_choose"] = boardChoose;
     return m;

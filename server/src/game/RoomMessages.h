@@ -12,6 +12,8 @@ class RoomMessages {
 public:
     // The twelve keys of a player record.
     static Json::Value player(const Seat& seat, int seatIndex, int roomTicket, bool online);
+    // The head every message about one seated player starts with: cmd, roomid, uid, seatid.
+    static Json::Value fromSeat(int cmd, int roomId, int uid, int seatIndex);
     static Json::Value entered(int roomId, int uid, int seatIndex, int gameType, int boardChoose);
     static Json::Value refused(int roomId, const std::string& text);
     static Json::Value checkIn(int uid, int roomId);
