@@ -212,23 +212,3 @@ void AndroidAdapter_Impl::PlayRecord(const char* data, int size)
     }
     m.release();
 }
-
-void AndroidAdapter_Impl::OnCallbackNecessary(const char* name, int code, const char* data)
-{
-    m_registry.raiseCallback(name, code, data);
-}
-
-void AndroidAdapter_Impl::OnPlatformEvent(const char* event, const char* data)
-{
-    m_registry.raiseEvent(event, data);
-}
-
-void AndroidAdapter_Impl::RegisterPlatformEvent(const char* event, PlatformEventHandler handler)
-{
-    m_registry.registerEvent(event, std::move(handler));
-}
-
-void AndroidAdapter_Impl::RemovePlatformEvent(const char* event)
-{
-    m_registry.removeEvent(event);
-}

@@ -2,11 +2,10 @@
 // answers and events coming back through the two native entry points.
 #pragma once
 
-#include "Platform/IPlatformAdapter.h"
 #include "Platform/JNICM.h"
-#include "Platform/PlatformRegistry.h"
+#include "Platform/PlatformAdapterBase.h"
 
-class AndroidAdapter_Impl : public IPlatformAdapter {
+class AndroidAdapter_Impl : public PlatformAdapterBase {
 public:
     static constexpr const char* JAVA_CLASS = "com/quillmont/tessaly/GameJniImpl";
 
@@ -26,10 +25,6 @@ public:
     std::string StopRecord() override;
     int GetVoiceDecibel() override;
     void PlayRecord(const char* data, int size) override;
-    void OnCallbackNecessary(const char* name, int code, const char* data) override;
-    void OnPlatformEvent(const char* event, const char* data) override;
-    void RegisterPlatformEvent(const char* event, PlatformEventHandler handler) override;
-    void RemovePlatformEvent(const char* event) override;
 
 private:
     // The method, or an invalid one after the error line naming operation.
@@ -37,5 +32,4 @@ private:
     static void callVoid(const char* operation, const char* method);
     static std::string callString(const char* operation, const char* method);
 
-    PlatformRegistry m_registry;
 };

@@ -198,23 +198,3 @@ void DesktopAdapter_Impl::PlayRecord(const char* data, int size)
     }
     engine::AudioEngine::getInstance()->playClip(strWav);
 }
-
-void DesktopAdapter_Impl::OnCallbackNecessary(const char* name, int code, const char* data)
-{
-    m_registry.raiseCallback(name, code, data);
-}
-
-void DesktopAdapter_Impl::OnPlatformEvent(const char* event, const char* data)
-{
-    m_registry.raiseEvent(event, data);
-}
-
-void DesktopAdapter_Impl::RegisterPlatformEvent(const char* event, PlatformEventHandler handler)
-{
-    m_registry.registerEvent(event, std::move(handler));
-}
-
-void DesktopAdapter_Impl::RemovePlatformEvent(const char* event)
-{
-    m_registry.removeEvent(event);
-}

@@ -2,8 +2,7 @@
 // play against the local server); otherwise the client behaves as on a phone without WeChat.
 #pragma once
 
-#include "Platform/IPlatformAdapter.h"
-#include "Platform/PlatformRegistry.h"
+#include "Platform/PlatformAdapterBase.h"
 
 #include "engine/audio/Microphone.h"
 
@@ -14,7 +13,7 @@ namespace engine {
 class EventListenerKeyboard;
 }
 
-class DesktopAdapter_Impl : public IPlatformAdapter {
+class DesktopAdapter_Impl : public PlatformAdapterBase {
 public:
     // The stored setting that turns the WeChat simulation on (the --wechat-sim switch too).
     static constexpr const char* KEY_WECHAT_SIM = "desktop_wechat_sim";
@@ -51,10 +50,6 @@ public:
     int GetVoiceDecibel() override;
     // Plays a recording in the form StopRecord gives.
     void PlayRecord(const char* data, int size) override;
-    void OnCallbackNecessary(const char* name, int code, const char* data) override;
-    void OnPlatformEvent(const char* event, const char* data) override;
-    void RegisterPlatformEvent(const char* event, PlatformEventHandler handler) override;
-    void RemovePlatformEvent(const char* event) override;
 
 private:
     enum class Recording { None, Microphone, Tone };
@@ -64,7 +59,6 @@ private:
     void answerSimulated(const char* name, PlatformCallback callback, const std::string& data);
     void onPayConfirmed(bool bPaid, const std::string& strDescription);
 
-    PlatformRegistry m_registry;
     engine::EventListenerKeyboard* m_pBackKey = nullptr;
     bool m_bWeChatSim = false;
     std::string m_strDeviceId;
