@@ -43,3 +43,9 @@ function(tessaly_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# "format": every C++ file follows .clang-format.
+if(TESSALY_BUILD_TESTS)
+  add_test(NAME format COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-format.sh)
+  set_tests_properties(format PROPERTIES LABELS format)
+endif()
