@@ -19,7 +19,8 @@ public:
     float m_fTotal = 0.0f;
 };
 
-void animate(Node* pNode, int nIndex) {
+void animate(Node* pNode, int nIndex)
+{
     if (nIndex % 2 == 0) {
         pNode->runAction(RepeatForever::create(Sequence::create(
             MoveBy::create(0.5f, Vec2(10.0f, 0.0f)), MoveBy::create(0.5f, Vec2(-10.0f, 0.0f)))));
@@ -32,7 +33,8 @@ void animate(Node* pNode, int nIndex) {
 
 // nNodes nodes under the scene, every tenth a branch holding the next nine, so the tree has
 // some depth: half run an action, the other half a timer.
-Scene* buildTree(int nNodes) {
+Scene* buildTree(int nNodes)
+{
     Scene* pScene = Scene::create();
     Node* pBranch = nullptr;
     for (int i = 0; i < nNodes; ++i) {
@@ -49,7 +51,8 @@ Scene* buildTree(int nNodes) {
     return pScene;
 }
 
-void BM_FrameUpdate(benchmark::State& state) {
+void BM_FrameUpdate(benchmark::State& state)
+{
     const int nNodes = static_cast<int>(state.range(0));
     Director* pDirector = Director::getInstance();
     pDirector->reset();
@@ -59,13 +62,14 @@ void BM_FrameUpdate(benchmark::State& state) {
     for (auto _ : state) {
         pDirector->mainLoop();
     }
-    state.counters["ns_per_node"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * nNodes,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["actions"] = static_cast<double>(pDirector->getActionManager()->getNumberOfRunningActions());
+    state.counters["ns_per_node"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * nNodes,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["actions"] =
+        static_cast<double>(pDirector->getActionManager()->getNumberOfRunningActions());
     pDirector->reset();
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_FrameUpdate)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);

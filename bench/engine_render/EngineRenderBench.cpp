@@ -30,7 +30,7 @@ constexpr int kTileW = 38, kTileH = 56, kSheetColumns = 7, kKinds = 21;
 
 struct Placement {
     SDL_Rect source;
-    SDL_FRect target;  // y down
+    SDL_FRect target; // y down
 };
 
 // A 7x3 sheet of distinct tile faces.
@@ -48,7 +48,8 @@ Texture2D* makeSheet()
             p[2] = bEdge ? 60 : (unsigned char)(120 + nKind * 6);
             p[3] = 255;
         }
-    Texture2D* sheet = Texture2D::createWithImage(Image::createWithRGBAData(pixels.data(), nStride, kTileH * 3));
+    Texture2D* sheet =
+        Texture2D::createWithImage(Image::createWithRGBAData(pixels.data(), nStride, kTileH * 3));
     sheet->retain();
     return sheet;
 }
@@ -93,7 +94,9 @@ struct Fixture {
             sprite->setPosition(tileCentre(i));
             scene->addChild(sprite);
             Vec2 c = tileCentre(i);
-            tiles.push_back({src, SDL_FRect{c.x - kTileW / 2.0f, float(kHeight) - c.y - kTileH / 2.0f, kTileW, kTileH}});
+            tiles.push_back({src,
+                             SDL_FRect{c.x - kTileW / 2.0f, float(kHeight) - c.y - kTileH / 2.0f,
+                                       kTileW, kTileH}});
         }
         for (int i = 0; i < kLabels; ++i) {
             Label* label = Label::createWithSystemFont(labelText(i), "Arial", 20);
@@ -108,18 +111,22 @@ struct Fixture {
     void prepareBareLabels()
     {
         std::vector<char32_t> han = {U'玩', U'家'};
-        TTF_Font* font = TTF_OpenFont(FontResolver::getInstance()->pathCovering("Arial", han).c_str(), 20);
+        TTF_Font* font =
+            TTF_OpenFont(FontResolver::getInstance()->pathCovering("Arial", han).c_str(), 20);
         for (int i = 0; i < kLabels && font; ++i) {
-            SDL_Surface* surface = TTF_RenderUTF8_Blended(font, labelText(i).c_str(), SDL_Color{255, 255, 255, 255});
-            SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer->getSDLRenderer(), surface);
+            SDL_Surface* surface =
+                TTF_RenderUTF8_Blended(font, labelText(i).c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Texture* texture =
+                SDL_CreateTextureFromSurface(renderer->getSDLRenderer(), surface);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             Vec2 c = labelCentre(i);
-            labels.push_back({texture, SDL_FRect{c.x - float(surface->w) / 2.0f, float(kHeight) - c.y - float(surface->h) / 2.0f,
-                                                 float(surface->w), float(surface->h)}});
+            labels.push_back({texture,
+                              SDL_FRect{c.x - float(surface->w) / 2.0f,
+                                        float(kHeight) - c.y - float(surface->h) / 2.0f,
+                                        float(surface->w), float(surface->h)}});
             SDL_FreeSurface(surface);
         }
-        if (font)
-            TTF_CloseFont(font);
+        if (font) TTF_CloseFont(font);
     }
 };
 
@@ -133,7 +140,7 @@ void BM_EngineFrame(benchmark::State& state)
 {
     Fixture& f = fixture();
     for (auto _ : state)
-        f.renderer->drawScene(f.scene);  // ends with the batch drawn into the surface
+        f.renderer->drawScene(f.scene); // ends with the batch drawn into the surface
     state.counters["sprites"] = kTiles;
     state.counters["labels"] = kLabels;
 }
@@ -162,8 +169,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            m_mapTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) m_mapTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     double timeOf(const std::string& name) const
@@ -186,8 +192,8 @@ int main(int argc, char** argv)
     double dEngine = reporter.timeOf("BM_EngineFrame/min_time:1.000");
     double dBare = reporter.timeOf("BM_BareSdlFrame/min_time:1.000");
     if (dEngine > 0 && dBare > 0)
-        std::printf("engine frame %.1f us, bare SDL frame %.1f us, ratio %.2f (goal <= 1.3)\n", dEngine, dBare,
-                    dEngine / dBare);
+        std::printf("engine frame %.1f us, bare SDL frame %.1f us, ratio %.2f (goal <= 1.3)\n",
+                    dEngine, dBare, dEngine / dBare);
     benchmark::Shutdown();
     return 0;
 }

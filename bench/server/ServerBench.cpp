@@ -23,7 +23,8 @@ namespace {
 // Three bot seats; every message is written out as the server would send it.
 class BotTable : public server::RoundContext {
 public:
-    BotTable() {
+    BotTable()
+    {
         for (int i = 0; i < 3; ++i) {
             m_seats[i].nUid = 1000 + i;
             m_seats[i].bBot = true;
@@ -31,10 +32,20 @@ public:
     }
     int roomId() const override { return 123456; }
     server::Seat& seat(int index) override { return m_seats[index]; }
-    void broadcast(const Json::Value& msg) override { m_nBytes += 3 * server::JsonText::compact(msg).size(); }
-    void sendToSeat(int, const Json::Value& msg) override { m_nBytes += server::JsonText::compact(msg).size(); }
+    void broadcast(const Json::Value& msg) override
+    {
+        m_nBytes += 3 * server::JsonText::compact(msg).size();
+    }
+    void sendToSeat(int, const Json::Value& msg) override
+    {
+        m_nBytes += server::JsonText::compact(msg).size();
+    }
     void resync(int) override {}
-    void onRoundOver(const Json::Value& result) override { broadcast(result); m_bOver = true; }
+    void onRoundOver(const Json::Value& result) override
+    {
+        broadcast(result);
+        m_bOver = true;
+    }
     bool m_bOver = false;
     size_t m_nBytes = 0;
 
@@ -42,7 +53,8 @@ private:
     std::array<server::Seat, 3> m_seats;
 };
 
-void BM_BotOnlyRounds(benchmark::State& state) {
+void BM_BotOnlyRounds(benchmark::State& state)
+{
     uint64_t seed = 1;
     size_t bytes = 0;
     for (auto _ : state) {
@@ -58,12 +70,15 @@ void BM_BotOnlyRounds(benchmark::State& state) {
         if (!table.m_bOver) state.SkipWithError("a bot round did not finish");
         bytes += table.m_nBytes;
     }
-    state.counters["rounds_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["bytes_per_round"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+    state.counters["rounds_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bytes_per_round"] =
+        static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BotOnlyRounds)->Unit(benchmark::kMicrosecond);
 
-void raiseFileLimit() {
+void raiseFileLimit()
+{
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
     limit.rlim_cur = limit.rlim_max;
@@ -76,7 +91,8 @@ struct Seated {
 };
 
 // Opens rooms, each created by a scripted human that bots join; its players keep playing.
-std::vector<Seated> openRooms(const TestServer& server, int rooms) {
+std::vector<Seated> openRooms(const TestServer& server, int rooms)
+{
     std::vector<Seated> seated;
     for (int i = 0; i < rooms; ++i) {
         int uid = server.guestLogin("bench-" + std::to_string(i));
@@ -92,14 +108,16 @@ std::vector<Seated> openRooms(const TestServer& server, int rooms) {
     return seated;
 }
 
-int roundsEnded(const std::vector<Seated>& seated) {
+int roundsEnded(const std::vector<Seated>& seated)
+{
     int n = 0;
     for (const Seated& s : seated) n += s.pScript->roundsEnded();
     return n;
 }
 
 // Plays every seated script until stop; the rounds they saw end while window was set.
-int drive(std::vector<Seated>& seated, std::atomic<bool>& window, std::atomic<bool>& stop) {
+int drive(std::vector<Seated>& seated, std::atomic<bool>& window, std::atomic<bool>& stop)
+{
     std::vector<pollfd> fds(seated.size());
     for (size_t i = 0; i < seated.size(); ++i) fds[i] = {seated[i].pClient->fd(), POLLIN, 0};
     int before = -1;
@@ -112,7 +130,8 @@ int drive(std::vector<Seated>& seated, std::atomic<bool>& window, std::atomic<bo
     return roundsEnded(seated) - std::max(before, 0);
 }
 
-void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state) {
+void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state)
+{
     raiseFileLimit();
     server::ServerOptions options = TestServer::testOptions();
     options.bBots = true;
@@ -149,20 +168,29 @@ void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state) {
                 break;
             }
             probe.pClient->inbox().clear();
-            latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+            latencies.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent)
+                    .count());
         }
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     stop = true;
     driver.join();
     std::sort(latencies.begin(), latencies.end());
-    auto at = [&](double q) { return latencies.empty() ? 0.0 : latencies[static_cast<size_t>(q * (latencies.size() - 1))]; };
+    auto at = [&](double q) {
+        return latencies.empty() ? 0.0 : latencies[static_cast<size_t>(q * (latencies.size() - 1))];
+    };
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
     state.counters["rooms"] = static_cast<double>(state.range(0));
     state.counters["samples"] = static_cast<double>(latencies.size());
     state.counters["rounds_per_s"] = played / seconds;
 }
-BENCHMARK(BM_RequestToBroadcastWith1000Rooms)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RequestToBroadcastWith1000Rooms)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -7,7 +7,8 @@
 
 namespace {
 
-void playRound(std::uint64_t nSeed) {
+void playRound(std::uint64_t nSeed)
+{
     rules::Round round(rules::RoundConfig{2, static_cast<int>(nSeed % 3), nSeed});
     round.start();
     while (!round.isOver()) {
@@ -17,7 +18,8 @@ void playRound(std::uint64_t nSeed) {
     benchmark::DoNotOptimize(round.result().nWinner);
 }
 
-void BM_BotRound(benchmark::State& state) {
+void BM_BotRound(benchmark::State& state)
+{
     std::uint64_t nSeed = 1;
     for (auto _ : state) playRound(nSeed++);
     state.SetItemsProcessed(state.iterations());
@@ -25,25 +27,29 @@ void BM_BotRound(benchmark::State& state) {
 BENCHMARK(BM_BotRound);
 
 // What the server asks after every draw: the offer to the seat that drew (a ready hand).
-void BM_OfferAfterDraw(benchmark::State& state) {
+void BM_OfferAfterDraw(benchmark::State& state)
+{
     rules::Round round(rules::RoundConfig{1, 0, 5});
     round.start();
     for (auto _ : state) benchmark::DoNotOptimize(round.offer(0).any());
 }
 BENCHMARK(BM_OfferAfterDraw);
 
-void BM_LiangDaoChoices(benchmark::State& state) {
+void BM_LiangDaoChoices(benchmark::State& state)
+{
     std::vector<rules::Tile> vecHand{31, 32, 33, 35, 36, 37, 71, 71, 71, 52, 52, 52, 53, 91};
     for (auto _ : state) benchmark::DoNotOptimize(rules::liangDaoChoices(vecHand, {}).size());
 }
 BENCHMARK(BM_LiangDaoChoices);
 
 // The bots' inner loop: distance from ready of a 14-tile hand.
-void BM_Shanten(benchmark::State& state) {
-    rules::TileCounts hand(std::vector<rules::Tile>{31, 32, 34, 36, 37, 39, 51, 52, 55, 57, 58, 71, 81, 91});
+void BM_Shanten(benchmark::State& state)
+{
+    rules::TileCounts hand(
+        std::vector<rules::Tile>{31, 32, 34, 36, 37, 39, 51, 52, 55, 57, 58, 71, 81, 91});
     for (auto _ : state) benchmark::DoNotOptimize(rules::shanten(hand, 0));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Shanten);
 
-}  // namespace
+} // namespace

@@ -122,7 +122,8 @@ double parseMixSeconds(const std::vector<std::string>& vecMix, int nCycles)
     for (int i = 0; i < nCycles; ++i) {
         for (const std::string& strText : vecMix) {
             Json::Value value;
-            benchmark::DoNotOptimize(reader.parse(strText.data(), strText.data() + strText.size(), value, false));
+            benchmark::DoNotOptimize(
+                reader.parse(strText.data(), strText.data() + strText.size(), value, false));
         }
     }
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -234,7 +235,8 @@ long threadSwitches(bool bSkipMain)
     DIR* pDir = ::opendir("/proc/self/task");
     while (dirent* pEntry = pDir ? ::readdir(pDir) : nullptr) {
         const std::string strTid = pEntry->d_name;
-        if (strTid == "." || strTid == ".." || (bSkipMain && strTid == std::to_string(::getpid()))) {
+        if (strTid == "." || strTid == ".." ||
+            (bSkipMain && strTid == std::to_string(::getpid()))) {
             continue;
         }
         std::ifstream status("/proc/self/task/" + strTid + "/status");
@@ -255,7 +257,7 @@ double cpuSeconds()
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // The server runs in a child process so that only the client's threads are measured.
@@ -312,6 +314,10 @@ void BM_IdleConnection(benchmark::State& state)
 // Throughput figures vary run to run on a shared machine: the median of several is reported.
 BENCHMARK(BM_JsonParseOnly)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadProcedure)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReceivePath)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceivePath)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LatencyToReceiver)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleConnection)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -47,7 +47,8 @@ std::string rebindSnapshot()
         Json::Value player = seatHands(nSeat);
         player["uid"] = 100000 + nSeat;
         player["nike_name"] = "player_" + std::to_string(nSeat) + "_with_a_longer_nickname";
-        player["avater_url"] = "http://wx.qlogo.cn/mmopen/vi_32/abcdefghijklmnopqrstuvwxyz0123456789/132";
+        player["avater_url"] =
+            "http://wx.qlogo.cn/mmopen/vi_32/abcdefghijklmnopqrstuvwxyz0123456789/132";
         player["sex"] = nSeat % 2;
         player["score"] = 1200 - nSeat * 35;
         player["creadit"] = 100;

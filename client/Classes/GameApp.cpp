@@ -41,14 +41,12 @@ void connectLoggerToConfiguration()
 // Members of the login answer copied only when present with the stated type.
 void copyInt(const Json::Value& data, const char* key, int& field)
 {
-    if (data[key].isInt())
-        field = data[key].asInt();
+    if (data[key].isInt()) field = data[key].asInt();
 }
 
 void copyString(const Json::Value& data, const char* key, std::string& field)
 {
-    if (data[key].isString())
-        field = data[key].asString();
+    if (data[key].isString()) field = data[key].asString();
 }
 
 } // namespace
@@ -57,16 +55,14 @@ GameApp::GameApp()
     : m_pTcpClient(TcpClient::create()), m_strGameServerHost(tessaly::kGameServerHost),
       m_nGameServerPort(tessaly::kGameServerPort)
 {
-    if (m_pTcpClient != nullptr)
-        m_pTcpClient->retain();
+    if (m_pTcpClient != nullptr) m_pTcpClient->retain();
     connectLoggerToConfiguration();
 }
 
 GameApp::~GameApp()
 {
     // Only at process end: stops the connection's threads before the process goes.
-    if (m_pTcpClient != nullptr)
-        m_pTcpClient->release();
+    if (m_pTcpClient != nullptr) m_pTcpClient->release();
 }
 
 GameApp* GameApp::getInstance()
@@ -84,11 +80,11 @@ bool GameApp::applicationDidFinishLaunching()
     openWindow();
     engine::Director* pDirector = engine::Director::getInstance();
     pDirector->setAnimationInterval(kFrameInterval);
-    pDirector->setDesignResolution(static_cast<float>(pConfig->getWidth()), static_cast<float>(pConfig->getHeight()));
+    pDirector->setDesignResolution(static_cast<float>(pConfig->getWidth()),
+                                   static_cast<float>(pConfig->getHeight()));
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
     engine::Scene* pScene = m_firstSceneCreator ? m_firstSceneCreator() : engine::Scene::create();
-    if (pScene == nullptr)
-        return false;
+    if (pScene == nullptr) return false;
     pDirector->runWithScene(pScene);
     Initializer.RegisterLoginListener(this);
     return true;
@@ -99,17 +95,13 @@ bool GameApp::applicationDidFinishLaunching()
 void GameApp::applyCommandLine()
 {
     const engine::AppOptions& options = getOptions();
-    if (!options.getHost().empty())
-        m_strGameServerHost = options.getHost();
-    if (options.getPort() != 0)
-        m_nGameServerPort = options.getPort();
+    if (!options.getHost().empty()) m_strGameServerHost = options.getHost();
+    if (options.getPort() != 0) m_nGameServerPort = options.getPort();
     if (!options.getApiBase().empty())
         GameConfig::getInstance()->overrideHttpHost(options.getApiBase());
     auto* pDesktop = dynamic_cast<DesktopAdapter_Impl*>(GetPlatformAdapter());
-    if (pDesktop == nullptr)
-        return;
-    if (options.isWechatSimulated())
-        pDesktop->setWeChatSimulation(true);
+    if (pDesktop == nullptr) return;
+    if (options.isWechatSimulated()) pDesktop->setWeChatSimulation(true);
     // The simulation's authorisation codes mean something only to the local server's stand-in.
     if (pDesktop->isWeChatSimulation()) {
         WxSocial::getInstance()->setApiHost(tessaly::kWeChatSimApiHost);
@@ -119,12 +111,11 @@ void GameApp::applyCommandLine()
 
 void GameApp::openWindow()
 {
-    if (engine::Window::getCurrent() != nullptr)
-        return;
+    if (engine::Window::getCurrent() != nullptr) return;
     const GameConfig* pConfig = GameConfig::getInstance();
-    m_pWindow = engine::Window::create("Tessaly", pConfig->getWidth(), pConfig->getHeight(), isHeadlessRun());
-    if (m_pWindow)
-        m_pWindow->attachToDirector();
+    m_pWindow = engine::Window::create("Tessaly", pConfig->getWidth(), pConfig->getHeight(),
+                                       isHeadlessRun());
+    if (m_pWindow) m_pWindow->attachToDirector();
 }
 
 void GameApp::applicationDidEnterBackground()
@@ -143,10 +134,12 @@ void GameApp::OnPlayerLogin(Json::Value& answer)
 {
     // Another shape reads as an empty record (jsoncpp would throw on the member access).
     static const Json::Value s_noData(Json::objectValue);
-    const Json::Value& data = answer.isObject() && answer["data"].isObject() ? answer["data"] : s_noData;
+    const Json::Value& data =
+        answer.isObject() && answer["data"].isObject() ? answer["data"] : s_noData;
     if (data["uid"].isInt()) {
         m_loginPlayer.uid = data["uid"].asInt();
-        engine::UserDefault::getInstance()->setStringForKey("uid", std::to_string(m_loginPlayer.uid));
+        engine::UserDefault::getInstance()->setStringForKey("uid",
+                                                            std::to_string(m_loginPlayer.uid));
     }
     copyInt(data, "sex", m_loginPlayer.sex);
     copyInt(data, "room_ticket", m_loginPlayer.roomTicket);

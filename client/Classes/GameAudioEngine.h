@@ -22,7 +22,8 @@ public:
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     // Played only while the effect switch is on.
-    void playEffect(const char* path, bool loop = false, float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f);
+    void playEffect(const char* path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                    float gain = 1.0f);
 
     // Volumes 0.0 to 1.0.
     void setEffectsVolume(float fVolume);

@@ -51,19 +51,18 @@ GameConfig::GameConfig() = default;
 void GameConfig::loadConfig(const std::string& strFileName)
 {
     engine::FileUtils* pFiles = engine::FileUtils::getInstance();
-    if (!pFiles->isFileExist(strFileName))
-        return;
+    if (!pFiles->isFileExist(strFileName)) return;
     const std::string strPath = pFiles->fullPathForFilename(strFileName);
     if (!loadFromText(pFiles->getStringFromFile(strPath)))
-        TLOG_ERROR("### %s is not a JSON object; the built-in configuration stays", strPath.c_str());
+        TLOG_ERROR("### %s is not a JSON object; the built-in configuration stays",
+                   strPath.c_str());
 }
 
 bool GameConfig::loadFromText(const std::string& strText)
 {
     Json::Value root;
     Json::Reader reader(Json::Features::all());
-    if (!reader.parse(strText, root, false) || !root.isObject())
-        return false;
+    if (!reader.parse(strText, root, false) || !root.isObject()) return false;
     m_strHttpHost = readString(root, "HttpHost");
     m_strHttpDownload = readString(root, "HttpDownload");
     m_strHttpVer = readString(root, "HttpVer");

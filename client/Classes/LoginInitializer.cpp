@@ -4,6 +4,5 @@ LoginInitializer Initializer;
 
 void LoginInitializer::PlayerIsLogin(Json::Value& answer)
 {
-    if (m_pListener != nullptr)
-        m_pListener->OnPlayerLogin(answer);
+    if (m_pListener != nullptr) m_pListener->OnPlayerLogin(answer);
 }

@@ -22,17 +22,12 @@ constexpr int kDefaultExpiresIn = 7200;
 constexpr const char* kShareFile = "_share.png";
 // The client's own texts, stored GBK-encoded: "截屏失败！" and "获取截屏失败！".
 constexpr const char* kCaptureFailedText = "\xBD\xD8\xC6\xC1\xCA\xA7\xB0\xDC\xA3\xA1";
-constexpr const char* kCaptureMissingText = "\xBB\xF1\xC8\xA1\xBD\xD8\xC6\xC1\xCA\xA7\xB0\xDC\xA3\xA1";
+constexpr const char* kCaptureMissingText =
+    "\xBB\xF1\xC8\xA1\xBD\xD8\xC6\xC1\xCA\xA7\xB0\xDC\xA3\xA1";
 
-engine::UserDefault* settings()
-{
-    return engine::UserDefault::getInstance();
-}
+engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
-int nowSeconds()
-{
-    return static_cast<int>(std::time(nullptr));
-}
+int nowSeconds() { return static_cast<int>(std::time(nullptr)); }
 
 // key=value with the value URL-encoded: codes and tokens come from outside.
 std::string queryPair(const char* key, const std::string& value)
@@ -79,8 +74,7 @@ WxSocial::WxSocial()
     : m_strAppId(tessaly::kWeChatAppId), m_strAppSecret(tessaly::kWeChatAppSecret),
       m_strApiHost(tessaly::kWeChatApiHost)
 {
-    if (*tessaly::kWeChatCaFile != '\0')
-        setCaFile(tessaly::kWeChatCaFile);
+    if (*tessaly::kWeChatCaFile != '\0') setCaFile(tessaly::kWeChatCaFile);
 }
 
 void WxSocial::setCaFile(const std::string& strPath)
@@ -94,14 +88,16 @@ void WxSocial::doWxLogin(WxLoginCallback callback)
     const int t = settings()->getIntegerForKey(KEY_TOKEN_ACCESS_TIME, 0);
     const int e = settings()->getIntegerForKey(KEY_EXPIRES_IN, kDefaultExpiresIn);
     if (t == 0) {
-        GetPlatformAdapter()->WxAuthLogin([this](int code, const char* data) { wxAuthorizeTokenCb(code, data); });
+        GetPlatformAdapter()->WxAuthLogin(
+            [this](int code, const char* data) { wxAuthorizeTokenCb(code, data); });
         return;
     }
     // A token exactly as old as its lifetime counts as expired, so every path calls back.
     if (nowSeconds() - t >= e)
         RefreshWxToken();
     else
-        WxLoginGetUserInfo(settings()->getStringForKey(KEY_ACCESS_TOKEN), settings()->getStringForKey(KEY_OPEN_ID));
+        WxLoginGetUserInfo(settings()->getStringForKey(KEY_ACCESS_TOKEN),
+                           settings()->getStringForKey(KEY_OPEN_ID));
 }
 
 void WxSocial::wxAuthorizeTokenCb(int code, const char* data)
@@ -152,8 +148,9 @@ void WxSocial::onWxRefreshTokenHttpResponse(engine::HttpClient*, engine::HttpRes
     settings()->setStringForKey(KEY_ACCESS_TOKEN, strToken);
     settings()->setStringForKey(KEY_REFRESH_TOKEN, textOf(answer, "refresh_token"));
     settings()->setStringForKey(KEY_SCOPE, textOf(answer, "scope"));
-    settings()->setIntegerForKey(KEY_EXPIRES_IN, answer["expires_in"].isInt() ? answer["expires_in"].asInt()
-                                                                               : kDefaultExpiresIn);
+    settings()->setIntegerForKey(KEY_EXPIRES_IN,
+                                 answer["expires_in"].isInt() ? answer["expires_in"].asInt()
+                                                              : kDefaultExpiresIn);
     settings()->setIntegerForKey(KEY_TOKEN_ACCESS_TIME, now);
     settings()->setIntegerForKey(KEY_REFRESH_TOKEN_ACCESS_TIME, now);
     WxLoginGetUserInfo(strToken, strOpenId);
@@ -189,8 +186,8 @@ void WxSocial::onWxLoginHttpResponse(engine::HttpClient*, engine::HttpResponse* 
 
 void WxSocial::clearUserData()
 {
-    for (const char* key : {KEY_OPEN_ID, KEY_ACCESS_TOKEN, KEY_REFRESH_TOKEN, KEY_SCOPE, KEY_EXPIRES_IN,
-                            KEY_TOKEN_ACCESS_TIME, KEY_REFRESH_TOKEN_ACCESS_TIME})
+    for (const char* key : {KEY_OPEN_ID, KEY_ACCESS_TOKEN, KEY_REFRESH_TOKEN, KEY_SCOPE,
+                            KEY_EXPIRES_IN, KEY_TOKEN_ACCESS_TIME, KEY_REFRESH_TOKEN_ACCESS_TIME})
         settings()->deleteValueForKey(key);
 }
 
@@ -205,8 +202,7 @@ void WxSocial::finishLogin(bool ok, const WxLoginInfo* info)
 {
     WxLoginCallback callback = std::move(m_loginCallback);
     m_loginCallback = nullptr;
-    if (callback)
-        callback(ok, info);
+    if (callback) callback(ok, info);
 }
 
 void WxSocial::sendGet(const std::string& strPath, const std::string& strQuery,
@@ -215,41 +211,47 @@ void WxSocial::sendGet(const std::string& strPath, const std::string& strQuery,
     engine::HttpRequest request;
     request.setRequestType(engine::HttpRequest::Type::GET);
     request.setUrl("https://" + m_strApiHost + strPath + "?" + strQuery);
-    request.setResponseCallback([this, onResponse](engine::HttpClient* pClient, engine::HttpResponse* pResponse) {
-        (this->*onResponse)(pClient, pResponse);
-    });
+    request.setResponseCallback(
+        [this, onResponse](engine::HttpClient* pClient, engine::HttpResponse* pResponse) {
+            (this->*onResponse)(pClient, pResponse);
+        });
     engine::HttpClient::getInstance()->sendImmediate(request);
 }
 
-void WxSocial::shareRoom(const char* link, const char* title, const char* description, PlatformCallback callback)
+void WxSocial::shareRoom(const char* link, const char* title, const char* description,
+                         PlatformCallback callback)
 {
     GetPlatformAdapter()->WxInviteGame(link, title, description, std::move(callback));
 }
 
-void WxSocial::doWxPay(const char* prepayid, const char* noncestr, const char* package, const char* sign,
-                       const char* partnerid, int timestamp, PlatformCallback callback)
+void WxSocial::doWxPay(const char* prepayid, const char* noncestr, const char* package,
+                       const char* sign, const char* partnerid, int timestamp,
+                       PlatformCallback callback)
 {
-    GetPlatformAdapter()->WxPay(prepayid, noncestr, package, sign, partnerid, timestamp, std::move(callback));
+    GetPlatformAdapter()->WxPay(prepayid, noncestr, package, sign, partnerid, timestamp,
+                                std::move(callback));
 }
 
 void WxSocial::shareCaptureScreen(const char* link, const char* title, const char* description,
                                   PlatformCallback callback)
 {
     // The capture ends in a later frame: the texts are copied for it.
-    auto onCaptured = [strLink = std::string(link ? link : ""), strTitle = std::string(title ? title : ""),
+    auto onCaptured = [strLink = std::string(link ? link : ""),
+                       strTitle = std::string(title ? title : ""),
                        strDescription = std::string(description ? description : ""),
                        callback = std::move(callback)](bool bSucceeded, const std::string&) {
         if (!bSucceeded) {
             showError(kCaptureFailedText);
             return;
         }
-        const std::string strPath = engine::FileUtils::getInstance()->getWritablePath() + kShareFile;
+        const std::string strPath =
+            engine::FileUtils::getInstance()->getWritablePath() + kShareFile;
         if (!engine::FileUtils::getInstance()->isFileExist(strPath)) {
             showError(kCaptureMissingText);
             return;
         }
-        GetPlatformAdapter()->WxShare(strPath.c_str(), strLink.c_str(), strTitle.c_str(), strDescription.c_str(),
-                                      callback);
+        GetPlatformAdapter()->WxShare(strPath.c_str(), strLink.c_str(), strTitle.c_str(),
+                                      strDescription.c_str(), callback);
     };
     engine::utils::captureScreen(onCaptured, kShareFile);
 }

@@ -21,10 +21,12 @@ public:
 
     // Calls back once, on the main thread: (true, info) or (false, null).
     void doWxLogin(WxLoginCallback callback);
-    void shareRoom(const char* link, const char* title, const char* description, PlatformCallback callback);
+    void shareRoom(const char* link, const char* title, const char* description,
+                   PlatformCallback callback);
     // Captures the screen into "_share.png" and shares it; a failed capture shows a message
     // box and calls nobody back.
-    void shareCaptureScreen(const char* link, const char* title, const char* description, PlatformCallback callback);
+    void shareCaptureScreen(const char* link, const char* title, const char* description,
+                            PlatformCallback callback);
     void doWxPay(const char* prepayid, const char* noncestr, const char* package, const char* sign,
                  const char* partnerid, int timestamp, PlatformCallback callback);
 

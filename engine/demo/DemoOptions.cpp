@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-bool DemoOptions::parse(int argc, char** argv) {
+bool DemoOptions::parse(int argc, char** argv)
+{
     for (int i = 1; i < argc; ++i) {
         const char* pszArg = argv[i];
         const bool bHasValue = i + 1 < argc;

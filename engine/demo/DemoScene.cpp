@@ -16,11 +16,10 @@
 
 using namespace engine;
 
-DemoScene* DemoScene::create() {
-    return createAutoreleased<DemoScene>();
-}
+DemoScene* DemoScene::create() { return createAutoreleased<DemoScene>(); }
 
-bool DemoScene::init() {
+bool DemoScene::init()
+{
     if (!Scene::init()) {
         return false;
     }
@@ -37,18 +36,20 @@ bool DemoScene::init() {
     return true;
 }
 
-void DemoScene::addToastStrip() {
+void DemoScene::addToastStrip()
+{
     const Size visible = Director::getInstance()->getVisibleSize();
     LayerColor* pStrip = LayerColor::create(Color4B(53, 25, 13, 188), visible.width, 40.0f);
     pStrip->setPosition(0.0f, visible.height);
     addChild(pStrip, 100, "toast");
-    pStrip->runAction(Sequence::create(
-        MoveBy::create(0.5f, Vec2(0.0f, -40.0f)), DelayTime::create(1.0f),
-        MoveBy::create(0.5f, Vec2(0.0f, 40.0f)),
-        CallFunc::create([this] { note("toast done"); }), RemoveSelf::create()));
+    pStrip->runAction(
+        Sequence::create(MoveBy::create(0.5f, Vec2(0.0f, -40.0f)), DelayTime::create(1.0f),
+                         MoveBy::create(0.5f, Vec2(0.0f, 40.0f)),
+                         CallFunc::create([this] { note("toast done"); }), RemoveSelf::create()));
 }
 
-void DemoScene::addSpinner() {
+void DemoScene::addSpinner()
+{
     LayerColor* pSpinner = LayerColor::create(Color4B(240, 240, 240, 255), 64.0f, 64.0f);
     pSpinner->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     pSpinner->setPosition(getContentSize().width / 2.0f, getContentSize().height / 2.0f);
@@ -57,7 +58,8 @@ void DemoScene::addSpinner() {
     pSpinner->runAction(EaseBackOut::create(ScaleTo::create(0.4f, 1.5f)));
 }
 
-void DemoScene::addButton() {
+void DemoScene::addButton()
+{
     LayerColor* pButton = LayerColor::create(Color4B(200, 160, 40, 255), 160.0f, 60.0f);
     pButton->setPosition(40.0f, 40.0f);
     addChild(pButton, 2, "button");
@@ -67,11 +69,12 @@ void DemoScene::addButton() {
         return pButton->getBoundingBox().containsPoint(pTouch->getLocation());
     };
     pListener->onTouchEnded = [this](Touch*, Event*) { note("button clicked"); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        pListener, pButton);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(pListener,
+                                                                                          pButton);
 }
 
-void DemoScene::addPictures() {
+void DemoScene::addPictures()
+{
     const Size visible = Director::getInstance()->getVisibleSize();
     Label* pTitle = Label::createWithSystemFont("Tessaly 麻将", "Arial", 48);
     if (pTitle != nullptr) {
@@ -84,13 +87,15 @@ void DemoScene::addPictures() {
     }
     const int codes[] = {31, 35, 39, 51, 55, 59, 71, 81, 91};
     for (int i = 0; i < 9; ++i) {
-        Sprite* pTile = Sprite::createWithSpriteFrameName("mid_in_hand_" + std::to_string(codes[i]) + ".png");
+        Sprite* pTile =
+            Sprite::createWithSpriteFrameName("mid_in_hand_" + std::to_string(codes[i]) + ".png");
         pTile->setPosition(visible.width / 2.0f + float(i - 4) * 82.0f, 160.0f);
         addChild(pTile, 3);
     }
 }
 
-void DemoScene::note(const std::string& strWhat) {
+void DemoScene::note(const std::string& strWhat)
+{
     char szTime[32];
     std::snprintf(szTime, sizeof szTime, "%7.3f s  ", Director::getInstance()->getTotalTime());
     m_vecJournal.push_back(szTime + strWhat);

@@ -17,7 +17,8 @@ using namespace engine;
 
 namespace {
 
-void waitForNextFrame(double dFrameStart, double dInterval) {
+void waitForNextFrame(double dFrameStart, double dInterval)
+{
     const double dLeft = dFrameStart + dInterval - steadyClockSeconds();
     if (dLeft > 0.0) {
         std::this_thread::sleep_for(std::chrono::duration<double>(dLeft));
@@ -25,7 +26,8 @@ void waitForNextFrame(double dFrameStart, double dInterval) {
 }
 
 // A click on the demo's button halfway through, as the desktop mouse would send it.
-void clickButtonAt(int nFrame, int nFrames) {
+void clickButtonAt(int nFrame, int nFrames)
+{
     if (nFrame == nFrames / 2) {
         EventDispatcher* pDispatcher = Director::getInstance()->getEventDispatcher();
         pDispatcher->dispatchTouch(TouchPhase::Began, Vec2(100.0f, 70.0f), 0);
@@ -34,22 +36,26 @@ void clickButtonAt(int nFrame, int nFrames) {
 }
 
 // Saves the next frame as a PNG (a path relative to the working directory).
-void writeScreenshot(const std::string& strFile) {
+void writeScreenshot(const std::string& strFile)
+{
     bool bDone = false;
-    utils::captureScreen([&bDone](bool bOk, const std::string& strPath) {
-        bDone = true;
-        std::printf("tessaly-demo: %s %s\n", bOk ? "screenshot written to" : "could not write",
-                    strPath.c_str());
-    }, std::filesystem::absolute(strFile).string());
+    utils::captureScreen(
+        [&bDone](bool bOk, const std::string& strPath) {
+            bDone = true;
+            std::printf("tessaly-demo: %s %s\n", bOk ? "screenshot written to" : "could not write",
+                        strPath.c_str());
+        },
+        std::filesystem::absolute(strFile).string());
     Director::getInstance()->mainLoop();
     if (!bDone) {
         std::printf("tessaly-demo: no screenshot was taken\n");
     }
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     DemoOptions options;
     if (!options.parse(argc, argv)) {
         return 2;
@@ -59,7 +65,8 @@ int main(int argc, char** argv) {
     if (options.m_bHeadless) {
         pDirector->setStepping(pDirector->getAnimationInterval());
     }
-    std::unique_ptr<Window> pWindow = Window::create("Tessaly demo", 1280, 720, options.m_bHeadless);
+    std::unique_ptr<Window> pWindow =
+        Window::create("Tessaly demo", 1280, 720, options.m_bHeadless);
     if (!pWindow) {
         std::fprintf(stderr, "tessaly-demo: cannot open a window (try --headless)\n");
         return 1;
@@ -83,8 +90,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("tessaly-demo: ran %llu frames, %.3f s of engine time, %zu events\n",
-                pDirector->getFrameCount(), pDirector->getTotalTime(),
-                pScene->getJournal().size());
+                pDirector->getFrameCount(), pDirector->getTotalTime(), pScene->getJournal().size());
     if (!options.m_strScreenshot.empty()) {
         writeScreenshot(options.m_strScreenshot);
     }

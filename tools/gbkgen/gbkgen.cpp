@@ -24,20 +24,21 @@ int convert(iconv_t cd, const unsigned char* in, size_t inLen, unsigned char* ou
 
 unsigned short gbkCodeToUnit(iconv_t cd, unsigned int code)
 {
-    const unsigned char in[2] = {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF)};
+    const unsigned char in[2] = {static_cast<unsigned char>(code >> 8),
+                                 static_cast<unsigned char>(code & 0xFF)};
     unsigned char out[8];
-    if (convert(cd, in, 2, out, sizeof out) != 4)
-        return 0;
-    const unsigned int cp = out[0] | out[1] << 8 | out[2] << 16 | static_cast<unsigned int>(out[3]) << 24;
+    if (convert(cd, in, 2, out, sizeof out) != 4) return 0;
+    const unsigned int cp =
+        out[0] | out[1] << 8 | out[2] << 16 | static_cast<unsigned int>(out[3]) << 24;
     return cp <= 0xFFFF ? static_cast<unsigned short>(cp) : 0;
 }
 
 unsigned short unitToGbkCode(iconv_t cd, unsigned int cp)
 {
-    const unsigned char in[4] = {static_cast<unsigned char>(cp & 0xFF), static_cast<unsigned char>(cp >> 8), 0, 0};
+    const unsigned char in[4] = {static_cast<unsigned char>(cp & 0xFF),
+                                 static_cast<unsigned char>(cp >> 8), 0, 0};
     unsigned char out[8];
-    if (convert(cd, in, 4, out, sizeof out) != 2)
-        return 0;
+    if (convert(cd, in, 4, out, sizeof out) != 2) return 0;
     return static_cast<unsigned short>(out[0] << 8 | out[1]);
 }
 
@@ -72,7 +73,9 @@ int main(int argc, char** argv)
     iconv_close(toUnicode);
     iconv_close(toGbk);
     if (missing != 0) {
-        std::fprintf(stderr, "gbkgen: %u ideographs have no CP936 code; the converter is incomplete\n", missing);
+        std::fprintf(stderr,
+                     "gbkgen: %u ideographs have no CP936 code; the converter is incomplete\n",
+                     missing);
         return 1;
     }
     FILE* f = std::fopen(argv[1], "w");

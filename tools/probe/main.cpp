@@ -25,10 +25,7 @@ constexpr auto kConnectTimeout = std::chrono::seconds(10);
 // for what the server pushes right after them.
 constexpr auto kLinger = std::chrono::milliseconds(500);
 
-void onSigint(int)
-{
-    s_bInterrupted = true;
-}
+void onSigint(int) { s_bInterrupted = true; }
 
 // Moves stdout aside for the JSON lines; everything else printed to fd 1 goes to stderr.
 std::FILE* takeStdout()
@@ -125,7 +122,8 @@ int main(int argc, char** argv)
             nExit = 1;
             break;
         }
-        const bool bSettled = !bInputOpen && session.hasConnected() && session.getPendingCount() == 0;
+        const bool bSettled =
+            !bInputOpen && session.hasConnected() && session.getPendingCount() == 0;
         if (!bSettled) {
             settledAt = {};
         } else if (settledAt == Clock::time_point{}) {

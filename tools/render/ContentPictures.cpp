@@ -54,16 +54,19 @@ Size cellSize(const std::vector<std::string>& names)
 {
     Size largest(1, 1);
     for (const std::string& name : names) {
-        const Size& size = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)->getOriginalSize();
+        const Size& size =
+            SpriteFrameCache::getInstance()->getSpriteFrameByName(name)->getOriginalSize();
         float fNameWidth = nameLabel(name)->getContentSize().width;
-        largest = Size(std::max({largest.width, size.width, fNameWidth}), std::max(largest.height, size.height));
+        largest = Size(std::max({largest.width, size.width, fNameWidth}),
+                       std::max(largest.height, size.height));
     }
     return Size(largest.width + kCellPadding, largest.height + kNameHeight + kCellPadding);
 }
 
 Node* galleryCell(const std::string& name, const Size& cell)
 {
-    LayerColor* background = LayerColor::create(Color4B(58, 62, 70, 255), cell.width - 4, cell.height - 4);
+    LayerColor* background =
+        LayerColor::create(Color4B(58, 62, 70, 255), cell.width - 4, cell.height - 4);
     Sprite* sprite = Sprite::createWithSpriteFrameName(name);
     sprite->setPosition(cell.width / 2 - 2, kNameHeight + (cell.height - kNameHeight) / 2 - 2);
     background->addChild(sprite);
@@ -80,9 +83,9 @@ void loadAllSpriteSheets()
     namespace fs = std::filesystem;
     for (const std::string& root : FileUtils::getInstance()->getSearchPaths()) {
         std::error_code error;
-        for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-            if (it->path().extension() != ".plist")
-                continue;
+        for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->path().extension() != ".plist") continue;
             std::string relative = fs::relative(it->path(), root).string();
             if (!SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(relative))
                 SpriteFrameCache::getInstance()->addSpriteFramesWithFile(relative);
@@ -106,7 +109,8 @@ bool drawGallery(const std::string& sheetFile, const std::string& outFile)
 {
     auto* cache = SpriteFrameCache::getInstance();
     if (!cache->addSpriteFramesWithFile(sheetFile)) {
-        std::fprintf(stderr, "tessaly-render: cannot load the sprite sheet %s\n", sheetFile.c_str());
+        std::fprintf(stderr, "tessaly-render: cannot load the sprite sheet %s\n",
+                     sheetFile.c_str());
         return false;
     }
     std::vector<std::string> names = cache->getSpriteFrameNamesOfFile(sheetFile);
@@ -117,13 +121,15 @@ bool drawGallery(const std::string& sheetFile, const std::string& outFile)
     Size cell = cellSize(names);
     int nColumns = std::max(1, std::min(int(names.size()), int(kMaxGalleryWidth / cell.width)));
     int nRows = int((names.size() + size_t(nColumns) - 1) / size_t(nColumns));
-    int nWidth = int(std::ceil(cell.width)) * nColumns, nHeight = int(std::ceil(cell.height)) * nRows;
+    int nWidth = int(std::ceil(cell.width)) * nColumns,
+        nHeight = int(std::ceil(cell.height)) * nRows;
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(30, 32, 36, 255), float(nWidth), float(nHeight)));
     for (size_t i = 0; i < names.size(); ++i) {
         Node* entry = galleryCell(names[i], cell);
         int nColumn = int(i) % nColumns, nRow = int(i) / nColumns;
-        entry->setPosition(float(nColumn) * cell.width + 2, float(nHeight) - float(nRow + 1) * cell.height + 2);
+        entry->setPosition(float(nColumn) * cell.width + 2,
+                           float(nHeight) - float(nRow + 1) * cell.height + 2);
         scene->addChild(entry);
     }
     return savePicture(scene, nWidth, nHeight, outFile);

@@ -25,8 +25,8 @@ int usage()
 
 bool parseSize(const char* text, int& nWidth, int& nHeight)
 {
-    return std::sscanf(text, "%dx%d", &nWidth, &nHeight) == 2 && nWidth > 0 && nHeight > 0 && nWidth <= 8192
-        && nHeight <= 8192;
+    return std::sscanf(text, "%dx%d", &nWidth, &nHeight) == 2 && nWidth > 0 && nHeight > 0 &&
+        nWidth <= 8192 && nHeight <= 8192;
 }
 
 // A file named on the command line that exists from here is taken as it stands; any other
@@ -48,12 +48,12 @@ int main(int argc, char** argv)
     int nWidth = kDesignWidth, nHeight = kDesignHeight;
     int nFirst = 1;
     if (argc == 5 && std::strcmp(argv[1], "--size") == 0) {
-        if (!parseSize(argv[2], nWidth, nHeight))
-            return usage();
+        if (!parseSize(argv[2], nWidth, nHeight)) return usage();
         nFirst = 3;
     }
-    if (argc != nFirst + 2 || argv[nFirst][0] == '-')
-        return usage();
+    if (argc != nFirst + 2 || argv[nFirst][0] == '-') return usage();
     render_tool::loadAllSpriteSheets();
-    return render_tool::drawLayout(contentArgument(argv[nFirst]), nWidth, nHeight, argv[nFirst + 1]) ? 0 : 1;
+    return render_tool::drawLayout(contentArgument(argv[nFirst]), nWidth, nHeight, argv[nFirst + 1])
+        ? 0
+        : 1;
 }

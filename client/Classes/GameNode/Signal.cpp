@@ -20,15 +20,11 @@ constexpr const char* kFirstBeatKey = "Signal.FirstBeat";
 
 } // namespace
 
-Signal* Signal::create()
-{
-    return engine::createAutoreleased<Signal>();
-}
+Signal* Signal::create() { return engine::createAutoreleased<Signal>(); }
 
 bool Signal::init()
 {
-    if (!engine::Sprite::init())
-        return false;
+    if (!engine::Sprite::init()) return false;
     setSpriteFrame(kNoSignalFrame);
     schedule([this](float dt) { OnTimeToBeat(dt); }, BEAT_INTERVAL, kBeatKey);
     schedule([this](float dt) { OnBeatCheck(dt); }, CHECK_INTERVAL, kCheckKey);
@@ -42,32 +38,26 @@ std::int32_t Signal::wallClockMillis()
     gettimeofday(&now, nullptr);
     // Wraps like the 32-bit arithmetic it stands for; only differences are used.
     const std::uint32_t nMillis = static_cast<std::uint32_t>(now.tv_sec) * 1000u +
-                                  static_cast<std::uint32_t>(now.tv_usec / 1000);
+        static_cast<std::uint32_t>(now.tv_usec / 1000);
     return static_cast<std::int32_t>(nMillis);
 }
 
 long Signal::sinceLastProbe() const
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m_clock()) - static_cast<std::uint32_t>(m_nSendTime));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m_clock()) -
+                                     static_cast<std::uint32_t>(m_nSendTime));
 }
 
 const char* Signal::frameForInterval(long nMillis)
 {
-    if (nMillis < 500)
-        return "signal5.png";
-    if (nMillis < 1000)
-        return "signal4.png";
-    if (nMillis < 1500)
-        return "signal3.png";
-    if (nMillis < 2000)
-        return "signal2.png";
+    if (nMillis < 500) return "signal5.png";
+    if (nMillis < 1000) return "signal4.png";
+    if (nMillis < 1500) return "signal3.png";
+    if (nMillis < 2000) return "signal2.png";
     return "signal1.png";
 }
 
-void Signal::FirstBeat(float dt)
-{
-    OnTimeToBeat(dt);
-}
+void Signal::FirstBeat(float dt) { OnTimeToBeat(dt); }
 
 void Signal::OnTimeToBeat(float)
 {
@@ -91,8 +81,7 @@ void Signal::OnBeatCheck(float)
 {
     const long nInterval = sinceLastProbe();
     TLOG_MESSAGE("###########  OnBeatCheck  timeIntervel %ld", nInterval);
-    if (nInterval > kNoSignalAfterMillis)
-        setSpriteFrame(kNoSignalFrame);
+    if (nInterval > kNoSignalAfterMillis) setSpriteFrame(kNoSignalFrame);
 }
 
 void Signal::onExit()
@@ -104,8 +93,7 @@ void Signal::onExit()
 void Signal::sendThroughGameServer(const std::string& text)
 {
     GameApp* pApp = GameApp::getInstance();
-    if (pApp == nullptr || pApp->getTcpClient() == nullptr)
-        return;
+    if (pApp == nullptr || pApp->getTcpClient() == nullptr) return;
     if (TcpMsg* pMsg = TcpMsg::createMsg(text.c_str()))
         pApp->getTcpClient()->postMsgNoResponse(pMsg);
 }

@@ -13,10 +13,7 @@
 
 namespace {
 
-std::string storedUid()
-{
-    return engine::UserDefault::getInstance()->getStringForKey("uid", "0");
-}
+std::string storedUid() { return engine::UserDefault::getInstance()->getStringForKey("uid", "0"); }
 
 std::string storedSkey()
 {
@@ -28,16 +25,15 @@ std::string urlWithKey(const std::string& action, const std::string& param, cons
     std::string rawParam = param, encoded;
     StringUtility::urlEncode(rawParam, encoded);
     const GameConfig* pConfig = GameConfig::getInstance();
-    return pConfig->getHttpHost() + "?ver=" + pConfig->getHttpVer() + "&action=" + action + "&param=" + encoded +
-           "&uid=" + storedUid() + "&skey=" + skey;
+    return pConfig->getHttpHost() + "?ver=" + pConfig->getHttpVer() + "&action=" + action +
+        "&param=" + encoded + "&uid=" + storedUid() + "&skey=" + skey;
 }
 
 } // namespace
 
 std::string GameHttpClient::paramText(const Json::Value& params)
 {
-    if (params.isNull() || (params.isObject() && params.empty()))
-        return "{}";
+    if (params.isNull() || (params.isObject() && params.empty())) return "{}";
     return Json::StyledWriter().write(params);
 }
 
@@ -53,7 +49,8 @@ void GameHttpClient::requestByGet(std::string action, std::string param, Callbac
     send(request, action, param, std::move(callback));
 }
 
-void GameHttpClient::requestByPost(std::string action, std::string param, std::string& body, Callback callback)
+void GameHttpClient::requestByPost(std::string action, std::string param, std::string& body,
+                                   Callback callback)
 {
     engine::HttpRequest request;
     request.setRequestType(engine::HttpRequest::Type::POST);
@@ -61,8 +58,8 @@ void GameHttpClient::requestByPost(std::string action, std::string param, std::s
     send(request, action, param, std::move(callback));
 }
 
-void GameHttpClient::send(engine::HttpRequest& request, const std::string& action, const std::string& param,
-                          Callback callback)
+void GameHttpClient::send(engine::HttpRequest& request, const std::string& action,
+                          const std::string& param, Callback callback)
 {
     request.setUrl(buildUrl(action, param));
     request.setResponseCallback(std::move(callback));

@@ -15,13 +15,14 @@ public:
 
     static void requestByGet(std::string action, std::string param, Callback callback);
     // The parameters stay in the URL; body goes out as raw bytes.
-    static void requestByPost(std::string action, std::string param, std::string& body, Callback callback);
+    static void requestByPost(std::string action, std::string param, std::string& body,
+                              Callback callback);
 
     // The parameter text of params: the styled writer's form, or {} for no parameters.
     static std::string paramText(const Json::Value& params);
     static std::string buildUrl(const std::string& action, const std::string& param);
 
 private:
-    static void send(engine::HttpRequest& request, const std::string& action, const std::string& param,
-                     Callback callback);
+    static void send(engine::HttpRequest& request, const std::string& action,
+                     const std::string& param, Callback callback);
 };

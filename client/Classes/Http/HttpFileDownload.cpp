@@ -29,18 +29,13 @@ int HttpFileDownload::download(const std::string& url, HttpListener* listener)
     return id;
 }
 
-void HttpFileDownload::removeLisener(int id)
-{
-    m_mapListeners.erase(id);
-}
+void HttpFileDownload::removeLisener(int id) { m_mapListeners.erase(id); }
 
 void HttpFileDownload::onDownloaded(int id, bool bSucceeded, std::vector<char>* pData)
 {
-    if (!bSucceeded)
-        return;
+    if (!bSucceeded) return;
     auto it = m_mapListeners.find(id);
-    if (it == m_mapListeners.end())
-        return;
+    if (it == m_mapListeners.end()) return;
     HttpListener* pListener = it->second;
     m_mapListeners.erase(it);
     pListener->onHttpDownloaded(id, pData);

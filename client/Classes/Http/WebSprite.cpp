@@ -23,8 +23,7 @@ WebSprite* WebSprite::create(const std::string& url, engine::Size size)
 
 bool WebSprite::init(const std::string& url, engine::Size size)
 {
-    if (!engine::Node::init())
-        return false;
+    if (!engine::Node::init()) return false;
     setContentSize(size);
     m_size = size;
     refresh(url);
@@ -39,7 +38,8 @@ WebSprite::~WebSprite()
 
 std::string WebSprite::cachePathFor(const std::string& url)
 {
-    return engine::FileUtils::getInstance()->getWritablePath() + "websprite_" + md5Hex(url) + ".jpg";
+    return engine::FileUtils::getInstance()->getWritablePath() + "websprite_" + md5Hex(url) +
+        ".jpg";
 }
 
 void WebSprite::refresh(const std::string& url)
@@ -66,18 +66,15 @@ void WebSprite::refresh(const std::string& url)
 
 void WebSprite::onHttpDownloaded(int id, std::vector<char>* data)
 {
-    if (id != m_nDownloadId || data == nullptr)
-        return;
-    engine::Image* pImage =
-        engine::Image::createWithImageData(reinterpret_cast<const unsigned char*>(data->data()), data->size());
-    if (pImage == nullptr)
-        return;
+    if (id != m_nDownloadId || data == nullptr) return;
+    engine::Image* pImage = engine::Image::createWithImageData(
+        reinterpret_cast<const unsigned char*>(data->data()), data->size());
+    if (pImage == nullptr) return;
     engine::Texture2D* pTexture = engine::TextureCache::getInstance()->addImage(pImage, m_strUrl);
     if (!pImage->saveToFile(m_strCachePath))
         TLOG_ERROR("### cannot cache the avatar in %s", m_strCachePath.c_str());
     if (pTexture != nullptr) {
-        if (m_pImage != nullptr)
-            m_pImage->removeFromParent();
+        if (m_pImage != nullptr) m_pImage->removeFromParent();
         m_pImage = nullptr;
         show(engine::Sprite::createWithTexture(pTexture));
     }
@@ -92,15 +89,13 @@ void WebSprite::onExit()
 
 void WebSprite::withdrawDownload()
 {
-    if (m_nDownloadId != -1)
-        HttpFileDownload::getInstance()->removeLisener(m_nDownloadId);
+    if (m_nDownloadId != -1) HttpFileDownload::getInstance()->removeLisener(m_nDownloadId);
     m_nDownloadId = -1;
 }
 
 void WebSprite::show(engine::Sprite* pImage)
 {
-    if (pImage == nullptr)
-        return;
+    if (pImage == nullptr) return;
     m_pImage = pImage;
     const engine::Size imageSize = pImage->getContentSize();
     if (imageSize.width > 0 && imageSize.height > 0) {

@@ -18,16 +18,14 @@ void GameBaseDialogLayer::showDialog(GameBaseLayer* pParent)
 void GameBaseDialogLayer::onExit()
 {
     TLOG_DEBUG("###############   GameBaseDialogLayer::onExit");
-    if (m_parentLayer != nullptr)
-        m_parentLayer->onShowDialogDone();
+    if (m_parentLayer != nullptr) m_parentLayer->onShowDialogDone();
     engine::Layer::onExit();
     dropQueueReference();
 }
 
 void GameBaseDialogLayer::dropQueueReference()
 {
-    if (!m_bHoldsQueueReference)
-        return;
+    if (!m_bHoldsQueueReference) return;
     m_bHoldsQueueReference = false;
     release();
 }

@@ -30,8 +30,7 @@ protected:
     static T* createDialog(Args&&... args)
     {
         T* pDialog = new (std::nothrow) T();
-        if (pDialog == nullptr)
-            return nullptr;
+        if (pDialog == nullptr) return nullptr;
         if (!pDialog->initDialog(std::forward<Args>(args)...)) {
             delete pDialog;
             return nullptr;

@@ -64,8 +64,7 @@ void GameBaseLayer::onExit()
 void GameBaseLayer::releaseWaitingWork()
 {
     dropLoadingListener();
-    for (GameBaseDialogLayer* pDialog : m_dialogQueue)
-        pDialog->dropQueueReference();
+    for (GameBaseDialogLayer* pDialog : m_dialogQueue) pDialog->dropQueueReference();
     m_dialogQueue.clear();
     m_toastQueue.clear();
 }
@@ -80,8 +79,7 @@ void GameBaseLayer::toast(const char* text, TOAST_TYPE type)
 
 void GameBaseLayer::showToast()
 {
-    if (m_isShowingToast || m_toastQueue.empty())
-        return;
+    if (m_isShowingToast || m_toastQueue.empty()) return;
     m_isShowingToast = true;
     // Owned by the strip's animation from here; freed with it even if the strip is cut short.
     std::shared_ptr<ToastMsg> pMsg(std::move(m_toastQueue.front()));
@@ -105,8 +103,8 @@ void GameBaseLayer::showToast()
 engine::Node* GameBaseLayer::createToastStrip(const ToastMsg& msg)
 {
     const engine::Rect visible = VisibleRect::getVisibleRect();
-    engine::LayerColor* pStrip =
-        engine::LayerColor::create(engine::Color4B(53, 25, 13, 188), visible.size.width, kToastHeight);
+    engine::LayerColor* pStrip = engine::LayerColor::create(engine::Color4B(53, 25, 13, 188),
+                                                            visible.size.width, kToastHeight);
     engine::Label* pLabel = engine::Label::createWithSystemFont(msg.text, "Arial", 25);
     pLabel->setTextColor(toastTextColor(msg.type));
     pLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -116,10 +114,7 @@ engine::Node* GameBaseLayer::createToastStrip(const ToastMsg& msg)
     return pStrip;
 }
 
-void GameBaseLayer::onToastDone(engine::Node* pNode)
-{
-    pNode->removeFromParentAndCleanup(true);
-}
+void GameBaseLayer::onToastDone(engine::Node* pNode) { pNode->removeFromParentAndCleanup(true); }
 
 // Loading overlay
 
@@ -145,9 +140,15 @@ engine::EventListenerTouchOneByOne* GameBaseLayer::createLoadingListener()
 {
     engine::EventListenerTouchOneByOne* pListener = engine::EventListenerTouchOneByOne::create();
     pListener->setSwallowTouches(true);
-    pListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onBaseLayerTouchBegan(t, e); };
-    pListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onBaseLayerTouchMoved(t, e); };
-    pListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onBaseLayerTouchEnded(t, e); };
+    pListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return onBaseLayerTouchBegan(t, e);
+    };
+    pListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) {
+        onBaseLayerTouchMoved(t, e);
+    };
+    pListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
+        onBaseLayerTouchEnded(t, e);
+    };
     return pListener;
 }
 
@@ -162,8 +163,7 @@ void GameBaseLayer::removeLoading()
 
 void GameBaseLayer::dropLoadingListener()
 {
-    if (m_loadingListener == nullptr)
-        return;
+    if (m_loadingListener == nullptr) return;
     dispatcher()->removeEventListener(m_loadingListener);
     m_loadingListener->release();
     m_loadingListener = nullptr;
@@ -175,29 +175,29 @@ void GameBaseLayer::onBaseLayerTouchEnded(engine::Touch*, engine::Event*) {}
 
 // Dialog queue
 
-GameBaseDialogLayer* GameBaseLayer::showConfirmDialog(const char* text, const TouchCallback& onConfirm,
+GameBaseDialogLayer* GameBaseLayer::showConfirmDialog(const char* text,
+                                                      const TouchCallback& onConfirm,
                                                       const TouchCallback& onCancel)
 {
     return queueDialog(GameConfirmDialog::create(text, onConfirm, onCancel));
 }
 
-GameBaseDialogLayer* GameBaseLayer::showAlarmDialog(const char* text, const TouchCallback& onConfirm)
+GameBaseDialogLayer* GameBaseLayer::showAlarmDialog(const char* text,
+                                                    const TouchCallback& onConfirm)
 {
     return queueDialog(GameAlarmDialog::create(text, onConfirm));
 }
 
 GameBaseDialogLayer* GameBaseLayer::queueDialog(GameBaseDialogLayer* pDialog)
 {
-    if (pDialog != nullptr)
-        pDialog->showDialog(this);
+    if (pDialog != nullptr) pDialog->showDialog(this);
     return pDialog;
 }
 
 void GameBaseLayer::onShowDialog(GameBaseDialogLayer* dialog)
 {
     m_dialogQueue.push_back(dialog);
-    if (!m_isShowingDialog)
-        onShowDialogDone();
+    if (!m_isShowingDialog) onShowDialogDone();
 }
 
 void GameBaseLayer::onShowDialogDone()

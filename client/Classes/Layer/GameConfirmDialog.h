@@ -8,10 +8,12 @@
 class GameConfirmDialog : public GameBaseDialogLayer {
 public:
     // Auto-released, or null when the layout cannot be built.
-    static GameConfirmDialog* create(const char* text, const TouchCallback& onConfirm, const TouchCallback& onCancel);
+    static GameConfirmDialog* create(const char* text, const TouchCallback& onConfirm,
+                                     const TouchCallback& onCancel);
 
     void onShowDialog() override;
-    virtual bool initDialog(const char* text, const TouchCallback& onConfirm, const TouchCallback& onCancel);
+    virtual bool initDialog(const char* text, const TouchCallback& onConfirm,
+                            const TouchCallback& onCancel);
 
     GameConfirmDialog() = default;
 

@@ -10,8 +10,7 @@ public:
     static T* createLayer()
     {
         T* pLayer = new (std::nothrow) T();
-        if (pLayer == nullptr)
-            return nullptr;
+        if (pLayer == nullptr) return nullptr;
         if (!pLayer->init()) {
             delete pLayer;
             return nullptr;

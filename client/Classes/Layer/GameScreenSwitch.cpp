@@ -8,11 +8,9 @@ namespace {
 
 engine::Scene* sceneWith(engine::Layer* pLayer)
 {
-    if (pLayer == nullptr)
-        return nullptr;
+    if (pLayer == nullptr) return nullptr;
     engine::Scene* pScene = engine::Scene::create();
-    if (pScene != nullptr)
-        pScene->addChild(pLayer);
+    if (pScene != nullptr) pScene->addChild(pLayer);
     return pScene;
 }
 
@@ -21,8 +19,7 @@ engine::Scene* sceneWith(engine::Layer* pLayer)
 bool GameScreenSwitch::runFirstScreen(engine::Layer* pLayer)
 {
     engine::Scene* pScene = sceneWith(pLayer);
-    if (pScene == nullptr)
-        return false;
+    if (pScene == nullptr) return false;
     engine::Director::getInstance()->runWithScene(pScene);
     return true;
 }
@@ -30,8 +27,7 @@ bool GameScreenSwitch::runFirstScreen(engine::Layer* pLayer)
 bool GameScreenSwitch::replaceScene(engine::Layer* pLayer)
 {
     engine::Scene* pScene = sceneWith(pLayer);
-    if (pScene == nullptr)
-        return false;
+    if (pScene == nullptr) return false;
     engine::Director::getInstance()->replaceScene(pScene);
     return true;
 }
@@ -39,8 +35,7 @@ bool GameScreenSwitch::replaceScene(engine::Layer* pLayer)
 bool GameScreenSwitch::swapInRunningScene(engine::Node* pOldLayer, engine::Layer* pNewLayer)
 {
     engine::Scene* pScene = engine::Director::getInstance()->getRunningScene();
-    if (pNewLayer == nullptr || pScene == nullptr)
-        return false;
+    if (pNewLayer == nullptr || pScene == nullptr) return false;
     pScene->addChild(pNewLayer);
     if (pOldLayer != nullptr) {
         pOldLayer->retain();
@@ -53,13 +48,9 @@ bool GameScreenSwitch::swapInRunningScene(engine::Node* pOldLayer, engine::Layer
 bool GameScreenSwitch::pushScene(engine::Layer* pLayer)
 {
     engine::Scene* pScene = sceneWith(pLayer);
-    if (pScene == nullptr)
-        return false;
+    if (pScene == nullptr) return false;
     engine::Director::getInstance()->pushScene(pScene);
     return true;
 }
 
-void GameScreenSwitch::popScene()
-{
-    engine::Director::getInstance()->popScene();
-}
+void GameScreenSwitch::popScene() { engine::Director::getInstance()->popScene(); }

@@ -23,7 +23,8 @@ void makeModal(engine::Node* pFrame)
     engine::EventListenerTouchOneByOne* pListener = engine::EventListenerTouchOneByOne::create();
     pListener->setSwallowTouches(true);
     pListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(pListener, pFrame);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        pListener, pFrame);
 }
 
 template <typename T>
@@ -37,11 +38,11 @@ T* findWidget(engine::Node* pRoot, const char* name)
 
 } // namespace
 
-engine::Node* StockDialogFrame::build(engine::Layer* pDialog, const char* text, StockDialogWidgets& widgets)
+engine::Node* StockDialogFrame::build(engine::Layer* pDialog, const char* text,
+                                      StockDialogWidgets& widgets)
 {
     engine::Node* pRoot = attach(pDialog);
-    if (pRoot == nullptr || !findWidgets(pRoot, widgets))
-        return nullptr;
+    if (pRoot == nullptr || !findWidgets(pRoot, widgets)) return nullptr;
     widgets.pMsg->setString(text != nullptr ? text : "");
     return pRoot;
 }
@@ -67,8 +68,8 @@ bool StockDialogFrame::findWidgets(engine::Node* pRoot, StockDialogWidgets& widg
     widgets.pConfirm = findWidget<engine::ui::Button>(pRoot, "Btn_confirm");
     widgets.pCancel = findWidget<engine::ui::Button>(pRoot, "btn_cancel");
     widgets.pClose = findWidget<engine::ui::Button>(pRoot, "btn_close");
-    return widgets.pMsg != nullptr && widgets.pConfirm != nullptr && widgets.pCancel != nullptr
-        && widgets.pClose != nullptr;
+    return widgets.pMsg != nullptr && widgets.pConfirm != nullptr && widgets.pCancel != nullptr &&
+        widgets.pClose != nullptr;
 }
 
 void StockDialogFrame::playEntry(engine::Node* pRoot)

@@ -24,7 +24,8 @@ public:
     // every touch under the dialog, finds the layout's widgets and shows the text (null as
     // empty) in "Text_Msg". Returns the layout's root, or null (logged) when the layout does
     // not load or lacks a widget.
-    static engine::Node* build(engine::Layer* pDialog, const char* text, StockDialogWidgets& widgets);
+    static engine::Node* build(engine::Layer* pDialog, const char* text,
+                               StockDialogWidgets& widgets);
     // Centred on the window, the root grows from nothing to full size.
     static void playEntry(engine::Node* pRoot);
 

@@ -16,7 +16,8 @@ engine::Rect VisibleRect::getVisibleRect()
 engine::Vec2 VisibleRect::at(float fX, float fY)
 {
     const engine::Rect rect = getVisibleRect();
-    return engine::Vec2(rect.origin.x + rect.size.width * fX, rect.origin.y + rect.size.height * fY);
+    return engine::Vec2(rect.origin.x + rect.size.width * fX,
+                        rect.origin.y + rect.size.height * fY);
 }
 
 engine::Vec2 VisibleRect::left() { return at(0.0f, 0.5f); }

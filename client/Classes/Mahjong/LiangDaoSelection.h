@@ -4,6 +4,6 @@
 #include <vector>
 
 struct LiangDaoSelection {
-    int pickOutMj = -1;       // "pick_out_mj": the tile played out with the declaration
-    std::vector<int> gaiMjs;  // "gai_mjs": the codes that may be covered, in array order
+    int pickOutMj = -1;      // "pick_out_mj": the tile played out with the declaration
+    std::vector<int> gaiMjs; // "gai_mjs": the codes that may be covered, in array order
 };

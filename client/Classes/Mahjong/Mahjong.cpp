@@ -1,9 +1,6 @@
 #include "Mahjong/Mahjong.h"
 
-bool Mahjong::init(MJ_STATUS, int)
-{
-    return engine::Node::init();
-}
+bool Mahjong::init(MJ_STATUS, int) { return engine::Node::init(); }
 
 void Mahjong::changeStatus(MJ_STATUS) {}
 

@@ -6,23 +6,21 @@ namespace MahjongImage {
 
 void remove(engine::Sprite*& pImage)
 {
-    if (!pImage)
-        return;
+    if (!pImage) return;
     pImage->removeFromParent();
     pImage = nullptr;
 }
 
-void show(engine::Node* pTile, engine::Sprite*& pImage, const std::string& strFrameName, bool bBottomLeft)
+void show(engine::Node* pTile, engine::Sprite*& pImage, const std::string& strFrameName,
+          bool bBottomLeft)
 {
     if (pImage) {
         pImage->setSpriteFrame(strFrameName);
         return;
     }
     engine::Sprite* pSprite = engine::Sprite::createWithSpriteFrameName(strFrameName);
-    if (!pSprite)
-        return;
-    if (bBottomLeft)
-        pSprite->setAnchorPoint(engine::Vec2(0, 0));
+    if (!pSprite) return;
+    if (bBottomLeft) pSprite->setAnchorPoint(engine::Vec2(0, 0));
     pSprite->setPosition(engine::Vec2(0, 0));
     pTile->addChild(pSprite);
     pImage = pSprite;

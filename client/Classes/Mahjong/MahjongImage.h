@@ -20,6 +20,7 @@ void remove(engine::Sprite*& pImage);
 
 // Switches the image to the frame, or makes it as a child of the tile at the tile's origin:
 // by its bottom-left corner for the local seat, by its centre for the opponents.
-void show(engine::Node* pTile, engine::Sprite*& pImage, const std::string& strFrameName, bool bBottomLeft);
+void show(engine::Node* pTile, engine::Sprite*& pImage, const std::string& strFrameName,
+          bool bBottomLeft);
 
 } // namespace MahjongImage

@@ -31,19 +31,23 @@ public:
     virtual void onRefreshMj(std::vector<MahjongForm>& vecForms, std::vector<int>& vecInHandMjs,
                              std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs) = 0;
     virtual void onPlayOutOneMj(std::vector<MahjongForm>& vecForms, std::vector<int>& vecInHandMjs,
-                                std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs, int nMjValue,
-                                MahjongIndicate* pIndicate) = 0;
+                                std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs,
+                                int nMjValue, MahjongIndicate* pIndicate) = 0;
     virtual void onGetOneMj(int nMjValue) = 0;
     virtual void onPeng(std::vector<MahjongForm>& vecForms, std::vector<int>& vecInHandMjs,
-                        std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs, int nMjValue) = 0;
+                        std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs,
+                        int nMjValue) = 0;
     virtual void onBePenged(int nMjValue) = 0;
     virtual void onFangGang(std::vector<MahjongForm>& vecForms, std::vector<int>& vecInHandMjs,
-                            std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs, int nMjValue) = 0;
+                            std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs,
+                            int nMjValue) = 0;
     virtual void onBeFangGanged(int nMjValue) = 0;
     virtual void onMingGang(std::vector<MahjongForm>& vecForms, std::vector<int>& vecInHandMjs,
-                            std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs, int nMjValue) = 0;
+                            std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs,
+                            int nMjValue) = 0;
     virtual void onAnGang(std::vector<MahjongForm>& vecForms, std::vector<int>& vecInHandMjs,
-                          std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs, int nMjValue) = 0;
+                          std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs,
+                          int nMjValue) = 0;
     virtual void onLiangDao(std::vector<MahjongForm>& vecForms, std::vector<int>& vecInHandMjs,
                             std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs) = 0;
     virtual void onZiMoHu(std::vector<MahjongForm>& vecForms, std::vector<int>& vecInHandMjs,
@@ -52,7 +56,8 @@ public:
                              std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs) = 0;
     virtual void onBeFangPaoHued(int nMjValue) = 0;
     virtual void onQiangGangHu(std::vector<MahjongForm>& vecForms, std::vector<int>& vecInHandMjs,
-                               std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs) = 0;
+                               std::vector<int>& vecPlayOutMjs,
+                               std::vector<int>& vecCoveredMjs) = 0;
     virtual void onGameOver() = 0;
     // The room shows a replay; called once after creation.
     virtual void setPlayRecord() { m_bPlayRecord = true; }

@@ -13,8 +13,7 @@ MidDirMahjong* MidDirMahjong::create(MJ_STATUS eStatus, int nMjValue)
 
 bool MidDirMahjong::init(MJ_STATUS eStatus, int nMjValue)
 {
-    if (!Mahjong::init(eStatus, nMjValue))
-        return false;
+    if (!Mahjong::init(eStatus, nMjValue)) return false;
     m_eStatus = eStatus;
     m_nMjValue = nMjValue;
     changeTexture();
@@ -42,15 +41,13 @@ const engine::Size& MidDirMahjong::getContentSize() const
 // leaves the tile exactly as it is.
 void MidDirMahjong::changeTexture()
 {
-    if (!isValidMjValue(m_nMjValue))
-        return;
+    if (!isValidMjValue(m_nMjValue)) return;
     if (m_eStatus == MJ_STATUS_NONE) {
         MahjongImage::remove(m_pImage);
         return;
     }
     char szFrame[MahjongImage::kFrameNameSize];
-    if (frameName(szFrame, sizeof(szFrame)))
-        MahjongImage::show(this, m_pImage, szFrame, true);
+    if (frameName(szFrame, sizeof(szFrame))) MahjongImage::show(this, m_pImage, szFrame, true);
 }
 
 bool MidDirMahjong::frameName(char* pBuf, std::size_t nSize) const

@@ -2,7 +2,8 @@
 
 namespace {
 
-const SideDirMahjong::Names kRightNames{"right_in_hand.png", "right_playout_%d.png", "RightDirMahjong"};
+const SideDirMahjong::Names kRightNames{"right_in_hand.png", "right_playout_%d.png",
+                                        "RightDirMahjong"};
 
 } // namespace
 

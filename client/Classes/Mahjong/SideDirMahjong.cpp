@@ -13,8 +13,7 @@ constexpr const char* kCoveredFrame = "left_right_covered.png";
 
 bool SideDirMahjong::init(MJ_STATUS eStatus, int nMjValue)
 {
-    if (!Mahjong::init(eStatus, nMjValue))
-        return false;
+    if (!Mahjong::init(eStatus, nMjValue)) return false;
     m_eStatus = eStatus;
     m_nMjValue = nMjValue;
     changeTexture();
@@ -40,8 +39,7 @@ void SideDirMahjong::changeTexture()
         return;
     }
     char szFrame[MahjongImage::kFrameNameSize];
-    if (frameName(szFrame, sizeof(szFrame)))
-        MahjongImage::show(this, m_pImage, szFrame, false);
+    if (frameName(szFrame, sizeof(szFrame))) MahjongImage::show(this, m_pImage, szFrame, false);
 }
 
 // Backs and covered tiles never look at the code; a face-up tile with an unknown code keeps
@@ -55,7 +53,8 @@ bool SideDirMahjong::frameName(char* pBuf, std::size_t nSize) const
     case MJ_STATUS_SHOW_OUT:
     case MJ_STATUS_PLAY_OUT:
         if (!isValidMjValue(m_nMjValue)) {
-            TLOG_ERROR("##################  %s get a invalid mj : %d", m_names.m_pClassName, m_nMjValue);
+            TLOG_ERROR("##################  %s get a invalid mj : %d", m_names.m_pClassName,
+                       m_nMjValue);
             return false;
         }
         std::snprintf(pBuf, nSize, m_names.m_pFaceUpFormat, m_nMjValue);

@@ -14,9 +14,9 @@ class SideDirMahjong : public Mahjong {
 public:
     // The frames and the log name of one side.
     struct Names {
-        const char* m_pInHandFrame;     // the standing back, whatever the code
-        const char* m_pFaceUpFormat;    // lying face up, "%d" = the tile code
-        const char* m_pClassName;       // for the invalid-code log line
+        const char* m_pInHandFrame;  // the standing back, whatever the code
+        const char* m_pFaceUpFormat; // lying face up, "%d" = the tile code
+        const char* m_pClassName;    // for the invalid-code log line
     };
 
     bool init(MJ_STATUS eStatus, int nMjValue) override;

@@ -13,13 +13,15 @@ public:
     explicit LocalRefs(JNIEnv* pEnv) : m_pEnv(pEnv) {}
     ~LocalRefs()
     {
-        for (jobject ref : m_vecRefs)
-            m_pEnv->DeleteLocalRef(ref);
+        for (jobject ref : m_vecRefs) m_pEnv->DeleteLocalRef(ref);
     }
     LocalRefs(const LocalRefs&) = delete;
     LocalRefs& operator=(const LocalRefs&) = delete;
 
-    jstring string(const char* text) { return keep(newJavaString(m_pEnv, text != nullptr ? text : "")); }
+    jstring string(const char* text)
+    {
+        return keep(newJavaString(m_pEnv, text != nullptr ? text : ""));
+    }
     jbyteArray bytes(const char* data, int size)
     {
         const jsize length = data != nullptr && size > 0 ? size : 0;
@@ -31,8 +33,7 @@ public:
     template <typename T>
     T keep(T ref)
     {
-        if (ref != nullptr)
-            m_vecRefs.push_back(ref);
+        if (ref != nullptr) m_vecRefs.push_back(ref);
         return ref;
     }
 
@@ -44,20 +45,21 @@ private:
 // A Java exception left pending would break every later JNI call of this thread.
 void clearJavaException(JNIEnv* env)
 {
-    if (env->ExceptionCheck())
-        env->ExceptionClear();
+    if (env->ExceptionCheck()) env->ExceptionClear();
 }
 
 } // namespace
 
-JNICM AndroidAdapter_Impl::findMethod(const char* operation, const char* method, const char* signature)
+JNICM AndroidAdapter_Impl::findMethod(const char* operation, const char* method,
+                                      const char* signature)
 {
     JNICM m = JNICM::resolve(JAVA_CLASS, method, signature);
     if (!m.vaild()) {
         m.release();
-        LogUtility::getInstance()->log(LogUtility::LOG_ERROR,
-                                       "\tFILE: %s \tLINE: %d \tFUNCTION: %s \t### JAVA method is not found",
-                                       __FILE__, __LINE__, operation);
+        LogUtility::getInstance()->log(
+            LogUtility::LOG_ERROR,
+            "\tFILE: %s \tLINE: %d \tFUNCTION: %s \t### JAVA method is not found", __FILE__,
+            __LINE__, operation);
     }
     return m;
 }
@@ -65,8 +67,7 @@ JNICM AndroidAdapter_Impl::findMethod(const char* operation, const char* method,
 void AndroidAdapter_Impl::callVoid(const char* operation, const char* method)
 {
     JNICM m = findMethod(operation, method, "()V");
-    if (!m.vaild())
-        return;
+    if (!m.vaild()) return;
     m.env->CallStaticVoidMethod(m.classID, m.methodID);
     clearJavaException(m.env);
     m.release();
@@ -75,10 +76,10 @@ void AndroidAdapter_Impl::callVoid(const char* operation, const char* method)
 std::string AndroidAdapter_Impl::callString(const char* operation, const char* method)
 {
     JNICM m = findMethod(operation, method, "()Ljava/lang/String;");
-    if (!m.vaild())
-        return std::string();
+    if (!m.vaild()) return std::string();
     LocalRefs refs(m.env);
-    jstring result = refs.keep(static_cast<jstring>(m.env->CallStaticObjectMethod(m.classID, m.methodID)));
+    jstring result =
+        refs.keep(static_cast<jstring>(m.env->CallStaticObjectMethod(m.classID, m.methodID)));
     clearJavaException(m.env);
     std::string text = javaStringToUtf8(m.env, result);
     m.release();
@@ -98,8 +99,7 @@ std::string AndroidAdapter_Impl::GetPhoneUUID()
 bool AndroidAdapter_Impl::IsWXInstall()
 {
     JNICM m = findMethod("IsWXInstall", "isWxInstall", "()Z");
-    if (!m.vaild())
-        return false;
+    if (!m.vaild()) return false;
     const bool installed = m.env->CallStaticBooleanMethod(m.classID, m.methodID) == JNI_TRUE;
     clearJavaException(m.env);
     m.release();
@@ -109,8 +109,7 @@ bool AndroidAdapter_Impl::IsWXInstall()
 void AndroidAdapter_Impl::WxAuthLogin(PlatformCallback callback)
 {
     JNICM m = findMethod("WxAuthLogin", "wxAuthLogin", "()V");
-    if (!m.vaild())
-        return;
+    if (!m.vaild()) return;
     m_registry.storeCallback("WxAuthLogin", std::move(callback));
     m.env->CallStaticVoidMethod(m.classID, m.methodID);
     clearJavaException(m.env);
@@ -120,9 +119,9 @@ void AndroidAdapter_Impl::WxAuthLogin(PlatformCallback callback)
 void AndroidAdapter_Impl::WxInviteGame(const char* link, const char* title, const char* description,
                                        PlatformCallback callback)
 {
-    JNICM m = findMethod("WxInviteGame", "wxInviteGame", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
-    if (!m.vaild())
-        return;
+    JNICM m = findMethod("WxInviteGame", "wxInviteGame",
+                         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+    if (!m.vaild()) return;
     m_registry.storeCallback("WxInviteGame", std::move(callback));
     {
         LocalRefs refs(m.env);
@@ -136,10 +135,10 @@ void AndroidAdapter_Impl::WxInviteGame(const char* link, const char* title, cons
 void AndroidAdapter_Impl::WxShare(const char* imagePath, const char* link, const char* title,
                                   const char* description, PlatformCallback callback)
 {
-    JNICM m = findMethod("WxShare", "wxShareImg",
-                         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
-    if (!m.vaild())
-        return;
+    JNICM m =
+        findMethod("WxShare", "wxShareImg",
+                   "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+    if (!m.vaild()) return;
     m_registry.storeCallback("WxShare", std::move(callback));
     {
         // Java takes the image path last.
@@ -151,49 +150,37 @@ void AndroidAdapter_Impl::WxShare(const char* imagePath, const char* link, const
     m.release();
 }
 
-void AndroidAdapter_Impl::WxPay(const char* prepayid, const char* noncestr, const char* package, const char* sign,
-                                const char* partnerid, int timestamp, PlatformCallback callback)
+void AndroidAdapter_Impl::WxPay(const char* prepayid, const char* noncestr, const char* package,
+                                const char* sign, const char* partnerid, int timestamp,
+                                PlatformCallback callback)
 {
     JNICM m = findMethod("WxPay", "wxPay",
-                         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V");
-    if (!m.vaild())
-        return;
+                         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+                         "String;Ljava/lang/String;I)V");
+    if (!m.vaild()) return;
     m_registry.storeCallback("WxPay", std::move(callback));
     {
         LocalRefs refs(m.env);
-        m.env->CallStaticVoidMethod(m.classID, m.methodID, refs.string(prepayid), refs.string(noncestr),
-                                    refs.string(package), refs.string(sign), refs.string(partnerid),
-                                    static_cast<jint>(timestamp));
+        m.env->CallStaticVoidMethod(m.classID, m.methodID, refs.string(prepayid),
+                                    refs.string(noncestr), refs.string(package), refs.string(sign),
+                                    refs.string(partnerid), static_cast<jint>(timestamp));
         clearJavaException(m.env);
     }
     m.release();
 }
 
-void AndroidAdapter_Impl::ExitGame()
-{
-    callVoid("ExitGame", "exitGame");
-}
+void AndroidAdapter_Impl::ExitGame() { callVoid("ExitGame", "exitGame"); }
 
-void AndroidAdapter_Impl::StartRecord()
-{
-    callVoid("StartRecord", "startRecord");
-}
+void AndroidAdapter_Impl::StartRecord() { callVoid("StartRecord", "startRecord"); }
 
-void AndroidAdapter_Impl::CancelRecord()
-{
-    callVoid("CancelRecord", "cancelRecord");
-}
+void AndroidAdapter_Impl::CancelRecord() { callVoid("CancelRecord", "cancelRecord"); }
 
-std::string AndroidAdapter_Impl::StopRecord()
-{
-    return callString("StopRecord", "stopRecord");
-}
+std::string AndroidAdapter_Impl::StopRecord() { return callString("StopRecord", "stopRecord"); }
 
 int AndroidAdapter_Impl::GetVoiceDecibel()
 {
     JNICM m = findMethod("GetVoiceDecibel", "getVoiceDecibel", "()I");
-    if (!m.vaild())
-        return 0;
+    if (!m.vaild()) return 0;
     const int level = m.env->CallStaticIntMethod(m.classID, m.methodID);
     clearJavaException(m.env);
     m.release();
@@ -203,8 +190,7 @@ int AndroidAdapter_Impl::GetVoiceDecibel()
 void AndroidAdapter_Impl::PlayRecord(const char* data, int size)
 {
     JNICM m = findMethod("PlayRecord", "playRecord", "([B)V");
-    if (!m.vaild())
-        return;
+    if (!m.vaild()) return;
     {
         LocalRefs refs(m.env);
         m.env->CallStaticVoidMethod(m.classID, m.methodID, refs.bytes(data, size));

@@ -15,8 +15,8 @@ public:
     void WxAuthLogin(PlatformCallback callback) override;
     void WxInviteGame(const char* link, const char* title, const char* description,
                       PlatformCallback callback) override;
-    void WxShare(const char* imagePath, const char* link, const char* title, const char* description,
-                 PlatformCallback callback) override;
+    void WxShare(const char* imagePath, const char* link, const char* title,
+                 const char* description, PlatformCallback callback) override;
     void WxPay(const char* prepayid, const char* noncestr, const char* package, const char* sign,
                const char* partnerid, int timestamp, PlatformCallback callback) override;
     void ExitGame() override;
@@ -31,5 +31,4 @@ private:
     static JNICM findMethod(const char* operation, const char* method, const char* signature);
     static void callVoid(const char* operation, const char* method);
     static std::string callString(const char* operation, const char* method);
-
 };

@@ -1,9 +1,9 @@
 #include "Platform/DesktopAdapter_Impl.h"
 
 #include "Http/GameHttpClient.h"
+#include "Platform/VoiceTone.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
-#include "Platform/VoiceTone.h"
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
@@ -33,8 +33,7 @@ std::string newDeviceId()
     std::random_device random;
     std::uniform_int_distribution<int> digit(0, 15);
     std::string id;
-    for (int i = 0; i < 32; ++i)
-        id += "0123456789abcdef"[digit(random)];
+    for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[digit(random)];
     return id;
 }
 
@@ -57,10 +56,10 @@ void DesktopAdapter_Impl::listenForBackKey()
     m_pBackKey = engine::EventListenerKeyboard::create();
     m_pBackKey->retain();
     m_pBackKey->onKeyReleased = [this](engine::KeyCode eKey, engine::Event*) {
-        if (eKey == engine::KeyCode::KEY_BACK)
-            m_registry.raiseEvent(BACK_KEY_PRESSED_EVENT_ID, "");
+        if (eKey == engine::KeyCode::KEY_BACK) m_registry.raiseEvent(BACK_KEY_PRESSED_EVENT_ID, "");
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(m_pBackKey, 1);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        m_pBackKey, 1);
 }
 
 std::string DesktopAdapter_Impl::GetLogFilePath()
@@ -72,8 +71,7 @@ std::string DesktopAdapter_Impl::GetLogFilePath()
 
 std::string DesktopAdapter_Impl::GetPhoneUUID()
 {
-    if (!m_strDeviceId.empty())
-        return m_strDeviceId;
+    if (!m_strDeviceId.empty()) return m_strDeviceId;
     engine::FileUtils* pFiles = engine::FileUtils::getInstance();
     const std::string strPath = pFiles->getWritablePath() + DEVICE_ID_FILE;
     std::string strStored;
@@ -83,15 +81,16 @@ std::string DesktopAdapter_Impl::GetPhoneUUID()
     }
     m_strDeviceId = newDeviceId();
     if (!pFiles->writeStringToFile(m_strDeviceId, strPath, 0600))
-        TLOG_ERROR("### cannot keep the device id in %s; it will change with the next start", strPath.c_str());
+        TLOG_ERROR("### cannot keep the device id in %s; it will change with the next start",
+                   strPath.c_str());
     return m_strDeviceId;
 }
 
-void DesktopAdapter_Impl::answerSimulated(const char* name, PlatformCallback callback, const std::string& data)
+void DesktopAdapter_Impl::answerSimulated(const char* name, PlatformCallback callback,
+                                          const std::string& data)
 {
     m_registry.storeCallback(name, std::move(callback));
-    if (m_bWeChatSim)
-        m_registry.raiseCallback(name, 0, data.c_str());
+    if (m_bWeChatSim) m_registry.raiseCallback(name, 0, data.c_str());
 }
 
 void DesktopAdapter_Impl::WxAuthLogin(PlatformCallback callback)
@@ -99,34 +98,35 @@ void DesktopAdapter_Impl::WxAuthLogin(PlatformCallback callback)
     answerSimulated("WxAuthLogin", std::move(callback), "desktop-" + GetPhoneUUID());
 }
 
-void DesktopAdapter_Impl::WxInviteGame(const char*, const char*, const char*, PlatformCallback callback)
+void DesktopAdapter_Impl::WxInviteGame(const char*, const char*, const char*,
+                                       PlatformCallback callback)
 {
     answerSimulated("WxInviteGame", std::move(callback), "");
 }
 
-void DesktopAdapter_Impl::WxShare(const char*, const char*, const char*, const char*, PlatformCallback callback)
+void DesktopAdapter_Impl::WxShare(const char*, const char*, const char*, const char*,
+                                  PlatformCallback callback)
 {
     answerSimulated("WxShare", std::move(callback), "");
 }
 
-void DesktopAdapter_Impl::WxPay(const char* prepayid, const char*, const char*, const char*, const char*, int,
-                                PlatformCallback callback)
+void DesktopAdapter_Impl::WxPay(const char* prepayid, const char*, const char*, const char*,
+                                const char*, int, PlatformCallback callback)
 {
     m_registry.storeCallback("WxPay", std::move(callback));
-    if (!m_bWeChatSim)
-        return;
+    if (!m_bWeChatSim) return;
     Json::Value params;
     params["prepayid"] = prepayid != nullptr ? prepayid : "";
-    GameHttpClient::requestByGet("WeChatPayConfirm", GameHttpClient::paramText(params),
-                                 [this](engine::HttpClient*, engine::HttpResponse* pResponse) {
-                                     Json::Value answer;
-                                     const bool bParsed = pResponse->isSucceed() &&
-                                                          Json::Reader().parse(pResponse->getResponseDataString(),
-                                                                               answer, false) &&
-                                                          answer.isObject();
-                                     onPayConfirmed(bParsed && answer["ret"].isInt() && answer["ret"].asInt() == 0,
-                                                    answer["desc"].isString() ? answer["desc"].asString() : "");
-                                 });
+    GameHttpClient::requestByGet(
+        "WeChatPayConfirm", GameHttpClient::paramText(params),
+        [this](engine::HttpClient*, engine::HttpResponse* pResponse) {
+            Json::Value answer;
+            const bool bParsed = pResponse->isSucceed() &&
+                Json::Reader().parse(pResponse->getResponseDataString(), answer, false) &&
+                answer.isObject();
+            onPayConfirmed(bParsed && answer["ret"].isInt() && answer["ret"].asInt() == 0,
+                           answer["desc"].isString() ? answer["desc"].asString() : "");
+        });
 }
 
 void DesktopAdapter_Impl::onPayConfirmed(bool bPaid, const std::string& strDescription)
@@ -142,8 +142,7 @@ void DesktopAdapter_Impl::onPayConfirmed(bool bPaid, const std::string& strDescr
 
 void DesktopAdapter_Impl::ExitGame()
 {
-    if (engine::Application* pApp = engine::Application::getInstance())
-        pApp->quit();
+    if (engine::Application* pApp = engine::Application::getInstance()) pApp->quit();
 }
 
 void DesktopAdapter_Impl::StartRecord()
@@ -153,14 +152,14 @@ void DesktopAdapter_Impl::StartRecord()
         m_eRecording = Recording::Microphone;
         return;
     }
-    TLOG_MESSAGE("no microphone (%s): recording a stand-in tone", m_microphone.getLastError().c_str());
+    TLOG_MESSAGE("no microphone (%s): recording a stand-in tone",
+                 m_microphone.getLastError().c_str());
     m_eRecording = Recording::Tone;
 }
 
 void DesktopAdapter_Impl::CancelRecord()
 {
-    if (m_eRecording == Recording::Microphone)
-        m_microphone.cancel();
+    if (m_eRecording == Recording::Microphone) m_microphone.cancel();
     m_eRecording = Recording::None;
 }
 
@@ -182,16 +181,15 @@ std::string DesktopAdapter_Impl::StopRecord()
 
 int DesktopAdapter_Impl::GetVoiceDecibel()
 {
-    if (m_eRecording == Recording::Microphone)
-        return m_microphone.getLevel();
+    if (m_eRecording == Recording::Microphone) return m_microphone.getLevel();
     return m_eRecording == Recording::Tone ? kToneLevel : 0;
 }
 
 void DesktopAdapter_Impl::PlayRecord(const char* data, int size)
 {
-    if (data == nullptr || size <= 0)
-        return;
-    const std::string strWav = StringUtility::base64_decode(std::string(data, static_cast<size_t>(size)));
+    if (data == nullptr || size <= 0) return;
+    const std::string strWav =
+        StringUtility::base64_decode(std::string(data, static_cast<size_t>(size)));
     if (strWav.empty()) {
         TLOG_ERROR("### a voice message that is not a recording (%d bytes) was not played", size);
         return;

@@ -35,8 +35,8 @@ public:
     void WxAuthLogin(PlatformCallback callback) override;
     void WxInviteGame(const char* link, const char* title, const char* description,
                       PlatformCallback callback) override;
-    void WxShare(const char* imagePath, const char* link, const char* title, const char* description,
-                 PlatformCallback callback) override;
+    void WxShare(const char* imagePath, const char* link, const char* title,
+                 const char* description, PlatformCallback callback) override;
     // Simulated: confirms the order with the API server, answers 0 and raises
     // REFRESH_ROOM_TICKET_EVENT_ID once it is paid.
     void WxPay(const char* prepayid, const char* noncestr, const char* package, const char* sign,

@@ -23,10 +23,11 @@ public:
     virtual void WxAuthLogin(PlatformCallback callback) = 0;
     virtual void WxInviteGame(const char* link, const char* title, const char* description,
                               PlatformCallback callback) = 0;
-    virtual void WxShare(const char* imagePath, const char* link, const char* title, const char* description,
-                         PlatformCallback callback) = 0;
-    virtual void WxPay(const char* prepayid, const char* noncestr, const char* package, const char* sign,
-                       const char* partnerid, int timestamp, PlatformCallback callback) = 0;
+    virtual void WxShare(const char* imagePath, const char* link, const char* title,
+                         const char* description, PlatformCallback callback) = 0;
+    virtual void WxPay(const char* prepayid, const char* noncestr, const char* package,
+                       const char* sign, const char* partnerid, int timestamp,
+                       PlatformCallback callback) = 0;
     virtual void ExitGame() = 0;
     virtual void StartRecord() = 0;
     virtual void CancelRecord() = 0;

@@ -6,8 +6,7 @@ namespace {
 
 void clearPendingException(JNIEnv* env)
 {
-    if (env->ExceptionCheck())
-        env->ExceptionClear();
+    if (env->ExceptionCheck()) env->ExceptionClear();
 }
 
 } // namespace
@@ -16,12 +15,10 @@ JNICM JNICM::resolve(const char* className, const char* methodName, const char* 
 {
     JNICM m;
     m.env = engine::JniHelper::getEnv();
-    if (m.env == nullptr)
-        return m;
+    if (m.env == nullptr) return m;
     m.classID = m.env->FindClass(className);
     clearPendingException(m.env);
-    if (m.classID == nullptr)
-        return m;
+    if (m.classID == nullptr) return m;
     m.methodID = m.env->GetStaticMethodID(m.classID, methodName, signature);
     clearPendingException(m.env);
     return m;
@@ -29,7 +26,6 @@ JNICM JNICM::resolve(const char* className, const char* methodName, const char* 
 
 void JNICM::release()
 {
-    if (env != nullptr && classID != nullptr)
-        env->DeleteLocalRef(classID);
+    if (env != nullptr && classID != nullptr) env->DeleteLocalRef(classID);
     classID = nullptr;
 }

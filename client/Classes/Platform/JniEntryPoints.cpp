@@ -1,19 +1,18 @@
 // The two native methods of GameJniImpl: answers and events from Java, on any Java thread.
-#include "Platform/IPlatformAdapter.h"
 #include "Platform/JniEntryPoints.h"
+#include "Platform/IPlatformAdapter.h"
 #include "Platform/JniString.h"
 
-extern "C" JNIEXPORT void JNICALL Java_com_quillmont_tessaly_GameJniImpl_JniCallbackInterface(JNIEnv* env, jclass,
-                                                                                              jstring name, jint code,
-                                                                                              jstring data)
+extern "C" JNIEXPORT void JNICALL Java_com_quillmont_tessaly_GameJniImpl_JniCallbackInterface(
+    JNIEnv* env, jclass, jstring name, jint code, jstring data)
 {
     const std::string strName = javaStringToUtf8(env, name);
     const std::string strData = javaStringToUtf8(env, data);
     GetPlatformAdapter()->OnCallbackNecessary(strName.c_str(), code, strData.c_str());
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_quillmont_tessaly_GameJniImpl_JniEventInterface(JNIEnv* env, jclass,
-                                                                                           jstring event, jstring data)
+extern "C" JNIEXPORT void JNICALL Java_com_quillmont_tessaly_GameJniImpl_JniEventInterface(
+    JNIEnv* env, jclass, jstring event, jstring data)
 {
     const std::string strEvent = javaStringToUtf8(env, event);
     const std::string strData = javaStringToUtf8(env, data);

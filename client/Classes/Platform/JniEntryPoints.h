@@ -4,9 +4,10 @@
 #include <jni.h>
 
 extern "C" {
-JNIEXPORT void JNICALL Java_com_quillmont_tessaly_GameJniImpl_JniCallbackInterface(JNIEnv* env, jclass cls,
-                                                                                   jstring name, jint code,
-                                                                                   jstring data);
-JNIEXPORT void JNICALL Java_com_quillmont_tessaly_GameJniImpl_JniEventInterface(JNIEnv* env, jclass cls,
-                                                                                jstring event, jstring data);
+JNIEXPORT void JNICALL Java_com_quillmont_tessaly_GameJniImpl_JniCallbackInterface(
+    JNIEnv* env, jclass cls, jstring name, jint code, jstring data);
+JNIEXPORT void JNICALL Java_com_quillmont_tessaly_GameJniImpl_JniEventInterface(JNIEnv* env,
+                                                                                jclass cls,
+                                                                                jstring event,
+                                                                                jstring data);
 }

@@ -8,7 +8,11 @@ namespace {
 char32_t decodeUtf8(const std::string& text, size_t& i)
 {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    const int length = lead < 0x80 ? 1
+        : (lead & 0xE0) == 0xC0    ? 2
+        : (lead & 0xF0) == 0xE0    ? 3
+        : (lead & 0xF8) == 0xF0    ? 4
+                                   : 0;
     if (length == 0 || i + length > text.size()) {
         ++i;
         return 0xFFFD;
@@ -50,8 +54,7 @@ void appendUtf8(std::string& out, char32_t cp)
 
 jstring newJavaString(JNIEnv* env, const char* text)
 {
-    if (text == nullptr)
-        return nullptr;
+    if (text == nullptr) return nullptr;
     const std::string utf8(text);
     std::vector<jchar> units;
     units.reserve(utf8.size());
@@ -69,16 +72,15 @@ jstring newJavaString(JNIEnv* env, const char* text)
 
 std::string javaStringToUtf8(JNIEnv* env, jstring value)
 {
-    if (value == nullptr)
-        return std::string();
+    if (value == nullptr) return std::string();
     const jsize length = env->GetStringLength(value);
     std::vector<jchar> units(static_cast<size_t>(length));
     env->GetStringRegion(value, 0, length, units.data());
     std::string out;
     for (size_t i = 0; i < units.size(); ++i) {
         char32_t cp = units[i];
-        const bool pair = cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-                          units[i + 1] < 0xE000;
+        const bool pair = cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() &&
+            units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
         if (pair)
             cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
         else if (cp >= 0xD800 && cp < 0xE000)

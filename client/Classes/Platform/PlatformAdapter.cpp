@@ -30,7 +30,4 @@ IPlatformAdapter* GetPlatformAdapter()
     return pAdapter != nullptr ? pAdapter : builtInAdapter();
 }
 
-void SetPlatformAdapter(IPlatformAdapter* pAdapter)
-{
-    s_pAdapter = pAdapter;
-}
+void SetPlatformAdapter(IPlatformAdapter* pAdapter) { s_pAdapter = pAdapter; }

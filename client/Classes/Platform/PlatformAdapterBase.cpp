@@ -17,7 +17,4 @@ void PlatformAdapterBase::RegisterPlatformEvent(const char* event, PlatformEvent
     m_registry.registerEvent(event, std::move(handler));
 }
 
-void PlatformAdapterBase::RemovePlatformEvent(const char* event)
-{
-    m_registry.removeEvent(event);
-}
+void PlatformAdapterBase::RemovePlatformEvent(const char* event) { m_registry.removeEvent(event); }

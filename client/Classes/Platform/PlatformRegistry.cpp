@@ -32,14 +32,12 @@ void PlatformRegistry::raiseCallback(const char* name, int code, const char* dat
         {
             std::lock_guard<std::mutex> lock(pState->m_mutexCallbacks);
             auto it = pState->m_mapCallbacks.find(strName);
-            if (it == pState->m_mapCallbacks.end())
-                return;
+            if (it == pState->m_mapCallbacks.end()) return;
             callback = std::move(it->second);
             pState->m_mapCallbacks.erase(it);
         }
         // Called outside the lock: the callback may well start the next platform operation.
-        if (callback)
-            callback(code, strData.c_str());
+        if (callback) callback(code, strData.c_str());
     });
 }
 
@@ -62,12 +60,10 @@ void PlatformRegistry::raiseEvent(const char* event, const char* data)
         {
             std::lock_guard<std::mutex> lock(pState->m_mutexEvents);
             auto it = pState->m_mapEvents.find(strEvent);
-            if (it == pState->m_mapEvents.end())
-                return;
+            if (it == pState->m_mapEvents.end()) return;
             handler = it->second;
         }
         // Outside the lock, so a handler may register or remove events.
-        if (handler)
-            handler(strEvent.c_str(), strData.c_str());
+        if (handler) handler(strEvent.c_str(), strData.c_str());
     });
 }

@@ -4,7 +4,8 @@
 
 std::vector<int16_t> makeVoiceTone(float fSeconds, int nSampleRate)
 {
-    const size_t nCount = fSeconds > 0.0f ? static_cast<size_t>(fSeconds * static_cast<float>(nSampleRate)) : 0;
+    const size_t nCount =
+        fSeconds > 0.0f ? static_cast<size_t>(fSeconds * static_cast<float>(nSampleRate)) : 0;
     std::vector<int16_t> samples(nCount);
     const double kTwoPi = 6.283185307179586;
     for (size_t i = 0; i < nCount; ++i) {

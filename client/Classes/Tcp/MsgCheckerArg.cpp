@@ -8,10 +8,7 @@
 namespace {
 const char* const kTimerKey = "MsgCheckerArg";
 
-engine::Scheduler* scheduler()
-{
-    return engine::Director::getInstance()->getScheduler();
-}
+engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 } // namespace
 
 // The client's bookkeeping holds the callback itself; the checker only needs the request.
@@ -25,10 +22,7 @@ void MsgCheckerArg::start(float fTimeout)
     scheduler()->scheduleOnce([this](float dt) { onMsgTimeout(dt); }, this, fTimeout, kTimerKey);
 }
 
-void MsgCheckerArg::cancel()
-{
-    scheduler()->unschedule(kTimerKey, this);
-}
+void MsgCheckerArg::cancel() { scheduler()->unschedule(kTimerKey, this); }
 
 void MsgCheckerArg::onMsgTimeout(float)
 {

@@ -42,8 +42,8 @@ evutil_addrinfo* resolve(const std::string& strHost, int nPort)
     const std::string strPort = std::to_string(nPort);
     const int nError = evutil_getaddrinfo(strHost.c_str(), strPort.c_str(), &hints, &pResult);
     if (nError != 0 || !pResult) {
-        TLOG_ERROR("###### TCP could not resolve %s:%d (%s), trying again", strHost.c_str(),
-                   nPort, evutil_gai_strerror(nError));
+        TLOG_ERROR("###### TCP could not resolve %s:%d (%s), trying again", strHost.c_str(), nPort,
+                   evutil_gai_strerror(nError));
         if (pResult) {
             evutil_freeaddrinfo(pResult);
         }
@@ -74,10 +74,7 @@ TcpClient::TcpClient(const TcpClientSettings& settings)
 {
 }
 
-bool TcpClient::isReady() const
-{
-    return m_pStatusTarget && m_pDispatchTarget;
-}
+bool TcpClient::isReady() const { return m_pStatusTarget && m_pDispatchTarget; }
 
 TcpClient::~TcpClient()
 {
@@ -123,10 +120,7 @@ void TcpClient::xorData(char* data, int len)
     TcpFrame::xorData(data, len > 0 ? static_cast<std::size_t>(len) : 0);
 }
 
-void TcpClient::xorData(std::string& data)
-{
-    TcpFrame::xorData(data);
-}
+void TcpClient::xorData(std::string& data) { TcpFrame::xorData(data); }
 
 std::int64_t TcpClient::nowMillis()
 {
@@ -324,10 +318,7 @@ void TcpClient::runReadProcedure()
     }
 }
 
-void TcpClient::onFrameData()
-{
-    m_nLastReceivedMs = nowMillis();
-}
+void TcpClient::onFrameData() { m_nLastReceivedMs = nowMillis(); }
 
 void TcpClient::onFrameMessage(Json::Value* pMessage)
 {
@@ -455,8 +446,9 @@ void TcpClient::postMsgNoResponse(TcpMsg* msg)
         return;
     }
     if (m_eStatus != STATUS_CONNECTED) {
-        TLOG_MESSAGE("###########   postMsgNoResponse m_eStatus != STATUS_CONNECTED\xEF\xBC\x8C msg:%s",
-                     msg->getText().c_str());
+        TLOG_MESSAGE(
+            "###########   postMsgNoResponse m_eStatus != STATUS_CONNECTED\xEF\xBC\x8C msg:%s",
+            msg->getText().c_str());
         msg->release();
         return;
     }

@@ -9,10 +9,7 @@
 namespace {
 const char* const kTimerKey = "TcpDispatchTarget";
 
-engine::Scheduler* scheduler()
-{
-    return engine::Director::getInstance()->getScheduler();
-}
+engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 } // namespace
 
 TcpDispatchTarget* TcpDispatchTarget::create(TcpClient* pClient)
@@ -33,12 +30,6 @@ void TcpDispatchTarget::dispatchTcpMessage()
                               m_pClient->getSettings().m_fDelayedDispatch, kTimerKey);
 }
 
-void TcpDispatchTarget::OnTimeDispatchTaget(float dt)
-{
-    m_pClient->onSocketDataDispatch(dt);
-}
+void TcpDispatchTarget::OnTimeDispatchTaget(float dt) { m_pClient->onSocketDataDispatch(dt); }
 
-void TcpDispatchTarget::stop()
-{
-    scheduler()->unscheduleAllForTarget(this);
-}
+void TcpDispatchTarget::stop() { scheduler()->unscheduleAllForTarget(this); }

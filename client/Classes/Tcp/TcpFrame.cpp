@@ -9,10 +9,7 @@ void xorData(char* pData, std::size_t nLen, unsigned char cMask)
     }
 }
 
-void xorData(std::string& str, unsigned char cMask)
-{
-    xorData(str.data(), str.size(), cMask);
-}
+void xorData(std::string& str, unsigned char cMask) { xorData(str.data(), str.size(), cMask); }
 
 void writeLength(std::uint32_t nLength, unsigned char* pOut)
 {

@@ -41,10 +41,7 @@ TcpFrameReader::TcpFrameReader(std::uint32_t nMaxFrameLength, unsigned char cMas
 {
 }
 
-TcpFrameReader::~TcpFrameReader()
-{
-    delete[] m_pRecvBuf;
-}
+TcpFrameReader::~TcpFrameReader() { delete[] m_pRecvBuf; }
 
 TcpFrameReader::READ_RESULT TcpFrameReader::read(evbuffer* pInput, TcpFrameSink& sink)
 {

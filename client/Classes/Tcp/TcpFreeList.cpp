@@ -1,9 +1,6 @@
 #include "Tcp/TcpFreeList.h"
 
-TcpFreeList::~TcpFreeList()
-{
-    freeAll();
-}
+TcpFreeList::~TcpFreeList() { freeAll(); }
 
 void TcpFreeList::giveBack(std::vector<Json::Value*>& vecValues)
 {

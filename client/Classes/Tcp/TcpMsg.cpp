@@ -2,10 +2,7 @@
 
 #include <new>
 
-TcpMsg* TcpMsg::createMsg(const char* text)
-{
-    return new (std::nothrow) TcpMsg(text);
-}
+TcpMsg* TcpMsg::createMsg(const char* text) { return new (std::nothrow) TcpMsg(text); }
 
 void TcpMsg::release()
 {

@@ -8,10 +8,7 @@
 #include "engine/scene/Director.h"
 
 namespace {
-engine::Scheduler* scheduler()
-{
-    return engine::Director::getInstance()->getScheduler();
-}
+engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 } // namespace
 
 TcpStatusTarget* TcpStatusTarget::create(TcpClient* pClient)
@@ -24,15 +21,9 @@ void TcpStatusTarget::start()
     scheduler()->scheduleUpdate(this, 0, true, [this](float dt) { OnTimeStatusTaget(dt); });
 }
 
-void TcpStatusTarget::wake()
-{
-    scheduler()->resumeTarget(this);
-}
+void TcpStatusTarget::wake() { scheduler()->resumeTarget(this); }
 
-void TcpStatusTarget::stop()
-{
-    scheduler()->unscheduleAllForTarget(this);
-}
+void TcpStatusTarget::stop() { scheduler()->unscheduleAllForTarget(this); }
 
 // Reports the state at the time of the tick: several changes in one frame count as the last.
 void TcpStatusTarget::OnTimeStatusTaget(float)

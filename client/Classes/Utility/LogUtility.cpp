@@ -63,9 +63,9 @@ std::size_t writeTimeStamp(char* pBuf, std::size_t nSize)
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const int n = std::snprintf(pBuf, nSize, "Time: %04d-%02d-%02d %02d:%02d:%02d \t",
-                                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                local.tm_hour, local.tm_min, local.tm_sec);
+    const int n =
+        std::snprintf(pBuf, nSize, "Time: %04d-%02d-%02d %02d:%02d:%02d \t", local.tm_year + 1900,
+                      local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
@@ -122,10 +122,7 @@ LogUtility::LogUtility(const FileSettings& settings, const DirectorySource& dire
     openFile(m_errorFile, strDir + settings.m_strErrorLogName);
 }
 
-LogUtility::~LogUtility()
-{
-    closeFiles();
-}
+LogUtility::~LogUtility() { closeFiles(); }
 
 // Read and append: created when missing, never truncated, so the files grow across runs.
 void LogUtility::openFile(std::fstream& file, const std::string& strPath)

@@ -61,9 +61,10 @@ private:
 };
 
 // Call-site forms: the fixed prefix with the caller's file, line and function.
-#define TESSALY_LOG_AT(level, fmt, ...)                                                       \
-    LogUtility::getInstance()->log(level, "\tFILE: %s \tLINE: %d \tFUNCTION: %s \t" fmt,      \
-                                   __FILE__, __LINE__, __func__ __VA_OPT__(, ) __VA_ARGS__)
-#define TLOG_MESSAGE(fmt, ...) TESSALY_LOG_AT(LogUtility::LOG_MESSAGE, fmt __VA_OPT__(, ) __VA_ARGS__)
+#define TESSALY_LOG_AT(level, fmt, ...)                                                            \
+    LogUtility::getInstance()->log(level, "\tFILE: %s \tLINE: %d \tFUNCTION: %s \t" fmt, __FILE__, \
+                                   __LINE__, __func__ __VA_OPT__(, ) __VA_ARGS__)
+#define TLOG_MESSAGE(fmt, ...)                                                                     \
+    TESSALY_LOG_AT(LogUtility::LOG_MESSAGE, fmt __VA_OPT__(, ) __VA_ARGS__)
 #define TLOG_DEBUG(fmt, ...) TESSALY_LOG_AT(LogUtility::LOG_DEBUG, fmt __VA_OPT__(, ) __VA_ARGS__)
 #define TLOG_ERROR(fmt, ...) TESSALY_LOG_AT(LogUtility::LOG_ERROR, fmt __VA_OPT__(, ) __VA_ARGS__)

@@ -23,8 +23,8 @@ int base64Value(char c)
 
 bool isUrlSafe(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.';
 }
 
 unsigned short swapBytes(unsigned short unit, int order)
@@ -33,7 +33,8 @@ unsigned short swapBytes(unsigned short unit, int order)
 }
 
 // Looks code up in a table that starts at first; 0 when outside it or unmapped.
-unsigned short tableLookup(const unsigned short* table, unsigned int first, unsigned int count, unsigned int code)
+unsigned short tableLookup(const unsigned short* table, unsigned int first, unsigned int count,
+                           unsigned int code)
 {
     return code - first < count ? table[code - first] : 0;
 }
@@ -53,12 +54,12 @@ int utf8SequenceLength(unsigned char lead)
 template <typename First, typename Second>
 std::string convertThroughUnicode(const char* text, First first, Second second, int firstOrder)
 {
-    if (text == nullptr || *text == '\0')
-        return std::string();
+    if (text == nullptr || *text == '\0') return std::string();
     const size_t size = (std::char_traits<char>::length(text) + 1) * 2;
     std::vector<unsigned short> units(size / 2 + 1, 0);
     std::vector<unsigned char> out(size + 1, 0);
-    first(reinterpret_cast<unsigned char*>(const_cast<char*>(text)), units.data(), static_cast<int>(size), firstOrder);
+    first(reinterpret_cast<unsigned char*>(const_cast<char*>(text)), units.data(),
+          static_cast<int>(size), firstOrder);
     second(units.data(), out.data(), static_cast<int>(size), 0);
     return std::string(reinterpret_cast<const char*>(out.data()));
 }
@@ -71,7 +72,8 @@ std::string StringUtility::base64_encode(const unsigned char* data, unsigned int
     out.reserve((len + 2) / 3 * 4);
     for (unsigned int i = 0; i < len; i += 3) {
         const unsigned int rest = len - i;
-        const unsigned int group = data[i] << 16 | (rest > 1 ? data[i + 1] << 8 : 0) | (rest > 2 ? data[i + 2] : 0);
+        const unsigned int group =
+            data[i] << 16 | (rest > 1 ? data[i + 1] << 8 : 0) | (rest > 2 ? data[i + 2] : 0);
         out += kBase64Alphabet[group >> 18 & 0x3F];
         out += kBase64Alphabet[group >> 12 & 0x3F];
         out += rest > 1 ? kBase64Alphabet[group >> 6 & 0x3F] : '=';
@@ -87,8 +89,7 @@ std::string StringUtility::base64_decode(const std::string& text)
     int held = 0;
     for (char c : text) {
         const int value = base64Value(c);
-        if (value < 0)
-            break;
+        if (value < 0) break;
         group = group << 6 | static_cast<unsigned int>(value);
         if (++held == 4) {
             out += static_cast<char>(group >> 16 & 0xFF);
@@ -98,10 +99,8 @@ std::string StringUtility::base64_decode(const std::string& text)
             held = 0;
         }
     }
-    if (held >= 2)
-        out += static_cast<char>(group >> (6 * held - 8) & 0xFF);
-    if (held == 3)
-        out += static_cast<char>(group >> 2 & 0xFF);
+    if (held >= 2) out += static_cast<char>(group >> (6 * held - 8) & 0xFF);
+    if (held == 3) out += static_cast<char>(group >> 2 & 0xFF);
     return out;
 }
 
@@ -135,30 +134,27 @@ std::string StringUtility::GB2312ToUtf8(const char* text)
 
 int gbk_to_unicode(unsigned char* src, unsigned short* dst, int count, int order)
 {
-    if (src == nullptr || dst == nullptr)
-        return -1;
+    if (src == nullptr || dst == nullptr) return -1;
     int written = 0;
     while (*src != 0 && written < count) {
         if (*src < 0x81) {
             dst[written++] = *src++;
             continue;
         }
-        if (src[1] == 0)
-            break;
+        if (src[1] == 0) break;
         const unsigned int code = order == 1 ? src[0] << 8 | src[1] : src[1] << 8 | src[0];
         src += 2;
         // Holes of the table are unmapped codes: drop them like codes outside it.
-        const unsigned short unit = tableLookup(g_gbkToUnicodeTable, kGbkToUnicodeFirst, kGbkToUnicodeCount, code);
-        if (unit != 0)
-            dst[written++] = unit;
+        const unsigned short unit =
+            tableLookup(g_gbkToUnicodeTable, kGbkToUnicodeFirst, kGbkToUnicodeCount, code);
+        if (unit != 0) dst[written++] = unit;
     }
     return written;
 }
 
 int unicode_to_gbk(unsigned short* src, unsigned char* dst, int count, int order)
 {
-    if (src == nullptr || dst == nullptr)
-        return -1;
+    if (src == nullptr || dst == nullptr) return -1;
     int doubles = 0;
     for (; *src != 0 && doubles < count; ++src) {
         const unsigned short unit = swapBytes(*src, order);
@@ -166,9 +162,9 @@ int unicode_to_gbk(unsigned short* src, unsigned char* dst, int count, int order
             *dst++ = static_cast<unsigned char>(unit);
             continue;
         }
-        const unsigned short code = tableLookup(g_unicodeToGbkTable, kUnicodeToGbkFirst, kUnicodeToGbkCount, unit);
-        if (code == 0)
-            continue;
+        const unsigned short code =
+            tableLookup(g_unicodeToGbkTable, kUnicodeToGbkFirst, kUnicodeToGbkCount, unit);
+        if (code == 0) continue;
         *dst++ = static_cast<unsigned char>(code >> 8);
         *dst++ = static_cast<unsigned char>(code & 0xFF);
         ++doubles;
@@ -178,8 +174,7 @@ int unicode_to_gbk(unsigned short* src, unsigned char* dst, int count, int order
 
 int unicode_to_utf8(unsigned short* src, unsigned char* dst, int count, int order)
 {
-    if (src == nullptr || dst == nullptr)
-        return -1;
+    if (src == nullptr || dst == nullptr) return -1;
     int consumed = 0;
     for (; src[consumed] != 0 && consumed < count; ++consumed) {
         const unsigned short unit = swapBytes(src[consumed], order);
@@ -199,8 +194,7 @@ int unicode_to_utf8(unsigned short* src, unsigned char* dst, int count, int orde
 
 int utf8_to_unicode(unsigned char* src, unsigned short* dst, int count, int /*order*/)
 {
-    if (src == nullptr || dst == nullptr)
-        return -1;
+    if (src == nullptr || dst == nullptr) return -1;
     static const unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F};
     int written = 0;
     while (*src != 0 && written < count) {
@@ -210,15 +204,13 @@ int utf8_to_unicode(unsigned char* src, unsigned short* dst, int count, int /*or
             continue;
         }
         for (int i = 1; i < length; ++i)
-            if (src[i] == 0)
-                return written;
+            if (src[i] == 0) return written;
         if (length > 3) {
             // Beyond 16 bits: cutting the code point down would name an unrelated character.
             dst[written++] = kReplacementUnit;
         } else {
             unsigned int value = src[0] & kLeadMask[length];
-            for (int i = 1; i < length; ++i)
-                value = value << 6 | (src[i] & 0x3F);
+            for (int i = 1; i < length; ++i) value = value << 6 | (src[i] & 0x3F);
             dst[written++] = static_cast<unsigned short>(value);
         }
         src += length;

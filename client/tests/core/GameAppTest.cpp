@@ -68,7 +68,8 @@ TEST_F(GameAppTest, LaunchSetsTheDesignSizeRunsTheFirstSceneAndListensForTheLogi
 
 TEST_F(GameAppTest, LoginFillsThePlayerStoresTheUidAndStartsTheConnection)
 {
-    Json::Value answer = parse(R"({"ret": 0, "data": {"uid": 10086, "sex": 2, "room_ticket": 12, "integral": 30,
+    Json::Value answer =
+        parse(R"({"ret": 0, "data": {"uid": 10086, "sex": 2, "room_ticket": 12, "integral": 30,
         "creadit": 99, "avater_url": "http://h/a.png", "login_ip": "10.0.0.2", "nike_name": "\u73a9\u5bb6"}})");
     m_app.OnPlayerLogin(answer);
     const PlayerInfo* pPlayer = m_app.getLoginPlayer();
@@ -88,7 +89,8 @@ TEST_F(GameAppTest, LoginFillsThePlayerStoresTheUidAndStartsTheConnection)
 
 TEST_F(GameAppTest, MembersMissingOrOfAnotherTypeLeaveTheirFields)
 {
-    Json::Value answer = parse(R"({"ret": 0, "data": {"uid": "10086", "sex": "2", "nike_name": "n"}})");
+    Json::Value answer =
+        parse(R"({"ret": 0, "data": {"uid": "10086", "sex": "2", "nike_name": "n"}})");
     m_app.OnPlayerLogin(answer);
     const PlayerInfo* pPlayer = m_app.getLoginPlayer();
     EXPECT_EQ(pPlayer->uid, 0);
@@ -98,7 +100,8 @@ TEST_F(GameAppTest, MembersMissingOrOfAnotherTypeLeaveTheirFields)
     EXPECT_EQ(pPlayer->seatId, -1);
     EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("uid"));
 
-    for (const char* text : {R"({"ret": 0, "data": 5})", R"({"ret": 0, "data": {"nike_name": ["x"]}})"}) {
+    for (const char* text :
+         {R"({"ret": 0, "data": 5})", R"({"ret": 0, "data": {"nike_name": ["x"]}})"}) {
         answer = parse(text);
         m_app.OnPlayerLogin(answer);
         EXPECT_EQ(m_app.getLoginPlayer()->nickName, "n") << text;

@@ -48,10 +48,8 @@ TEST_F(GameAudioEngineTest, RestoreFollowsTheStoredVolumes)
         engine::UserDefault* pSettings = engine::UserDefault::getInstance();
         pSettings->deleteValueForKey("music");
         pSettings->deleteValueForKey("sound");
-        if (c.storedMusic >= 0)
-            pSettings->setIntegerForKey("music", c.storedMusic);
-        if (c.storedSound >= 0)
-            pSettings->setIntegerForKey("sound", c.storedSound);
+        if (c.storedMusic >= 0) pSettings->setIntegerForKey("music", c.storedMusic);
+        if (c.storedSound >= 0) pSettings->setIntegerForKey("sound", c.storedSound);
         GameAudioEngine::destroyInstance();
         m_pBackend->clearEvents();
 

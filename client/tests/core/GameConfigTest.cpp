@@ -65,9 +65,12 @@ TEST_F(GameConfigTest, FileReplacesEveryFieldAndMissingMembersBecomeEmptyZeroOrF
              "Height": 540, "OpenLog": false, "MessageLogName": "m.log", "DebugLogName": "d.log",
              "ErrorLogName": "e.log"})",
          {"http://h/api", "http://h/d", "2.1", 960, 540, false, "m.log", "d.log", "e.log"}},
-        {"incomplete", R"({"HttpHost": "http://h/api"})", {"http://h/api", "", "", 0, 0, false, "", "", ""}},
+        {"incomplete",
+         R"({"HttpHost": "http://h/api"})",
+         {"http://h/api", "", "", 0, 0, false, "", "", ""}},
         {"comments and wrong types",
-         "// shipped with the app\n{\"HttpVer\": 3, \"Width\": \"wide\", \"OpenLog\": true, \"DebugLogName\": []}",
+         "// shipped with the app\n{\"HttpVer\": 3, \"Width\": \"wide\", \"OpenLog\": true, "
+         "\"DebugLogName\": []}",
          {"", "", "3", 0, 0, true, "", "", ""}},
     };
     for (const auto& c : cases) {

@@ -2,8 +2,8 @@
 
 #include "Http/GameHttpClient.h"
 #include "LocalWebServer.h"
-#include "ProcessTempDir.h"
 #include "Platform/DesktopAdapter_Impl.h"
+#include "ProcessTempDir.h"
 #include "StepUntil.h"
 #include "TestCertificate.h"
 #include "Utility/LogUtility.h"
@@ -27,18 +27,19 @@
 
 namespace {
 
-const char* const kSevenKeys[] = {WxSocial::KEY_OPEN_ID,    WxSocial::KEY_ACCESS_TOKEN,
-                                  WxSocial::KEY_REFRESH_TOKEN, WxSocial::KEY_SCOPE,
-                                  WxSocial::KEY_EXPIRES_IN,  WxSocial::KEY_TOKEN_ACCESS_TIME,
+const char* const kSevenKeys[] = {WxSocial::KEY_OPEN_ID,
+                                  WxSocial::KEY_ACCESS_TOKEN,
+                                  WxSocial::KEY_REFRESH_TOKEN,
+                                  WxSocial::KEY_SCOPE,
+                                  WxSocial::KEY_EXPIRES_IN,
+                                  WxSocial::KEY_TOKEN_ACCESS_TIME,
                                   WxSocial::KEY_REFRESH_TOKEN_ACCESS_TIME};
 
 // Token values no log line may ever show.
-const char* const kSecrets[] = {"AT-FIRST-SECRET", "RT-FIRST-SECRET", "AT-SECOND-SECRET", "RT-SECOND-SECRET"};
+const char* const kSecrets[] = {"AT-FIRST-SECRET", "RT-FIRST-SECRET", "AT-SECOND-SECRET",
+                                "RT-SECOND-SECRET"};
 
-const std::string& logDirectory()
-{
-    return ProcessTempDir::path("tessaly-wx");
-}
+const std::string& logDirectory() { return ProcessTempDir::path("tessaly-wx"); }
 
 // Every line of this process goes to log files the test can read; set before the first line.
 void logToFiles()
@@ -65,8 +66,9 @@ std::string allLogs()
 
 std::string tokenAnswer(const char* access, const char* refresh)
 {
-    return std::string(R"({"access_token":")") + access + R"(","expires_in":7200,"refresh_token":")" + refresh +
-           R"(","openid":"OPENID-1","scope":"snsapi_userinfo"})";
+    return std::string(R"({"access_token":")") + access +
+        R"(","expires_in":7200,"refresh_token":")" + refresh +
+        R"(","openid":"OPENID-1","scope":"snsapi_userinfo"})";
 }
 
 struct LoginResult {
@@ -83,9 +85,12 @@ protected:
         ASSERT_TRUE(m_certificate.isValid());
         ASSERT_TRUE(m_server.isRunning());
         m_server.setReply("/sns/oauth2/access_token", {200, tokenAnswer(kSecrets[0], kSecrets[1])});
-        m_server.setReply("/sns/oauth2/refresh_token", {200, tokenAnswer(kSecrets[2], kSecrets[3])});
-        m_server.setReply("/sns/userinfo", {200, R"({"openid":"OPENID-1","nickname":"\u73a9\u5bb6 7",)"
-                                                 R"("sex":1,"headimgurl":"http://h/head.png","unionid":"UNION-1"})"});
+        m_server.setReply("/sns/oauth2/refresh_token",
+                          {200, tokenAnswer(kSecrets[2], kSecrets[3])});
+        m_server.setReply("/sns/userinfo",
+                          {200,
+                           R"({"openid":"OPENID-1","nickname":"\u73a9\u5bb6 7",)"
+                           R"("sex":1,"headimgurl":"http://h/head.png","unionid":"UNION-1"})"});
         engine::HttpClient::getInstance()->setSslCaFile(m_certificate.getCertFile());
         WxSocial::getInstance()->setApiHost(m_server.hostAndPort());
         m_adapter.setWeChatSimulation(true);
@@ -103,19 +108,20 @@ protected:
         WxSocial::getInstance()->doWxLogin([&result](bool ok, const WxLoginInfo* info) {
             result.called = true;
             result.ok = ok;
-            if (info != nullptr)
-                result.info = *info;
+            if (info != nullptr) result.info = *info;
         });
         EXPECT_TRUE(stepUntil([&] { return result.called; }));
         return result;
     }
 
-    static int stored(const char* key) { return engine::UserDefault::getInstance()->getIntegerForKey(key, 0); }
+    static int stored(const char* key)
+    {
+        return engine::UserDefault::getInstance()->getIntegerForKey(key, 0);
+    }
     static bool anyKeyStored()
     {
         for (const char* key : kSevenKeys)
-            if (engine::UserDefault::getInstance()->hasKey(key))
-                return true;
+            if (engine::UserDefault::getInstance()->hasKey(key)) return true;
         return false;
     }
 
@@ -137,17 +143,21 @@ TEST_F(WxSocialTest, FirstLoginAuthorisesExchangesTheCodeAndKeepsTheTokens)
 
     const std::vector<std::string> requests = m_server.requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0], std::string("/sns/oauth2/access_token?appid=") + tessaly::kWeChatAppId +
-                               "&secret=" + tessaly::kWeChatAppSecret + "&code=desktop-" + m_adapter.GetPhoneUUID() +
-                               "&grant_type=authorization_code");
-    EXPECT_EQ(requests[1], std::string("/sns/userinfo?access_token=") + kSecrets[0] + "&openid=OPENID-1");
+    EXPECT_EQ(requests[0],
+              std::string("/sns/oauth2/access_token?appid=") + tessaly::kWeChatAppId +
+                  "&secret=" + tessaly::kWeChatAppSecret + "&code=desktop-" +
+                  m_adapter.GetPhoneUUID() + "&grant_type=authorization_code");
+    EXPECT_EQ(requests[1],
+              std::string("/sns/userinfo?access_token=") + kSecrets[0] + "&openid=OPENID-1");
 
     for (const char* key : kSevenKeys)
         EXPECT_TRUE(engine::UserDefault::getInstance()->hasKey(key)) << key;
-    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(WxSocial::KEY_ACCESS_TOKEN), kSecrets[0]);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(WxSocial::KEY_ACCESS_TOKEN),
+              kSecrets[0]);
     EXPECT_EQ(stored(WxSocial::KEY_EXPIRES_IN), 7200);
     EXPECT_GE(stored(WxSocial::KEY_TOKEN_ACCESS_TIME), before);
-    EXPECT_EQ(stored(WxSocial::KEY_TOKEN_ACCESS_TIME), stored(WxSocial::KEY_REFRESH_TOKEN_ACCESS_TIME));
+    EXPECT_EQ(stored(WxSocial::KEY_TOKEN_ACCESS_TIME),
+              stored(WxSocial::KEY_REFRESH_TOKEN_ACCESS_TIME));
 }
 
 TEST_F(WxSocialTest, TokenWithinItsLifetimeIsReusedAndAnOlderOneRefreshed)
@@ -159,14 +169,18 @@ TEST_F(WxSocialTest, TokenWithinItsLifetimeIsReusedAndAnOlderOneRefreshed)
     EXPECT_TRUE(m_server.requestsFor("/sns/oauth2/refresh_token").empty());
 
     const int now = static_cast<int>(std::time(nullptr));
-    engine::UserDefault::getInstance()->setIntegerForKey(WxSocial::KEY_TOKEN_ACCESS_TIME, now - 7201);
+    engine::UserDefault::getInstance()->setIntegerForKey(WxSocial::KEY_TOKEN_ACCESS_TIME,
+                                                         now - 7201);
     ASSERT_TRUE(login().ok);
     const std::vector<std::string> refresh = m_server.requestsFor("/sns/oauth2/refresh_token");
     ASSERT_EQ(refresh.size(), 1u);
-    EXPECT_EQ(refresh[0], std::string("/sns/oauth2/refresh_token?appid=") + tessaly::kWeChatAppId +
-                              "&grant_type=refresh_token&refresh_token=" + kSecrets[1]);
-    EXPECT_EQ(m_server.requests().back(), std::string("/sns/userinfo?access_token=") + kSecrets[2] + "&openid=OPENID-1");
-    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(WxSocial::KEY_REFRESH_TOKEN), kSecrets[3]);
+    EXPECT_EQ(refresh[0],
+              std::string("/sns/oauth2/refresh_token?appid=") + tessaly::kWeChatAppId +
+                  "&grant_type=refresh_token&refresh_token=" + kSecrets[1]);
+    EXPECT_EQ(m_server.requests().back(),
+              std::string("/sns/userinfo?access_token=") + kSecrets[2] + "&openid=OPENID-1");
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(WxSocial::KEY_REFRESH_TOKEN),
+              kSecrets[3]);
 }
 
 TEST_F(WxSocialTest, AnyFailedTokenOrUserInfoAnswerClearsTheSevenKeys)
@@ -177,18 +191,24 @@ TEST_F(WxSocialTest, AnyFailedTokenOrUserInfoAnswerClearsTheSevenKeys)
         LocalWebServer::Reply reply;
         bool expired;
     } cases[] = {
-        {"refresh errcode", "/sns/oauth2/refresh_token", {200, R"({"errcode":40030,"errmsg":"invalid refresh_token"})"}, true},
+        {"refresh errcode",
+         "/sns/oauth2/refresh_token",
+         {200, R"({"errcode":40030,"errmsg":"invalid refresh_token"})"},
+         true},
         {"refresh not JSON", "/sns/oauth2/refresh_token", {200, "<html>"}, true},
         {"user info errcode", "/sns/userinfo", {200, R"({"errcode":40001})"}, false},
         {"user info HTTP error", "/sns/userinfo", {500, "oops"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_server.setReply("/sns/oauth2/refresh_token", {200, tokenAnswer(kSecrets[2], kSecrets[3])});
-        m_server.setReply("/sns/userinfo", {200, R"({"unionid":"UNION-1","nickname":"n","headimgurl":"","sex":2})"});
+        m_server.setReply("/sns/oauth2/refresh_token",
+                          {200, tokenAnswer(kSecrets[2], kSecrets[3])});
+        m_server.setReply("/sns/userinfo",
+                          {200, R"({"unionid":"UNION-1","nickname":"n","headimgurl":"","sex":2})"});
         ASSERT_TRUE(login().ok);
         if (c.expired)
-            engine::UserDefault::getInstance()->setIntegerForKey(WxSocial::KEY_TOKEN_ACCESS_TIME, 1);
+            engine::UserDefault::getInstance()->setIntegerForKey(WxSocial::KEY_TOKEN_ACCESS_TIME,
+                                                                 1);
         m_server.setReply(c.path, c.reply);
         const LoginResult result = login();
         EXPECT_TRUE(result.called);
@@ -246,13 +266,14 @@ TEST_F(WxSocialTest, TokensTheAppSecretAndTheApiKeyNeverReachTheLogFiles)
     engine::UserDefault::getInstance()->setIntegerForKey(WxSocial::KEY_TOKEN_ACCESS_TIME, 1);
     ASSERT_TRUE(login().ok);
     engine::UserDefault::getInstance()->setStringForKey("skey", "SKEY-SECRET");
-    GameHttpClient::requestByGet("GoodsList", "{}", [](engine::HttpClient*, engine::HttpResponse*) {});
+    GameHttpClient::requestByGet("GoodsList", "{}",
+                                 [](engine::HttpClient*, engine::HttpResponse*) {});
 
     const std::string logs = allLogs();
-    EXPECT_NE(logs.find("onWxRefreshTokenHttpResponse response: "), std::string::npos) << "the logs were not written";
+    EXPECT_NE(logs.find("onWxRefreshTokenHttpResponse response: "), std::string::npos)
+        << "the logs were not written";
     EXPECT_NE(logs.find("New Http Request: "), std::string::npos);
-    for (const char* secret : kSecrets)
-        EXPECT_EQ(logs.find(secret), std::string::npos) << secret;
+    for (const char* secret : kSecrets) EXPECT_EQ(logs.find(secret), std::string::npos) << secret;
     EXPECT_EQ(logs.find(tessaly::kWeChatAppSecret), std::string::npos);
     EXPECT_EQ(logs.find("SKEY-SECRET"), std::string::npos);
 }

@@ -19,7 +19,8 @@ protected:
     void SetUp() override
     {
         // The sheet the login scene loads, as the build generates it.
-        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("room/singal.plist"));
+        ASSERT_TRUE(
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("room/singal.plist"));
         m_pScene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(m_pScene);
         m_pSignal = Signal::create();
@@ -38,7 +39,8 @@ protected:
     {
         for (int i = 0; i <= 5; ++i) {
             const std::string name = "signal" + std::to_string(i) + ".png";
-            if (m_pSignal->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+            if (m_pSignal->getSpriteFrame() ==
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
                 return name;
         }
         return "none";
@@ -70,9 +72,10 @@ TEST_F(SignalTest, EchoShowsTheStrengthOfItsRoundTrip)
     const struct {
         int millis;
         const char* frame;
-    } cases[] = {{0, "signal5.png"},    {300, "signal5.png"},  {499, "signal5.png"}, {500, "signal4.png"},
-                 {999, "signal4.png"},  {1000, "signal3.png"}, {1500, "signal2.png"}, {1999, "signal2.png"},
-                 {2000, "signal1.png"}, {2500, "signal1.png"}};
+    } cases[] = {{0, "signal5.png"},    {300, "signal5.png"},  {499, "signal5.png"},
+                 {500, "signal4.png"},  {999, "signal4.png"},  {1000, "signal3.png"},
+                 {1500, "signal2.png"}, {1999, "signal2.png"}, {2000, "signal1.png"},
+                 {2500, "signal1.png"}};
     engine::EngineTestEnv::step(2);
     Json::Value echo;
     echo["cmd"] = 2;

@@ -37,7 +37,8 @@ TEST_F(GameHttpClientTest, UrlCarriesTheStoredUidAndKeyUnencoded)
 {
     engine::UserDefault::getInstance()->setStringForKey("uid", "4711");
     engine::UserDefault::getInstance()->setStringForKey("skey", "k+y");
-    EXPECT_EQ(GameHttpClient::buildUrl("Announcement", "{}"), base() + "&action=Announcement&param=%7B%7D&uid=4711&skey=k+y");
+    EXPECT_EQ(GameHttpClient::buildUrl("Announcement", "{}"),
+              base() + "&action=Announcement&param=%7B%7D&uid=4711&skey=k+y");
 }
 
 TEST_F(GameHttpClientTest, ParameterTextIsStyledJsonPercentEncoded)
@@ -46,12 +47,15 @@ TEST_F(GameHttpClientTest, ParameterTextIsStyledJsonPercentEncoded)
     params["udid"] = "ab 1";
     const std::string text = GameHttpClient::paramText(params);
     EXPECT_EQ(text, "{\n   \"udid\" : \"ab 1\"\n}\n");
-    EXPECT_EQ(GameHttpClient::buildUrl("VisitLogin", text),
-              base() + "&action=VisitLogin&param=%7B%0A+++%22udid%22+%3A+%22ab+1%22%0A%7D%0A&uid=0&skey=" +
-                  tessaly::kApiSkey);
+    EXPECT_EQ(
+        GameHttpClient::buildUrl("VisitLogin", text),
+        base() +
+            "&action=VisitLogin&param=%7B%0A+++%22udid%22+%3A+%22ab+1%22%0A%7D%0A&uid=0&skey=" +
+            tessaly::kApiSkey);
     // Raw UTF-8 and line breaks in a parameter text: every byte encoded.
-    EXPECT_NE(GameHttpClient::buildUrl("WxLogin", "\xE4\xB8\xAD\n ").find("&param=%E4%B8%AD%0A+&uid="),
-              std::string::npos);
+    EXPECT_NE(
+        GameHttpClient::buildUrl("WxLogin", "\xE4\xB8\xAD\n ").find("&param=%E4%B8%AD%0A+&uid="),
+        std::string::npos);
 }
 
 TEST_F(GameHttpClientTest, GetAndPostReachTheServerAndAnswerOnTheMainThread)
@@ -63,18 +67,20 @@ TEST_F(GameHttpClientTest, GetAndPostReachTheServerAndAnswerOnTheMainThread)
 
     std::string got;
     std::thread::id thread;
-    GameHttpClient::requestByGet("Announcement", "{}", [&](engine::HttpClient*, engine::HttpResponse* pResponse) {
-        got = pResponse->getResponseDataString();
-        thread = std::this_thread::get_id();
-    });
+    GameHttpClient::requestByGet("Announcement", "{}",
+                                 [&](engine::HttpClient*, engine::HttpResponse* pResponse) {
+                                     got = pResponse->getResponseDataString();
+                                     thread = std::this_thread::get_id();
+                                 });
     ASSERT_TRUE(stepUntil([&] { return !got.empty(); }));
     EXPECT_EQ(got, "{\"ret\":0,\"data\":{}}");
     EXPECT_EQ(thread, std::this_thread::get_id());
 
     std::string body("voice\0bytes", 11);
     bool answered = false;
-    GameHttpClient::requestByPost("ChatSendSound", "{}", body,
-                                  [&](engine::HttpClient*, engine::HttpResponse*) { answered = true; });
+    GameHttpClient::requestByPost(
+        "ChatSendSound", "{}", body,
+        [&](engine::HttpClient*, engine::HttpResponse*) { answered = true; });
     ASSERT_TRUE(stepUntil([&] { return answered; }));
     const std::vector<std::string> requests = server.requestsFor("/api");
     ASSERT_EQ(requests.size(), 2u);
@@ -86,11 +92,12 @@ TEST_F(GameHttpClientTest, FailedRequestReachesTheCallbackWithAnErrorThatIsNotJs
     GameConfig::getInstance()->overrideHttpHost("http://127.0.0.1:1/api");
     bool answered = false, succeeded = true;
     std::string error;
-    GameHttpClient::requestByGet("GoodsList", "{}", [&](engine::HttpClient*, engine::HttpResponse* pResponse) {
-        answered = true;
-        succeeded = pResponse->isSucceed();
-        error = pResponse->getErrorBuffer();
-    });
+    GameHttpClient::requestByGet("GoodsList", "{}",
+                                 [&](engine::HttpClient*, engine::HttpResponse* pResponse) {
+                                     answered = true;
+                                     succeeded = pResponse->isSucceed();
+                                     error = pResponse->getErrorBuffer();
+                                 });
     ASSERT_TRUE(stepUntil([&] { return answered; }));
     EXPECT_FALSE(succeeded);
     Json::Value parsed;

@@ -41,7 +41,8 @@ TEST_F(HttpFileDownloadTest, DownloadsGetConsecutiveIdsAndAWithdrawnOneIsDropped
     const int idB = pDownload->download(m_server.url("/b"), &second);
     EXPECT_EQ(idB, idA + 1);
     pDownload->removeLisener(idA);
-    ASSERT_TRUE(stepUntil([&] { return !second.received.empty() && m_server.requests().size() == 2; }));
+    ASSERT_TRUE(
+        stepUntil([&] { return !second.received.empty() && m_server.requests().size() == 2; }));
     engine::EngineTestEnv::step(3);
     EXPECT_TRUE(first.received.empty());
     EXPECT_EQ(second.received.at(idB), "second");
@@ -52,7 +53,8 @@ TEST_F(HttpFileDownloadTest, BytesArriveWholeAndAFailedDownloadTellsNobody)
     RecordingListener listener;
     const int idA = HttpFileDownload::getInstance()->download(m_server.url("/a"), &listener);
     HttpFileDownload::getInstance()->download(m_server.url("/missing"), &listener);
-    ASSERT_TRUE(stepUntil([&] { return !listener.received.empty() && m_server.requests().size() == 2; }));
+    ASSERT_TRUE(
+        stepUntil([&] { return !listener.received.empty() && m_server.requests().size() == 2; }));
     engine::EngineTestEnv::step(3);
     ASSERT_EQ(listener.received.size(), 1u);
     EXPECT_EQ(listener.received.at(idA), std::string("first\0file", 10));

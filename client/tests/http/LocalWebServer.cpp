@@ -38,10 +38,8 @@ LocalWebServer::~LocalWebServer()
         event_base_loopbreak(m_pBase);
         m_thread.join();
     }
-    if (m_pHttp != nullptr)
-        evhttp_free(m_pHttp);
-    if (m_pBase != nullptr)
-        event_base_free(m_pBase);
+    if (m_pHttp != nullptr) evhttp_free(m_pHttp);
+    if (m_pBase != nullptr) event_base_free(m_pBase);
     SSL_CTX_free(m_pSslContext);
 }
 
@@ -50,14 +48,12 @@ void LocalWebServer::onLoopRunning(int, short, void* pUser)
     static_cast<std::promise<void>*>(pUser)->set_value();
 }
 
-std::string LocalWebServer::hostAndPort() const
-{
-    return "127.0.0.1:" + std::to_string(m_nPort);
-}
+std::string LocalWebServer::hostAndPort() const { return "127.0.0.1:" + std::to_string(m_nPort); }
 
 std::string LocalWebServer::url(const std::string& strPath) const
 {
-    return std::string(m_pSslContext != nullptr ? "https" : "http") + "://" + hostAndPort() + strPath;
+    return std::string(m_pSslContext != nullptr ? "https" : "http") + "://" + hostAndPort() +
+        strPath;
 }
 
 void LocalWebServer::setReply(const std::string& strPath, const Reply& reply)
@@ -76,19 +72,18 @@ std::vector<std::string> LocalWebServer::requestsFor(const std::string& strPath)
 {
     std::vector<std::string> out;
     for (const std::string& request : requests())
-        if (request.compare(0, request.find('?'), strPath) == 0)
-            out.push_back(request);
+        if (request.compare(0, request.find('?'), strPath) == 0) out.push_back(request);
     return out;
 }
 
 bool LocalWebServer::listen()
 {
     evhttp_bound_socket* pSocket = evhttp_bind_socket_with_handle(m_pHttp, "127.0.0.1", 0);
-    if (pSocket == nullptr)
-        return false;
+    if (pSocket == nullptr) return false;
     sockaddr_in address{};
     socklen_t nLength = sizeof address;
-    if (getsockname(evhttp_bound_socket_get_fd(pSocket), reinterpret_cast<sockaddr*>(&address), &nLength) != 0)
+    if (getsockname(evhttp_bound_socket_get_fd(pSocket), reinterpret_cast<sockaddr*>(&address),
+                    &nLength) != 0)
         return false;
     m_nPort = ntohs(address.sin_port);
     return m_nPort != 0;
@@ -97,7 +92,8 @@ bool LocalWebServer::listen()
 bool LocalWebServer::setUpTls(const TestCertificate& certificate)
 {
     m_pSslContext = SSL_CTX_new(TLS_server_method());
-    if (m_pSslContext == nullptr || SSL_CTX_use_certificate(m_pSslContext, certificate.getCert()) != 1 ||
+    if (m_pSslContext == nullptr ||
+        SSL_CTX_use_certificate(m_pSslContext, certificate.getCert()) != 1 ||
         SSL_CTX_use_PrivateKey(m_pSslContext, certificate.getKey()) != 1)
         return false;
     evhttp_set_bevcb(m_pHttp, &LocalWebServer::makeTlsConnection, this);
@@ -107,8 +103,8 @@ bool LocalWebServer::setUpTls(const TestCertificate& certificate)
 bufferevent* LocalWebServer::makeTlsConnection(event_base* pBase, void* pUser)
 {
     auto* pServer = static_cast<LocalWebServer*>(pUser);
-    return bufferevent_openssl_socket_new(pBase, -1, SSL_new(pServer->m_pSslContext), BUFFEREVENT_SSL_ACCEPTING,
-                                          BEV_OPT_CLOSE_ON_FREE);
+    return bufferevent_openssl_socket_new(pBase, -1, SSL_new(pServer->m_pSslContext),
+                                          BUFFEREVENT_SSL_ACCEPTING, BEV_OPT_CLOSE_ON_FREE);
 }
 
 void LocalWebServer::onRequest(evhttp_request* pRequest, void* pUser)
@@ -125,8 +121,7 @@ void LocalWebServer::answer(evhttp_request* pRequest)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_vecRequests.push_back(strUri);
         auto it = m_mapReplies.find(strPath);
-        if (it != m_mapReplies.end())
-            reply = it->second;
+        if (it != m_mapReplies.end()) reply = it->second;
     }
     evbuffer* pBody = evbuffer_new();
     evbuffer_add(pBody, reply.body.data(), reply.body.size());

@@ -19,7 +19,8 @@ public:
 private:
     explicit ProcessTempDir(const char* prefix)
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         m_strPath = ::mkdtemp(tmpl.data()) != nullptr ? tmpl + "/" : std::string("./");
     }
     ~ProcessTempDir()

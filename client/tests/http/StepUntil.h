@@ -12,8 +12,7 @@ inline bool stepUntil(const std::function<bool()>& done, double dSeconds = 10.0)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(dSeconds);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
+        if (std::chrono::steady_clock::now() > end) return false;
         engine::Director::getInstance()->step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -26,8 +26,7 @@ std::string pngBytes(const std::string& strDir)
     std::vector<unsigned char> pixels(100 * 100 * 4, 0x80);
     engine::Image* pImage = engine::Image::createWithRGBAData(pixels.data(), 100, 100);
     const std::string strPath = strDir + "avatar-source.png";
-    if (pImage == nullptr || !pImage->saveToFile(strPath))
-        return std::string();
+    if (pImage == nullptr || !pImage->saveToFile(strPath)) return std::string();
     std::ifstream in(strPath, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
@@ -65,7 +64,8 @@ TEST_F(WebSpriteTest, CacheFileIsNamedByTheLowerCaseMd5OfTheUrl)
     EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(md5Hex("http://a/b.jpg"), md5Hex(std::string("http://a/b.jpg")));
     EXPECT_EQ(WebSprite::cachePathFor("abc"),
-              engine::FileUtils::getInstance()->getWritablePath() + "websprite_900150983cd24fb0d6963f7d28e17f72.jpg");
+              engine::FileUtils::getInstance()->getWritablePath() +
+                  "websprite_900150983cd24fb0d6963f7d28e17f72.jpg");
 }
 
 TEST_F(WebSpriteTest, EmptyUrlShowsThePlaceholderWithoutADownload)

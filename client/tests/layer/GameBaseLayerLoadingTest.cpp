@@ -1,7 +1,7 @@
 #include <climits>
 
-#include "LayerFixture.h"
 #include "Layer/GameBaseDialogLayer.h"
+#include "LayerFixture.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -20,10 +20,13 @@ protected:
         m_pScreenButton = engine::ui::Button::create("common/btn_green.png");
         ASSERT_NE(m_pScreenButton, nullptr);
         m_pScreenButton->setPosition(engine::Vec2(200, 600));
-        m_pScreenButton->addTouchEventListener([this](engine::Ref*, TouchType e) { m_nScreenTouches += e == TouchType::ENDED; });
+        m_pScreenButton->addTouchEventListener(
+            [this](engine::Ref*, TouchType e) { m_nScreenTouches += e == TouchType::ENDED; });
         m_pLayer->addChild(m_pScreenButton);
         m_pDialog = m_pLayer->showConfirmDialog(
-            "sure?", [this](engine::Ref*, TouchType e) { m_nConfirmTouches += e == TouchType::ENDED; }, nullptr);
+            "sure?",
+            [this](engine::Ref*, TouchType e) { m_nConfirmTouches += e == TouchType::ENDED; },
+            nullptr);
         ASSERT_NE(m_pDialog, nullptr);
         engine::EngineTestEnv::stepSeconds(0.3);
         m_pConfirm = m_pDialog->findChild("Btn_confirm");

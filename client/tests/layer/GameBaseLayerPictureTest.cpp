@@ -2,8 +2,8 @@
 // build folder (build/client/tests/layer/*.png) for a person to look at.
 #include <string>
 
-#include "LayerFixture.h"
 #include "Layer/GameBaseDialogLayer.h"
+#include "LayerFixture.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -38,8 +38,7 @@ protected:
     engine::Image* drawAndSave(const std::string& name)
     {
         m_pRenderer = engine::Renderer::createOffscreen(1280, 720);
-        if (!m_pRenderer)
-            return nullptr;
+        if (!m_pRenderer) return nullptr;
         m_pRenderer->drawScene(m_pScene);
         engine::Image* pImage = m_pRenderer->readPixels();
         if (pImage != nullptr) {

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "LayerFixture.h"
 #include "Layer/GameBaseDialogLayer.h"
 #include "Layer/VisibleRect.h"
+#include "LayerFixture.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 
@@ -91,7 +91,8 @@ TEST_F(GameBaseLayerToastTest, TextColourFollowsTheType)
         SCOPED_TRACE(c.nType);
         m_pLayer->toast("x", static_cast<GameBaseLayer::TOAST_TYPE>(c.nType));
         engine::Node* pStrip = childrenAtZ(kToastZ).at(0);
-        const engine::Color4B colour = static_cast<engine::Label*>(pStrip->getChildren().front())->getTextColor();
+        const engine::Color4B colour =
+            static_cast<engine::Label*>(pStrip->getChildren().front())->getTextColor();
         EXPECT_EQ(colour.r, c.colour.r);
         EXPECT_EQ(colour.g, c.colour.g);
         EXPECT_EQ(colour.b, c.colour.b);

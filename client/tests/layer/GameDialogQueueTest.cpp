@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "LayerFixture.h"
 #include "Layer/GameAlarmDialog.h"
 #include "Layer/GameBaseDialogLayer.h"
 #include "Layer/GameConfirmDialog.h"
 #include "Layer/GameLayerCreator.h"
-#include "engine/scene/Director.h"
+#include "LayerFixture.h"
 #include "engine/render/Label.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -16,10 +16,7 @@ namespace {
 
 using TouchType = engine::ui::Widget::TouchEventType;
 
-engine::Node* dialogRoot(engine::Node* pDialog)
-{
-    return pDialog->findChild("ConfirmDialogLayer");
-}
+engine::Node* dialogRoot(engine::Node* pDialog) { return pDialog->findChild("ConfirmDialogLayer"); }
 
 std::string dialogText(engine::Node* pDialog)
 {
@@ -34,8 +31,7 @@ protected:
     TouchCallback recorder(const std::string& name)
     {
         return [this, name](engine::Ref*, TouchType eType) {
-            if (eType == TouchType::ENDED)
-                m_vecEnded.push_back(name);
+            if (eType == TouchType::ENDED) m_vecEnded.push_back(name);
         };
     }
 
@@ -82,8 +78,10 @@ TEST_F(GameDialogQueueTest, ConfirmDialogButtonsReachTheirCallbacksOnlyOnRelease
         const char* button;
         const char* callback;
     };
-    const Case cases[] = {{"Btn_confirm", "confirm"}, {"btn_cancel", "cancel"}, {"btn_close", "cancel"}};
-    GameBaseDialogLayer* pDialog = m_pLayer->showConfirmDialog("sure?", recorder("confirm"), recorder("cancel"));
+    const Case cases[] = {
+        {"Btn_confirm", "confirm"}, {"btn_cancel", "cancel"}, {"btn_close", "cancel"}};
+    GameBaseDialogLayer* pDialog =
+        m_pLayer->showConfirmDialog("sure?", recorder("confirm"), recorder("cancel"));
     engine::EngineTestEnv::stepSeconds(0.3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -154,7 +152,8 @@ TEST_F(GameDialogQueueTest, ClosingTheScreenReleasesWaitingDialogsAndToasts)
     EXPECT_EQ(pShown->getParent(), m_pLayer);
     for (int nFrame = 0; nFrame < 600; ++nFrame) {
         for (engine::Node* pStrip : childrenAtZ(INT_MAX))
-            ASSERT_EQ(static_cast<engine::Label*>(pStrip->getChildren().front())->getString(), "now");
+            ASSERT_EQ(static_cast<engine::Label*>(pStrip->getChildren().front())->getString(),
+                      "now");
         engine::EngineTestEnv::step();
     }
     EXPECT_TRUE(childrenAtZ(INT_MAX).empty());

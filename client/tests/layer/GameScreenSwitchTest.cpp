@@ -1,7 +1,7 @@
-#include "LayerFixture.h"
+#include "Layer/GameScreenSwitch.h"
 #include "Layer/GameBaseDialogLayer.h"
 #include "Layer/GameLayerCreator.h"
-#include "Layer/GameScreenSwitch.h"
+#include "LayerFixture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -22,7 +22,8 @@ using GameScreenSwitchTest = LayerFixture;
 TEST_F(GameScreenSwitchTest, CreatorReturnsNullWhenTheCreationStepFails)
 {
     EXPECT_EQ(GameLayerCreator<RefusingLayer>::createLayer(), nullptr);
-    EXPECT_FALSE(GameScreenSwitch::swapInRunningScene(m_pLayer, GameLayerCreator<RefusingLayer>::createLayer()));
+    EXPECT_FALSE(GameScreenSwitch::swapInRunningScene(
+        m_pLayer, GameLayerCreator<RefusingLayer>::createLayer()));
     EXPECT_EQ(m_pLayer->getParent(), m_pScene);
 }
 
@@ -32,8 +33,7 @@ TEST_F(GameScreenSwitchTest, ButtonOfTheOldScreenSwitchesToANewLayerInTheSameSce
     engine::ui::Button* pButton = engine::ui::Button::create("common/btn_green.png");
     pButton->setPosition(engine::Vec2(640, 100));
     pButton->addTouchEventListener([&](engine::Ref*, TouchType eType) {
-        if (eType != TouchType::ENDED)
-            return;
+        if (eType != TouchType::ENDED) return;
         pNext = GameLayerCreator<GameBaseLayer>::createLayer();
         EXPECT_TRUE(GameScreenSwitch::swapInRunningScene(m_pLayer, pNext));
     });

@@ -45,8 +45,7 @@ std::vector<engine::Node*> LayerFixture::childrenAtZ(int nZOrder) const
 {
     std::vector<engine::Node*> vecNodes;
     for (engine::Node* pChild : m_pLayer->getChildren())
-        if (pChild->getLocalZOrder() == nZOrder)
-            vecNodes.push_back(pChild);
+        if (pChild->getLocalZOrder() == nZOrder) vecNodes.push_back(pChild);
     return vecNodes;
 }
 

@@ -16,21 +16,50 @@ public:
     MahjongManagerStatus onGetMMStatus() override { return m_eStatus; }
     void onGameBegin() override {}
     void onGetInHandMj(std::vector<int>&) override {}
-    void onRefreshMj(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&, std::vector<int>&) override {}
-    void onPlayOutOneMj(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&, std::vector<int>&, int,
-                        MahjongIndicate*) override {}
+    void onRefreshMj(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
+                     std::vector<int>&) override
+    {
+    }
+    void onPlayOutOneMj(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
+                        std::vector<int>&, int, MahjongIndicate*) override
+    {
+    }
     void onGetOneMj(int) override {}
-    void onPeng(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&, std::vector<int>&, int) override {}
+    void onPeng(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&, std::vector<int>&,
+                int) override
+    {
+    }
     void onBePenged(int) override {}
-    void onFangGang(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&, std::vector<int>&, int) override {}
+    void onFangGang(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
+                    std::vector<int>&, int) override
+    {
+    }
     void onBeFangGanged(int) override {}
-    void onMingGang(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&, std::vector<int>&, int) override {}
-    void onAnGang(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&, std::vector<int>&, int) override {}
-    void onLiangDao(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&, std::vector<int>&) override {}
-    void onZiMoHu(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&, std::vector<int>&) override {}
-    void onFangPaoHu(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&, std::vector<int>&) override {}
+    void onMingGang(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
+                    std::vector<int>&, int) override
+    {
+    }
+    void onAnGang(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
+                  std::vector<int>&, int) override
+    {
+    }
+    void onLiangDao(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
+                    std::vector<int>&) override
+    {
+    }
+    void onZiMoHu(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
+                  std::vector<int>&) override
+    {
+    }
+    void onFangPaoHu(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
+                     std::vector<int>&) override
+    {
+    }
     void onBeFangPaoHued(int) override {}
-    void onQiangGangHu(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&, std::vector<int>&) override {}
+    void onQiangGangHu(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
+                       std::vector<int>&) override
+    {
+    }
     void onGameOver() override {}
     void setPlayRecord() override
     {

@@ -38,7 +38,8 @@ std::vector<std::string> takeLogLines()
 
 bool endsWith(const std::string& strText, const std::string& strEnd)
 {
-    return strText.size() >= strEnd.size() && strText.compare(strText.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+    return strText.size() >= strEnd.size() &&
+        strText.compare(strText.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
 }
 
 class TileNodeTest : public TileSheetFixture {

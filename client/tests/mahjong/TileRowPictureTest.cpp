@@ -19,17 +19,17 @@ namespace {
 constexpr int kWidth = 2200;
 constexpr int kHeight = 440;
 constexpr int kMargin = 6; // how far outside or inside an edge a sample is taken
-const MJ_STATUS kStatuses[] = {MJ_STATUS_NONE, MJ_STATUS_IN_HAND, MJ_STATUS_SHOW_OUT, MJ_STATUS_PLAY_OUT,
-                               MJ_STATUS_COVERED};
+const MJ_STATUS kStatuses[] = {MJ_STATUS_NONE, MJ_STATUS_IN_HAND, MJ_STATUS_SHOW_OUT,
+                               MJ_STATUS_PLAY_OUT, MJ_STATUS_COVERED};
 const int kCodes[] = {31, 59, 71, -1};
 
 using TileMaker = std::function<Mahjong*(MJ_STATUS, int)>;
 
 struct SeatRow {
     TileMaker make;
-    float fY;       // the row's tile origin height
-    float fStep;    // between tiles of one state
-    bool bCentred;  // opponents' images are centred on the tile origin
+    float fY;      // the row's tile origin height
+    float fStep;   // between tiles of one state
+    bool bCentred; // opponents' images are centred on the tile origin
 };
 
 class TileRowPictureTest : public TileSheetFixture {
@@ -37,7 +37,8 @@ protected:
     void SetUp() override
     {
         TileSheetFixture::SetUp();
-        m_pScene->addChild(engine::LayerColor::create(engine::Color4B(70, 30, 70, 255), kWidth, kHeight), -1);
+        m_pScene->addChild(
+            engine::LayerColor::create(engine::Color4B(70, 30, 70, 255), kWidth, kHeight), -1);
     }
 
     void addRow(const SeatRow& row)
@@ -59,7 +60,8 @@ protected:
     // A small red square on the tile origin, drawn above the tiles.
     void addOriginMark(const engine::Vec2& origin)
     {
-        engine::LayerColor* pMark = engine::LayerColor::create(engine::Color4B(230, 20, 20, 255), 3, 3);
+        engine::LayerColor* pMark =
+            engine::LayerColor::create(engine::Color4B(230, 20, 20, 255), 3, 3);
         pMark->setPosition(origin - engine::Vec2(1, 1));
         m_pScene->addChild(pMark, 1);
     }
@@ -69,8 +71,7 @@ protected:
     {
         const engine::Size size = imageOf(pTile)->getContentSize();
         engine::Vec2 origin = pTile->getPosition();
-        if (bCentred)
-            origin = origin - engine::Vec2(size.width / 2, size.height / 2);
+        if (bCentred) origin = origin - engine::Vec2(size.width / 2, size.height / 2);
         return engine::Rect(origin, size);
     }
 
@@ -83,11 +84,15 @@ protected:
 
 TEST_F(TileRowPictureTest, EverySeatInEveryStateLooksRight)
 {
-    addRow({[](MJ_STATUS e, int n) -> Mahjong* { return MidDirMahjong::create(e, n); }, 270, 90, false});
-    addRow({[](MJ_STATUS e, int n) -> Mahjong* { return LeftDirMahjong::create(e, n); }, 180, 56, true});
-    addRow({[](MJ_STATUS e, int n) -> Mahjong* { return RightDirMahjong::create(e, n); }, 70, 56, true});
+    addRow({[](MJ_STATUS e, int n) -> Mahjong* { return MidDirMahjong::create(e, n); }, 270, 90,
+            false});
+    addRow({[](MJ_STATUS e, int n) -> Mahjong* { return LeftDirMahjong::create(e, n); }, 180, 56,
+            true});
+    addRow({[](MJ_STATUS e, int n) -> Mahjong* { return RightDirMahjong::create(e, n); }, 70, 56,
+            true});
 
-    std::unique_ptr<engine::Renderer> pRenderer = engine::Renderer::createOffscreen(kWidth, kHeight);
+    std::unique_ptr<engine::Renderer> pRenderer =
+        engine::Renderer::createOffscreen(kWidth, kHeight);
     ASSERT_NE(pRenderer, nullptr);
     pRenderer->drawScene(m_pScene);
     engine::Image* pPixels = pRenderer->readPixels();
@@ -102,8 +107,7 @@ TEST_F(TileRowPictureTest, EverySeatInEveryStateLooksRight)
     };
     int nShown = 0;
     for (const PlacedTile& placed : m_vecTiles) {
-        if (!imageOf(placed.pTile))
-            continue;
+        if (!imageOf(placed.pTile)) continue;
         ++nShown;
         const engine::Rect box = expectedBox(placed.pTile, placed.bCentred);
         SCOPED_TRACE(testing::Message() << "tile at " << placed.pTile->getPositionX() << ","

@@ -15,7 +15,8 @@ class TileSheetFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("room/mahjong.plist"));
+        ASSERT_TRUE(
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("room/mahjong.plist"));
         m_pScene = engine::Scene::create();
         ASSERT_NE(m_pScene, nullptr);
     }
@@ -23,27 +24,26 @@ protected:
     template <typename Tile>
     Tile* adopt(Tile* pTile)
     {
-        if (pTile)
-            m_pScene->addChild(pTile);
+        if (pTile) m_pScene->addChild(pTile);
         return pTile;
     }
 
     // The tile's image child, or null.
     static engine::Sprite* imageOf(const engine::Node* pTile)
     {
-        return pTile->getChildrenCount() == 1 ? dynamic_cast<engine::Sprite*>(pTile->getChildren()[0]) : nullptr;
+        return pTile->getChildrenCount() == 1
+            ? dynamic_cast<engine::Sprite*>(pTile->getChildren()[0])
+            : nullptr;
     }
 
     // The frame the tile shows: its name, or "" when it has no image.
     static std::string frameOf(const engine::Node* pTile)
     {
         const engine::Sprite* pImage = imageOf(pTile);
-        if (!pImage)
-            return "";
+        if (!pImage) return "";
         engine::SpriteFrameCache* pCache = engine::SpriteFrameCache::getInstance();
         for (const std::string& strName : pCache->getSpriteFrameNamesOfFile("room/mahjong.plist"))
-            if (pCache->getSpriteFrameByName(strName) == pImage->getSpriteFrame())
-                return strName;
+            if (pCache->getSpriteFrameByName(strName) == pImage->getSpriteFrame()) return strName;
         return "?";
     }
 

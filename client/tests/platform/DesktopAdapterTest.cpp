@@ -42,7 +42,8 @@ TEST_F(DesktopAdapterTest, DeviceIdIsMadeOnceAndKeptInTheWritableDirectory)
     }
     DesktopAdapter_Impl restarted;
     EXPECT_EQ(restarted.GetPhoneUUID(), first);
-    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(m_env.writableDir() + DesktopAdapter_Impl::DEVICE_ID_FILE));
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(m_env.writableDir() +
+                                                              DesktopAdapter_Impl::DEVICE_ID_FILE));
 }
 
 TEST_F(DesktopAdapterTest, LogDirectoryIsLogsInTheWritableDirectory)
@@ -69,13 +70,16 @@ TEST_F(DesktopAdapterTest, SimulationIsASettingAndAnswersAuthorisationInviteAndS
     DesktopAdapter_Impl adapter;
     EXPECT_TRUE(adapter.IsWXInstall());
     std::vector<std::string> answers;
-    auto record = [&](int code, const char* data) { answers.push_back(std::to_string(code) + ":" + data); };
+    auto record = [&](int code, const char* data) {
+        answers.push_back(std::to_string(code) + ":" + data);
+    };
     adapter.WxAuthLogin(record);
     adapter.WxInviteGame("l", "t", "d", record);
     adapter.WxShare("/p.png", "l", "t", "d", record);
     EXPECT_TRUE(answers.empty()) << "answers come in a later frame, as on the phone";
     step();
-    EXPECT_EQ(answers, (std::vector<std::string>{"0:desktop-" + adapter.GetPhoneUUID(), "0:", "0:"}));
+    EXPECT_EQ(answers,
+              (std::vector<std::string>{"0:desktop-" + adapter.GetPhoneUUID(), "0:", "0:"}));
 }
 
 TEST_F(DesktopAdapterTest, SimulatedPaymentConfirmsTheOrderThenRaisesTheTicketRefresh)
@@ -86,7 +90,8 @@ TEST_F(DesktopAdapterTest, SimulatedPaymentConfirmsTheOrderThenRaisesTheTicketRe
     DesktopAdapter_Impl adapter;
     adapter.setWeChatSimulation(true);
     int refreshes = 0;
-    adapter.RegisterPlatformEvent(REFRESH_ROOM_TICKET_EVENT_ID, [&](const char*, const char*) { ++refreshes; });
+    adapter.RegisterPlatformEvent(REFRESH_ROOM_TICKET_EVENT_ID,
+                                  [&](const char*, const char*) { ++refreshes; });
 
     const struct {
         const char* name;
@@ -102,12 +107,14 @@ TEST_F(DesktopAdapterTest, SimulatedPaymentConfirmsTheOrderThenRaisesTheTicketRe
         SCOPED_TRACE(c.name);
         server.setReply("/api", c.reply);
         std::vector<int> codes;
-        adapter.WxPay("wx-prepay-1", "n", "Sign=WXPay", "s", "p", 1, [&](int code, const char*) { codes.push_back(code); });
+        adapter.WxPay("wx-prepay-1", "n", "Sign=WXPay", "s", "p", 1,
+                      [&](int code, const char*) { codes.push_back(code); });
         ASSERT_TRUE(stepUntil([&] { return !codes.empty(); }));
         engine::EngineTestEnv::step(2);
         EXPECT_EQ(codes, std::vector<int>{c.code});
         EXPECT_EQ(refreshes, c.refreshes);
-        EXPECT_NE(server.requests().back().find("action=WeChatPayConfirm&param="), std::string::npos);
+        EXPECT_NE(server.requests().back().find("action=WeChatPayConfirm&param="),
+                  std::string::npos);
         EXPECT_NE(server.requests().back().find("wx-prepay-1"), std::string::npos);
     }
 }
@@ -116,7 +123,8 @@ TEST_F(DesktopAdapterTest, BackKeyRaisesTheBackEventUntilItIsRemoved)
 {
     DesktopAdapter_Impl adapter;
     int backs = 0;
-    adapter.RegisterPlatformEvent(BACK_KEY_PRESSED_EVENT_ID, [&](const char*, const char*) { ++backs; });
+    adapter.RegisterPlatformEvent(BACK_KEY_PRESSED_EVENT_ID,
+                                  [&](const char*, const char*) { ++backs; });
     engine::EventDispatcher* pDispatcher = engine::Director::getInstance()->getEventDispatcher();
     pDispatcher->dispatchKey(engine::KeyCode::KEY_BACK, true);
     pDispatcher->dispatchKey(engine::KeyCode::KEY_BACK, false);

@@ -31,7 +31,9 @@ protected:
 
     PlatformCallback recordInto(std::vector<Answer>& answers)
     {
-        return [&answers](int code, const char* data) { answers.push_back({code, data, std::this_thread::get_id()}); };
+        return [&answers](int code, const char* data) {
+            answers.push_back({code, data, std::this_thread::get_id()});
+        };
     }
 
     engine::EngineTestEnv m_env;
@@ -45,13 +47,15 @@ TEST_F(JniAdapterTest, ResultsOfJavaComeBackAsUtf8)
     EXPECT_TRUE(m_adapter.IsWXInstall());
     EXPECT_EQ(m_adapter.StopRecord(), "recorded-voice");
     EXPECT_EQ(m_adapter.GetVoiceDecibel(), 42);
-    EXPECT_EQ(jvmtest::takeCalls(), "getLogFilePath\ngetPhoneUUID\nisWxInstall\nstopRecord\ngetVoiceDecibel\n");
+    EXPECT_EQ(jvmtest::takeCalls(),
+              "getLogFilePath\ngetPhoneUUID\nisWxInstall\nstopRecord\ngetVoiceDecibel\n");
 }
 
 TEST_F(JniAdapterTest, ArgumentsReachJavaInTheirOrder)
 {
     m_adapter.WxAuthLogin(nullptr);
-    m_adapter.WxInviteGame("http://h/r?id=1", "\xE6\x88\xBF\xE9\x97\xB4 123456", "come \xF0\x9F\x98\x80", nullptr);
+    m_adapter.WxInviteGame("http://h/r?id=1", "\xE6\x88\xBF\xE9\x97\xB4 123456",
+                           "come \xF0\x9F\x98\x80", nullptr);
     m_adapter.WxShare("/w/_share.png", "http://h/d", "title", "desc", nullptr);
     m_adapter.WxPay("prepay", "nonce", "Sign=WXPay", "sig", "partner", 1700000000, nullptr);
     const char voice[] = {'a', 0, static_cast<char>(0xFF)};
@@ -117,12 +121,14 @@ TEST_F(JniAdapterTest, EventsFromAJavaThreadReachTheLatestHandlerOnTheMainThread
 {
     std::vector<std::string> firstSeen, secondSeen;
     std::thread::id handlerThread;
+    m_adapter.RegisterPlatformEvent(
+        REFRESH_ROOM_TICKET_EVENT_ID,
+        [&](const char* event, const char*) { firstSeen.push_back(event); });
     m_adapter.RegisterPlatformEvent(REFRESH_ROOM_TICKET_EVENT_ID,
-                                    [&](const char* event, const char*) { firstSeen.push_back(event); });
-    m_adapter.RegisterPlatformEvent(REFRESH_ROOM_TICKET_EVENT_ID, [&](const char* event, const char* data) {
-        secondSeen.push_back(std::string(event) + "|" + data);
-        handlerThread = std::this_thread::get_id();
-    });
+                                    [&](const char* event, const char* data) {
+                                        secondSeen.push_back(std::string(event) + "|" + data);
+                                        handlerThread = std::this_thread::get_id();
+                                    });
     jvmtest::raiseEventFromBackground(REFRESH_ROOM_TICKET_EVENT_ID, "12");
     EXPECT_TRUE(secondSeen.empty());
     engine::EngineTestEnv::step();

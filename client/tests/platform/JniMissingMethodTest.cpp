@@ -13,8 +13,7 @@ namespace {
 size_t countOf(const std::string& text, const std::string& part)
 {
     size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
 }
 
@@ -51,10 +50,11 @@ TEST(JniMissingMethod, EveryOperationLogsAndGivesTheNeutralResult)
 
     const std::string errors = jvmtest::readLogFile("Error.log");
     EXPECT_EQ(countOf(errors, "### JAVA method is not found"), 13u) << errors;
-    for (const char* op : {"GetLogFilePath", "GetPhoneUUID", "IsWXInstall", "WxAuthLogin", "WxInviteGame", "WxShare",
-                           "WxPay", "ExitGame", "StartRecord", "CancelRecord", "StopRecord", "GetVoiceDecibel",
-                           "PlayRecord"})
-        EXPECT_NE(errors.find(std::string("FUNCTION: ") + op + " \t### JAVA method is not found"), std::string::npos)
+    for (const char* op : {"GetLogFilePath", "GetPhoneUUID", "IsWXInstall", "WxAuthLogin",
+                           "WxInviteGame", "WxShare", "WxPay", "ExitGame", "StartRecord",
+                           "CancelRecord", "StopRecord", "GetVoiceDecibel", "PlayRecord"})
+        EXPECT_NE(errors.find(std::string("FUNCTION: ") + op + " \t### JAVA method is not found"),
+                  std::string::npos)
             << op;
     SetPlatformAdapter(nullptr);
 }

@@ -3,10 +3,10 @@
 #include "ProcessTempDir.h"
 
 #include "Platform/AndroidAdapter_Impl.h"
-#include "engine/app/JniHelper.h"
 #include "Platform/JniEntryPoints.h"
 #include "Platform/JniString.h"
 #include "Utility/LogUtility.h"
+#include "engine/app/JniHelper.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -40,18 +40,17 @@ namespace {
 JavaVM* s_pVm = nullptr;
 JNIEnv* s_pEnv = nullptr;
 
-jclass standInClass()
-{
-    return s_pEnv->FindClass(AndroidAdapter_Impl::JAVA_CLASS);
-}
+jclass standInClass() { return s_pEnv->FindClass(AndroidAdapter_Impl::JAVA_CLASS); }
 
 // The app's shared library would export the entry points; here they are bound by hand.
 bool bindNatives(jclass cls)
 {
     JNINativeMethod methods[] = {
-        {const_cast<char*>("JniCallbackInterface"), const_cast<char*>("(Ljava/lang/String;ILjava/lang/String;)V"),
+        {const_cast<char*>("JniCallbackInterface"),
+         const_cast<char*>("(Ljava/lang/String;ILjava/lang/String;)V"),
          reinterpret_cast<void*>(&Java_com_quillmont_tessaly_GameJniImpl_JniCallbackInterface)},
-        {const_cast<char*>("JniEventInterface"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
+        {const_cast<char*>("JniEventInterface"),
+         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
          reinterpret_cast<void*>(&Java_com_quillmont_tessaly_GameJniImpl_JniEventInterface)},
     };
     return s_pEnv->RegisterNatives(cls, methods, 2) == JNI_OK;
@@ -69,10 +68,7 @@ void useTemporaryLogDirectory()
 
 } // namespace
 
-const std::string& logDirectory()
-{
-    return ProcessTempDir::path("tessaly-jni");
-}
+const std::string& logDirectory() { return ProcessTempDir::path("tessaly-jni"); }
 
 std::string readLogFile(const char* name)
 {
@@ -84,13 +80,14 @@ std::string readLogFile(const char* name)
 
 bool startJvm(const std::string& strClassPath, std::string& strWhyNot)
 {
-    if (s_pVm != nullptr)
-        return true;
+    if (s_pVm != nullptr) return true;
     useTemporaryLogDirectory();
     std::string classPathOption = "-Djava.class.path=" + strClassPath;
     // -Xrs keeps the VM's hands off the process's signals; -Xint spares the compiler threads.
-    JavaVMOption options[] = {{classPathOption.data(), nullptr}, {const_cast<char*>("-Xrs"), nullptr},
-                              {const_cast<char*>("-Xint"), nullptr}, {const_cast<char*>("-Xmx64m"), nullptr},
+    JavaVMOption options[] = {{classPathOption.data(), nullptr},
+                              {const_cast<char*>("-Xrs"), nullptr},
+                              {const_cast<char*>("-Xint"), nullptr},
+                              {const_cast<char*>("-Xmx64m"), nullptr},
                               {const_cast<char*>("-XX:+UseSerialGC"), nullptr}};
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
@@ -105,7 +102,8 @@ bool startJvm(const std::string& strClassPath, std::string& strWhyNot)
     s_pEnv = static_cast<JNIEnv*>(env);
     jclass cls = standInClass();
     if (cls == nullptr || !bindNatives(cls)) {
-        strWhyNot = "the stand-in class " + std::string(AndroidAdapter_Impl::JAVA_CLASS) + " is not on " + strClassPath;
+        strWhyNot = "the stand-in class " + std::string(AndroidAdapter_Impl::JAVA_CLASS) +
+            " is not on " + strClassPath;
         return false;
     }
     s_pEnv->DeleteLocalRef(cls);
@@ -113,10 +111,7 @@ bool startJvm(const std::string& strClassPath, std::string& strWhyNot)
     return true;
 }
 
-JNIEnv* env()
-{
-    return s_pEnv;
-}
+JNIEnv* env() { return s_pEnv; }
 
 std::string takeCalls()
 {
@@ -132,7 +127,8 @@ std::string takeCalls()
 void callStandIn(const char* method, const char* arg1, int code, const char* arg2)
 {
     jclass cls = standInClass();
-    jmethodID mid = s_pEnv->GetStaticMethodID(cls, method, "(Ljava/lang/String;ILjava/lang/String;)V");
+    jmethodID mid =
+        s_pEnv->GetStaticMethodID(cls, method, "(Ljava/lang/String;ILjava/lang/String;)V");
     jstring a1 = s_pEnv->NewStringUTF(arg1);
     jstring a2 = s_pEnv->NewStringUTF(arg2);
     s_pEnv->CallStaticVoidMethod(cls, mid, a1, static_cast<jint>(code), a2);
@@ -144,7 +140,8 @@ void callStandIn(const char* method, const char* arg1, int code, const char* arg
 void raiseEventFromBackground(const char* event, const char* data)
 {
     jclass cls = standInClass();
-    jmethodID mid = s_pEnv->GetStaticMethodID(cls, "raiseEventFromBackground", "(Ljava/lang/String;Ljava/lang/String;)V");
+    jmethodID mid = s_pEnv->GetStaticMethodID(cls, "raiseEventFromBackground",
+                                              "(Ljava/lang/String;Ljava/lang/String;)V");
     jstring a1 = s_pEnv->NewStringUTF(event);
     jstring a2 = s_pEnv->NewStringUTF(data);
     s_pEnv->CallStaticVoidMethod(cls, mid, a1, a2);

@@ -18,10 +18,11 @@ namespace {
 
 std::vector<Json::Value> runProbe(int nPort, const std::string& strInput)
 {
-    const std::string strInputPath = testing::TempDir() + "probe_input_" + std::to_string(::getpid());
+    const std::string strInputPath =
+        testing::TempDir() + "probe_input_" + std::to_string(::getpid());
     std::ofstream(strInputPath) << strInput;
     const std::string strCommand = std::string(TESSALY_PROBE_PATH) + " 127.0.0.1 " +
-                                   std::to_string(nPort) + " 7 < " + strInputPath + " 2>/dev/null";
+        std::to_string(nPort) + " 7 < " + strInputPath + " 2>/dev/null";
     std::vector<Json::Value> vecLines;
     if (std::FILE* pPipe = ::popen(strCommand.c_str(), "r")) {
         char line[65536];
@@ -57,9 +58,10 @@ TEST(Probe, PrintsEventsAnswersAndPushesAndSendsRequestsWithoutExpect)
         }
     });
     const std::vector<Json::Value> vecLines =
-        runProbe(server.getPort(), "{\"cmd\":1000,\"uid\":7,\"expect\":[2000]}\n"
-                                   "not json\n"
-                                   "{\"cmd\":1016,\"uid\":7,\"message\":\"hi\"}\n");
+        runProbe(server.getPort(),
+                 "{\"cmd\":1000,\"uid\":7,\"expect\":[2000]}\n"
+                 "not json\n"
+                 "{\"cmd\":1016,\"uid\":7,\"message\":\"hi\"}\n");
     ASSERT_EQ(vecLines.size(), 3u);
     EXPECT_EQ(vecLines[0], parsed("{\"event\":\"connected\"}"));
     EXPECT_EQ(vecLines[1], parsed("{\"answer\":{\"cmd\":2000,\"roomid\":0}}"));

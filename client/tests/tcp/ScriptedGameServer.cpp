@@ -101,7 +101,8 @@ void ScriptedGameServer::setFrameHandler(FrameHandler handler)
 void ScriptedGameServer::run()
 {
     while (!m_bStop) {
-        pollfd fds[3] = {{m_nWakeFds[0], POLLIN, 0}, {m_nListenFd.load(), POLLIN, 0}, {-1, POLLIN, 0}};
+        pollfd fds[3] = {
+            {m_nWakeFds[0], POLLIN, 0}, {m_nListenFd.load(), POLLIN, 0}, {-1, POLLIN, 0}};
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             fds[2].fd = m_nClientFd;
@@ -191,7 +192,8 @@ bool ScriptedGameServer::sendRaw(const std::string& strBytes)
     }
     std::size_t nSent = 0;
     while (nFd >= 0 && nSent < strBytes.size()) {
-        const ssize_t n = ::send(nFd, strBytes.data() + nSent, strBytes.size() - nSent, MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(nFd, strBytes.data() + nSent, strBytes.size() - nSent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -223,10 +225,7 @@ bool ScriptedGameServer::sendInPieces(const std::string& strBytes,
     return sendRaw(strBytes.substr(nFrom));
 }
 
-void ScriptedGameServer::closeConnection()
-{
-    dropClient();
-}
+void ScriptedGameServer::closeConnection() { dropClient(); }
 
 int ScriptedGameServer::getConnectionCount() const
 {

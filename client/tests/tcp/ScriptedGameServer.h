@@ -44,8 +44,10 @@ public:
     std::string getReceivedBytes() const; // raw bytes of every connection, in order
 
     // Real-time waits, bounded; true when the condition came about.
-    bool waitForConnections(int nCount, std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    bool waitForReceived(std::size_t nCount, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool waitForConnections(int nCount,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool waitForReceived(std::size_t nCount,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
     bool waitForDisconnect(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     bool isConnected() const;
 

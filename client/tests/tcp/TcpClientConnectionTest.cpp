@@ -89,7 +89,8 @@ TEST_F(TcpClientConnectionTest, HeartbeatAnswersKeepTheConnectionButNeverReachTh
     // The server answers every heartbeat; silence never reaches the drop threshold.
     m_server.setFrameHandler([](ScriptedGameServer& server, const std::string& strPayload) {
         Json::Value message;
-        if (Json::Reader().parse(strPayload, message) && message["cmd"].asInt() == TcpCmd::HEARTBEAT) {
+        if (Json::Reader().parse(strPayload, message) &&
+            message["cmd"].asInt() == TcpCmd::HEARTBEAT) {
             server.sendFrame("{\"cmd\":1}");
         }
     });

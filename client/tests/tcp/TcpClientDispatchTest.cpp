@@ -35,7 +35,8 @@ protected:
         m_pClient->postMsg(
             pMsg,
             [this, strName](bool bAnswered, TcpMsg*, Json::Value& message) {
-                m_mapAnswers[strName].push_back({bAnswered, message.isNull() ? -1 : message["cmd"].asInt()});
+                m_mapAnswers[strName].push_back(
+                    {bAnswered, message.isNull() ? -1 : message["cmd"].asInt()});
                 m_vecTrace.push_back("callback " + strName);
             },
             bAlsoDeliver);
@@ -116,7 +117,8 @@ TEST_F(TcpClientDispatchTest, DeclinedMessagesReachTheNextReceiverHalfASecondLat
     advance(0.4f);
     EXPECT_TRUE(room.m_vecOffered.empty());
     advance(0.2f);
-    EXPECT_EQ(room.m_vecOffered, (std::vector<int>{TcpCmd::SRV_OUT_ONE_MJ, TcpCmd::SRV_GET_ONE_MJ}));
+    EXPECT_EQ(room.m_vecOffered,
+              (std::vector<int>{TcpCmd::SRV_OUT_ONE_MJ, TcpCmd::SRV_GET_ONE_MJ}));
     m_pClient->removeMsgListener(&room);
 }
 
@@ -170,7 +172,9 @@ TEST_F(TcpClientDispatchTest, CallbackMayPostARequestWithoutDeadlock)
     TcpMsg* pFirst = request(TcpCmd::REQ_CHECK_IN, {TcpCmd::SRV_CHECK_IN});
     m_pClient->postMsg(
         pFirst,
-        [this](bool, TcpMsg*, Json::Value&) { post("second", TcpCmd::REQ_ENTER_ROOM, {TcpCmd::SRV_REBIND}); },
+        [this](bool, TcpMsg*, Json::Value&) {
+            post("second", TcpCmd::REQ_ENTER_ROOM, {TcpCmd::SRV_REBIND});
+        },
         false);
     waitForRequests(1);
     serverSends({TcpCmd::SRV_CHECK_IN, TcpCmd::SRV_REBIND});

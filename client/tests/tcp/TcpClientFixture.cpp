@@ -75,7 +75,8 @@ void TcpClientFixture::connect(const TcpClientSettings& settings)
     ASSERT_TRUE(m_server.waitForConnections(1));
 }
 
-bool TcpClientFixture::pump(const std::function<bool()>& predicate, std::chrono::milliseconds timeout)
+bool TcpClientFixture::pump(const std::function<bool()>& predicate,
+                            std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!predicate()) {
@@ -132,7 +133,8 @@ void TcpClientFixture::serverSends(std::initializer_list<int> cmds)
     for (int nCmd : cmds) {
         TcpFrame::appendFrame("{\"cmd\":" + std::to_string(nCmd) + "}", strBytes);
     }
-    TcpFrame::appendFrame("{\"cmd\":" + std::to_string(RecordingReceiver::FENCE_CMD) + "}", strBytes);
+    TcpFrame::appendFrame("{\"cmd\":" + std::to_string(RecordingReceiver::FENCE_CMD) + "}",
+                          strBytes);
     const int nFences = RecordingReceiver::s_nFencesSeen;
     ASSERT_TRUE(m_server.sendRaw(strBytes));
     ASSERT_TRUE(pump([nFences] { return RecordingReceiver::s_nFencesSeen > nFences; }));

@@ -27,8 +27,11 @@ public:
     static constexpr int FENCE_CMD = 2999;
     static int s_nFencesSeen;
 
-    explicit RecordingReceiver(std::set<int> setConsumed = {}, std::vector<std::string>* pTrace = nullptr)
-        : m_setConsumed(std::move(setConsumed)), m_pTrace(pTrace) {}
+    explicit RecordingReceiver(std::set<int> setConsumed = {},
+                               std::vector<std::string>* pTrace = nullptr)
+        : m_setConsumed(std::move(setConsumed)), m_pTrace(pTrace)
+    {
+    }
     bool onNewMessageReceive(Json::Value& message) override;
 
     std::vector<int> m_vecOffered;

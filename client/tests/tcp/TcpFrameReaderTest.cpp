@@ -65,11 +65,11 @@ TEST_F(TcpFrameReaderTest, PartialFrameStaysBufferedUntilComplete)
 TEST_F(TcpFrameReaderTest, BadPayloadsAreDroppedAndTheStreamGoesOn)
 {
     const char* const badPayloads[] = {
-        "",                              // zero length
+        "", // zero length
         "not json",
-        "[1, 2, 3]",                     // JSON, but not a message object
+        "[1, 2, 3]", // JSON, but not a message object
         "\"text\"",
-        "{\"cmd\": 2",                   // cut short
+        "{\"cmd\": 2", // cut short
     };
     for (const char* pPayload : badPayloads) {
         addFrame(pPayload);

@@ -54,12 +54,12 @@ TEST(TcpFrame, InspectJudgesTheFrontFrame)
         TcpFrame::FRAME_STATE m_eExpected;
     };
     const Case cases[] = {
-        {0, 3, 100, TcpFrame::FRAME_INCOMPLETE},  // header not complete
-        {0, 4, 100, TcpFrame::FRAME_COMPLETE},    // empty payload
+        {0, 3, 100, TcpFrame::FRAME_INCOMPLETE}, // header not complete
+        {0, 4, 100, TcpFrame::FRAME_COMPLETE},   // empty payload
         {10, 13, 100, TcpFrame::FRAME_INCOMPLETE},
         {10, 14, 100, TcpFrame::FRAME_COMPLETE},
         {100, 104, 100, TcpFrame::FRAME_COMPLETE}, // exactly the maximum
-        {101, 4, 100, TcpFrame::FRAME_TOO_LONG},  // judged from the header alone
+        {101, 4, 100, TcpFrame::FRAME_TOO_LONG},   // judged from the header alone
         {0xFFFFFFFFu, 4, TcpFrame::DEFAULT_MAX_LENGTH, TcpFrame::FRAME_TOO_LONG},
     };
     for (const Case& c : cases) {

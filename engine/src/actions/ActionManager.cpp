@@ -7,11 +7,10 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() {
-    removeAllActions();
-}
+ActionManager::~ActionManager() { removeAllActions(); }
 
-void ActionManager::addAction(Action* pAction, Node* pTarget, bool bPaused) {
+void ActionManager::addAction(Action* pAction, Node* pTarget, bool bPaused)
+{
     if (pAction == nullptr || pTarget == nullptr) {
         return;
     }
@@ -24,7 +23,8 @@ void ActionManager::addAction(Action* pAction, Node* pTarget, bool bPaused) {
     pAction->startWithTarget(pTarget);
 }
 
-void ActionManager::releaseSlot(std::size_t nIndex) {
+void ActionManager::releaseSlot(std::size_t nIndex)
+{
     Slot& slot = m_vecSlots[nIndex];
     if (slot.pAction == nullptr) {
         return;
@@ -40,7 +40,8 @@ void ActionManager::releaseSlot(std::size_t nIndex) {
     pAction->release();
 }
 
-void ActionManager::removeAction(Action* pAction) {
+void ActionManager::removeAction(Action* pAction)
+{
     for (std::size_t i = 0; i < m_vecSlots.size(); ++i) {
         if (m_vecSlots[i].pAction == pAction) {
             pAction->stop();
@@ -51,7 +52,8 @@ void ActionManager::removeAction(Action* pAction) {
     compact();
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* pTarget) {
+void ActionManager::removeAllActionsFromTarget(Node* pTarget)
+{
     if (m_mapCount.count(pTarget) != 0) {
         for (std::size_t i = 0; i < m_vecSlots.size(); ++i) {
             if (m_vecSlots[i].pAction != nullptr && m_vecSlots[i].pTarget == pTarget) {
@@ -64,13 +66,15 @@ void ActionManager::removeAllActionsFromTarget(Node* pTarget) {
     compact();
 }
 
-void ActionManager::removeActionByTag(int nTag, Node* pTarget) {
+void ActionManager::removeActionByTag(int nTag, Node* pTarget)
+{
     if (Action* pAction = getActionByTag(nTag, pTarget)) {
         removeAction(pAction);
     }
 }
 
-void ActionManager::removeAllActions() {
+void ActionManager::removeAllActions()
+{
     for (std::size_t i = 0; i < m_vecSlots.size(); ++i) {
         if (m_vecSlots[i].pAction != nullptr) {
             m_vecSlots[i].pAction->stop();
@@ -81,7 +85,8 @@ void ActionManager::removeAllActions() {
     compact();
 }
 
-Action* ActionManager::getActionByTag(int nTag, const Node* pTarget) const {
+Action* ActionManager::getActionByTag(int nTag, const Node* pTarget) const
+{
     if (m_mapCount.count(pTarget) == 0) {
         return nullptr;
     }
@@ -93,12 +98,14 @@ Action* ActionManager::getActionByTag(int nTag, const Node* pTarget) const {
     return nullptr;
 }
 
-std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* pTarget) const {
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* pTarget) const
+{
     auto it = m_mapCount.find(pTarget);
     return it == m_mapCount.end() ? 0 : it->second;
 }
 
-std::size_t ActionManager::getNumberOfRunningActions() const {
+std::size_t ActionManager::getNumberOfRunningActions() const
+{
     std::size_t nCount = 0;
     for (const auto& entry : m_mapCount) {
         nCount += entry.second;
@@ -106,19 +113,17 @@ std::size_t ActionManager::getNumberOfRunningActions() const {
     return nCount;
 }
 
-void ActionManager::pauseTarget(Node* pTarget) {
-    m_setPaused.insert(pTarget);
-}
+void ActionManager::pauseTarget(Node* pTarget) { m_setPaused.insert(pTarget); }
 
-void ActionManager::resumeTarget(Node* pTarget) {
-    m_setPaused.erase(pTarget);
-}
+void ActionManager::resumeTarget(Node* pTarget) { m_setPaused.erase(pTarget); }
 
-bool ActionManager::isTargetPaused(const Node* pTarget) const {
+bool ActionManager::isTargetPaused(const Node* pTarget) const
+{
     return m_setPaused.count(pTarget) != 0;
 }
 
-void ActionManager::update(float dt) {
+void ActionManager::update(float dt)
+{
     m_bUpdating = true;
     // Indexing, not iterators: an action's step may add actions.
     for (std::size_t i = 0; i < m_vecSlots.size(); ++i) {
@@ -131,7 +136,8 @@ void ActionManager::update(float dt) {
     compact();
 }
 
-void ActionManager::stepSlot(std::size_t nIndex, float dt) {
+void ActionManager::stepSlot(std::size_t nIndex, float dt)
+{
     const Slot slot = m_vecSlots[nIndex];
     if (slot.pAction == nullptr || slot.bFresh ||
         (!m_setPaused.empty() && m_setPaused.count(slot.pTarget) != 0)) {
@@ -152,7 +158,8 @@ void ActionManager::stepSlot(std::size_t nIndex, float dt) {
     pTarget->release();
 }
 
-void ActionManager::compact() {
+void ActionManager::compact()
+{
     if (m_bUpdating || !m_bHasEmptySlots) {
         return;
     }
@@ -160,4 +167,4 @@ void ActionManager::compact() {
     m_bHasEmptySlots = false;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -8,11 +8,13 @@
 namespace engine {
 
 CardinalSplineTo* CardinalSplineTo::create(float fDuration, const std::vector<Vec2>& vecPoints,
-                                           float fTension) {
+                                           float fTension)
+{
     return createAutoreleased<CardinalSplineTo>(fDuration, vecPoints, fTension);
 }
 
-bool CardinalSplineTo::init(float fDuration, const std::vector<Vec2>& vecPoints, float fTension) {
+bool CardinalSplineTo::init(float fDuration, const std::vector<Vec2>& vecPoints, float fTension)
+{
     if (vecPoints.empty()) {
         return false;
     }
@@ -21,13 +23,15 @@ bool CardinalSplineTo::init(float fDuration, const std::vector<Vec2>& vecPoints,
     return initWithDuration(fDuration);
 }
 
-void CardinalSplineTo::update(float t) {
+void CardinalSplineTo::update(float t)
+{
     if (m_pTarget != nullptr) {
         m_pTarget->setPosition(pointAt(m_vecPoints, m_fTension, t));
     }
 }
 
-Vec2 CardinalSplineTo::pointAt(const std::vector<Vec2>& vecPoints, float fTension, float t) {
+Vec2 CardinalSplineTo::pointAt(const std::vector<Vec2>& vecPoints, float fTension, float t)
+{
     if (vecPoints.empty()) {
         return Vec2::ZERO;
     }
@@ -53,4 +57,4 @@ Vec2 CardinalSplineTo::pointAt(const std::vector<Vec2>& vecPoints, float fTensio
     return p0 * b1 + p1 * b2 + p2 * b3 + p3 * b4;
 }
 
-}  // namespace engine
+} // namespace engine

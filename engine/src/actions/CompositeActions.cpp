@@ -8,28 +8,32 @@ namespace engine {
 
 namespace {
 
-void retainAll(const std::vector<FiniteTimeAction*>& vecActions) {
+void retainAll(const std::vector<FiniteTimeAction*>& vecActions)
+{
     for (FiniteTimeAction* pAction : vecActions) {
         pAction->retain();
     }
 }
 
-void releaseAll(std::vector<FiniteTimeAction*>& vecActions) {
+void releaseAll(std::vector<FiniteTimeAction*>& vecActions)
+{
     for (FiniteTimeAction* pAction : vecActions) {
         pAction->release();
     }
     vecActions.clear();
 }
 
-}  // namespace
+} // namespace
 
 // Sequence
 
-Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& vecActions) {
+Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& vecActions)
+{
     return createAutoreleased<Sequence>(vecActions);
 }
 
-bool Sequence::init(const std::vector<FiniteTimeAction*>& vecActions) {
+bool Sequence::init(const std::vector<FiniteTimeAction*>& vecActions)
+{
     if (vecActions.empty()) {
         return false;
     }
@@ -43,17 +47,17 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& vecActions) {
     return initWithDuration(static_cast<float>(dTotal));
 }
 
-Sequence::~Sequence() {
-    releaseAll(m_vecActions);
-}
+Sequence::~Sequence() { releaseAll(m_vecActions); }
 
-void Sequence::startWithTarget(Node* pTarget) {
+void Sequence::startWithTarget(Node* pTarget)
+{
     ActionInterval::startWithTarget(pTarget);
     m_nCurrent = 0;
     m_bCurrentStarted = false;
 }
 
-void Sequence::stop() {
+void Sequence::stop()
+{
     if (m_bCurrentStarted && m_nCurrent < m_vecActions.size()) {
         m_vecActions[m_nCurrent]->stop();
     }
@@ -61,14 +65,16 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-void Sequence::startChild(std::size_t nIndex, Node* pTarget) {
+void Sequence::startChild(std::size_t nIndex, Node* pTarget)
+{
     if (!m_bCurrentStarted) {
         m_vecActions[nIndex]->startWithTarget(pTarget);
         m_bCurrentStarted = true;
     }
 }
 
-void Sequence::update(float t) {
+void Sequence::update(float t)
+{
     // Kept for the steps due at this same moment: when one of them stops the sequence (its
     // node removed with cleanup), the ones after it still run, as a chain of calls would.
     // The action manager keeps the node alive through the step.
@@ -98,11 +104,13 @@ void Sequence::update(float t) {
 
 // Spawn
 
-Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& vecActions) {
+Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& vecActions)
+{
     return createAutoreleased<Spawn>(vecActions);
 }
 
-bool Spawn::init(const std::vector<FiniteTimeAction*>& vecActions) {
+bool Spawn::init(const std::vector<FiniteTimeAction*>& vecActions)
+{
     if (vecActions.empty()) {
         return false;
     }
@@ -116,11 +124,10 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& vecActions) {
     return initWithDuration(fLongest);
 }
 
-Spawn::~Spawn() {
-    releaseAll(m_vecActions);
-}
+Spawn::~Spawn() { releaseAll(m_vecActions); }
 
-void Spawn::startWithTarget(Node* pTarget) {
+void Spawn::startWithTarget(Node* pTarget)
+{
     ActionInterval::startWithTarget(pTarget);
     m_vecFinished.assign(m_vecActions.size(), false);
     for (FiniteTimeAction* pAction : m_vecActions) {
@@ -128,14 +135,16 @@ void Spawn::startWithTarget(Node* pTarget) {
     }
 }
 
-void Spawn::stop() {
+void Spawn::stop()
+{
     for (FiniteTimeAction* pAction : m_vecActions) {
         pAction->stop();
     }
     ActionInterval::stop();
 }
 
-void Spawn::update(float t) {
+void Spawn::update(float t)
+{
     const double dNow = static_cast<double>(t) * getDuration();
     for (std::size_t i = 0; i < m_vecActions.size(); ++i) {
         if (m_vecFinished[i]) {
@@ -154,11 +163,13 @@ void Spawn::update(float t) {
 
 // Repeat
 
-Repeat* Repeat::create(FiniteTimeAction* pAction, unsigned int nTimes) {
+Repeat* Repeat::create(FiniteTimeAction* pAction, unsigned int nTimes)
+{
     return createAutoreleased<Repeat>(pAction, nTimes);
 }
 
-bool Repeat::init(FiniteTimeAction* pAction, unsigned int nTimes) {
+bool Repeat::init(FiniteTimeAction* pAction, unsigned int nTimes)
+{
     if (pAction == nullptr || nTimes == 0) {
         return false;
     }
@@ -168,24 +179,28 @@ bool Repeat::init(FiniteTimeAction* pAction, unsigned int nTimes) {
     return initWithDuration(pAction->getDuration() * static_cast<float>(nTimes));
 }
 
-Repeat::~Repeat() {
+Repeat::~Repeat()
+{
     if (m_pInner != nullptr) {
         m_pInner->release();
     }
 }
 
-void Repeat::startWithTarget(Node* pTarget) {
+void Repeat::startWithTarget(Node* pTarget)
+{
     ActionInterval::startWithTarget(pTarget);
     m_nCompleted = 0;
     m_pInner->startWithTarget(pTarget);
 }
 
-void Repeat::stop() {
+void Repeat::stop()
+{
     m_pInner->stop();
     ActionInterval::stop();
 }
 
-void Repeat::update(float t) {
+void Repeat::update(float t)
+{
     const double dInner = m_pInner->getDuration();
     const double dRounds = static_cast<double>(t) * m_nTimes;
     const double dEpsilon = dInner > 0.0 ? TIME_EPSILON / dInner : 1.0;
@@ -207,11 +222,13 @@ void Repeat::update(float t) {
 
 // RepeatForever
 
-RepeatForever* RepeatForever::create(ActionInterval* pAction) {
+RepeatForever* RepeatForever::create(ActionInterval* pAction)
+{
     return createAutoreleased<RepeatForever>(pAction);
 }
 
-bool RepeatForever::init(ActionInterval* pAction) {
+bool RepeatForever::init(ActionInterval* pAction)
+{
     if (pAction == nullptr) {
         return false;
     }
@@ -220,35 +237,37 @@ bool RepeatForever::init(ActionInterval* pAction) {
     return true;
 }
 
-RepeatForever::~RepeatForever() {
+RepeatForever::~RepeatForever()
+{
     if (m_pInner != nullptr) {
         m_pInner->release();
     }
 }
 
-void RepeatForever::startWithTarget(Node* pTarget) {
+void RepeatForever::startWithTarget(Node* pTarget)
+{
     Action::startWithTarget(pTarget);
     m_pInner->startWithTarget(pTarget);
 }
 
-void RepeatForever::stop() {
+void RepeatForever::stop()
+{
     m_pInner->stop();
     Action::stop();
 }
 
-bool RepeatForever::isDone() const {
-    return false;
-}
+bool RepeatForever::isDone() const { return false; }
 
-void RepeatForever::step(float dt) {
+void RepeatForever::step(float dt)
+{
     m_pInner->step(dt);
     if (m_pTarget == nullptr || !m_pInner->isDone()) {
         return;
     }
     // A round of no duration runs once per frame, not again on its own leftover.
     const double dLeftover = m_pInner->getDuration() > 0.0f
-                                 ? std::max(0.0, m_pInner->getElapsed() - m_pInner->getDuration())
-                                 : 0.0;
+        ? std::max(0.0, m_pInner->getElapsed() - m_pInner->getDuration())
+        : 0.0;
     m_pInner->stop();
     m_pInner->startWithTarget(m_pTarget);
     if (dLeftover > 0.0) {
@@ -256,4 +275,4 @@ void RepeatForever::step(float dt) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -29,27 +29,19 @@ double nowSeconds()
 
 } // namespace
 
-Application::Application()
-{
-    s_pInstance = this;
-}
+Application::Application() { s_pInstance = this; }
 
 Application::~Application()
 {
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
+    if (s_pInstance == this) s_pInstance = nullptr;
 }
 
-Application* Application::getInstance()
-{
-    return s_pInstance;
-}
+Application* Application::getInstance() { return s_pInstance; }
 
 bool Application::isHeadlessRun()
 {
     const char* pszEnv = std::getenv("TESSALY_HEADLESS");
-    if (pszEnv && *pszEnv && std::strcmp(pszEnv, "0") != 0)
-        return true;
+    if (pszEnv && *pszEnv && std::strcmp(pszEnv, "0") != 0) return true;
     return s_pInstance && s_pInstance->m_options.isHeadless();
 }
 
@@ -67,21 +59,17 @@ int Application::run(int argc, const char* const* argv)
     case AppOptions::Outcome::Run:
         break;
     }
-    if (!launch(options))
-        return m_nExitCode != 0 ? m_nExitCode : 1;
+    if (!launch(options)) return m_nExitCode != 0 ? m_nExitCode : 1;
     double dNextFrame = nowSeconds();
-    while (runFrame())
-        waitForNextFrame(dNextFrame);
+    while (runFrame()) waitForNextFrame(dNextFrame);
     return m_nExitCode;
 }
 
 bool Application::launch(const AppOptions& options)
 {
     m_options = options;
-    if (isHeadlessRun())
-        m_options.setHeadless(true);
-    if (!applyWritableDir())
-        return false;
+    if (isHeadlessRun()) m_options.setHeadless(true);
+    if (!applyWritableDir()) return false;
     if (!applicationDidFinishLaunching()) {
         log(LogLevel::Error, "application: launching failed");
         return false;
@@ -93,8 +81,7 @@ bool Application::launch(const AppOptions& options)
 bool Application::applyWritableDir()
 {
     const std::string& strDir = m_options.getWritableDir();
-    if (strDir.empty())
-        return true;
+    if (strDir.empty()) return true;
     if (!FileUtils::getInstance()->createDirectory(strDir)) {
         std::fprintf(stderr, "cannot use \"%s\" as the writable directory\n", strDir.c_str());
         m_nExitCode = 2;
@@ -107,8 +94,7 @@ bool Application::applyWritableDir()
 void Application::connectWindow()
 {
     Window* pWindow = Window::getCurrent();
-    if (!pWindow)
-        return;
+    if (!pWindow) return;
     pWindow->setMinimizeCallback([this] { enterBackground(); });
     pWindow->setRestoreCallback([this] { enterForeground(); });
     pWindow->setQuitCallback([this] { quit(); });
@@ -116,16 +102,12 @@ void Application::connectWindow()
 
 bool Application::runFrame()
 {
-    if (Window* pWindow = Window::getCurrent())
-        pWindow->pollEvents();
-    if (m_bQuit)
-        return false;
+    if (Window* pWindow = Window::getCurrent()) pWindow->pollEvents();
+    if (m_bQuit) return false;
     Director* pDirector = Director::getInstance();
-    if (!pDirector->isAnimating())
-        return true;
+    if (!pDirector->isAnimating()) return true;
     pDirector->mainLoop();
-    if (++m_nFramesRun == m_options.getFrames())
-        onFramesDone();
+    if (++m_nFramesRun == m_options.getFrames()) onFramesDone();
     return !m_bQuit;
 }
 
@@ -137,11 +119,14 @@ void Application::onFramesDone()
         return;
     }
     // The capture answers once the next frame is drawn; the loop runs until then.
-    utils::captureScreen([this](bool bSucceeded, const std::string& strPath) {
-        if (!bSucceeded)
-            log(LogLevel::Error, "application: cannot write the screenshot %s", strPath.c_str());
-        quit(bSucceeded ? 0 : 1);
-    }, strFile);
+    utils::captureScreen(
+        [this](bool bSucceeded, const std::string& strPath) {
+            if (!bSucceeded)
+                log(LogLevel::Error, "application: cannot write the screenshot %s",
+                    strPath.c_str());
+            quit(bSucceeded ? 0 : 1);
+        },
+        strFile);
 }
 
 void Application::quit(int nExitCode)
@@ -152,16 +137,14 @@ void Application::quit(int nExitCode)
 
 void Application::enterBackground()
 {
-    if (m_bInBackground)
-        return;
+    if (m_bInBackground) return;
     m_bInBackground = true;
     applicationDidEnterBackground();
 }
 
 void Application::enterForeground()
 {
-    if (!m_bInBackground)
-        return;
+    if (!m_bInBackground) return;
     m_bInBackground = false;
     applicationWillEnterForeground();
 }
@@ -169,9 +152,9 @@ void Application::enterForeground()
 void Application::waitForNextFrame(double& dNextFrame) const
 {
     Director* pDirector = Director::getInstance();
-    if (pDirector->isStepping())
-        return;
-    double dInterval = pDirector->isAnimating() ? pDirector->getAnimationInterval() : IDLE_POLL_SECONDS;
+    if (pDirector->isStepping()) return;
+    double dInterval =
+        pDirector->isAnimating() ? pDirector->getAnimationInterval() : IDLE_POLL_SECONDS;
     double dNow = nowSeconds();
     dNextFrame = dNextFrame + dInterval < dNow ? dNow : dNextFrame + dInterval;
     std::this_thread::sleep_for(std::chrono::duration<double>(dNextFrame - dNow));

@@ -18,22 +18,17 @@ constexpr double LEVEL_FLOOR_DB = 60.0;
 
 int Microphone::levelOf(const int16_t* pSamples, size_t nCount)
 {
-    if (nCount == 0)
-        return 0;
+    if (nCount == 0) return 0;
     double fSum = 0.0;
-    for (size_t i = 0; i < nCount; ++i)
-        fSum += static_cast<double>(pSamples[i]) * pSamples[i];
+    for (size_t i = 0; i < nCount; ++i) fSum += static_cast<double>(pSamples[i]) * pSamples[i];
     double fRms = std::sqrt(fSum / static_cast<double>(nCount)) / 32768.0;
-    if (fRms <= 0.0)
-        return 0;
+    if (fRms <= 0.0) return 0;
     double fDb = 20.0 * std::log10(fRms);
-    return static_cast<int>(std::lround(std::clamp((fDb + LEVEL_FLOOR_DB) / LEVEL_FLOOR_DB, 0.0, 1.0) * 100.0));
+    return static_cast<int>(
+        std::lround(std::clamp((fDb + LEVEL_FLOOR_DB) / LEVEL_FLOOR_DB, 0.0, 1.0) * 100.0));
 }
 
-Microphone::~Microphone()
-{
-    close();
-}
+Microphone::~Microphone() { close(); }
 
 Microphone::Result Microphone::start()
 {
@@ -45,14 +40,14 @@ Microphone::Result Microphone::start()
         return Result::NoDevice;
     }
     m_bSubsystem = true;
-    SDL_AudioSpec desired {};
+    SDL_AudioSpec desired{};
     desired.freq = SAMPLE_RATE;
     desired.format = AUDIO_S16SYS;
     desired.channels = 1;
     desired.samples = 1024;
     desired.callback = &Microphone::onSamples;
     desired.userdata = this;
-    SDL_AudioSpec obtained {};
+    SDL_AudioSpec obtained{};
     m_nDevice = SDL_OpenAudioDevice(nullptr, 1, &desired, &obtained, 0);
     if (m_nDevice == 0) {
         m_strLastError = std::string("no recording device: ") + SDL_GetError();
@@ -76,8 +71,7 @@ void Microphone::onSamples(void* pUser, uint8_t* pStream, int nLength)
 
 std::string Microphone::stop()
 {
-    if (!isRecording())
-        return std::string();
+    if (!isRecording()) return std::string();
     close();
     return encodeWav(m_vecSamples, SAMPLE_RATE, 1);
 }
@@ -96,11 +90,9 @@ int Microphone::getLevel()
 
 void Microphone::close()
 {
-    if (m_nDevice != 0)
-        SDL_CloseAudioDevice(m_nDevice); // waits for the callback to finish
+    if (m_nDevice != 0) SDL_CloseAudioDevice(m_nDevice); // waits for the callback to finish
     m_nDevice = 0;
-    if (m_bSubsystem)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_bSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_bSubsystem = false;
 }
 

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-void RecordingAudioBackend::record(AudioEvent::Kind eKind, const std::string& strPath, bool bLoop, float fValue)
+void RecordingAudioBackend::record(AudioEvent::Kind eKind, const std::string& strPath, bool bLoop,
+                                   float fValue)
 {
     m_vecEvents.push_back(AudioEvent{eKind, strPath, bLoop, fValue, 0});
 }
@@ -38,16 +39,14 @@ void RecordingAudioBackend::setMusicVolume(float fVolume)
     record(AudioEvent::Kind::MusicVolume, std::string(), false, fVolume);
 }
 
-unsigned RecordingAudioBackend::playEffect(const std::string& strPath, bool bLoop, float, float, float fGain)
+unsigned RecordingAudioBackend::playEffect(const std::string& strPath, bool bLoop, float, float,
+                                           float fGain)
 {
     record(AudioEvent::Kind::EffectPlay, strPath, bLoop, fGain);
     return m_nNextEffectId++;
 }
 
-void RecordingAudioBackend::stopAllEffects()
-{
-    record(AudioEvent::Kind::EffectsStop);
-}
+void RecordingAudioBackend::stopAllEffects() { record(AudioEvent::Kind::EffectsStop); }
 
 void RecordingAudioBackend::setEffectsVolume(float fVolume)
 {
@@ -64,16 +63,14 @@ std::vector<AudioEvent> RecordingAudioBackend::getEvents(AudioEvent::Kind eKind)
 {
     std::vector<AudioEvent> vecEvents;
     for (const AudioEvent& event : m_vecEvents)
-        if (event.eKind == eKind)
-            vecEvents.push_back(event);
+        if (event.eKind == eKind) vecEvents.push_back(event);
     return vecEvents;
 }
 
 std::vector<std::string> RecordingAudioBackend::getPlayedPaths(AudioEvent::Kind eKind) const
 {
     std::vector<std::string> vecPaths;
-    for (const AudioEvent& event : getEvents(eKind))
-        vecPaths.push_back(event.strPath);
+    for (const AudioEvent& event : getEvents(eKind)) vecPaths.push_back(event.strPath);
     return vecPaths;
 }
 

@@ -14,10 +14,7 @@ namespace {
 constexpr int SAMPLE_RATE = 44100;
 constexpr int CHANNEL_COUNT = 16;
 
-int mixerVolume(float fVolume)
-{
-    return static_cast<int>(std::lround(fVolume * MIX_MAX_VOLUME));
-}
+int mixerVolume(float fVolume) { return static_cast<int>(std::lround(fVolume * MIX_MAX_VOLUME)); }
 
 } // namespace
 
@@ -33,8 +30,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::create()
 
 bool SdlAudioBackend::open()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC | MIX_INIT_OPUS);
     if (Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -47,15 +43,12 @@ bool SdlAudioBackend::open()
 
 SdlAudioBackend::~SdlAudioBackend()
 {
-    if (!m_bOpen)
-        return;
+    if (!m_bOpen) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    if (m_pMusic)
-        Mix_FreeMusic(m_pMusic);
+    if (m_pMusic) Mix_FreeMusic(m_pMusic);
     releaseClip();
-    for (auto& [strPath, pChunk] : m_mapChunks)
-        Mix_FreeChunk(pChunk);
+    for (auto& [strPath, pChunk] : m_mapChunks) Mix_FreeChunk(pChunk);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -90,36 +83,25 @@ void SdlAudioBackend::playMusic(const std::string& strPath, bool bLoop)
 void SdlAudioBackend::stopMusic()
 {
     Mix_HaltMusic();
-    if (m_pMusic)
-        Mix_FreeMusic(m_pMusic);
+    if (m_pMusic) Mix_FreeMusic(m_pMusic);
     m_pMusic = nullptr;
 }
 
-void SdlAudioBackend::pauseMusic()
-{
-    Mix_PauseMusic();
-}
+void SdlAudioBackend::pauseMusic() { Mix_PauseMusic(); }
 
-void SdlAudioBackend::resumeMusic()
-{
-    Mix_ResumeMusic();
-}
+void SdlAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
 
 bool SdlAudioBackend::isMusicPlaying() const
 {
     return m_pMusic && Mix_PlayingMusic() && !Mix_PausedMusic();
 }
 
-void SdlAudioBackend::setMusicVolume(float fVolume)
-{
-    Mix_VolumeMusic(mixerVolume(fVolume));
-}
+void SdlAudioBackend::setMusicVolume(float fVolume) { Mix_VolumeMusic(mixerVolume(fVolume)); }
 
 Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& strPath)
 {
     auto it = m_mapChunks.find(strPath);
-    if (it != m_mapChunks.end())
-        return it->second;
+    if (it != m_mapChunks.end()) return it->second;
     std::string strFull = resolve(strPath);
     if (strFull.empty()) {
         reportUnplayable(strPath, "file not found");
@@ -134,15 +116,14 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& strPath)
     return pChunk;
 }
 
-unsigned SdlAudioBackend::playEffect(const std::string& strPath, bool bLoop, float, float fPan, float fGain)
+unsigned SdlAudioBackend::playEffect(const std::string& strPath, bool bLoop, float, float fPan,
+                                     float fGain)
 {
     // SDL_mixer has no pitch control; effects always play at their own pitch.
     Mix_Chunk* pChunk = chunkFor(strPath);
-    if (!pChunk)
-        return 0;
+    if (!pChunk) return 0;
     int nChannel = Mix_PlayChannel(-1, pChunk, bLoop ? -1 : 0);
-    if (nChannel < 0)
-        return 0;
+    if (nChannel < 0) return 0;
     Mix_Volume(nChannel, mixerVolume(m_fEffectsVolume * fGain));
     Uint8 nLeft = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - fPan)));
     Uint8 nRight = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + fPan)));
@@ -150,10 +131,7 @@ unsigned SdlAudioBackend::playEffect(const std::string& strPath, bool bLoop, flo
     return static_cast<unsigned>(nChannel) + 1;
 }
 
-void SdlAudioBackend::stopAllEffects()
-{
-    Mix_HaltChannel(-1);
-}
+void SdlAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
 
 void SdlAudioBackend::setEffectsVolume(float fVolume)
 {
@@ -164,22 +142,22 @@ void SdlAudioBackend::setEffectsVolume(float fVolume)
 void SdlAudioBackend::playClip(const std::string& strData)
 {
     releaseClip();
-    m_pClip = Mix_LoadWAV_RW(SDL_RWFromConstMem(strData.data(), static_cast<int>(strData.size())), 1);
+    m_pClip =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(strData.data(), static_cast<int>(strData.size())), 1);
     if (!m_pClip) {
-        log(LogLevel::Warning, "audio: cannot play a voice clip of %zu bytes: %s", strData.size(), Mix_GetError());
+        log(LogLevel::Warning, "audio: cannot play a voice clip of %zu bytes: %s", strData.size(),
+            Mix_GetError());
         return;
     }
     m_nClipChannel = Mix_PlayChannel(-1, m_pClip, 0);
-    if (m_nClipChannel >= 0)
-        Mix_Volume(m_nClipChannel, MIX_MAX_VOLUME);
+    if (m_nClipChannel >= 0) Mix_Volume(m_nClipChannel, MIX_MAX_VOLUME);
 }
 
 void SdlAudioBackend::releaseClip()
 {
     if (m_nClipChannel >= 0 && Mix_GetChunk(m_nClipChannel) == m_pClip)
         Mix_HaltChannel(m_nClipChannel);
-    if (m_pClip)
-        Mix_FreeChunk(m_pClip);
+    if (m_pClip) Mix_FreeChunk(m_pClip);
     m_pClip = nullptr;
     m_nClipChannel = -1;
 }

@@ -24,7 +24,8 @@ public:
     void resumeMusic() override;
     bool isMusicPlaying() const override;
     void setMusicVolume(float fVolume) override;
-    unsigned playEffect(const std::string& strPath, bool bLoop, float fPitch, float fPan, float fGain) override;
+    unsigned playEffect(const std::string& strPath, bool bLoop, float fPitch, float fPan,
+                        float fGain) override;
     void stopAllEffects() override;
     void setEffectsVolume(float fVolume) override;
     void playClip(const std::string& strData) override;

@@ -30,8 +30,7 @@ std::string encodeWav(const std::vector<int16_t>& vecSamples, int nSampleRate, i
     putLittleEndian(strOut, 16, 2);
     strOut += "data";
     putLittleEndian(strOut, nDataBytes, 4);
-    for (int16_t nSample : vecSamples)
-        putLittleEndian(strOut, static_cast<uint16_t>(nSample), 2);
+    for (int16_t nSample : vecSamples) putLittleEndian(strOut, static_cast<uint16_t>(nSample), 2);
     return strOut;
 }
 

@@ -8,21 +8,24 @@ namespace engine {
 
 const AffineTransform AffineTransform::IDENTITY{};
 
-AffineTransform AffineTransform::translation(float fX, float fY) {
+AffineTransform AffineTransform::translation(float fX, float fY)
+{
     AffineTransform t;
     t.tx = fX;
     t.ty = fY;
     return t;
 }
 
-AffineTransform AffineTransform::scale(float fX, float fY) {
+AffineTransform AffineTransform::scale(float fX, float fY)
+{
     AffineTransform t;
     t.a = fX;
     t.d = fY;
     return t;
 }
 
-AffineTransform AffineTransform::rotationClockwise(float fDegrees) {
+AffineTransform AffineTransform::rotationClockwise(float fDegrees)
+{
     const double dRadians = -static_cast<double>(fDegrees) * std::numbers::pi / 180.0;
     const float fCos = static_cast<float>(std::cos(dRadians));
     const float fSin = static_cast<float>(std::sin(dRadians));
@@ -34,7 +37,8 @@ AffineTransform AffineTransform::rotationClockwise(float fDegrees) {
     return t;
 }
 
-AffineTransform AffineTransform::concat(const AffineTransform& f) const {
+AffineTransform AffineTransform::concat(const AffineTransform& f) const
+{
     AffineTransform r;
     r.a = a * f.a + c * f.b;
     r.b = b * f.a + d * f.b;
@@ -45,7 +49,8 @@ AffineTransform AffineTransform::concat(const AffineTransform& f) const {
     return r;
 }
 
-AffineTransform AffineTransform::inverse() const {
+AffineTransform AffineTransform::inverse() const
+{
     const float fDet = a * d - b * c;
     if (fDet == 0.0f) {
         // A node scaled to zero has no inverse; nothing maps into it.
@@ -62,11 +67,13 @@ AffineTransform AffineTransform::inverse() const {
     return r;
 }
 
-Vec2 AffineTransform::apply(const Vec2& p) const {
+Vec2 AffineTransform::apply(const Vec2& p) const
+{
     return Vec2(a * p.x + c * p.y + tx, b * p.x + d * p.y + ty);
 }
 
-Rect AffineTransform::apply(const Rect& rect) const {
+Rect AffineTransform::apply(const Rect& rect) const
+{
     const Vec2 corners[4] = {
         apply(Vec2(rect.getMinX(), rect.getMinY())), apply(Vec2(rect.getMaxX(), rect.getMinY())),
         apply(Vec2(rect.getMinX(), rect.getMaxY())), apply(Vec2(rect.getMaxX(), rect.getMaxY()))};
@@ -81,8 +88,9 @@ Rect AffineTransform::apply(const Rect& rect) const {
     return Rect(fMinX, fMinY, fMaxX - fMinX, fMaxY - fMinY);
 }
 
-bool AffineTransform::operator==(const AffineTransform& o) const {
+bool AffineTransform::operator==(const AffineTransform& o) const
+{
     return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty;
 }
 
-}  // namespace engine
+} // namespace engine

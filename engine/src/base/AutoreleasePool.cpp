@@ -8,48 +8,48 @@ namespace engine {
 
 namespace {
 
-std::vector<AutoreleasePool*>& poolStack() {
+std::vector<AutoreleasePool*>& poolStack()
+{
     static std::vector<AutoreleasePool*> s_vecStack;
     return s_vecStack;
 }
 
-}  // namespace
+} // namespace
 
-AutoreleasePool::AutoreleasePool() {
-    poolStack().push_back(this);
-}
+AutoreleasePool::AutoreleasePool() { poolStack().push_back(this); }
 
-AutoreleasePool::~AutoreleasePool() {
+AutoreleasePool::~AutoreleasePool()
+{
     clear();
     auto& vecStack = poolStack();
     vecStack.erase(std::remove(vecStack.begin(), vecStack.end(), this), vecStack.end());
 }
 
-AutoreleasePool* AutoreleasePool::getMain() {
+AutoreleasePool* AutoreleasePool::getMain()
+{
     // Never destroyed: objects may still be auto-released while statics go away at exit.
     static AutoreleasePool* s_pMain = new AutoreleasePool();
     return s_pMain;
 }
 
-AutoreleasePool* AutoreleasePool::getCurrent() {
+AutoreleasePool* AutoreleasePool::getCurrent()
+{
     AutoreleasePool* pMain = getMain();
     auto& vecStack = poolStack();
     return vecStack.empty() ? pMain : vecStack.back();
 }
 
-void AutoreleasePool::addObject(Ref* pObject) {
-    m_vecObjects.push_back(pObject);
-}
+void AutoreleasePool::addObject(Ref* pObject) { m_vecObjects.push_back(pObject); }
 
-bool AutoreleasePool::contains(const Ref* pObject) const {
+bool AutoreleasePool::contains(const Ref* pObject) const
+{
     return std::find(m_vecObjects.begin(), m_vecObjects.end(), pObject) != m_vecObjects.end();
 }
 
-std::size_t AutoreleasePool::getCount() const {
-    return m_vecObjects.size();
-}
+std::size_t AutoreleasePool::getCount() const { return m_vecObjects.size(); }
 
-void AutoreleasePool::clear() {
+void AutoreleasePool::clear()
+{
     if (m_bClearing) {
         return;
     }
@@ -63,4 +63,4 @@ void AutoreleasePool::clear() {
     m_bClearing = false;
 }
 
-}  // namespace engine
+} // namespace engine

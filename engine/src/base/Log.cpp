@@ -9,17 +9,20 @@ namespace engine {
 
 namespace {
 
-std::mutex& sinkMutex() {
+std::mutex& sinkMutex()
+{
     static std::mutex s_mutex;
     return s_mutex;
 }
 
-LogSink& currentSink() {
+LogSink& currentSink()
+{
     static LogSink s_sink;
     return s_sink;
 }
 
-std::string formatLine(const char* pszFormat, va_list args) {
+std::string formatLine(const char* pszFormat, va_list args)
+{
     va_list argsCopy;
     va_copy(argsCopy, args);
     const int nLength = std::vsnprintf(nullptr, 0, pszFormat, argsCopy);
@@ -32,19 +35,25 @@ std::string formatLine(const char* pszFormat, va_list args) {
     return std::string(vecBuffer.data(), static_cast<std::size_t>(nLength));
 }
 
-}  // namespace
+} // namespace
 
-const char* logLevelName(LogLevel eLevel) {
+const char* logLevelName(LogLevel eLevel)
+{
     switch (eLevel) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
 
-void log(LogLevel eLevel, const char* pszFormat, ...) {
+void log(LogLevel eLevel, const char* pszFormat, ...)
+{
     va_list args;
     va_start(args, pszFormat);
     const std::string strLine = formatLine(pszFormat, args);
@@ -58,9 +67,10 @@ void log(LogLevel eLevel, const char* pszFormat, ...) {
     }
 }
 
-void setLogSink(LogSink sink) {
+void setLogSink(LogSink sink)
+{
     std::lock_guard<std::mutex> lock(sinkMutex());
     currentSink() = std::move(sink);
 }
 
-}  // namespace engine
+} // namespace engine

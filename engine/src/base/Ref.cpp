@@ -11,11 +11,10 @@ Ref::Ref() : m_nReferenceCount(1) {}
 
 Ref::~Ref() = default;
 
-void Ref::retain() {
-    m_nReferenceCount.fetch_add(1, std::memory_order_relaxed);
-}
+void Ref::retain() { m_nReferenceCount.fetch_add(1, std::memory_order_relaxed); }
 
-void Ref::release() {
+void Ref::release()
+{
     const int nBefore = m_nReferenceCount.fetch_sub(1, std::memory_order_acq_rel);
     if (nBefore <= 0) {
         // An over-release is a memory bug; stopping here beats a use-after-free later.
@@ -27,13 +26,12 @@ void Ref::release() {
     }
 }
 
-Ref* Ref::autorelease() {
+Ref* Ref::autorelease()
+{
     AutoreleasePool::getCurrent()->addObject(this);
     return this;
 }
 
-int Ref::getReferenceCount() const {
-    return m_nReferenceCount.load(std::memory_order_relaxed);
-}
+int Ref::getReferenceCount() const { return m_nReferenceCount.load(std::memory_order_relaxed); }
 
-}  // namespace engine
+} // namespace engine

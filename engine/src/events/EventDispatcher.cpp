@@ -14,7 +14,8 @@ namespace engine {
 
 namespace {
 
-bool isShownOnScreen(const Node* pNode) {
+bool isShownOnScreen(const Node* pNode)
+{
     if (!pNode->isRunning()) {
         return false;
     }
@@ -26,11 +27,12 @@ bool isShownOnScreen(const Node* pNode) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::~EventDispatcher() {
+EventDispatcher::~EventDispatcher()
+{
     for (auto& entry : m_mapTouches) {
         entry.second->release();
     }
@@ -41,7 +43,8 @@ EventDispatcher::~EventDispatcher() {
 
 // Registration
 
-bool EventDispatcher::registerListener(EventListener* pListener, Node* pNode, int nFixedPriority) {
+bool EventDispatcher::registerListener(EventListener* pListener, Node* pNode, int nFixedPriority)
+{
     if (pListener == nullptr) {
         log(LogLevel::Error, "EventDispatcher: null listener ignored");
         return false;
@@ -62,8 +65,8 @@ bool EventDispatcher::registerListener(EventListener* pListener, Node* pNode, in
     return true;
 }
 
-bool EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* pListener,
-                                                             Node* pNode) {
+bool EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* pListener, Node* pNode)
+{
     if (pNode == nullptr) {
         log(LogLevel::Error, "EventDispatcher: scene-graph listener without a node ignored");
         return false;
@@ -72,12 +75,15 @@ bool EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* pLis
 }
 
 bool EventDispatcher::addEventListenerWithFixedPriority(EventListener* pListener,
-                                                        int nFixedPriority) {
+                                                        int nFixedPriority)
+{
     return registerListener(pListener, nullptr, nFixedPriority);
 }
 
-EventListenerCustom* EventDispatcher::addCustomEventListener(
-    const std::string& strEventName, std::function<void(EventCustom*)> callback) {
+EventListenerCustom*
+EventDispatcher::addCustomEventListener(const std::string& strEventName,
+                                        std::function<void(EventCustom*)> callback)
+{
     EventListenerCustom* pListener = EventListenerCustom::create(strEventName, std::move(callback));
     if (pListener == nullptr || !addEventListenerWithFixedPriority(pListener, 1)) {
         return nullptr;
@@ -85,7 +91,8 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(
     return pListener;
 }
 
-void EventDispatcher::unregister(EventListener* pListener) {
+void EventDispatcher::unregister(EventListener* pListener)
+{
     if (!pListener->m_bRegistered) {
         return;
     }
@@ -101,24 +108,27 @@ void EventDispatcher::unregister(EventListener* pListener) {
                 break;
             }
         }
-        pListener->m_pNode = nullptr;  // the node may be going away
+        pListener->m_pNode = nullptr; // the node may be going away
     }
     if (m_nDispatchDepth > 0) {
-        m_bHasRemoved = true;  // still in a snapshot; dropped when the dispatch ends
+        m_bHasRemoved = true; // still in a snapshot; dropped when the dispatch ends
         return;
     }
     m_vecListeners.erase(std::find(m_vecListeners.begin(), m_vecListeners.end(), pListener));
     pListener->release();
 }
 
-void EventDispatcher::removeEventListener(EventListener* pListener) {
+void EventDispatcher::removeEventListener(EventListener* pListener)
+{
     if (pListener != nullptr &&
-        std::find(m_vecListeners.begin(), m_vecListeners.end(), pListener) != m_vecListeners.end()) {
+        std::find(m_vecListeners.begin(), m_vecListeners.end(), pListener) !=
+            m_vecListeners.end()) {
         unregister(pListener);
     }
 }
 
-void EventDispatcher::removeEventListenersForTarget(Node* pNode) {
+void EventDispatcher::removeEventListenersForTarget(Node* pNode)
+{
     auto range = m_mapNodeListeners.equal_range(pNode);
     std::vector<EventListener*> vecRemove;
     for (auto it = range.first; it != range.second; ++it) {
@@ -129,7 +139,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* pNode) {
     }
 }
 
-void EventDispatcher::removeCustomEventListeners(const std::string& strEventName) {
+void EventDispatcher::removeCustomEventListeners(const std::string& strEventName)
+{
     const std::vector<EventListener*> vecAll = m_vecListeners;
     for (EventListener* pListener : vecAll) {
         if (pListener->m_bRegistered && pListener->getType() == EventListener::Type::Custom &&
@@ -139,20 +150,23 @@ void EventDispatcher::removeCustomEventListeners(const std::string& strEventName
     }
 }
 
-void EventDispatcher::removeAllEventListeners() {
+void EventDispatcher::removeAllEventListeners()
+{
     const std::vector<EventListener*> vecAll = m_vecListeners;
     for (EventListener* pListener : vecAll) {
         unregister(pListener);
     }
 }
 
-std::size_t EventDispatcher::getListenerCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        m_vecListeners.begin(), m_vecListeners.end(),
-        [](const EventListener* pListener) { return pListener->m_bRegistered; }));
+std::size_t EventDispatcher::getListenerCount() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(m_vecListeners.begin(), m_vecListeners.end(),
+                      [](const EventListener* pListener) { return pListener->m_bRegistered; }));
 }
 
-void EventDispatcher::endDispatch() {
+void EventDispatcher::endDispatch()
+{
     if (--m_nDispatchDepth > 0 || !m_bHasRemoved) {
         return;
     }
@@ -170,7 +184,8 @@ void EventDispatcher::endDispatch() {
 
 // Order
 
-std::vector<EventListener*> EventDispatcher::listenersInOrder(EventListener::Type eType) const {
+std::vector<EventListener*> EventDispatcher::listenersInOrder(EventListener::Type eType) const
+{
     std::vector<EventListener*> vecFixed;
     bool bHasNodeBound = false;
     for (EventListener* pListener : m_vecListeners) {
@@ -199,7 +214,8 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(EventListener::Typ
 }
 
 void EventDispatcher::appendSceneGraphListeners(EventListener::Type eType,
-                                                std::vector<EventListener*>& vecOut) const {
+                                                std::vector<EventListener*>& vecOut) const
+{
     Scene* pScene = Director::getInstance()->getRunningScene();
     if (pScene == nullptr) {
         return;
@@ -222,7 +238,8 @@ void EventDispatcher::appendSceneGraphListeners(EventListener::Type eType,
     }
 }
 
-void EventDispatcher::collectFrontToBack(Node* pNode, std::vector<Node*>& vecOut) const {
+void EventDispatcher::collectFrontToBack(Node* pNode, std::vector<Node*>& vecOut) const
+{
     // The reverse of the drawing order: children in front (z >= 0, last first), the node,
     // then the children behind it.
     if (!pNode->isVisible()) {
@@ -242,7 +259,8 @@ void EventDispatcher::collectFrontToBack(Node* pNode, std::vector<Node*>& vecOut
     }
 }
 
-bool EventDispatcher::isDeliverable(const EventListener* pListener) const {
+bool EventDispatcher::isDeliverable(const EventListener* pListener) const
+{
     if (!pListener->m_bRegistered || !pListener->m_bEnabled) {
         return false;
     }
@@ -251,7 +269,8 @@ bool EventDispatcher::isDeliverable(const EventListener* pListener) const {
 
 // Touches
 
-void EventDispatcher::dispatchTouch(TouchPhase ePhase, const Vec2& location, int nTouchId) {
+void EventDispatcher::dispatchTouch(TouchPhase ePhase, const Vec2& location, int nTouchId)
+{
     auto it = m_mapTouches.find(nTouchId);
     if (ePhase == TouchPhase::Began) {
         if (it != m_mapTouches.end()) {
@@ -266,7 +285,7 @@ void EventDispatcher::dispatchTouch(TouchPhase ePhase, const Vec2& location, int
         return;
     }
     if (it == m_mapTouches.end()) {
-        return;  // moves and releases of no touch in progress (a mouse hovering)
+        return; // moves and releases of no touch in progress (a mouse hovering)
     }
     Touch* pTouch = it->second;
     pTouch->moveTo(location);
@@ -279,7 +298,8 @@ void EventDispatcher::dispatchTouch(TouchPhase ePhase, const Vec2& location, int
     }
 }
 
-void EventDispatcher::cancelAllTouches() {
+void EventDispatcher::cancelAllTouches()
+{
     std::map<int, Touch*> mapTouches;
     mapTouches.swap(m_mapTouches);
     for (auto& entry : mapTouches) {
@@ -288,7 +308,8 @@ void EventDispatcher::cancelAllTouches() {
     }
 }
 
-void EventDispatcher::touchBegan(Touch* pTouch) {
+void EventDispatcher::touchBegan(Touch* pTouch)
+{
     ++m_nDispatchDepth;
     EventTouch event(TouchPhase::Began);
     for (EventListener* pListener : listenersInOrder(EventListener::Type::TouchOneByOne)) {
@@ -311,7 +332,8 @@ void EventDispatcher::touchBegan(Touch* pTouch) {
     endDispatch();
 }
 
-void EventDispatcher::touchFollowUp(Touch* pTouch, TouchPhase ePhase) {
+void EventDispatcher::touchFollowUp(Touch* pTouch, TouchPhase ePhase)
+{
     ++m_nDispatchDepth;
     const bool bFinal = ePhase != TouchPhase::Moved;
     EventTouch event(ePhase);
@@ -327,9 +349,9 @@ void EventDispatcher::touchFollowUp(Touch* pTouch, TouchPhase ePhase) {
             continue;
         }
         event.setCurrentTarget(pListener->m_pNode);
-        const auto& handler = ePhase == TouchPhase::Moved   ? pTouchListener->onTouchMoved
-                              : ePhase == TouchPhase::Ended ? pTouchListener->onTouchEnded
-                                                            : pTouchListener->onTouchCancelled;
+        const auto& handler = ePhase == TouchPhase::Moved ? pTouchListener->onTouchMoved
+            : ePhase == TouchPhase::Ended                 ? pTouchListener->onTouchEnded
+                                                          : pTouchListener->onTouchCancelled;
         if (handler) {
             handler(pTouch, &event);
         }
@@ -352,7 +374,8 @@ void EventDispatcher::touchFollowUp(Touch* pTouch, TouchPhase ePhase) {
 // Keys, text and custom events
 
 void EventDispatcher::deliverToAll(EventListener::Type eType, Event& event,
-                                   const std::function<void(EventListener*)>& fnCall) {
+                                   const std::function<void(EventListener*)>& fnCall)
+{
     ++m_nDispatchDepth;
     for (EventListener* pListener : listenersInOrder(eType)) {
         if (!isDeliverable(pListener)) {
@@ -367,7 +390,8 @@ void EventDispatcher::deliverToAll(EventListener::Type eType, Event& event,
     endDispatch();
 }
 
-void EventDispatcher::dispatchKey(KeyCode eKey, bool bPressed) {
+void EventDispatcher::dispatchKey(KeyCode eKey, bool bPressed)
+{
     EventKeyboard event(eKey, bPressed);
     deliverToAll(EventListener::Type::Keyboard, event, [&](EventListener* pListener) {
         auto* pKeyListener = static_cast<EventListenerKeyboard*>(pListener);
@@ -378,7 +402,8 @@ void EventDispatcher::dispatchKey(KeyCode eKey, bool bPressed) {
     });
 }
 
-void EventDispatcher::dispatchTextInput(const std::string& strUtf8) {
+void EventDispatcher::dispatchTextInput(const std::string& strUtf8)
+{
     EventListenerTextInput* pFocus = m_pTextFocus;
     if (pFocus == nullptr || !isDeliverable(pFocus) || !pFocus->onTextInput) {
         return;
@@ -390,7 +415,8 @@ void EventDispatcher::dispatchTextInput(const std::string& strUtf8) {
     endDispatch();
 }
 
-void EventDispatcher::setTextInputFocus(EventListenerTextInput* pListener) {
+void EventDispatcher::setTextInputFocus(EventListenerTextInput* pListener)
+{
     if (pListener != nullptr && !pListener->m_bRegistered) {
         log(LogLevel::Error, "EventDispatcher: text focus on an unregistered listener ignored");
         return;
@@ -404,14 +430,16 @@ void EventDispatcher::setTextInputFocus(EventListenerTextInput* pListener) {
     }
 }
 
-void EventDispatcher::clearTextInputFocus(EventListenerTextInput* pListener) {
+void EventDispatcher::clearTextInputFocus(EventListenerTextInput* pListener)
+{
     if (pListener != nullptr && m_pTextFocus == pListener) {
         m_pTextFocus->m_bFocused = false;
         m_pTextFocus = nullptr;
     }
 }
 
-void EventDispatcher::dispatchCustomEvent(const std::string& strEventName, void* pData) {
+void EventDispatcher::dispatchCustomEvent(const std::string& strEventName, void* pData)
+{
     EventCustom event(strEventName, pData);
     deliverToAll(EventListener::Type::Custom, event, [&](EventListener* pListener) {
         auto* pCustom = static_cast<EventListenerCustom*>(pListener);
@@ -421,4 +449,4 @@ void EventDispatcher::dispatchCustomEvent(const std::string& strEventName, void*
     });
 }
 
-}  // namespace engine
+} // namespace engine

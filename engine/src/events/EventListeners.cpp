@@ -8,52 +8,52 @@ namespace engine {
 
 EventListenerTouchOneByOne::EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}
 
-EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create()
+{
     return createAutoreleased<EventListenerTouchOneByOne>();
 }
 
-bool EventListenerTouchOneByOne::init() {
-    return true;
-}
+bool EventListenerTouchOneByOne::init() { return true; }
 
 EventListenerKeyboard::EventListenerKeyboard() : EventListener(Type::Keyboard) {}
 
-EventListenerKeyboard* EventListenerKeyboard::create() {
+EventListenerKeyboard* EventListenerKeyboard::create()
+{
     return createAutoreleased<EventListenerKeyboard>();
 }
 
-bool EventListenerKeyboard::init() {
-    return true;
-}
+bool EventListenerKeyboard::init() { return true; }
 
 EventListenerTextInput::EventListenerTextInput() : EventListener(Type::TextInput) {}
 
-EventListenerTextInput* EventListenerTextInput::create() {
+EventListenerTextInput* EventListenerTextInput::create()
+{
     return createAutoreleased<EventListenerTextInput>();
 }
 
-bool EventListenerTextInput::init() {
-    return true;
-}
+bool EventListenerTextInput::init() { return true; }
 
 EventListenerCustom::EventListenerCustom() : EventListener(Type::Custom) {}
 
 EventListenerCustom* EventListenerCustom::create(const std::string& strEventName,
-                                                 std::function<void(EventCustom*)> callback) {
+                                                 std::function<void(EventCustom*)> callback)
+{
     return createAutoreleased<EventListenerCustom>(strEventName, std::move(callback));
 }
 
 bool EventListenerCustom::init(const std::string& strEventName,
-                               std::function<void(EventCustom*)> callback) {
+                               std::function<void(EventCustom*)> callback)
+{
     m_strEventName = strEventName;
     m_callback = std::move(callback);
     return !m_strEventName.empty();
 }
 
-void EventListenerCustom::invoke(EventCustom* pEvent) const {
+void EventListenerCustom::invoke(EventCustom* pEvent) const
+{
     if (m_callback) {
         m_callback(pEvent);
     }
 }
 
-}  // namespace engine
+} // namespace engine

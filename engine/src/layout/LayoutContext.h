@@ -36,11 +36,13 @@ public:
     bool readColor3(const Json::Value& node, const char* key, Color3B& out);
     bool readColor4(const Json::Value& node, const char* key, Color4B& out);
     // One of the choices, by its index.
-    bool readChoice(const Json::Value& node, const char* key, const std::vector<std::string>& choices, int& out);
+    bool readChoice(const Json::Value& node, const char* key,
+                    const std::vector<std::string>& choices, int& out);
 
 private:
     bool wrongKind(const char* key, const char* expected);
-    bool readNumbers(const Json::Value& node, const char* key, size_t nMin, size_t nMax, std::vector<float>& out);
+    bool readNumbers(const Json::Value& node, const char* key, size_t nMin, size_t nMax,
+                     std::vector<float>& out);
     std::string where() const;
 
     std::string m_strSource;

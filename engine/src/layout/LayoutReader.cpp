@@ -24,20 +24,16 @@ Node* buildTree(const Json::Value& json, layout::LayoutContext& context);
 
 bool addChildren(Node* parent, const Json::Value& json, layout::LayoutContext& context)
 {
-    if (!json.isMember("children"))
-        return true;
+    if (!json.isMember("children")) return true;
     const Json::Value& children = json["children"];
-    if (!children.isArray())
-        return context.fail("\"children\" must be an array");
+    if (!children.isArray()) return context.fail("\"children\" must be an array");
     auto* list = dynamic_cast<ui::ListView*>(parent);
     for (Json::ArrayIndex i = 0; i < children.size(); ++i) {
         context.enter("/children[" + std::to_string(i) + "]");
         Node* child = buildTree(children[i], context);
-        if (!child)
-            return false;
+        if (!child) return false;
         auto* item = dynamic_cast<ui::Widget*>(child);
-        if (list && !item)
-            return context.fail("a ListView's children must be widgets");
+        if (list && !item) return context.fail("a ListView's children must be widgets");
         if (list)
             list->pushBackCustomItem(item);
         else
@@ -63,11 +59,10 @@ Node* buildTree(const Json::Value& json, layout::LayoutContext& context)
         return nullptr;
     }
     Node* node = layout::createTypedNode(type, json, context);
-    if (!node)
-        return nullptr;
+    if (!node) return nullptr;
     auto* widget = dynamic_cast<ui::Widget*>(node);
-    bool bOk = layout::applyCommon(node, json, context) && (!widget || layout::applyWidget(widget, json, context))
-        && addChildren(node, json, context);
+    bool bOk = layout::applyCommon(node, json, context) &&
+        (!widget || layout::applyWidget(widget, json, context)) && addChildren(node, json, context);
     return bOk ? node : nullptr;
 }
 
@@ -83,8 +78,7 @@ Node* fail(const std::string& source, const std::string& problem)
 Node* LayoutReader::createNodeWithFile(const std::string& file)
 {
     std::string text;
-    if (!FileUtils::getInstance()->readFile(file, text))
-        return fail(file, "layout file not found");
+    if (!FileUtils::getInstance()->readFile(file, text)) return fail(file, "layout file not found");
     return createNodeWithText(text, file);
 }
 
@@ -98,26 +92,22 @@ Node* LayoutReader::createNodeWithText(const std::string& text, const std::strin
     if (!reader->parse(text.data(), text.data() + text.size(), &document, &errors)) {
         while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' '))
             errors.pop_back();
-        for (char& c : errors)
-            c = c == '\n' ? ' ' : c;
+        for (char& c : errors) c = c == '\n' ? ' ' : c;
         return fail(source, "not valid JSON: " + errors);
     }
     if (!document.isObject() || !document.isMember("root"))
         return fail(source, "expected an object with a \"root\" node");
-    if (document.isMember("version") && !(document["version"].isInt() && document["version"].asInt() == kFormatVersion))
+    if (document.isMember("version") &&
+        !(document["version"].isInt() && document["version"].asInt() == kFormatVersion))
         return fail(source, "unsupported \"version\" (this reader knows version 1)");
     layout::LayoutContext context(source);
     context.enter("root");
     Node* root = buildTree(document["root"], context);
-    if (!root)
-        return fail(source, context.getError());
+    if (!root) return fail(source, context.getError());
     t_strLastError.clear();
     return root;
 }
 
-const std::string& LayoutReader::getLastError()
-{
-    return t_strLastError;
-}
+const std::string& LayoutReader::getLastError() { return t_strLastError; }
 
 } // namespace engine

@@ -28,8 +28,7 @@ bool withImage(const Json::Value& json, const char* key, LayoutContext& context,
                const std::function<void(const std::string&, ui::TextureResType)>& load)
 {
     std::string text;
-    if (!context.readString(json, key, text))
-        return false;
+    if (!context.readString(json, key, text)) return false;
     if (!text.empty()) {
         ImageRef ref = parseImageRef(text);
         load(ref.strName, ref.eType);
@@ -52,8 +51,7 @@ Node* buildSprite(const Json::Value& json, LayoutContext& context)
 {
     Sprite* sprite = named(Sprite::create(), json, context);
     std::string text;
-    if (!sprite || !context.readString(json, "image", text))
-        return nullptr;
+    if (!sprite || !context.readString(json, "image", text)) return nullptr;
     ImageRef ref = parseImageRef(text);
     if (ref.eType == ui::TextureResType::PLIST)
         sprite->setSpriteFrame(ref.strName);
@@ -71,7 +69,8 @@ Node* buildLayerColor(const Json::Value& json, LayoutContext& context)
 Node* buildImageView(const Json::Value& json, LayoutContext& context)
 {
     ui::ImageView* view = named(ui::ImageView::create(), json, context);
-    if (!view || !withImage(json, "image", context, [&](auto& n, auto t) { view->loadTexture(n, t); }))
+    if (!view ||
+        !withImage(json, "image", context, [&](auto& n, auto t) { view->loadTexture(n, t); }))
         return nullptr;
     return view;
 }
@@ -81,16 +80,14 @@ bool readTitle(ui::Button* button, const Json::Value& json, LayoutContext& conte
     std::string title, font;
     float fSize = 0;
     Color3B color;
-    if (!context.readString(json, "title", title) || !context.readString(json, "titleFont", font)
-        || !context.readFloat(json, "titleSize", fSize) || !context.readColor3(json, "titleColor", color))
+    if (!context.readString(json, "title", title) || !context.readString(json, "titleFont", font) ||
+        !context.readFloat(json, "titleSize", fSize) ||
+        !context.readColor3(json, "titleColor", color))
         return false;
-    if (!json.isMember("title"))
-        return true;
+    if (!json.isMember("title")) return true;
     button->setTitleText(title);
-    if (!font.empty())
-        button->setTitleFontName(font);
-    if (fSize > 0)
-        button->setTitleFontSize(fSize);
+    if (!font.empty()) button->setTitleFontName(font);
+    if (fSize > 0) button->setTitleFontSize(fSize);
     button->setTitleColor(color);
     return true;
 }
@@ -98,10 +95,13 @@ bool readTitle(ui::Button* button, const Json::Value& json, LayoutContext& conte
 Node* buildButton(const Json::Value& json, LayoutContext& context)
 {
     ui::Button* b = named(ui::Button::create(), json, context);
-    bool bOk = b && withImage(json, "normal", context, [&](auto& n, auto t) { b->loadTextureNormal(n, t); })
-        && withImage(json, "pressed", context, [&](auto& n, auto t) { b->loadTexturePressed(n, t); })
-        && withImage(json, "disabled", context, [&](auto& n, auto t) { b->loadTextureDisabled(n, t); })
-        && readTitle(b, json, context);
+    bool bOk = b &&
+        withImage(json, "normal", context, [&](auto& n, auto t) { b->loadTextureNormal(n, t); }) &&
+        withImage(json, "pressed", context,
+                  [&](auto& n, auto t) { b->loadTexturePressed(n, t); }) &&
+        withImage(json, "disabled", context,
+                  [&](auto& n, auto t) { b->loadTextureDisabled(n, t); }) &&
+        readTitle(b, json, context);
     return bOk ? b : nullptr;
 }
 
@@ -109,16 +109,19 @@ Node* buildCheckBox(const Json::Value& json, LayoutContext& context)
 {
     ui::CheckBox* c = named(ui::CheckBox::create(), json, context);
     bool bSelected = false;
-    bool bOk = c && withImage(json, "background", context, [&](auto& n, auto t) { c->loadTextureBackGround(n, t); })
-        && withImage(json, "backgroundSelected", context,
-                     [&](auto& n, auto t) { c->loadTextureBackGroundSelected(n, t); })
-        && withImage(json, "cross", context, [&](auto& n, auto t) { c->loadTextureFrontCross(n, t); })
-        && withImage(json, "backgroundDisabled", context,
-                     [&](auto& n, auto t) { c->loadTextureBackGroundDisabled(n, t); })
-        && withImage(json, "crossDisabled", context, [&](auto& n, auto t) { c->loadTextureFrontCrossDisabled(n, t); })
-        && context.readBool(json, "selected", bSelected);
-    if (!bOk)
-        return nullptr;
+    bool bOk = c &&
+        withImage(json, "background", context,
+                  [&](auto& n, auto t) { c->loadTextureBackGround(n, t); }) &&
+        withImage(json, "backgroundSelected", context,
+                  [&](auto& n, auto t) { c->loadTextureBackGroundSelected(n, t); }) &&
+        withImage(json, "cross", context,
+                  [&](auto& n, auto t) { c->loadTextureFrontCross(n, t); }) &&
+        withImage(json, "backgroundDisabled", context,
+                  [&](auto& n, auto t) { c->loadTextureBackGroundDisabled(n, t); }) &&
+        withImage(json, "crossDisabled", context,
+                  [&](auto& n, auto t) { c->loadTextureFrontCrossDisabled(n, t); }) &&
+        context.readBool(json, "selected", bSelected);
+    if (!bOk) return nullptr;
     c->setSelected(bSelected);
     return c;
 }
@@ -127,14 +130,18 @@ Node* buildSlider(const Json::Value& json, LayoutContext& context)
 {
     ui::Slider* s = named(ui::Slider::create(), json, context);
     int nPercent = 0;
-    bool bOk = s && withImage(json, "bar", context, [&](auto& n, auto t) { s->loadBarTexture(n, t); })
-        && withImage(json, "progress", context, [&](auto& n, auto t) { s->loadProgressBarTexture(n, t); })
-        && withImage(json, "ball", context, [&](auto& n, auto t) { s->loadSlidBallTextureNormal(n, t); })
-        && withImage(json, "ballPressed", context, [&](auto& n, auto t) { s->loadSlidBallTexturePressed(n, t); })
-        && withImage(json, "ballDisabled", context, [&](auto& n, auto t) { s->loadSlidBallTextureDisabled(n, t); })
-        && context.readInt(json, "percent", nPercent);
-    if (!bOk)
-        return nullptr;
+    bool bOk = s &&
+        withImage(json, "bar", context, [&](auto& n, auto t) { s->loadBarTexture(n, t); }) &&
+        withImage(json, "progress", context,
+                  [&](auto& n, auto t) { s->loadProgressBarTexture(n, t); }) &&
+        withImage(json, "ball", context,
+                  [&](auto& n, auto t) { s->loadSlidBallTextureNormal(n, t); }) &&
+        withImage(json, "ballPressed", context,
+                  [&](auto& n, auto t) { s->loadSlidBallTexturePressed(n, t); }) &&
+        withImage(json, "ballDisabled", context,
+                  [&](auto& n, auto t) { s->loadSlidBallTextureDisabled(n, t); }) &&
+        context.readInt(json, "percent", nPercent);
+    if (!bOk) return nullptr;
     s->setPercent(nPercent);
     return s;
 }
@@ -150,12 +157,12 @@ Node* buildText(const Json::Value& json, LayoutContext& context)
     Color4B color = Color4B::WHITE;
     Size area;
     int nHAlign = 0, nVAlign = 0;
-    bool bOk = text && context.readString(json, "text", str) && context.readString(json, "font", font)
-        && context.readFloat(json, "fontSize", fSize) && context.readColor4(json, "textColor", color)
-        && context.readSize(json, "areaSize", area) && context.readChoice(json, "hAlign", kHAligns, nHAlign)
-        && context.readChoice(json, "vAlign", kVAligns, nVAlign);
-    if (!bOk)
-        return nullptr;
+    bool bOk = text && context.readString(json, "text", str) &&
+        context.readString(json, "font", font) && context.readFloat(json, "fontSize", fSize) &&
+        context.readColor4(json, "textColor", color) && context.readSize(json, "areaSize", area) &&
+        context.readChoice(json, "hAlign", kHAligns, nHAlign) &&
+        context.readChoice(json, "vAlign", kVAligns, nVAlign);
+    if (!bOk) return nullptr;
     text->setFontName(font);
     text->setFontSize(fSize);
     text->setTextColor(color);
@@ -174,12 +181,14 @@ Node* buildTextField(const Json::Value& json, LayoutContext& context)
     Color4B color = Color4B::WHITE, placeholderColor(166, 166, 166, 255);
     int nMaxLength = 0;
     bool bPassword = false;
-    bool bOk = field && context.readString(json, "text", str) && context.readString(json, "placeholder", placeholder)
-        && context.readString(json, "font", font) && context.readFloat(json, "fontSize", fSize)
-        && context.readColor4(json, "textColor", color) && context.readColor4(json, "placeholderColor", placeholderColor)
-        && context.readInt(json, "maxLength", nMaxLength) && context.readBool(json, "password", bPassword);
-    if (!bOk)
-        return nullptr;
+    bool bOk = field && context.readString(json, "text", str) &&
+        context.readString(json, "placeholder", placeholder) &&
+        context.readString(json, "font", font) && context.readFloat(json, "fontSize", fSize) &&
+        context.readColor4(json, "textColor", color) &&
+        context.readColor4(json, "placeholderColor", placeholderColor) &&
+        context.readInt(json, "maxLength", nMaxLength) &&
+        context.readBool(json, "password", bPassword);
+    if (!bOk) return nullptr;
     field->setFontName(font);
     field->setFontSize(fSize);
     field->setTextColor(color);
@@ -197,14 +206,15 @@ Node* buildTextAtlas(const Json::Value& json, LayoutContext& context)
     ui::TextAtlas* atlas = named(ui::TextAtlas::create(), json, context);
     std::string str, charMap, startChar = "0", order;
     int nWidth = 0, nHeight = 0;
-    bool bOk = atlas && context.readString(json, "text", str) && context.readString(json, "charMap", charMap)
-        && context.readInt(json, "itemWidth", nWidth) && context.readInt(json, "itemHeight", nHeight)
-        && context.readString(json, "startChar", startChar) && context.readString(json, "characters", order);
-    if (!bOk)
-        return nullptr;
+    bool bOk = atlas && context.readString(json, "text", str) &&
+        context.readString(json, "charMap", charMap) &&
+        context.readInt(json, "itemWidth", nWidth) &&
+        context.readInt(json, "itemHeight", nHeight) &&
+        context.readString(json, "startChar", startChar) &&
+        context.readString(json, "characters", order);
+    if (!bOk) return nullptr;
     // A missing atlas picture is logged by the atlas and leaves the text empty on screen.
-    if (!atlas->setProperty(str, charMap, nWidth, nHeight, startChar))
-        atlas->setString(str);
+    if (!atlas->setProperty(str, charMap, nWidth, nHeight, startChar)) atlas->setString(str);
     atlas->setCharacterOrder(order);
     return atlas;
 }
@@ -214,11 +224,11 @@ Node* buildLoadingBar(const Json::Value& json, LayoutContext& context)
     ui::LoadingBar* bar = named(ui::LoadingBar::create(), json, context);
     float fPercent = 0;
     int nDirection = 0;
-    bool bOk = bar && withImage(json, "image", context, [&](auto& n, auto t) { bar->loadTexture(n, t); })
-        && context.readFloat(json, "percent", fPercent)
-        && context.readChoice(json, "direction", {"left", "right"}, nDirection);
-    if (!bOk)
-        return nullptr;
+    bool bOk = bar &&
+        withImage(json, "image", context, [&](auto& n, auto t) { bar->loadTexture(n, t); }) &&
+        context.readFloat(json, "percent", fPercent) &&
+        context.readChoice(json, "direction", {"left", "right"}, nDirection);
+    if (!bOk) return nullptr;
     bar->setPercent(fPercent);
     bar->setDirection(ui::LoadingBar::Direction(nDirection));
     return bar;
@@ -229,13 +239,13 @@ bool applyPanel(ui::Layout* panel, const Json::Value& json, LayoutContext& conte
     Color3B color;
     int nOpacity = 255;
     bool bClipping = panel->isClippingEnabled();
-    bool bOk = context.readColor3(json, "backgroundColor", color) && context.readInt(json, "backgroundOpacity", nOpacity)
-        && context.readBool(json, "clipping", bClipping)
-        && withImage(json, "backgroundImage", context, [&](auto& n, auto t) { panel->setBackGroundImage(n, t); });
-    if (!bOk)
-        return false;
-    if (nOpacity < 0 || nOpacity > 255)
-        return context.fail("\"backgroundOpacity\" must be 0-255");
+    bool bOk = context.readColor3(json, "backgroundColor", color) &&
+        context.readInt(json, "backgroundOpacity", nOpacity) &&
+        context.readBool(json, "clipping", bClipping) &&
+        withImage(json, "backgroundImage", context,
+                  [&](auto& n, auto t) { panel->setBackGroundImage(n, t); });
+    if (!bOk) return false;
+    if (nOpacity < 0 || nOpacity > 255) return context.fail("\"backgroundOpacity\" must be 0-255");
     if (json.isMember("backgroundColor")) {
         panel->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
         panel->setBackGroundColor(color);
@@ -256,16 +266,14 @@ bool applyScrolling(ui::ScrollView* view, const Json::Value& json, LayoutContext
     Size inner;
     int nDirection = int(view->getDirection());
     bool bBounce = view->isBounceEnabled();
-    bool bOk = applyPanel(view, json, context) && context.readSize(json, "innerSize", inner)
-        && context.readChoice(json, "direction", {"vertical", "horizontal", "both"}, nDirection)
-        && context.readBool(json, "bounce", bBounce);
-    if (!bOk)
-        return false;
+    bool bOk = applyPanel(view, json, context) && context.readSize(json, "innerSize", inner) &&
+        context.readChoice(json, "direction", {"vertical", "horizontal", "both"}, nDirection) &&
+        context.readBool(json, "bounce", bBounce);
+    if (!bOk) return false;
     view->setDirection(ui::ScrollView::Direction(nDirection));
     view->setBounceEnabled(bBounce);
     // The view's own size comes later with the common properties and keeps a larger inner size.
-    if (json.isMember("innerSize"))
-        view->setInnerContainerSize(inner);
+    if (json.isMember("innerSize")) view->setInnerContainerSize(inner);
     return true;
 }
 
@@ -279,7 +287,8 @@ Node* buildListView(const Json::Value& json, LayoutContext& context)
 {
     ui::ListView* list = named(ui::ListView::create(), json, context);
     float fMargin = 0;
-    if (!list || !applyScrolling(list, json, context) || !context.readFloat(json, "itemsMargin", fMargin))
+    if (!list || !applyScrolling(list, json, context) ||
+        !context.readFloat(json, "itemsMargin", fMargin))
         return nullptr;
     list->setItemsMargin(fMargin);
     return list;
@@ -288,11 +297,21 @@ Node* buildListView(const Json::Value& json, LayoutContext& context)
 const std::map<std::string, Builder>& builders()
 {
     static const std::map<std::string, Builder> kBuilders = {
-        {"Node", buildNode},           {"Sprite", buildSprite},         {"LayerColor", buildLayerColor},
-        {"ImageView", buildImageView}, {"Button", buildButton},         {"CheckBox", buildCheckBox},
-        {"Slider", buildSlider},       {"Text", buildText},             {"TextField", buildTextField},
-        {"TextAtlas", buildTextAtlas}, {"LoadingBar", buildLoadingBar}, {"Panel", buildPanel},
-        {"Layout", buildPanel},        {"ScrollView", buildScrollView}, {"ListView", buildListView},
+        {"Node", buildNode},
+        {"Sprite", buildSprite},
+        {"LayerColor", buildLayerColor},
+        {"ImageView", buildImageView},
+        {"Button", buildButton},
+        {"CheckBox", buildCheckBox},
+        {"Slider", buildSlider},
+        {"Text", buildText},
+        {"TextField", buildTextField},
+        {"TextAtlas", buildTextAtlas},
+        {"LoadingBar", buildLoadingBar},
+        {"Panel", buildPanel},
+        {"Layout", buildPanel},
+        {"ScrollView", buildScrollView},
+        {"ListView", buildListView},
     };
     return kBuilders;
 }
@@ -307,8 +326,7 @@ Node* createTypedNode(const std::string& type, const Json::Value& json, LayoutCo
         return nullptr;
     }
     Node* node = it->second(json, context);
-    if (!node)
-        context.fail("cannot create a " + type);
+    if (!node) context.fail("cannot create a " + type);
     return node;
 }
 

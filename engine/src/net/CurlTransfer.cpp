@@ -2,11 +2,11 @@
 
 namespace engine {
 
-std::unique_ptr<CurlTransfer> CurlTransfer::create(const HttpRequest& request, const CurlTransferOptions& options)
+std::unique_ptr<CurlTransfer> CurlTransfer::create(const HttpRequest& request,
+                                                   const CurlTransferOptions& options)
 {
     std::unique_ptr<CurlTransfer> pTransfer(new CurlTransfer(request));
-    if (!pTransfer->m_pEasy || !pTransfer->setUp(options))
-        return nullptr;
+    if (!pTransfer->m_pEasy || !pTransfer->setUp(options)) return nullptr;
     return pTransfer;
 }
 
@@ -17,8 +17,7 @@ CurlTransfer::CurlTransfer(const HttpRequest& request)
 
 CurlTransfer::~CurlTransfer()
 {
-    if (m_pEasy)
-        curl_easy_cleanup(m_pEasy);
+    if (m_pEasy) curl_easy_cleanup(m_pEasy);
     curl_slist_free_all(m_pHeaders);
 }
 
@@ -52,11 +51,9 @@ bool CurlTransfer::setUpBody()
     m_pHeaders = curl_slist_append(m_pHeaders, "Expect:");
     for (const std::string& strHeader : request.getHeaders())
         m_pHeaders = curl_slist_append(m_pHeaders, strHeader.c_str());
-    if (!m_pHeaders)
-        return false;
+    if (!m_pHeaders) return false;
     curl_easy_setopt(m_pEasy, CURLOPT_HTTPHEADER, m_pHeaders);
-    if (request.getRequestType() != HttpRequest::Type::POST)
-        return true;
+    if (request.getRequestType() != HttpRequest::Type::POST) return true;
     const std::vector<char>& vecBody = request.getRequestData();
     curl_easy_setopt(m_pEasy, CURLOPT_POST, 1L);
     curl_easy_setopt(m_pEasy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(vecBody.size()));

@@ -18,7 +18,8 @@ struct CurlTransferOptions {
 // One libcurl easy handle set up for a request, collecting its response.
 class CurlTransfer {
 public:
-    static std::unique_ptr<CurlTransfer> create(const HttpRequest& request, const CurlTransferOptions& options);
+    static std::unique_ptr<CurlTransfer> create(const HttpRequest& request,
+                                                const CurlTransferOptions& options);
     ~CurlTransfer();
 
     CURL* getHandle() const { return m_pEasy; }

@@ -10,8 +10,7 @@ std::unique_ptr<CurlWorker> CurlWorker::create()
 {
     std::unique_ptr<CurlWorker> pWorker(new CurlWorker());
     pWorker->m_pMulti = curl_multi_init();
-    if (!pWorker->m_pMulti)
-        return nullptr;
+    if (!pWorker->m_pMulti) return nullptr;
     pWorker->m_thread = std::thread(&CurlWorker::run, pWorker.get());
     return pWorker;
 }
@@ -23,15 +22,14 @@ CurlWorker::~CurlWorker()
         m_bStop = true;
     }
     curl_multi_wakeup(m_pMulti);
-    if (m_thread.joinable())
-        m_thread.join();
-    for (auto& [pEasy, job] : m_mapRunning)
-        curl_multi_remove_handle(m_pMulti, pEasy);
+    if (m_thread.joinable()) m_thread.join();
+    for (auto& [pEasy, job] : m_mapRunning) curl_multi_remove_handle(m_pMulti, pEasy);
     m_mapRunning.clear();
     curl_multi_cleanup(m_pMulti);
 }
 
-void CurlWorker::start(const HttpRequest& request, const CurlTransferOptions& options, Completion completion)
+void CurlWorker::start(const HttpRequest& request, const CurlTransferOptions& options,
+                       Completion completion)
 {
     std::unique_ptr<CurlTransfer> pTransfer = CurlTransfer::create(request, options);
     if (!pTransfer) {
@@ -52,8 +50,7 @@ void CurlWorker::run()
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_bStop)
-                return;
+            if (m_bStop) return;
         }
         adoptNewJobs();
         int nRunning = 0;
@@ -85,11 +82,9 @@ void CurlWorker::finishDoneJobs()
 {
     int nLeft = 0;
     while (CURLMsg* pMessage = curl_multi_info_read(m_pMulti, &nLeft)) {
-        if (pMessage->msg != CURLMSG_DONE)
-            continue;
+        if (pMessage->msg != CURLMSG_DONE) continue;
         auto it = m_mapRunning.find(pMessage->easy_handle);
-        if (it == m_mapRunning.end())
-            continue;
+        if (it == m_mapRunning.end()) continue;
         CURLcode eResult = pMessage->data.result;
         curl_multi_remove_handle(m_pMulti, it->first);
         Job job = std::move(it->second);

@@ -21,7 +21,8 @@ public:
     ~CurlWorker();
 
     // Thread-safe; a request that cannot even be set up completes at once as a failure.
-    void start(const HttpRequest& request, const CurlTransferOptions& options, Completion completion);
+    void start(const HttpRequest& request, const CurlTransferOptions& options,
+               Completion completion);
 
 private:
     struct Job {

@@ -25,23 +25,18 @@ std::unique_ptr<HttpClient>& instanceSlot()
 HttpClient* HttpClient::getInstance()
 {
     std::unique_ptr<HttpClient>& pInstance = instanceSlot();
-    if (!pInstance)
-        pInstance.reset(new HttpClient());
+    if (!pInstance) pInstance.reset(new HttpClient());
     return pInstance.get();
 }
 
-void HttpClient::destroyInstance()
-{
-    instanceSlot().reset();
-}
+void HttpClient::destroyInstance() { instanceSlot().reset(); }
 
 HttpClient::HttpClient() : m_pAlive(std::make_shared<int>(0))
 {
     static std::once_flag s_curlInit;
     std::call_once(s_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_pWorker = CurlWorker::create();
-    if (!m_pWorker)
-        log(LogLevel::Error, "HttpClient: cannot start the transfer thread");
+    if (!m_pWorker) log(LogLevel::Error, "HttpClient: cannot start the transfer thread");
 }
 
 HttpClient::~HttpClient() = default;
@@ -69,11 +64,9 @@ void HttpClient::deliver(Scheduler* pScheduler, std::unique_ptr<HttpResponse> pR
     std::weak_ptr<int> pAlive = m_pAlive;
     std::shared_ptr<HttpResponse> pShared(std::move(pResponse));
     pScheduler->performFunctionInMainThread([this, pAlive, pShared] {
-        if (pAlive.expired())
-            return;
+        if (pAlive.expired()) return;
         const HttpResponseCallback& callback = pShared->getHttpRequest()->getResponseCallback();
-        if (callback)
-            callback(this, pShared.get());
+        if (callback) callback(this, pShared.get());
     });
 }
 

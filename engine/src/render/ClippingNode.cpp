@@ -5,10 +5,7 @@
 
 namespace engine {
 
-ClippingNode* ClippingNode::create()
-{
-    return create(nullptr);
-}
+ClippingNode* ClippingNode::create() { return create(nullptr); }
 
 ClippingNode* ClippingNode::create(Node* stencil)
 {
@@ -17,38 +14,34 @@ ClippingNode* ClippingNode::create(Node* stencil)
 
 bool ClippingNode::init(Node* stencil)
 {
-    if (!Node::init())
-        return false;
+    if (!Node::init()) return false;
     setStencil(stencil);
     return true;
 }
 
 ClippingNode::~ClippingNode()
 {
-    if (m_pStencil)
-        m_pStencil->release();
+    if (m_pStencil) m_pStencil->release();
 }
 
 void ClippingNode::setStencil(Node* stencil)
 {
-    if (stencil)
-        stencil->retain();
-    if (m_pStencil)
-        m_pStencil->release();
+    if (stencil) stencil->retain();
+    if (m_pStencil) m_pStencil->release();
     m_pStencil = stencil;
 }
 
 void ClippingNode::setInverted(bool bInverted)
 {
     if (bInverted)
-        log(LogLevel::Warning, "ClippingNode: inverted clipping is not supported; children are drawn uncut");
+        log(LogLevel::Warning,
+            "ClippingNode: inverted clipping is not supported; children are drawn uncut");
     m_bInverted = bInverted;
 }
 
 void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransform)
 {
-    if (!isVisible())
-        return;
+    if (!isVisible()) return;
     if (!m_pStencil || m_bInverted) {
         Node::visit(renderer, parentTransform);
         return;

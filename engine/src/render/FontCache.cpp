@@ -23,11 +23,11 @@ TTF_Font* FontCache::fontFor(const std::string& path, int nSize)
     }
     auto key = std::make_pair(path, nSize);
     auto it = m_mapFonts.find(key);
-    if (it != m_mapFonts.end())
-        return it->second;
+    if (it != m_mapFonts.end()) return it->second;
     TTF_Font* font = path.empty() || nSize <= 0 ? nullptr : TTF_OpenFont(path.c_str(), nSize);
     if (!font)
-        log(LogLevel::Error, "FontCache: cannot open font %s at size %d: %s", path.c_str(), nSize, TTF_GetError());
+        log(LogLevel::Error, "FontCache: cannot open font %s at size %d: %s", path.c_str(), nSize,
+            TTF_GetError());
     m_mapFonts[key] = font;
     return font;
 }

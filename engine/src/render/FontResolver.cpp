@@ -33,18 +33,17 @@ FontResolver* FontResolver::getInstance()
 
 std::string FontResolver::pathForName(const std::string& name)
 {
-    if (looksLikeFontFile(name))
-        return name;
+    if (looksLikeFontFile(name)) return name;
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_mapPaths.find(name);
-    if (it != m_mapPaths.end())
-        return it->second;
+    if (it != m_mapPaths.end()) return it->second;
     std::string path = match(name, nullptr);
     m_mapPaths[name] = path;
     return path;
 }
 
-std::string FontResolver::pathCovering(const std::string& name, const std::vector<char32_t>& codePoints)
+std::string FontResolver::pathCovering(const std::string& name,
+                                       const std::vector<char32_t>& codePoints)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return match(name, &codePoints);
@@ -53,22 +52,19 @@ std::string FontResolver::pathCovering(const std::string& name, const std::vecto
 std::string FontResolver::match(const std::string& name, const std::vector<char32_t>* codePoints)
 {
     static const bool s_bReady = [] {
-        if (!FcInit())
-            return false;
+        if (!FcInit()) return false;
         // Hands fontconfig's configuration back at exit (leak checkers see it otherwise).
         std::atexit(FcFini);
         return true;
     }();
-    if (!s_bReady)
-        return {};
+    if (!s_bReady) return {};
     FcPattern* pattern = FcPatternCreate();
     if (!name.empty())
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcCharSet* charset = nullptr;
     if (codePoints) {
         charset = FcCharSetCreate();
-        for (char32_t cp : *codePoints)
-            FcCharSetAddChar(charset, cp);
+        for (char32_t cp : *codePoints) FcCharSetAddChar(charset, cp);
         FcPatternAddCharSet(pattern, FC_CHARSET, charset);
     }
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -79,10 +75,8 @@ std::string FontResolver::match(const std::string& name, const std::vector<char3
     FcChar8* file = nullptr;
     if (found && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch)
         path = reinterpret_cast<const char*>(file);
-    if (found)
-        FcPatternDestroy(found);
-    if (charset)
-        FcCharSetDestroy(charset);
+    if (found) FcPatternDestroy(found);
+    if (charset) FcCharSetDestroy(charset);
     FcPatternDestroy(pattern);
     return path;
 }

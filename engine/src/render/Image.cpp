@@ -17,12 +17,11 @@ namespace {
 
 bool endsWithNoCase(const std::string& text, const std::string& suffix)
 {
-    if (text.size() < suffix.size())
-        return false;
+    if (text.size() < suffix.size()) return false;
     for (size_t i = 0; i < suffix.size(); ++i) {
-        char a = static_cast<char>(std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])));
-        if (a != suffix[i])
-            return false;
+        char a = static_cast<char>(
+            std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])));
+        if (a != suffix[i]) return false;
     }
     return true;
 }
@@ -30,8 +29,9 @@ bool endsWithNoCase(const std::string& text, const std::string& suffix)
 bool surfaceHasAlpha(const SDL_Surface* surface)
 {
     Uint32 key = 0;
-    return SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || surface->format->palette != nullptr
-        || SDL_GetColorKey(const_cast<SDL_Surface*>(surface), &key) == 0;
+    return SDL_ISPIXELFORMAT_ALPHA(surface->format->format) ||
+        surface->format->palette != nullptr ||
+        SDL_GetColorKey(const_cast<SDL_Surface*>(surface), &key) == 0;
 }
 
 } // namespace
@@ -61,28 +61,25 @@ Image* Image::createWithImageFile(const std::string& path)
     }
     std::vector<unsigned char> bytes = files->getDataFromFile(fullPath);
     Image* image = createWithImageData(bytes.data(), bytes.size());
-    if (!image)
-        log(LogLevel::Error, "Image: cannot decode %s", path.c_str());
+    if (!image) log(LogLevel::Error, "Image: cannot decode %s", path.c_str());
     return image;
 }
 
 Image* Image::createWithRGBAData(const unsigned char* pixels, int width, int height)
 {
-    if (!pixels || width <= 0 || height <= 0)
-        return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface)
-        return nullptr;
+    if (!pixels || width <= 0 || height <= 0) return nullptr;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
     for (int y = 0; y < height; ++y)
-        std::memcpy(static_cast<unsigned char*>(surface->pixels) + y * surface->pitch, pixels + y * width * 4,
-                    static_cast<size_t>(width) * 4);
+        std::memcpy(static_cast<unsigned char*>(surface->pixels) + y * surface->pitch,
+                    pixels + y * width * 4, static_cast<size_t>(width) * 4);
     return createWithSurface(surface);
 }
 
 Image* Image::createWithSurface(SDL_Surface* surface)
 {
-    if (!surface)
-        return nullptr;
+    if (!surface) return nullptr;
     auto* image = new (std::nothrow) Image();
     if (!image || !image->initWithSurface(surface)) {
         delete image;
@@ -104,20 +101,11 @@ bool Image::initWithSurface(SDL_Surface* surface)
     return m_pSurface != nullptr;
 }
 
-Image::~Image()
-{
-    SDL_FreeSurface(m_pSurface);
-}
+Image::~Image() { SDL_FreeSurface(m_pSurface); }
 
-int Image::getWidth() const
-{
-    return m_pSurface->w;
-}
+int Image::getWidth() const { return m_pSurface->w; }
 
-int Image::getHeight() const
-{
-    return m_pSurface->h;
-}
+int Image::getHeight() const { return m_pSurface->h; }
 
 const unsigned char* Image::getData() const
 {
@@ -126,8 +114,7 @@ const unsigned char* Image::getData() const
 
 unsigned int Image::getPixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= m_pSurface->w || y >= m_pSurface->h)
-        return 0;
+    if (x < 0 || y < 0 || x >= m_pSurface->w || y >= m_pSurface->h) return 0;
     const unsigned char* p = getData() + y * m_pSurface->pitch + x * 4;
     return (unsigned(p[0]) << 24) | (unsigned(p[1]) << 16) | (unsigned(p[2]) << 8) | unsigned(p[3]);
 }
@@ -142,11 +129,11 @@ bool Image::saveToFile(const std::string& path) const
         rc = rgb ? IMG_SaveJPG(rgb, path.c_str(), 90) : -1;
         SDL_FreeSurface(rgb);
     } else {
-        log(LogLevel::Error, "Image: unknown picture format for %s (use .png or .jpg)", path.c_str());
+        log(LogLevel::Error, "Image: unknown picture format for %s (use .png or .jpg)",
+            path.c_str());
         return false;
     }
-    if (rc != 0)
-        log(LogLevel::Error, "Image: cannot save %s: %s", path.c_str(), IMG_GetError());
+    if (rc != 0) log(LogLevel::Error, "Image: cannot save %s: %s", path.c_str(), IMG_GetError());
     return rc == 0;
 }
 

@@ -30,8 +30,7 @@ std::string fontPathFor(const std::string& font)
 bool coversText(TTF_Font* font, const std::vector<char32_t>& codePoints)
 {
     for (char32_t cp : codePoints)
-        if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp))
-            return false;
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) return false;
     return true;
 }
 
@@ -42,18 +41,16 @@ TTF_Font* fontForText(const std::string& name, int nSize, const std::string& tex
     FontCache* fonts = FontCache::getInstance();
     TTF_Font* font = fonts->fontFor(fontPathFor(name), nSize);
     std::vector<char32_t> codePoints = utf8::decode(text);
-    if (font && coversText(font, codePoints))
-        return font;
+    if (font && coversText(font, codePoints)) return font;
     auto known = s_mapFallbacks.find(name);
     if (known != s_mapFallbacks.end()) {
         TTF_Font* previous = fonts->fontFor(known->second, nSize);
-        if (previous && coversText(previous, codePoints))
-            return previous;
+        if (previous && coversText(previous, codePoints)) return previous;
     }
-    std::string fallback = FontResolver::getInstance()->pathCovering(name.empty() ? kDefaultFont : name, codePoints);
+    std::string fallback =
+        FontResolver::getInstance()->pathCovering(name.empty() ? kDefaultFont : name, codePoints);
     TTF_Font* covering = fonts->fontFor(fallback, nSize);
-    if (!covering)
-        return font;
+    if (!covering) return font;
     s_mapFallbacks[name] = fallback;
     return covering;
 }
@@ -61,25 +58,25 @@ TTF_Font* fontForText(const std::string& name, int nSize, const std::string& tex
 int wrapAlignOf(TextHAlignment eAlign)
 {
     switch (eAlign) {
-    case TextHAlignment::CENTER: return TTF_WRAPPED_ALIGN_CENTER;
-    case TextHAlignment::RIGHT: return TTF_WRAPPED_ALIGN_RIGHT;
-    default: return TTF_WRAPPED_ALIGN_LEFT;
+    case TextHAlignment::CENTER:
+        return TTF_WRAPPED_ALIGN_CENTER;
+    case TextHAlignment::RIGHT:
+        return TTF_WRAPPED_ALIGN_RIGHT;
+    default:
+        return TTF_WRAPPED_ALIGN_LEFT;
     }
 }
 
 } // namespace
 
-Label* Label::create()
-{
-    return createAutoreleased<Label>();
-}
+Label* Label::create() { return createAutoreleased<Label>(); }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fSize,
-                                   const Size& dimensions, TextHAlignment eHAlign, TextVAlignment eVAlign)
+                                   const Size& dimensions, TextHAlignment eHAlign,
+                                   TextVAlignment eVAlign)
 {
     Label* label = create();
-    if (label)
-        label->initWith(text, font, fSize, dimensions, eHAlign, eVAlign);
+    if (label) label->initWith(text, font, fSize, dimensions, eHAlign, eVAlign);
     return label;
 }
 
@@ -91,14 +88,13 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 
 bool Label::init()
 {
-    if (!Node::init())
-        return false;
+    if (!Node::init()) return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     return true;
 }
 
-void Label::initWith(const std::string& text, const std::string& font, float fSize, const Size& dimensions,
-                     TextHAlignment eHAlign, TextVAlignment eVAlign)
+void Label::initWith(const std::string& text, const std::string& font, float fSize,
+                     const Size& dimensions, TextHAlignment eHAlign, TextVAlignment eVAlign)
 {
     m_strText = text;
     m_strFont = font;
@@ -111,54 +107,47 @@ void Label::initWith(const std::string& text, const std::string& font, float fSi
 
 Label::~Label()
 {
-    if (m_pTexture)
-        m_pTexture->release();
+    if (m_pTexture) m_pTexture->release();
 }
 
 void Label::setString(const std::string& text)
 {
-    if (text == m_strText)
-        return;
+    if (text == m_strText) return;
     m_strText = text;
     renderText();
 }
 
 void Label::setSystemFontName(const std::string& font)
 {
-    if (font == m_strFont)
-        return;
+    if (font == m_strFont) return;
     m_strFont = font;
     renderText();
 }
 
 void Label::setSystemFontSize(float fSize)
 {
-    if (fSize == m_fFontSize)
-        return;
+    if (fSize == m_fFontSize) return;
     m_fFontSize = fSize;
     renderText();
 }
 
 void Label::setDimensions(float fWidth, float fHeight)
 {
-    if (Size(fWidth, fHeight) == m_dimensions)
-        return;
+    if (Size(fWidth, fHeight) == m_dimensions) return;
     m_dimensions = Size(fWidth, fHeight);
     renderText();
 }
 
 void Label::setHorizontalAlignment(TextHAlignment eAlign)
 {
-    if (eAlign == m_eHAlign)
-        return;
+    if (eAlign == m_eHAlign) return;
     m_eHAlign = eAlign;
     renderText();
 }
 
 void Label::renderText()
 {
-    if (m_pTexture)
-        m_pTexture->release();
+    if (m_pTexture) m_pTexture->release();
     m_pTexture = nullptr;
     m_textSize = Size::ZERO;
     int nSize = int(std::lround(m_fFontSize));
@@ -166,7 +155,8 @@ void Label::renderText()
     if (font) {
         TTF_SetFontWrappedAlign(font, wrapAlignOf(m_eHAlign));
         Uint32 wrap = m_dimensions.width > 0 ? Uint32(m_dimensions.width) : 0;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, m_strText.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, m_strText.c_str(),
+                                                              SDL_Color{255, 255, 255, 255}, wrap);
         m_pTexture = Texture2D::createWithImage(Image::createWithSurface(surface));
         if (m_pTexture) {
             m_pTexture->retain();
@@ -195,13 +185,14 @@ Rect Label::textQuad() const
 
 void Label::draw(Renderer& renderer, const AffineTransform& worldTransform)
 {
-    if (!m_pTexture)
-        return;
+    if (!m_pTexture) return;
     const Color3B& tint = getDisplayedColor();
-    Color4B color(std::uint8_t(m_textColor.r * tint.r / 255), std::uint8_t(m_textColor.g * tint.g / 255),
+    Color4B color(std::uint8_t(m_textColor.r * tint.r / 255),
+                  std::uint8_t(m_textColor.g * tint.g / 255),
                   std::uint8_t(m_textColor.b * tint.b / 255),
                   std::uint8_t(m_textColor.a * getDisplayedOpacity() / 255));
-    renderer.drawTexture(m_pTexture, Rect(Vec2::ZERO, m_textSize), textQuad(), worldTransform, color);
+    renderer.drawTexture(m_pTexture, Rect(Vec2::ZERO, m_textSize), textQuad(), worldTransform,
+                         color);
 }
 
 } // namespace engine

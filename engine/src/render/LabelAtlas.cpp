@@ -7,19 +7,19 @@
 
 namespace engine {
 
-LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int nItemWidth,
-                               int nItemHeight, int nStartChar)
+LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile,
+                               int nItemWidth, int nItemHeight, int nStartChar)
 {
     return createAutoreleased<LabelAtlas>(text, charMapFile, nItemWidth, nItemHeight, nStartChar);
 }
 
-bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, int nItemWidth, int nItemHeight,
-                      int nStartChar)
+bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, int nItemWidth,
+                      int nItemHeight, int nStartChar)
 {
-    if (!Node::init())
-        return false;
+    if (!Node::init()) return false;
     if (nItemWidth <= 0 || nItemHeight <= 0) {
-        log(LogLevel::Error, "LabelAtlas: %s: bad cell size %dx%d", charMapFile.c_str(), nItemWidth, nItemHeight);
+        log(LogLevel::Error, "LabelAtlas: %s: bad cell size %dx%d", charMapFile.c_str(), nItemWidth,
+            nItemHeight);
         return false;
     }
     m_pTexture = TextureCache::getInstance()->addImage(charMapFile);
@@ -37,8 +37,7 @@ bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, i
 
 LabelAtlas::~LabelAtlas()
 {
-    if (m_pTexture)
-        m_pTexture->release();
+    if (m_pTexture) m_pTexture->release();
 }
 
 void LabelAtlas::setString(const std::string& text)
@@ -49,8 +48,7 @@ void LabelAtlas::setString(const std::string& text)
 
 int LabelAtlas::cellOf(unsigned char c) const
 {
-    if (m_strCharacterOrder.empty())
-        return int(c) - m_nStartChar;
+    if (m_strCharacterOrder.empty()) return int(c) - m_nStartChar;
     size_t found = m_strCharacterOrder.find(char(c));
     return found == std::string::npos ? -1 : int(found);
 }
@@ -63,8 +61,7 @@ void LabelAtlas::draw(Renderer& renderer, const AffineTransform& worldTransform)
     for (size_t i = 0; i < m_strText.size(); ++i) {
         int nIndex = cellOf(static_cast<unsigned char>(m_strText[i]));
         // Characters outside the atlas leave their cell empty.
-        if (nColumns <= 0 || nIndex < 0 || nIndex >= nColumns * nRows)
-            continue;
+        if (nColumns <= 0 || nIndex < 0 || nIndex >= nColumns * nRows) continue;
         Rect cell(float(nIndex % nColumns * m_nItemWidth), float(nIndex / nColumns * m_nItemHeight),
                   float(m_nItemWidth), float(m_nItemHeight));
         Rect quad(float(int(i) * m_nItemWidth), 0, float(m_nItemWidth), float(m_nItemHeight));

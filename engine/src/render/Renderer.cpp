@@ -6,11 +6,11 @@
 #include <cmath>
 #include <set>
 
+#include "LayerColorDraw.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
-#include "LayerColorDraw.h"
 
 namespace engine {
 
@@ -52,19 +52,19 @@ Rect intersect(const Rect& a, const Rect& b)
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height)
 {
-    if (width <= 0 || height <= 0)
-        return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
-        log(LogLevel::Error, "Renderer: cannot create a %dx%d offscreen surface: %s", width, height, SDL_GetError());
+        log(LogLevel::Error, "Renderer: cannot create a %dx%d offscreen surface: %s", width, height,
+            SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
     std::unique_ptr<Renderer> renderer(new Renderer());
     if (!sdlRenderer || !renderer->init(sdlRenderer, surface, width, height)) {
         log(LogLevel::Error, "Renderer: cannot create the offscreen renderer: %s", SDL_GetError());
-        if (sdlRenderer)
-            SDL_DestroyRenderer(sdlRenderer);
+        if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
         SDL_FreeSurface(surface);
         return nullptr;
     }
@@ -85,23 +85,15 @@ bool Renderer::init(SDL_Renderer* renderer, SDL_Surface* surface, int width, int
     return true;
 }
 
-Renderer* Renderer::getCurrent()
-{
-    return g_pCurrent;
-}
+Renderer* Renderer::getCurrent() { return g_pCurrent; }
 
-bool Renderer::isAlive(unsigned int rendererId)
-{
-    return aliveRenderers().count(rendererId) != 0;
-}
+bool Renderer::isAlive(unsigned int rendererId) { return aliveRenderers().count(rendererId) != 0; }
 
 Renderer::~Renderer()
 {
     aliveRenderers().erase(m_nId);
-    if (g_pCurrent == this)
-        g_pCurrent = nullptr;
-    if (m_pRenderer)
-        SDL_DestroyRenderer(m_pRenderer);
+    if (g_pCurrent == this) g_pCurrent = nullptr;
+    if (m_pRenderer) SDL_DestroyRenderer(m_pRenderer);
     SDL_FreeSurface(m_pSurface);
 }
 
@@ -110,8 +102,7 @@ void Renderer::drawScene(Node* root)
     clear(Color4B(0, 0, 0, 255));
     m_vecClips.clear();
     applyClip();
-    if (root)
-        root->visit(*this, AffineTransform::IDENTITY);
+    if (root) root->visit(*this, AffineTransform::IDENTITY);
     m_vecClips.clear();
     applyClip();
     present();
@@ -124,19 +115,14 @@ void Renderer::clear(const Color4B& color)
     SDL_RenderClear(m_pRenderer);
 }
 
-void Renderer::present()
-{
-    SDL_RenderPresent(m_pRenderer);
-}
+void Renderer::present() { SDL_RenderPresent(m_pRenderer); }
 
-void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Rect& quad, const AffineTransform& t,
-                           const Color4B& color)
+void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Rect& quad,
+                           const AffineTransform& t, const Color4B& color)
 {
-    if (!texture || color.a == 0 || isClippedAway())
-        return;
+    if (!texture || color.a == 0 || isClippedAway()) return;
     SDL_Texture* sdlTexture = texture->textureFor(m_pRenderer, m_nId);
-    if (!sdlTexture)
-        return;
+    if (!sdlTexture) return;
     float x0 = quad.origin.x, y0 = quad.origin.y;
     float x1 = x0 + quad.size.width, y1 = y0 + quad.size.height;
     if (t.b != 0.0f || t.c != 0.0f) {
@@ -162,13 +148,16 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Re
     if (flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(m_pRenderer, sdlTexture, &src, &dst);
     else
-        SDL_RenderCopyExF(m_pRenderer, sdlTexture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+        SDL_RenderCopyExF(m_pRenderer, sdlTexture, &src, &dst, 0.0, nullptr,
+                          SDL_RendererFlip(flip));
 }
 
-void Renderer::drawGeometry(Texture2D* texture, const Rect& r, const Vec2 (&corners)[4], const Color4B& color)
+void Renderer::drawGeometry(Texture2D* texture, const Rect& r, const Vec2 (&corners)[4],
+                            const Color4B& color)
 {
     // Corners run top-left, top-right, bottom-right, bottom-left of the picture as shown.
-    float w = float(texture ? texture->getPixelsWide() : 1), h = float(texture ? texture->getPixelsHigh() : 1);
+    float w = float(texture ? texture->getPixelsWide() : 1),
+          h = float(texture ? texture->getPixelsHigh() : 1);
     float u0 = r.origin.x / w, v0 = r.origin.y / h;
     float u1 = (r.origin.x + r.size.width) / w, v1 = (r.origin.y + r.size.height) / h;
     SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
@@ -187,8 +176,7 @@ void Renderer::drawGeometry(Texture2D* texture, const Rect& r, const Vec2 (&corn
 
 void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& t, const Color4B& color)
 {
-    if (color.a == 0 || isClippedAway())
-        return;
+    if (color.a == 0 || isClippedAway()) return;
     float x0 = quad.origin.x, y0 = quad.origin.y;
     float x1 = x0 + quad.size.width, y1 = y0 + quad.size.height;
     if (t.b != 0.0f || t.c != 0.0f) {
@@ -197,8 +185,8 @@ void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& t, const C
         return;
     }
     Vec2 p0 = apply(t, x0, y0), p1 = apply(t, x1, y1);
-    SDL_FRect dst{std::min(p0.x, p1.x), float(m_nHeight) - std::max(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                  std::fabs(p1.y - p0.y)};
+    SDL_FRect dst{std::min(p0.x, p1.x), float(m_nHeight) - std::max(p0.y, p1.y),
+                  std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
     SDL_SetRenderDrawColor(m_pRenderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(m_pRenderer, &dst);
 }
@@ -207,18 +195,15 @@ void Renderer::pushClip(const Rect& worldRect)
 {
     Rect screen(worldRect.origin.x, float(m_nHeight) - worldRect.origin.y - worldRect.size.height,
                 worldRect.size.width, worldRect.size.height);
-    if (!m_vecClips.empty())
-        screen = intersect(screen, m_vecClips.back());
-    if (screen.size.width <= 0 || screen.size.height <= 0)
-        screen.size = Size(0, 0);
+    if (!m_vecClips.empty()) screen = intersect(screen, m_vecClips.back());
+    if (screen.size.width <= 0 || screen.size.height <= 0) screen.size = Size(0, 0);
     m_vecClips.push_back(screen);
     applyClip();
 }
 
 void Renderer::popClip()
 {
-    if (!m_vecClips.empty())
-        m_vecClips.pop_back();
+    if (!m_vecClips.empty()) m_vecClips.pop_back();
     applyClip();
 }
 
@@ -234,10 +219,11 @@ void Renderer::applyClip()
 
 Image* Renderer::readPixels()
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface)
-        return nullptr;
-    if (SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    if (SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                             surface->pitch) != 0) {
         log(LogLevel::Error, "Renderer: cannot read pixels: %s", SDL_GetError());
         SDL_FreeSurface(surface);
         return nullptr;
@@ -252,13 +238,11 @@ void Renderer::requestPixels(std::function<void(Image*)> callback)
 
 void Renderer::answerPixelRequests()
 {
-    if (m_vecPixelRequests.empty())
-        return;
+    if (m_vecPixelRequests.empty()) return;
     std::vector<std::function<void(Image*)>> requests;
     requests.swap(m_vecPixelRequests);
     Image* image = readPixels();
-    for (auto& request : requests)
-        request(image);
+    for (auto& request : requests) request(image);
 }
 
 } // namespace engine

@@ -9,71 +9,60 @@
 
 namespace engine {
 
-Sprite* Sprite::create()
-{
-    return createAutoreleased<Sprite>();
-}
+Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& file)
 {
     Sprite* sprite = create();
-    if (sprite)
-        sprite->setTexture(file);
+    if (sprite) sprite->setTexture(file);
     return sprite;
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect)
 {
     Sprite* sprite = create(file);
-    if (sprite && !sprite->isEmpty())
-        sprite->setTextureRect(rect);
+    if (sprite && !sprite->isEmpty()) sprite->setTextureRect(rect);
     return sprite;
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture)
 {
     Sprite* sprite = create();
-    if (sprite)
-        sprite->setTexture(texture);
+    if (sprite) sprite->setTexture(texture);
     return sprite;
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect)
 {
     Sprite* sprite = createWithTexture(texture);
-    if (sprite && !sprite->isEmpty())
-        sprite->setTextureRect(rect);
+    if (sprite && !sprite->isEmpty()) sprite->setTextureRect(rect);
     return sprite;
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
 {
     Sprite* sprite = create();
-    if (sprite)
-        sprite->setSpriteFrame(frame);
+    if (sprite) sprite->setSpriteFrame(frame);
     return sprite;
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
 {
     Sprite* sprite = create();
-    if (sprite)
-        sprite->setSpriteFrame(name);
+    if (sprite) sprite->setSpriteFrame(name);
     return sprite;
 }
 
 bool Sprite::init()
 {
-    if (!Node::init())
-        return false;
+    if (!Node::init()) return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     return true;
 }
 
 Sprite::~Sprite()
 {
-    if (m_pFrame)
-        m_pFrame->release();
+    if (m_pFrame) m_pFrame->release();
 }
 
 void Sprite::setTexture(const std::string& file)
@@ -97,38 +86,28 @@ void Sprite::setTextureRect(const Rect& rect)
         setContentSize(rect.size);
 }
 
-void Sprite::setSpriteFrame(SpriteFrame* frame)
-{
-    useFrame(frame);
-}
+void Sprite::setSpriteFrame(SpriteFrame* frame) { useFrame(frame); }
 
 void Sprite::setSpriteFrame(const std::string& frameName)
 {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!frame)
-        log(LogLevel::Error, "Sprite: sprite frame %s not found", frameName.c_str());
+    if (!frame) log(LogLevel::Error, "Sprite: sprite frame %s not found", frameName.c_str());
     useFrame(frame);
 }
 
-Texture2D* Sprite::getTexture() const
-{
-    return m_pFrame ? m_pFrame->getTexture() : nullptr;
-}
+Texture2D* Sprite::getTexture() const { return m_pFrame ? m_pFrame->getTexture() : nullptr; }
 
 void Sprite::useFrame(SpriteFrame* frame)
 {
-    if (frame)
-        frame->retain();
-    if (m_pFrame)
-        m_pFrame->release();
+    if (frame) frame->retain();
+    if (m_pFrame) m_pFrame->release();
     m_pFrame = frame;
     setContentSize(frame ? frame->getOriginalSize() : Size::ZERO);
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& worldTransform)
 {
-    if (!m_pFrame)
-        return;
+    if (!m_pFrame) return;
     AffineTransform transform = worldTransform;
     if (m_bFlippedX || m_bFlippedY) {
         // Mirror inside the content box so flipping keeps the sprite in place.
@@ -141,8 +120,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& worldTransform)
         transform = worldTransform.concat(mirror);
     }
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
-    renderer.drawTexture(m_pFrame->getDrawTexture(), m_pFrame->getDrawRegion(), m_pFrame->getTrimmedQuad(), transform,
-                         color);
+    renderer.drawTexture(m_pFrame->getDrawTexture(), m_pFrame->getDrawRegion(),
+                         m_pFrame->getTrimmedQuad(), transform, color);
 }
 
 } // namespace engine

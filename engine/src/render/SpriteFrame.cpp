@@ -8,8 +8,8 @@
 
 namespace engine {
 
-SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool bRotated, const Vec2& offset,
-                                 const Size& originalSize)
+SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool bRotated,
+                                 const Vec2& offset, const Size& originalSize)
 {
     return createAutoreleased<SpriteFrame>(texture, rect, bRotated, offset, originalSize);
 }
@@ -22,8 +22,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool bRotated, const Vec2& offset,
                        const Size& originalSize)
 {
-    if (!texture)
-        return false;
+    if (!texture) return false;
     m_pTexture = texture;
     m_pTexture->retain();
     m_rect = rect;
@@ -35,20 +34,16 @@ bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool bRotated, cons
 
 SpriteFrame::~SpriteFrame()
 {
-    if (m_pTexture)
-        m_pTexture->release();
-    if (m_pUpright)
-        m_pUpright->release();
+    if (m_pTexture) m_pTexture->release();
+    if (m_pUpright) m_pUpright->release();
 }
 
 Texture2D* SpriteFrame::getDrawTexture()
 {
-    if (!m_bRotated)
-        return m_pTexture;
+    if (!m_bRotated) return m_pTexture;
     if (!m_pUpright) {
         m_pUpright = makeUpright();
-        if (m_pUpright)
-            m_pUpright->retain();
+        if (m_pUpright) m_pUpright->retain();
     }
     return m_pUpright;
 }
@@ -63,10 +58,10 @@ Texture2D* SpriteFrame::makeUpright() const
     // The sheet holds the picture turned clockwise: shown pixel (x, y) is stored at
     // (left + h - 1 - y, top + x).
     Image* sheet = m_pTexture->getImage();
-    int nWidth = int(std::lround(m_rect.size.width)), nHeight = int(std::lround(m_rect.size.height));
+    int nWidth = int(std::lround(m_rect.size.width)),
+        nHeight = int(std::lround(m_rect.size.height));
     int nLeft = int(std::lround(m_rect.origin.x)), nTop = int(std::lround(m_rect.origin.y));
-    if (nWidth <= 0 || nHeight <= 0)
-        return nullptr;
+    if (nWidth <= 0 || nHeight <= 0) return nullptr;
     std::vector<unsigned char> pixels(size_t(nWidth) * size_t(nHeight) * 4);
     for (int y = 0; y < nHeight; ++y)
         for (int x = 0; x < nWidth; ++x) {
@@ -80,8 +75,7 @@ Texture2D* SpriteFrame::makeUpright() const
 
 Rect SpriteFrame::getTextureRegion() const
 {
-    if (!m_bRotated)
-        return m_rect;
+    if (!m_bRotated) return m_rect;
     return Rect(m_rect.origin, Size(m_rect.size.height, m_rect.size.width));
 }
 

@@ -35,8 +35,7 @@ std::vector<float> numbersOf(const std::string& text)
 bool readRect(const PlistValue& value, Rect& out)
 {
     std::vector<float> n = numbersOf(value.asString());
-    if (n.size() != 4 || n[2] < 0 || n[3] < 0)
-        return false;
+    if (n.size() != 4 || n[2] < 0 || n[3] < 0) return false;
     out = Rect(n[0], n[1], n[2], n[3]);
     return true;
 }
@@ -63,17 +62,17 @@ struct FrameFields {
 bool readFrameFields(const PlistValue& dict, int nFormat, FrameFields& out)
 {
     if (nFormat == 0) {
-        out.rect = Rect(float(dict["x"].asDouble()), float(dict["y"].asDouble()), float(dict["width"].asDouble()),
-                        float(dict["height"].asDouble()));
+        out.rect = Rect(float(dict["x"].asDouble()), float(dict["y"].asDouble()),
+                        float(dict["width"].asDouble()), float(dict["height"].asDouble()));
         out.offset = Vec2(float(dict["offsetX"].asDouble()), float(dict["offsetY"].asDouble()));
-        out.originalSize = Size(float(dict["originalWidth"].asDouble()), float(dict["originalHeight"].asDouble()));
+        out.originalSize =
+            Size(float(dict["originalWidth"].asDouble()), float(dict["originalHeight"].asDouble()));
         if (out.originalSize.width <= 0 || out.originalSize.height <= 0)
             out.originalSize = out.rect.size;
         return out.rect.size.width >= 0 && out.rect.size.height >= 0;
     }
     bool bThree = nFormat == 3;
-    if (!readRect(dict[bThree ? "textureRect" : "frame"], out.rect))
-        return false;
+    if (!readRect(dict[bThree ? "textureRect" : "frame"], out.rect)) return false;
     out.bRotated = dict[bThree ? "textureRotated" : "rotated"].asBool();
     out.offset = readPoint(dict[bThree ? "spriteOffset" : "offset"]);
     out.originalSize = readSize(dict[bThree ? "spriteSourceSize" : "sourceSize"], out.rect.size);
@@ -97,22 +96,24 @@ SpriteFrameCache* SpriteFrameCache::getInstance()
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 {
     PlistValue root;
-    if (!readSheet(plist, root))
-        return false;
+    if (!readSheet(plist, root)) return false;
     std::string textureFile = textureFileFor(plist, root);
     Texture2D* texture = TextureCache::getInstance()->addImage(textureFile);
     if (!texture) {
-        log(LogLevel::Error, "SpriteFrameCache: %s: texture %s not found", plist.c_str(), textureFile.c_str());
+        log(LogLevel::Error, "SpriteFrameCache: %s: texture %s not found", plist.c_str(),
+            textureFile.c_str());
         return false;
     }
     return addFrames(plist, root, texture);
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile)
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
+                                               const std::string& textureFile)
 {
     Texture2D* texture = TextureCache::getInstance()->addImage(textureFile);
     if (!texture) {
-        log(LogLevel::Error, "SpriteFrameCache: %s: texture %s not found", plist.c_str(), textureFile.c_str());
+        log(LogLevel::Error, "SpriteFrameCache: %s: texture %s not found", plist.c_str(),
+            textureFile.c_str());
         return false;
     }
     return addSpriteFramesWithFile(plist, texture);
@@ -121,8 +122,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture)
 {
     PlistValue root;
-    if (!texture || !readSheet(plist, root))
-        return false;
+    if (!texture || !readSheet(plist, root)) return false;
     return addFrames(plist, root, texture);
 }
 
@@ -136,7 +136,8 @@ bool SpriteFrameCache::readSheet(const std::string& plist, PlistValue& root)
     }
     std::string error;
     if (!PropertyList::parse(files->getStringFromFile(fullPath), root, &error)) {
-        log(LogLevel::Error, "SpriteFrameCache: %s is not a property list: %s", plist.c_str(), error.c_str());
+        log(LogLevel::Error, "SpriteFrameCache: %s is not a property list: %s", plist.c_str(),
+            error.c_str());
         return false;
     }
     if (!root["frames"].isDict()) {
@@ -150,15 +151,14 @@ std::string SpriteFrameCache::textureFileFor(const std::string& plist, const Pli
 {
     const PlistValue& metadata = root["metadata"];
     std::string name = metadata["realTextureFileName"].asString();
-    if (name.empty())
-        name = metadata["textureFileName"].asString();
-    if (!name.empty())
-        return directoryOf(plist) + name;
+    if (name.empty()) name = metadata["textureFileName"].asString();
+    if (!name.empty()) return directoryOf(plist) + name;
     size_t dot = plist.find_last_of('.');
     return (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
 }
 
-bool SpriteFrameCache::addFrames(const std::string& plist, const PlistValue& root, Texture2D* texture)
+bool SpriteFrameCache::addFrames(const std::string& plist, const PlistValue& root,
+                                 Texture2D* texture)
 {
     const PlistValue& metadata = root["metadata"];
     int nFormat = metadata.hasKey("format") ? metadata["format"].asInt() : 2;
@@ -172,11 +172,12 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const PlistValue& roo
     for (const std::string& name : frames.keys()) {
         FrameFields fields;
         if (!readFrameFields(frames[name], nFormat, fields)) {
-            log(LogLevel::Error, "SpriteFrameCache: %s: frame %s has a bad rectangle", plist.c_str(), name.c_str());
+            log(LogLevel::Error, "SpriteFrameCache: %s: frame %s has a bad rectangle",
+                plist.c_str(), name.c_str());
             continue;
         }
-        SpriteFrame* frame = SpriteFrame::create(texture, fields.rect, fields.bRotated, fields.offset,
-                                                 fields.originalSize);
+        SpriteFrame* frame = SpriteFrame::create(texture, fields.rect, fields.bRotated,
+                                                 fields.offset, fields.originalSize);
         addSpriteFrame(frame, name);
         names.push_back(name);
         for (const PlistValue& alias : frames[name]["aliases"].items())
@@ -192,8 +193,7 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
 {
-    if (!frame)
-        return;
+    if (!frame) return;
     frame->retain();
     removeSpriteFrameByName(name);
     m_mapFrames[name] = frame;
@@ -214,8 +214,7 @@ std::vector<std::string> SpriteFrameCache::getSpriteFrameNamesOfFile(const std::
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 {
     auto it = m_mapFrames.find(name);
-    if (it == m_mapFrames.end())
-        return;
+    if (it == m_mapFrames.end()) return;
     it->second->release();
     m_mapFrames.erase(it);
 }
@@ -223,17 +222,14 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
 {
     auto it = m_mapSheetFrames.find(plist);
-    if (it == m_mapSheetFrames.end())
-        return;
-    for (const std::string& name : it->second)
-        removeSpriteFrameByName(name);
+    if (it == m_mapSheetFrames.end()) return;
+    for (const std::string& name : it->second) removeSpriteFrameByName(name);
     m_mapSheetFrames.erase(it);
 }
 
 void SpriteFrameCache::removeSpriteFrames()
 {
-    for (auto& entry : m_mapFrames)
-        entry.second->release();
+    for (auto& entry : m_mapFrames) entry.second->release();
     m_mapFrames.clear();
     m_mapSheetFrames.clear();
 }

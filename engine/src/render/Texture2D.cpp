@@ -11,11 +11,9 @@ namespace engine {
 
 Texture2D* Texture2D::createWithImage(Image* image)
 {
-    if (!image)
-        return nullptr;
+    if (!image) return nullptr;
     auto* texture = new (std::nothrow) Texture2D();
-    if (!texture)
-        return nullptr;
+    if (!texture) return nullptr;
     texture->m_pImage = image;
     image->retain();
     texture->m_nWidth = image->getWidth();
@@ -33,16 +31,14 @@ Texture2D::~Texture2D()
 void Texture2D::dropTexture()
 {
     // A destroyed renderer has already freed its textures.
-    if (m_pTexture && Renderer::isAlive(m_nRendererId))
-        SDL_DestroyTexture(m_pTexture);
+    if (m_pTexture && Renderer::isAlive(m_nRendererId)) SDL_DestroyTexture(m_pTexture);
     m_pTexture = nullptr;
     m_nRendererId = 0;
 }
 
 SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer, unsigned int rendererId)
 {
-    if (m_pTexture && m_nRendererId == rendererId)
-        return m_pTexture;
+    if (m_pTexture && m_nRendererId == rendererId) return m_pTexture;
     dropTexture();
     m_pTexture = SDL_CreateTextureFromSurface(renderer, m_pImage->getSurface());
     if (m_pTexture) {

@@ -16,25 +16,20 @@ TextureCache* TextureCache::getInstance()
 
 Texture2D* TextureCache::addImage(const std::string& path)
 {
-    if (path.empty())
-        return nullptr;
+    if (path.empty()) return nullptr;
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    if (Texture2D* cached = getTextureForKey(fullPath.empty() ? path : fullPath))
-        return cached;
+    if (Texture2D* cached = getTextureForKey(fullPath.empty() ? path : fullPath)) return cached;
     Image* image = Image::createWithImageFile(path);
-    if (!image)
-        return nullptr;
+    if (!image) return nullptr;
     Texture2D* texture = Texture2D::createWithImage(image);
-    if (texture)
-        store(fullPath, texture);
+    if (texture) store(fullPath, texture);
     return texture;
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key)
 {
     Texture2D* texture = Texture2D::createWithImage(image);
-    if (texture)
-        store(key, texture);
+    if (texture) store(key, texture);
     return texture;
 }
 
@@ -47,16 +42,14 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const
 void TextureCache::removeTextureForKey(const std::string& key)
 {
     auto it = m_mapTextures.find(key);
-    if (it == m_mapTextures.end())
-        return;
+    if (it == m_mapTextures.end()) return;
     it->second->release();
     m_mapTextures.erase(it);
 }
 
 void TextureCache::removeAllTextures()
 {
-    for (auto& entry : m_mapTextures)
-        entry.second->release();
+    for (auto& entry : m_mapTextures) entry.second->release();
     m_mapTextures.clear();
 }
 

@@ -11,8 +11,13 @@ char32_t next(const std::string& text, size_t& pos)
 {
     auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(pos);
-    int nExtra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-    bool bTruncated = pos + static_cast<size_t>(nExtra < 0 ? 0 : nExtra) >= text.size() && nExtra > 0;
+    int nExtra = lead < 0x80  ? 0
+        : (lead >> 5) == 0x6  ? 1
+        : (lead >> 4) == 0xE  ? 2
+        : (lead >> 3) == 0x1E ? 3
+                              : -1;
+    bool bTruncated =
+        pos + static_cast<size_t>(nExtra < 0 ? 0 : nExtra) >= text.size() && nExtra > 0;
     if (nExtra < 0 || bTruncated) {
         ++pos;
         return kReplacement;
@@ -53,37 +58,30 @@ void append(std::string& out, char32_t cp)
 std::vector<char32_t> decode(const std::string& text)
 {
     std::vector<char32_t> out;
-    for (size_t pos = 0; pos < text.size();)
-        out.push_back(next(text, pos));
+    for (size_t pos = 0; pos < text.size();) out.push_back(next(text, pos));
     return out;
 }
 
 std::string encode(const std::vector<char32_t>& codePoints)
 {
     std::string out;
-    for (char32_t cp : codePoints)
-        append(out, cp);
+    for (char32_t cp : codePoints) append(out, cp);
     return out;
 }
 
-size_t length(const std::string& text)
-{
-    return decode(text).size();
-}
+size_t length(const std::string& text) { return decode(text).size(); }
 
 std::string dropLast(const std::string& text)
 {
     std::vector<char32_t> cps = decode(text);
-    if (!cps.empty())
-        cps.pop_back();
+    if (!cps.empty()) cps.pop_back();
     return encode(cps);
 }
 
 std::string prefix(const std::string& text, size_t nCount)
 {
     std::vector<char32_t> cps = decode(text);
-    if (cps.size() > nCount)
-        cps.resize(nCount);
+    if (cps.size() > nCount) cps.resize(nCount);
     return encode(cps);
 }
 

@@ -37,40 +37,32 @@ const KeyMapping kKeys[] = {
 KeyCode keyCodeOf(SDL_Keycode eSdl)
 {
     for (const KeyMapping& mapping : kKeys)
-        if (mapping.eSdl == eSdl)
-            return mapping.eKey;
+        if (mapping.eSdl == eSdl) return mapping.eKey;
     return KeyCode::KEY_NONE;
 }
 
-EventDispatcher* dispatcher()
-{
-    return Director::getInstance()->getEventDispatcher();
-}
+EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
 } // namespace
 
-std::unique_ptr<Window> Window::create(const std::string& title, int width, int height, bool bHeadless)
+std::unique_ptr<Window> Window::create(const std::string& title, int width, int height,
+                                       bool bHeadless)
 {
     if (width <= 0 || height <= 0) {
         log(LogLevel::Error, "Window: bad size %dx%d", width, height);
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window());
-    if (!window->init(title, width, height, bHeadless))
-        return nullptr;
+    if (!window->init(title, width, height, bHeadless)) return nullptr;
     g_pCurrentWindow = window.get();
     return window;
 }
 
-Window* Window::getCurrent()
-{
-    return g_pCurrentWindow;
-}
+Window* Window::getCurrent() { return g_pCurrentWindow; }
 
 void Window::setTextInputActive(bool bActive)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (bActive)
         SDL_StartTextInput();
     else
@@ -86,8 +78,7 @@ bool Window::init(const std::string& title, int width, int height, bool bHeadles
         return false;
     }
     m_pRenderer = Renderer::createOffscreen(width, height);
-    if (!m_pRenderer)
-        return false;
+    if (!m_pRenderer) return false;
     if (bHeadless) {
         Director::getInstance()->setWinSize(Size(float(width), float(height)));
         return true;
@@ -100,10 +91,12 @@ bool Window::openDesktopWindow(const std::string& title, int width, int height)
     // Fit the design size into the usable screen area, never enlarging it.
     SDL_Rect usable{0, 0, width, height};
     SDL_GetDisplayUsableBounds(0, &usable);
-    float fScale = std::min({1.0f, float(usable.w) / float(width), float(usable.h) / float(height)});
-    int nPixelsW = std::max(1, int(float(width) * fScale)), nPixelsH = std::max(1, int(float(height) * fScale));
-    m_pWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, nPixelsW, nPixelsH,
-                                 SDL_WINDOW_RESIZABLE);
+    float fScale =
+        std::min({1.0f, float(usable.w) / float(width), float(usable.h) / float(height)});
+    int nPixelsW = std::max(1, int(float(width) * fScale)),
+        nPixelsH = std::max(1, int(float(height) * fScale));
+    m_pWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 nPixelsW, nPixelsH, SDL_WINDOW_RESIZABLE);
     if (!m_pWindow) {
         log(LogLevel::Error, "Window: cannot open a window: %s", SDL_GetError());
         return false;
@@ -113,11 +106,10 @@ bool Window::openDesktopWindow(const std::string& title, int width, int height)
     m_pPresenter = SDL_CreateRenderer(m_pWindow, -1, 0);
     if (m_pPresenter) {
         SDL_RenderSetLogicalSize(m_pPresenter, width, height);
-        m_pFrameTexture = SDL_CreateTexture(m_pPresenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
-                                            height);
+        m_pFrameTexture = SDL_CreateTexture(m_pPresenter, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STREAMING, width, height);
     }
-    if (m_pFrameTexture)
-        SDL_SetTextureScaleMode(m_pFrameTexture, SDL_ScaleModeLinear);
+    if (m_pFrameTexture) SDL_SetTextureScaleMode(m_pFrameTexture, SDL_ScaleModeLinear);
     if (!m_pFrameTexture) {
         log(LogLevel::Error, "Window: cannot show frames in the window: %s", SDL_GetError());
         return false;
@@ -129,26 +121,19 @@ bool Window::openDesktopWindow(const std::string& title, int width, int height)
 
 Window::~Window()
 {
-    if (g_pCurrentWindow == this)
-        g_pCurrentWindow = nullptr;
-    if (m_bAttached)
-        Director::getInstance()->setFrameDrawer(nullptr);
+    if (g_pCurrentWindow == this) g_pCurrentWindow = nullptr;
+    if (m_bAttached) Director::getInstance()->setFrameDrawer(nullptr);
     m_pRenderer.reset();
-    if (m_pFrameTexture)
-        SDL_DestroyTexture(m_pFrameTexture);
-    if (m_pPresenter)
-        SDL_DestroyRenderer(m_pPresenter);
-    if (m_pWindow)
-        SDL_DestroyWindow(m_pWindow);
-    if (m_nSubsystems)
-        SDL_QuitSubSystem(m_nSubsystems);
+    if (m_pFrameTexture) SDL_DestroyTexture(m_pFrameTexture);
+    if (m_pPresenter) SDL_DestroyRenderer(m_pPresenter);
+    if (m_pWindow) SDL_DestroyWindow(m_pWindow);
+    if (m_nSubsystems) SDL_QuitSubSystem(m_nSubsystems);
 }
 
 void Window::pollEvents()
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
-        handleEvent(event);
+    while (SDL_PollEvent(&event)) handleEvent(event);
 }
 
 void Window::handleEvent(const SDL_Event& event)
@@ -171,8 +156,7 @@ void Window::handleEvent(const SDL_Event& event)
         break;
     case SDL_QUIT:
         m_bQuitRequested = true;
-        if (m_fnQuit)
-            m_fnQuit();
+        if (m_fnQuit) m_fnQuit();
         break;
     default:
         break;
@@ -183,11 +167,11 @@ void Window::handleMouse(const SDL_Event& event)
 {
     if (event.type == SDL_MOUSEMOTION) {
         if (m_bTouching && (event.motion.state & SDL_BUTTON_LMASK))
-            dispatcher()->dispatchTouch(TouchPhase::Moved, toDesign(event.motion.x, event.motion.y), 0);
+            dispatcher()->dispatchTouch(TouchPhase::Moved, toDesign(event.motion.x, event.motion.y),
+                                        0);
         return;
     }
-    if (event.button.button != SDL_BUTTON_LEFT)
-        return;
+    if (event.button.button != SDL_BUTTON_LEFT) return;
     Vec2 location = toDesign(event.button.x, event.button.y);
     if (event.type == SDL_MOUSEBUTTONDOWN && !m_bTouching) {
         m_bTouching = true;
@@ -202,8 +186,7 @@ void Window::handleKey(const SDL_Event& event)
 {
     KeyCode eKey = keyCodeOf(event.key.keysym.sym);
     // Held keys repeat only where repeating makes sense (deleting text).
-    if (eKey == KeyCode::KEY_NONE || (event.key.repeat && eKey != KeyCode::KEY_BACKSPACE))
-        return;
+    if (eKey == KeyCode::KEY_NONE || (event.key.repeat && eKey != KeyCode::KEY_BACKSPACE)) return;
     dispatcher()->dispatchKey(eKey, event.type == SDL_KEYDOWN);
 }
 
@@ -212,20 +195,17 @@ void Window::handleWindowEvent(const SDL_Event& event)
     switch (event.window.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
-        if (m_bMinimized)
-            break;  // hidden while minimised (or the reverse) is one change
+        if (m_bMinimized) break; // hidden while minimised (or the reverse) is one change
         m_bMinimized = true;
         if (m_bTouching) {
             m_bTouching = false;
             dispatcher()->cancelAllTouches();
         }
-        if (m_fnMinimize)
-            m_fnMinimize();
+        if (m_fnMinimize) m_fnMinimize();
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
-        if (m_bMinimized && m_fnRestore)
-            m_fnRestore();
+        if (m_bMinimized && m_fnRestore) m_fnRestore();
         m_bMinimized = false;
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -248,8 +228,7 @@ Vec2 Window::toDesign(int nX, int nY) const
 void Window::drawFrame(Scene* scene)
 {
     m_pRenderer->drawScene(scene);
-    if (m_pPresenter)
-        showFrame();
+    if (m_pPresenter) showFrame();
 }
 
 void Window::showFrame()

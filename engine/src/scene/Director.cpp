@@ -14,30 +14,32 @@ namespace {
 
 const Size DEFAULT_WINDOW_PIXELS(1280.0f, 720.0f);
 
-}  // namespace
+} // namespace
 
-Director* Director::getInstance() {
+Director* Director::getInstance()
+{
     // Never destroyed: nodes released while statics go away at exit still reach it.
     static Director* s_pInstance = new Director();
     return s_pInstance;
 }
 
 Director::Director()
-    : m_pScheduler(new Scheduler()),
-      m_pActionManager(new ActionManager()),
-      m_pEventDispatcher(new EventDispatcher()),
-      m_windowPixels(DEFAULT_WINDOW_PIXELS) {
+    : m_pScheduler(new Scheduler()), m_pActionManager(new ActionManager()),
+      m_pEventDispatcher(new EventDispatcher()), m_windowPixels(DEFAULT_WINDOW_PIXELS)
+{
     installSystemUpdates();
 }
 
-Director::~Director() {
+Director::~Director()
+{
     reset();
     delete m_pEventDispatcher;
     delete m_pActionManager;
     delete m_pScheduler;
 }
 
-void Director::installSystemUpdates() {
+void Director::installSystemUpdates()
+{
     ActionManager* pActions = m_pActionManager;
     m_pScheduler->scheduleUpdate(pActions, Scheduler::PRIORITY_SYSTEM, false,
                                  [pActions](float dt) { pActions->update(dt); });
@@ -45,7 +47,8 @@ void Director::installSystemUpdates() {
 
 // Scenes
 
-void Director::runWithScene(Scene* pScene) {
+void Director::runWithScene(Scene* pScene)
+{
     if (pScene == nullptr) {
         log(LogLevel::Error, "Director::runWithScene: null scene ignored");
         return;
@@ -59,19 +62,14 @@ void Director::runWithScene(Scene* pScene) {
     enterTop();
 }
 
-void Director::replaceScene(Scene* pScene) {
-    queueChange(SceneChange::Replace, pScene);
-}
+void Director::replaceScene(Scene* pScene) { queueChange(SceneChange::Replace, pScene); }
 
-void Director::pushScene(Scene* pScene) {
-    queueChange(SceneChange::Push, pScene);
-}
+void Director::pushScene(Scene* pScene) { queueChange(SceneChange::Push, pScene); }
 
-void Director::popScene() {
-    queueChange(SceneChange::Pop, nullptr);
-}
+void Director::popScene() { queueChange(SceneChange::Pop, nullptr); }
 
-void Director::queueChange(SceneChange eChange, Scene* pScene) {
+void Director::queueChange(SceneChange eChange, Scene* pScene)
+{
     if (eChange != SceneChange::Pop && pScene == nullptr) {
         log(LogLevel::Error, "Director: null scene ignored");
         return;
@@ -82,7 +80,8 @@ void Director::queueChange(SceneChange eChange, Scene* pScene) {
     m_vecPending.push_back(PendingChange{eChange, pScene});
 }
 
-void Director::applyPendingChanges() {
+void Director::applyPendingChanges()
+{
     std::vector<PendingChange> vecChanges;
     vecChanges.swap(m_vecPending);
     for (const PendingChange& change : vecChanges) {
@@ -90,7 +89,8 @@ void Director::applyPendingChanges() {
     }
 }
 
-void Director::applyChange(const PendingChange& change) {
+void Director::applyChange(const PendingChange& change)
+{
     if (change.eChange == SceneChange::Pop && m_vecSceneStack.size() <= 1) {
         log(LogLevel::Warning, "Director::popScene: no scene below the running one; ignored");
         return;
@@ -105,19 +105,21 @@ void Director::applyChange(const PendingChange& change) {
         }
     }
     if (change.pScene != nullptr) {
-        m_vecSceneStack.push_back(change.pScene);  // takes the reference queueChange took
+        m_vecSceneStack.push_back(change.pScene); // takes the reference queueChange took
     }
     enterTop();
 }
 
-void Director::enterTop() {
+void Director::enterTop()
+{
     m_pRunningScene = m_vecSceneStack.empty() ? nullptr : m_vecSceneStack.back();
     if (m_pRunningScene != nullptr && !m_pRunningScene->isRunning()) {
         m_pRunningScene->onEnter();
     }
 }
 
-void Director::endScene(Scene* pScene, bool bCleanup) {
+void Director::endScene(Scene* pScene, bool bCleanup)
+{
     m_pEventDispatcher->cancelAllTouches();
     if (pScene->isRunning()) {
         pScene->onExit();
@@ -132,22 +134,23 @@ void Director::endScene(Scene* pScene, bool bCleanup) {
 
 // The frame loop
 
-void Director::setAnimationInterval(double dSeconds) {
+void Director::setAnimationInterval(double dSeconds)
+{
     if (dSeconds > 0.0) {
         m_dAnimationInterval = dSeconds;
     }
 }
 
-void Director::startAnimation() {
+void Director::startAnimation()
+{
     m_bAnimating = true;
     m_dLastFrameTime = -1.0;
 }
 
-void Director::stopAnimation() {
-    m_bAnimating = false;
-}
+void Director::stopAnimation() { m_bAnimating = false; }
 
-double Director::nextDeltaTime() {
+double Director::nextDeltaTime()
+{
     if (isStepping()) {
         return m_dStepDelta;
     }
@@ -157,7 +160,8 @@ double Director::nextDeltaTime() {
     return dDelta > 0.0 ? dDelta : 0.0;
 }
 
-void Director::mainLoop() {
+void Director::mainLoop()
+{
     if (!m_bAnimating) {
         return;
     }
@@ -172,65 +176,72 @@ void Director::mainLoop() {
     AutoreleasePool::getMain()->clear();
 }
 
-void Director::setStepping(double dDeltaTime) {
+void Director::setStepping(double dDeltaTime)
+{
     m_dStepDelta = dDeltaTime > 0.0 ? dDeltaTime : 0.0;
     m_dLastFrameTime = -1.0;
 }
 
-void Director::step(int nFrames) {
+void Director::step(int nFrames)
+{
     for (int i = 0; i < nFrames; ++i) {
         mainLoop();
     }
 }
 
-void Director::setFrameDrawer(std::function<void(Scene*)> drawer) {
+void Director::setFrameDrawer(std::function<void(Scene*)> drawer)
+{
     m_frameDrawer = std::move(drawer);
 }
 
 // Window and design resolution
 
-void Director::setWinSize(const Size& windowPixels) {
+void Director::setWinSize(const Size& windowPixels)
+{
     if (windowPixels.width > 0.0f && windowPixels.height > 0.0f) {
         m_windowPixels = windowPixels;
     }
 }
 
-void Director::setDesignResolution(float fWidth, float fHeight) {
+void Director::setDesignResolution(float fWidth, float fHeight)
+{
     m_designResolution = (fWidth > 0.0f && fHeight > 0.0f) ? Size(fWidth, fHeight) : Size::ZERO;
 }
 
-Size Director::getWinSize() const {
+Size Director::getWinSize() const
+{
     if (m_designResolution.width <= 0.0f) {
         return m_windowPixels;
     }
     return Size(m_designResolution.width, m_windowPixels.height / getContentScale());
 }
 
-Size Director::getVisibleSize() const {
-    return getWinSize();
-}
+Size Director::getVisibleSize() const { return getWinSize(); }
 
-Vec2 Director::getVisibleOrigin() const {
+Vec2 Director::getVisibleOrigin() const
+{
     // The fixed-width policy shows the whole design width and never crops.
     return Vec2::ZERO;
 }
 
-float Director::getContentScale() const {
-    return m_designResolution.width > 0.0f ? m_windowPixels.width / m_designResolution.width
-                                           : 1.0f;
+float Director::getContentScale() const
+{
+    return m_designResolution.width > 0.0f ? m_windowPixels.width / m_designResolution.width : 1.0f;
 }
 
-Vec2 Director::convertToDesign(const Vec2& windowPixel) const {
+Vec2 Director::convertToDesign(const Vec2& windowPixel) const
+{
     const float fScale = getContentScale();
     return Vec2(windowPixel.x / fScale, getWinSize().height - windowPixel.y / fScale);
 }
 
 // Reset
 
-void Director::reset() {
+void Director::reset()
+{
     for (const PendingChange& change : m_vecPending) {
         if (change.pScene != nullptr) {
-            change.pScene->release();  // never entered, so nothing to end
+            change.pScene->release(); // never entered, so nothing to end
         }
     }
     m_vecPending.clear();
@@ -259,4 +270,4 @@ void Director::reset() {
     m_designResolution = Size::ZERO;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -4,13 +4,12 @@
 
 namespace engine {
 
-Layer* Layer::create() {
-    return createAutoreleased<Layer>();
-}
+Layer* Layer::create() { return createAutoreleased<Layer>(); }
 
-bool Layer::init() {
+bool Layer::init()
+{
     setContentSize(Director::getInstance()->getWinSize());
     return Node::init();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -13,7 +13,8 @@ namespace engine {
 
 namespace {
 
-std::uint64_t nextOrderOfArrival() {
+std::uint64_t nextOrderOfArrival()
+{
     static std::uint64_t s_nNext = 0;
     return ++s_nNext;
 }
@@ -21,12 +22,14 @@ std::uint64_t nextOrderOfArrival() {
 // A retained copy of the children: enter, exit and cleanup steps may add or remove nodes.
 class ChildrenSnapshot {
 public:
-    explicit ChildrenSnapshot(const std::vector<Node*>& vecChildren) : m_vecNodes(vecChildren) {
+    explicit ChildrenSnapshot(const std::vector<Node*>& vecChildren) : m_vecNodes(vecChildren)
+    {
         for (Node* pNode : m_vecNodes) {
             pNode->retain();
         }
     }
-    ~ChildrenSnapshot() {
+    ~ChildrenSnapshot()
+    {
         for (Node* pNode : m_vecNodes) {
             pNode->release();
         }
@@ -39,27 +42,20 @@ private:
     std::vector<Node*> m_vecNodes;
 };
 
-Scheduler* scheduler() {
-    return Director::getInstance()->getScheduler();
-}
+Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 
-ActionManager* actionManager() {
-    return Director::getInstance()->getActionManager();
-}
+ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
 
-}  // namespace
+} // namespace
 
-Node* Node::create() {
-    return createAutoreleased<Node>();
-}
+Node* Node::create() { return createAutoreleased<Node>(); }
 
 Node::Node() : m_nOrderOfArrival(nextOrderOfArrival()) {}
 
-bool Node::init() {
-    return true;
-}
+bool Node::init() { return true; }
 
-Node::~Node() {
+Node::~Node()
+{
     Director* pDirector = Director::getInstance();
     pDirector->getEventDispatcher()->removeEventListenersForTarget(this);
     pDirector->getActionManager()->removeAllActionsFromTarget(this);
@@ -78,11 +74,13 @@ Node::~Node() {
 // The other forms go through the virtual addChild(child, z), so a subclass that redirects
 // children (a scroll view into its inner container) overrides that one form; to add a child
 // to itself it calls Node::addChild(child, z).
-void Node::addChild(Node* pChild) {
+void Node::addChild(Node* pChild)
+{
     addChild(pChild, pChild != nullptr ? pChild->m_nLocalZOrder : 0);
 }
 
-void Node::addChild(Node* pChild, int nLocalZOrder) {
+void Node::addChild(Node* pChild, int nLocalZOrder)
+{
     if (pChild == nullptr) {
         log(LogLevel::Error, "Node::addChild: null child ignored");
         return;
@@ -100,21 +98,24 @@ void Node::addChild(Node* pChild, int nLocalZOrder) {
     }
 }
 
-void Node::addChild(Node* pChild, int nLocalZOrder, int nTag) {
+void Node::addChild(Node* pChild, int nLocalZOrder, int nTag)
+{
     if (pChild != nullptr && pChild->m_pParent == nullptr) {
         pChild->setTag(nTag);
     }
     addChild(pChild, nLocalZOrder);
 }
 
-void Node::addChild(Node* pChild, int nLocalZOrder, const std::string& strName) {
+void Node::addChild(Node* pChild, int nLocalZOrder, const std::string& strName)
+{
     if (pChild != nullptr && pChild->m_pParent == nullptr) {
         pChild->setName(strName);
     }
     addChild(pChild, nLocalZOrder);
 }
 
-void Node::insertChild(Node* pChild, int nLocalZOrder) {
+void Node::insertChild(Node* pChild, int nLocalZOrder)
+{
     pChild->m_nLocalZOrder = nLocalZOrder;
     pChild->m_nOrderOfArrival = nextOrderOfArrival();
     // The newest arrival goes after every sibling of the same z.
@@ -123,13 +124,15 @@ void Node::insertChild(Node* pChild, int nLocalZOrder) {
     m_vecChildren.insert(it, pChild);
 }
 
-void Node::removeChild(Node* pChild, bool bCleanup) {
+void Node::removeChild(Node* pChild, bool bCleanup)
+{
     if (pChild != nullptr && pChild->m_pParent == this) {
         detachChild(pChild, bCleanup);
     }
 }
 
-void Node::detachChild(Node* pChild, bool bCleanup) {
+void Node::detachChild(Node* pChild, bool bCleanup)
+{
     if (pChild->m_bRunning) {
         pChild->onExit();
     }
@@ -146,36 +149,34 @@ void Node::detachChild(Node* pChild, bool bCleanup) {
     pChild->release();
 }
 
-void Node::removeChildByTag(int nTag, bool bCleanup) {
-    removeChild(getChildByTag(nTag), bCleanup);
-}
+void Node::removeChildByTag(int nTag, bool bCleanup) { removeChild(getChildByTag(nTag), bCleanup); }
 
-void Node::removeChildByName(const std::string& strName, bool bCleanup) {
+void Node::removeChildByName(const std::string& strName, bool bCleanup)
+{
     removeChild(getChildByName(strName), bCleanup);
 }
 
-void Node::removeFromParent() {
-    removeFromParentAndCleanup(true);
-}
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
 
-void Node::removeFromParentAndCleanup(bool bCleanup) {
+void Node::removeFromParentAndCleanup(bool bCleanup)
+{
     if (m_pParent != nullptr) {
         m_pParent->removeChild(this, bCleanup);
     }
 }
 
-void Node::removeAllChildren() {
-    removeAllChildrenWithCleanup(true);
-}
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
-void Node::removeAllChildrenWithCleanup(bool bCleanup) {
+void Node::removeAllChildrenWithCleanup(bool bCleanup)
+{
     ChildrenSnapshot snapshot(m_vecChildren);
     for (Node* pChild : snapshot.nodes()) {
         removeChild(pChild, bCleanup);
     }
 }
 
-void Node::reorderChild(Node* pChild, int nLocalZOrder) {
+void Node::reorderChild(Node* pChild, int nLocalZOrder)
+{
     auto it = std::find(m_vecChildren.begin(), m_vecChildren.end(), pChild);
     if (it == m_vecChildren.end()) {
         return;
@@ -184,7 +185,8 @@ void Node::reorderChild(Node* pChild, int nLocalZOrder) {
     insertChild(pChild, nLocalZOrder);
 }
 
-void Node::setLocalZOrder(int nLocalZOrder) {
+void Node::setLocalZOrder(int nLocalZOrder)
+{
     if (m_pParent != nullptr) {
         m_pParent->reorderChild(this, nLocalZOrder);
     } else {
@@ -192,7 +194,8 @@ void Node::setLocalZOrder(int nLocalZOrder) {
     }
 }
 
-Node* Node::getChildByTag(int nTag) const {
+Node* Node::getChildByTag(int nTag) const
+{
     for (Node* pChild : m_vecChildren) {
         if (pChild->m_nTag == nTag) {
             return pChild;
@@ -201,7 +204,8 @@ Node* Node::getChildByTag(int nTag) const {
     return nullptr;
 }
 
-Node* Node::getChildByName(const std::string& strName) const {
+Node* Node::getChildByName(const std::string& strName) const
+{
     for (Node* pChild : m_vecChildren) {
         if (pChild->m_strName == strName) {
             return pChild;
@@ -210,7 +214,8 @@ Node* Node::getChildByName(const std::string& strName) const {
     return nullptr;
 }
 
-Node* Node::findChild(const std::string& strName) const {
+Node* Node::findChild(const std::string& strName) const
+{
     if (Node* pDirect = getChildByName(strName)) {
         return pDirect;
     }
@@ -222,7 +227,8 @@ Node* Node::findChild(const std::string& strName) const {
     return nullptr;
 }
 
-Scene* Node::getScene() const {
+Scene* Node::getScene() const
+{
     const Node* pNode = this;
     while (pNode->m_pParent != nullptr) {
         pNode = pNode->m_pParent;
@@ -230,7 +236,8 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(pNode));
 }
 
-void Node::setParent(Node* pParent) {
+void Node::setParent(Node* pParent)
+{
     Node* pOldParent = m_pParent;
     m_pParent = pParent;
     updateDisplayedOpacity(parentDisplayedOpacity());
@@ -242,66 +249,59 @@ void Node::onParentChanged(Node*) {}
 
 // Geometry
 
-void Node::setPosition(const Vec2& position) {
-    m_position = position;
-}
+void Node::setPosition(const Vec2& position) { m_position = position; }
 
-void Node::setAnchorPoint(const Vec2& anchor) {
-    m_anchorPoint = anchor;
-}
+void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
 
-Vec2 Node::getAnchorPointInPoints() const {
+Vec2 Node::getAnchorPointInPoints() const
+{
     return Vec2(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
 }
 
-void Node::setContentSize(const Size& size) {
-    m_contentSize = size;
-}
+void Node::setContentSize(const Size& size) { m_contentSize = size; }
 
-void Node::setScale(float fScale) {
+void Node::setScale(float fScale)
+{
     setScaleX(fScale);
     setScaleY(fScale);
 }
 
-void Node::setScale(float fScaleX, float fScaleY) {
+void Node::setScale(float fScaleX, float fScaleY)
+{
     setScaleX(fScaleX);
     setScaleY(fScaleY);
 }
 
-void Node::setScaleX(float fScaleX) {
-    m_fScaleX = fScaleX;
-}
+void Node::setScaleX(float fScaleX) { m_fScaleX = fScaleX; }
 
-void Node::setScaleY(float fScaleY) {
-    m_fScaleY = fScaleY;
-}
+void Node::setScaleY(float fScaleY) { m_fScaleY = fScaleY; }
 
-void Node::setRotation(float fDegrees) {
-    m_fRotation = fDegrees;
-}
+void Node::setRotation(float fDegrees) { m_fRotation = fDegrees; }
 
-void Node::setVisible(bool bVisible) {
-    m_bVisible = bVisible;
-}
+void Node::setVisible(bool bVisible) { m_bVisible = bVisible; }
 
 // Opacity and colour
 
-std::uint8_t Node::parentDisplayedOpacity() const {
+std::uint8_t Node::parentDisplayedOpacity() const
+{
     return (m_pParent != nullptr && m_pParent->m_bCascadeOpacity) ? m_pParent->m_nDisplayedOpacity
                                                                   : 255;
 }
 
-Color3B Node::parentDisplayedColor() const {
+Color3B Node::parentDisplayedColor() const
+{
     return (m_pParent != nullptr && m_pParent->m_bCascadeColor) ? m_pParent->m_displayedColor
                                                                 : Color3B::WHITE;
 }
 
-void Node::setOpacity(std::uint8_t nOpacity) {
+void Node::setOpacity(std::uint8_t nOpacity)
+{
     m_nOpacity = nOpacity;
     updateDisplayedOpacity(parentDisplayedOpacity());
 }
 
-void Node::updateDisplayedOpacity(std::uint8_t nParentOpacity) {
+void Node::updateDisplayedOpacity(std::uint8_t nParentOpacity)
+{
     m_nDisplayedOpacity = static_cast<std::uint8_t>(m_nOpacity * nParentOpacity / 255);
     if (m_bCascadeOpacity) {
         for (Node* pChild : m_vecChildren) {
@@ -310,19 +310,22 @@ void Node::updateDisplayedOpacity(std::uint8_t nParentOpacity) {
     }
 }
 
-void Node::setCascadeOpacityEnabled(bool bEnabled) {
+void Node::setCascadeOpacityEnabled(bool bEnabled)
+{
     m_bCascadeOpacity = bEnabled;
     for (Node* pChild : m_vecChildren) {
         pChild->updateDisplayedOpacity(bEnabled ? m_nDisplayedOpacity : 255);
     }
 }
 
-void Node::setColor(const Color3B& color) {
+void Node::setColor(const Color3B& color)
+{
     m_color = color;
     updateDisplayedColor(parentDisplayedColor());
 }
 
-void Node::updateDisplayedColor(const Color3B& parentColor) {
+void Node::updateDisplayedColor(const Color3B& parentColor)
+{
     m_displayedColor = Color3B(static_cast<std::uint8_t>(m_color.r * parentColor.r / 255),
                                static_cast<std::uint8_t>(m_color.g * parentColor.g / 255),
                                static_cast<std::uint8_t>(m_color.b * parentColor.b / 255));
@@ -333,14 +336,16 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
     }
 }
 
-void Node::setCascadeColorEnabled(bool bEnabled) {
+void Node::setCascadeColorEnabled(bool bEnabled)
+{
     m_bCascadeColor = bEnabled;
     for (Node* pChild : m_vecChildren) {
         pChild->updateDisplayedColor(bEnabled ? m_displayedColor : Color3B::WHITE);
     }
 }
 
-void Node::setUserObject(Ref* pObject) {
+void Node::setUserObject(Ref* pObject)
+{
     if (pObject != nullptr) {
         pObject->retain();
     }
@@ -352,7 +357,8 @@ void Node::setUserObject(Ref* pObject) {
 
 // Life cycle
 
-void Node::onEnter() {
+void Node::onEnter()
+{
     m_bRunning = true;
     ChildrenSnapshot snapshot(m_vecChildren);
     for (Node* pChild : snapshot.nodes()) {
@@ -363,7 +369,8 @@ void Node::onEnter() {
     resume();
 }
 
-void Node::onExit() {
+void Node::onExit()
+{
     pause();
     m_bRunning = false;
     ChildrenSnapshot snapshot(m_vecChildren);
@@ -374,7 +381,8 @@ void Node::onExit() {
     }
 }
 
-void Node::cleanup() {
+void Node::cleanup()
+{
     stopAllActions();
     unscheduleAllCallbacks();
     ChildrenSnapshot snapshot(m_vecChildren);
@@ -383,68 +391,72 @@ void Node::cleanup() {
     }
 }
 
-void Node::pause() {
+void Node::pause()
+{
     scheduler()->pauseTarget(this);
     actionManager()->pauseTarget(this);
 }
 
-void Node::resume() {
+void Node::resume()
+{
     scheduler()->resumeTarget(this);
     actionManager()->resumeTarget(this);
 }
 
 // Timers
 
-void Node::scheduleUpdate() {
-    scheduleUpdateWithPriority(0);
-}
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
-void Node::scheduleUpdateWithPriority(int nPriority) {
+void Node::scheduleUpdateWithPriority(int nPriority)
+{
     scheduler()->scheduleUpdate(this, nPriority, !m_bRunning, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() {
-    scheduler()->unscheduleUpdate(this);
-}
+void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
 
 void Node::update(float) {}
 
 void Node::schedule(SchedulerFunc func, float fInterval, unsigned int nRepeat, float fDelay,
-                    const std::string& strKey) {
+                    const std::string& strKey)
+{
     scheduler()->schedule(std::move(func), this, fInterval, nRepeat, fDelay, !m_bRunning, strKey);
 }
 
-void Node::schedule(SchedulerFunc func, float fInterval, const std::string& strKey) {
+void Node::schedule(SchedulerFunc func, float fInterval, const std::string& strKey)
+{
     schedule(std::move(func), fInterval, Scheduler::REPEAT_FOREVER, 0.0f, strKey);
 }
 
-void Node::schedule(SchedulerFunc func, const std::string& strKey) {
+void Node::schedule(SchedulerFunc func, const std::string& strKey)
+{
     schedule(std::move(func), 0.0f, strKey);
 }
 
-void Node::scheduleOnce(SchedulerFunc func, float fDelay, const std::string& strKey) {
+void Node::scheduleOnce(SchedulerFunc func, float fDelay, const std::string& strKey)
+{
     schedule(std::move(func), 0.0f, 0, fDelay, strKey);
 }
 
-void Node::unschedule(const std::string& strKey) {
-    scheduler()->unschedule(strKey, this);
-}
+void Node::unschedule(const std::string& strKey) { scheduler()->unschedule(strKey, this); }
 
-void Node::unscheduleAllCallbacks() {
+void Node::unscheduleAllCallbacks()
+{
     const bool bPaused = scheduler()->isTargetPaused(this);
     scheduler()->unscheduleAllForTarget(this);
     if (bPaused) {
-        scheduler()->pauseTarget(this);  // a node off screen stays paused
+        scheduler()->pauseTarget(this); // a node off screen stays paused
     }
 }
 
-bool Node::isScheduled(const std::string& strKey) const {
+bool Node::isScheduled(const std::string& strKey) const
+{
     return scheduler()->isScheduled(strKey, this);
 }
 
 // Actions
 
-Action* Node::runAction(Action* pAction) {
+Action* Node::runAction(Action* pAction)
+{
     if (pAction == nullptr) {
         log(LogLevel::Error, "Node::runAction: null action ignored");
         return nullptr;
@@ -453,11 +465,10 @@ Action* Node::runAction(Action* pAction) {
     return pAction;
 }
 
-void Node::stopAction(Action* pAction) {
-    actionManager()->removeAction(pAction);
-}
+void Node::stopAction(Action* pAction) { actionManager()->removeAction(pAction); }
 
-void Node::stopAllActions() {
+void Node::stopAllActions()
+{
     ActionManager* pManager = actionManager();
     const bool bPaused = pManager->isTargetPaused(this);
     pManager->removeAllActionsFromTarget(this);
@@ -466,21 +477,19 @@ void Node::stopAllActions() {
     }
 }
 
-void Node::stopActionByTag(int nTag) {
-    actionManager()->removeActionByTag(nTag, this);
-}
+void Node::stopActionByTag(int nTag) { actionManager()->removeActionByTag(nTag, this); }
 
-Action* Node::getActionByTag(int nTag) const {
-    return actionManager()->getActionByTag(nTag, this);
-}
+Action* Node::getActionByTag(int nTag) const { return actionManager()->getActionByTag(nTag, this); }
 
-std::size_t Node::getNumberOfRunningActions() const {
+std::size_t Node::getNumberOfRunningActions() const
+{
     return actionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
 // Drawing
 
-void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform)
+{
     if (!m_bVisible) {
         return;
     }
@@ -497,4 +506,4 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
 
 void Node::draw(Renderer&, const AffineTransform&) {}
 
-}  // namespace engine
+} // namespace engine

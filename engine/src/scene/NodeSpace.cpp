@@ -3,7 +3,8 @@
 
 namespace engine {
 
-AffineTransform Node::getNodeToParentTransform() const {
+AffineTransform Node::getNodeToParentTransform() const
+{
     const Vec2 anchor = getAnchorPointInPoints();
     return AffineTransform::translation(m_position.x, m_position.y)
         .concat(AffineTransform::rotationClockwise(m_fRotation))
@@ -11,11 +12,13 @@ AffineTransform Node::getNodeToParentTransform() const {
         .concat(AffineTransform::translation(-anchor.x, -anchor.y));
 }
 
-AffineTransform Node::getParentToNodeTransform() const {
+AffineTransform Node::getParentToNodeTransform() const
+{
     return getNodeToParentTransform().inverse();
 }
 
-AffineTransform Node::getNodeToWorldTransform() const {
+AffineTransform Node::getNodeToWorldTransform() const
+{
     AffineTransform transform = getNodeToParentTransform();
     for (const Node* pNode = m_pParent; pNode != nullptr; pNode = pNode->getParent()) {
         transform = pNode->getNodeToParentTransform().concat(transform);
@@ -23,28 +26,34 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return transform;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const {
+AffineTransform Node::getWorldToNodeTransform() const
+{
     return getNodeToWorldTransform().inverse();
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
+{
     return getWorldToNodeTransform().apply(worldPoint);
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
+{
     return getNodeToWorldTransform().apply(nodePoint);
 }
 
-Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
+{
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 
-Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const
+{
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
 }
 
-Rect Node::getBoundingBox() const {
+Rect Node::getBoundingBox() const
+{
     return getNodeToParentTransform().apply(Rect(Vec2::ZERO, m_contentSize));
 }
 
-}  // namespace engine
+} // namespace engine

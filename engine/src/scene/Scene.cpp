@@ -4,15 +4,14 @@
 
 namespace engine {
 
-Scene* Scene::create() {
-    return createAutoreleased<Scene>();
-}
+Scene* Scene::create() { return createAutoreleased<Scene>(); }
 
-bool Scene::init() {
+bool Scene::init()
+{
     Director* pDirector = Director::getInstance();
     setContentSize(pDirector->getWinSize());
     setPosition(pDirector->getVisibleOrigin());
     return Node::init();
 }
 
-}  // namespace engine
+} // namespace engine

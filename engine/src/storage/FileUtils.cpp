@@ -19,24 +19,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string withSlash(std::string strPath) {
+std::string withSlash(std::string strPath)
+{
     if (!strPath.empty() && strPath.back() != '/') {
         strPath += '/';
     }
     return strPath;
 }
 
-bool isRegularFile(const std::string& strPath) {
+bool isRegularFile(const std::string& strPath)
+{
     std::error_code error;
     return fs::is_regular_file(strPath, error);
 }
 
-std::string envOrEmpty(const char* pszName) {
+std::string envOrEmpty(const char* pszName)
+{
     const char* pszValue = std::getenv(pszName);
     return pszValue != nullptr ? std::string(pszValue) : std::string();
 }
 
-bool writeAll(int nFd, const std::string& strData) {
+bool writeAll(int nFd, const std::string& strData)
+{
     std::size_t nDone = 0;
     while (nDone < strData.size()) {
         const ssize_t nWritten = ::write(nFd, strData.data() + nDone, strData.size() - nDone);
@@ -51,16 +55,18 @@ bool writeAll(int nFd, const std::string& strData) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-FileUtils* FileUtils::getInstance() {
+FileUtils* FileUtils::getInstance()
+{
     static FileUtils s_instance;
     return &s_instance;
 }
 
 FileUtils::FileUtils() : m_vecSearchPaths(defaultSearchPaths()) {}
 
-std::vector<std::string> FileUtils::defaultSearchPaths() {
+std::vector<std::string> FileUtils::defaultSearchPaths()
+{
     std::vector<std::string> vecPaths;
     std::error_code error;
     for (const char* pszDir : {TESSALY_CONTENT_DIR, TESSALY_GENERATED_CONTENT_DIR}) {
@@ -72,21 +78,23 @@ std::vector<std::string> FileUtils::defaultSearchPaths() {
         // An installed build: <prefix>/bin/tessaly finds <prefix>/share/tessaly/content.
         const fs::path exe = fs::read_symlink("/proc/self/exe", error);
         if (!error) {
-            vecPaths.push_back(withSlash((exe.parent_path().parent_path() / "share" / "tessaly" /
-                                          "content").string()));
+            vecPaths.push_back(withSlash(
+                (exe.parent_path().parent_path() / "share" / "tessaly" / "content").string()));
         }
     }
     return vecPaths;
 }
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& vecPaths) {
+void FileUtils::setSearchPaths(const std::vector<std::string>& vecPaths)
+{
     m_vecSearchPaths.clear();
     for (const std::string& strPath : vecPaths) {
         addSearchPath(strPath);
     }
 }
 
-void FileUtils::addSearchPath(const std::string& strPath, bool bFront) {
+void FileUtils::addSearchPath(const std::string& strPath, bool bFront)
+{
     if (strPath.empty()) {
         return;
     }
@@ -98,11 +106,10 @@ void FileUtils::addSearchPath(const std::string& strPath, bool bFront) {
     }
 }
 
-void FileUtils::resetSearchPaths() {
-    m_vecSearchPaths = defaultSearchPaths();
-}
+void FileUtils::resetSearchPaths() { m_vecSearchPaths = defaultSearchPaths(); }
 
-std::string FileUtils::fullPathForFilename(const std::string& strFilename) const {
+std::string FileUtils::fullPathForFilename(const std::string& strFilename) const
+{
     if (strFilename.empty()) {
         return std::string();
     }
@@ -118,23 +125,27 @@ std::string FileUtils::fullPathForFilename(const std::string& strFilename) const
     return std::string();
 }
 
-bool FileUtils::isFileExist(const std::string& strFilename) const {
+bool FileUtils::isFileExist(const std::string& strFilename) const
+{
     return !fullPathForFilename(strFilename).empty();
 }
 
-bool FileUtils::isDirectoryExist(const std::string& strPath) const {
+bool FileUtils::isDirectoryExist(const std::string& strPath) const
+{
     std::error_code error;
     return fs::is_directory(strPath, error);
 }
 
-bool FileUtils::readFile(const std::string& strFilename, std::string& strOut) const {
+bool FileUtils::readFile(const std::string& strFilename, std::string& strOut) const
+{
     const std::string strPath = fullPathForFilename(strFilename);
     if (strPath.empty()) {
         return false;
     }
     std::ifstream stream(strPath, std::ios::binary);
     if (!stream) {
-        log(LogLevel::Error, "FileUtils: cannot open %s: %s", strPath.c_str(), std::strerror(errno));
+        log(LogLevel::Error, "FileUtils: cannot open %s: %s", strPath.c_str(),
+            std::strerror(errno));
         return false;
     }
     std::ostringstream contents;
@@ -147,7 +158,8 @@ bool FileUtils::readFile(const std::string& strFilename, std::string& strOut) co
     return true;
 }
 
-std::string FileUtils::getStringFromFile(const std::string& strFilename) const {
+std::string FileUtils::getStringFromFile(const std::string& strFilename) const
+{
     std::string strContents;
     if (!readFile(strFilename, strContents)) {
         log(LogLevel::Warning, "FileUtils: file not found: %s", strFilename.c_str());
@@ -155,13 +167,15 @@ std::string FileUtils::getStringFromFile(const std::string& strFilename) const {
     return strContents;
 }
 
-std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& strFilename) const {
+std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& strFilename) const
+{
     const std::string strContents = getStringFromFile(strFilename);
     return std::vector<std::uint8_t>(strContents.begin(), strContents.end());
 }
 
 bool FileUtils::writeStringToFile(const std::string& strData, const std::string& strFullPath,
-                                  unsigned int nMode) const {
+                                  unsigned int nMode) const
+{
     const std::string strTemp = strFullPath + ".tmp";
     const int nFd = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                            static_cast<mode_t>(nMode));
@@ -172,7 +186,7 @@ bool FileUtils::writeStringToFile(const std::string& strData, const std::string&
     }
     // fchmod: an older temporary file may have been left with other permissions.
     bool bOk = ::fchmod(nFd, static_cast<mode_t>(nMode)) == 0 && writeAll(nFd, strData) &&
-               ::fsync(nFd) == 0;
+        ::fsync(nFd) == 0;
     bOk = (::close(nFd) == 0) && bOk;
     if (bOk && ::rename(strTemp.c_str(), strFullPath.c_str()) == 0) {
         return true;
@@ -183,18 +197,20 @@ bool FileUtils::writeStringToFile(const std::string& strData, const std::string&
     return false;
 }
 
-bool FileUtils::removeFile(const std::string& strFullPath) const {
+bool FileUtils::removeFile(const std::string& strFullPath) const
+{
     std::error_code error;
     return fs::remove(strFullPath, error);
 }
 
-std::string FileUtils::defaultWritablePath() {
+std::string FileUtils::defaultWritablePath()
+{
     const std::string strOverride = envOrEmpty("TESSALY_WRITABLE_DIR");
     if (!strOverride.empty()) {
         return strOverride;
     }
     const std::string strXdg = envOrEmpty("XDG_DATA_HOME");
-    if (!strXdg.empty() && strXdg.front() == '/') {  // relative values are invalid there
+    if (!strXdg.empty() && strXdg.front() == '/') { // relative values are invalid there
         return strXdg + "/tessaly";
     }
     const std::string strHome = envOrEmpty("HOME");
@@ -204,25 +220,23 @@ std::string FileUtils::defaultWritablePath() {
     return (fs::temp_directory_path() / "tessaly").string();
 }
 
-std::string FileUtils::getWritablePath() const {
+std::string FileUtils::getWritablePath() const
+{
     const std::string strPath =
         withSlash(m_strWritablePath.empty() ? defaultWritablePath() : m_strWritablePath);
     if (!isDirectoryExist(strPath) && createDirectory(strPath)) {
         std::error_code error;
-        fs::permissions(strPath, fs::perms::owner_all, error);  // it holds login tokens
+        fs::permissions(strPath, fs::perms::owner_all, error); // it holds login tokens
     }
     return strPath;
 }
 
-void FileUtils::setWritablePath(const std::string& strPath) {
-    m_strWritablePath = strPath;
-}
+void FileUtils::setWritablePath(const std::string& strPath) { m_strWritablePath = strPath; }
 
-void FileUtils::resetWritablePath() {
-    m_strWritablePath.clear();
-}
+void FileUtils::resetWritablePath() { m_strWritablePath.clear(); }
 
-bool FileUtils::createDirectory(const std::string& strPath) const {
+bool FileUtils::createDirectory(const std::string& strPath) const
+{
     std::error_code error;
     if (fs::is_directory(strPath, error)) {
         return true;
@@ -236,4 +250,4 @@ bool FileUtils::createDirectory(const std::string& strPath) const {
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -4,9 +4,10 @@
 
 namespace engine {
 
-double steadyClockSeconds() {
+double steadyClockSeconds()
+{
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return std::chrono::duration<double>(now).count();
 }
 
-}  // namespace engine
+} // namespace engine

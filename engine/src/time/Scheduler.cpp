@@ -10,7 +10,7 @@ namespace {
 // 4.99999 s still fire a 5 s timer in the frame that reaches 5 s.
 constexpr double TIME_EPSILON = 1e-4;
 
-}  // namespace
+} // namespace
 
 struct Scheduler::UpdateEntry {
     const void* pTarget;
@@ -40,7 +40,8 @@ Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() = default;
 
-void Scheduler::countTarget(const void* pTarget, int nDelta) {
+void Scheduler::countTarget(const void* pTarget, int nDelta)
+{
     int& nCount = m_mapEntryCount[pTarget];
     nCount += nDelta;
     if (nCount <= 0) {
@@ -48,19 +49,19 @@ void Scheduler::countTarget(const void* pTarget, int nDelta) {
     }
 }
 
-bool Scheduler::isPausedInternal(const void* pTarget) const {
+bool Scheduler::isPausedInternal(const void* pTarget) const
+{
     return !m_setPaused.empty() && m_setPaused.count(pTarget) != 0;
 }
 
-void Scheduler::scheduleUpdate(const void* pTarget, int nPriority, bool bPaused,
-                               SchedulerFunc func) {
+void Scheduler::scheduleUpdate(const void* pTarget, int nPriority, bool bPaused, SchedulerFunc func)
+{
     unscheduleUpdate(pTarget);
     auto pEntry = std::make_shared<UpdateEntry>(UpdateEntry{pTarget, nPriority, std::move(func)});
     pEntry->bFresh = m_bUpdating;
-    auto it = std::upper_bound(m_vecUpdates.begin(), m_vecUpdates.end(), nPriority,
-                               [](int n, const std::shared_ptr<UpdateEntry>& p) {
-                                   return n < p->nPriority;
-                               });
+    auto it = std::upper_bound(
+        m_vecUpdates.begin(), m_vecUpdates.end(), nPriority,
+        [](int n, const std::shared_ptr<UpdateEntry>& p) { return n < p->nPriority; });
     m_vecUpdates.insert(it, std::move(pEntry));
     countTarget(pTarget, 1);
     if (bPaused) {
@@ -68,7 +69,8 @@ void Scheduler::scheduleUpdate(const void* pTarget, int nPriority, bool bPaused,
     }
 }
 
-void Scheduler::unscheduleUpdate(const void* pTarget) {
+void Scheduler::unscheduleUpdate(const void* pTarget)
+{
     if (m_mapEntryCount.count(pTarget) == 0) {
         return;
     }
@@ -82,7 +84,8 @@ void Scheduler::unscheduleUpdate(const void* pTarget) {
     purgeDeadEntries();
 }
 
-bool Scheduler::isUpdateScheduled(const void* pTarget) const {
+bool Scheduler::isUpdateScheduled(const void* pTarget) const
+{
     return std::any_of(m_vecUpdates.begin(), m_vecUpdates.end(), [&](const auto& pEntry) {
         return pEntry->pTarget == pTarget && !pEntry->bDead;
     });
@@ -90,11 +93,12 @@ bool Scheduler::isUpdateScheduled(const void* pTarget) const {
 
 void Scheduler::schedule(SchedulerFunc func, const void* pTarget, float fInterval,
                          unsigned int nRepeat, float fDelay, bool bPaused,
-                         const std::string& strKey) {
+                         const std::string& strKey)
+{
     unschedule(strKey, pTarget);
-    auto pEntry = std::make_shared<TimerEntry>(TimerEntry{
-        pTarget, strKey, std::move(func), std::max(0.0, static_cast<double>(fInterval)),
-        std::max(0.0, static_cast<double>(fDelay)), nRepeat});
+    auto pEntry = std::make_shared<TimerEntry>(
+        TimerEntry{pTarget, strKey, std::move(func), std::max(0.0, static_cast<double>(fInterval)),
+                   std::max(0.0, static_cast<double>(fDelay)), nRepeat});
     pEntry->bFresh = m_bUpdating;
     m_vecTimers.push_back(std::move(pEntry));
     countTarget(pTarget, 1);
@@ -104,17 +108,20 @@ void Scheduler::schedule(SchedulerFunc func, const void* pTarget, float fInterva
 }
 
 void Scheduler::schedule(SchedulerFunc func, const void* pTarget, float fInterval, bool bPaused,
-                         const std::string& strKey) {
+                         const std::string& strKey)
+{
     schedule(std::move(func), pTarget, fInterval, REPEAT_FOREVER, 0.0f, bPaused, strKey);
 }
 
 void Scheduler::scheduleOnce(SchedulerFunc func, const void* pTarget, float fDelay,
-                             const std::string& strKey) {
+                             const std::string& strKey)
+{
     schedule(std::move(func), pTarget, 0.0f, 0, fDelay, false, strKey);
 }
 
 std::shared_ptr<Scheduler::TimerEntry> Scheduler::findTimer(const std::string& strKey,
-                                                            const void* pTarget) const {
+                                                            const void* pTarget) const
+{
     if (m_mapEntryCount.count(pTarget) == 0) {
         return nullptr;
     }
@@ -126,7 +133,8 @@ std::shared_ptr<Scheduler::TimerEntry> Scheduler::findTimer(const std::string& s
     return nullptr;
 }
 
-void Scheduler::unschedule(const std::string& strKey, const void* pTarget) {
+void Scheduler::unschedule(const std::string& strKey, const void* pTarget)
+{
     if (auto pEntry = findTimer(strKey, pTarget)) {
         pEntry->bDead = true;
         m_bHasDeadEntries = true;
@@ -135,11 +143,13 @@ void Scheduler::unschedule(const std::string& strKey, const void* pTarget) {
     }
 }
 
-bool Scheduler::isScheduled(const std::string& strKey, const void* pTarget) const {
+bool Scheduler::isScheduled(const std::string& strKey, const void* pTarget) const
+{
     return findTimer(strKey, pTarget) != nullptr;
 }
 
-void Scheduler::unscheduleAllForTarget(const void* pTarget) {
+void Scheduler::unscheduleAllForTarget(const void* pTarget)
+{
     if (m_mapEntryCount.count(pTarget) != 0) {
         for (auto& pEntry : m_vecTimers) {
             if (pEntry->pTarget == pTarget) {
@@ -158,7 +168,8 @@ void Scheduler::unscheduleAllForTarget(const void* pTarget) {
     m_setPaused.erase(pTarget);
 }
 
-void Scheduler::unscheduleAll() {
+void Scheduler::unscheduleAll()
+{
     for (auto& pEntry : m_vecTimers) {
         pEntry->bDead = true;
     }
@@ -178,37 +189,30 @@ void Scheduler::unscheduleAll() {
     purgeDeadEntries();
 }
 
-void Scheduler::pauseTarget(const void* pTarget) {
-    m_setPaused.insert(pTarget);
-}
+void Scheduler::pauseTarget(const void* pTarget) { m_setPaused.insert(pTarget); }
 
-void Scheduler::resumeTarget(const void* pTarget) {
-    m_setPaused.erase(pTarget);
-}
+void Scheduler::resumeTarget(const void* pTarget) { m_setPaused.erase(pTarget); }
 
-bool Scheduler::isTargetPaused(const void* pTarget) const {
-    return isPausedInternal(pTarget);
-}
+bool Scheduler::isTargetPaused(const void* pTarget) const { return isPausedInternal(pTarget); }
 
-void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
+void Scheduler::performFunctionInMainThread(std::function<void()> fn)
+{
     std::lock_guard<std::mutex> lock(m_mutexQueued);
     m_vecQueued.push_back(std::move(fn));
 }
 
-void Scheduler::discardQueuedFunctions() {
+void Scheduler::discardQueuedFunctions()
+{
     std::lock_guard<std::mutex> lock(m_mutexQueued);
     m_vecQueued.clear();
 }
 
-void Scheduler::setTimeScale(float fScale) {
-    m_fTimeScale = fScale;
-}
+void Scheduler::setTimeScale(float fScale) { m_fTimeScale = fScale; }
 
-float Scheduler::getTimeScale() const {
-    return m_fTimeScale;
-}
+float Scheduler::getTimeScale() const { return m_fTimeScale; }
 
-void Scheduler::update(float dt) {
+void Scheduler::update(float dt)
+{
     const double dScaled = static_cast<double>(dt) * m_fTimeScale;
     m_bUpdating = true;
     runQueuedFunctions();
@@ -224,7 +228,8 @@ void Scheduler::update(float dt) {
     purgeDeadEntries();
 }
 
-void Scheduler::runQueuedFunctions() {
+void Scheduler::runQueuedFunctions()
+{
     std::vector<std::function<void()>> vecRun;
     {
         std::lock_guard<std::mutex> lock(m_mutexQueued);
@@ -235,7 +240,8 @@ void Scheduler::runQueuedFunctions() {
     }
 }
 
-void Scheduler::runUpdates(double dt) {
+void Scheduler::runUpdates(double dt)
+{
     // Indexing, not iterators: a tick may schedule more entries.
     for (std::size_t i = 0; i < m_vecUpdates.size(); ++i) {
         std::shared_ptr<UpdateEntry> pEntry = m_vecUpdates[i];
@@ -246,7 +252,8 @@ void Scheduler::runUpdates(double dt) {
     }
 }
 
-void Scheduler::runTimers(double dt) {
+void Scheduler::runTimers(double dt)
+{
     for (std::size_t i = 0; i < m_vecTimers.size(); ++i) {
         std::shared_ptr<TimerEntry> pTimer = m_vecTimers[i];
         if (pTimer->bDead || pTimer->bFresh || isPausedInternal(pTimer->pTarget)) {
@@ -272,7 +279,8 @@ void Scheduler::runTimers(double dt) {
     }
 }
 
-void Scheduler::purgeDeadEntries() {
+void Scheduler::purgeDeadEntries()
+{
     if (m_bUpdating || !m_bHasDeadEntries) {
         return;
     }
@@ -281,4 +289,4 @@ void Scheduler::purgeDeadEntries() {
     m_bHasDeadEntries = false;
 }
 
-}  // namespace engine
+} // namespace engine

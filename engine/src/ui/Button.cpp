@@ -12,17 +12,13 @@ constexpr float kTitleSize = 24.0f;
 
 } // namespace
 
-Button* Button::create()
-{
-    return createAutoreleased<Button>();
-}
+Button* Button::create() { return createAutoreleased<Button>(); }
 
-Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                       TextureResType eType)
+Button* Button::create(const std::string& normal, const std::string& pressed,
+                       const std::string& disabled, TextureResType eType)
 {
     Button* button = create();
-    if (!button)
-        return nullptr;
+    if (!button) return nullptr;
     button->loadTextureNormal(normal, eType);
     button->loadTexturePressed(pressed, eType);
     button->loadTextureDisabled(disabled, eType);
@@ -31,23 +27,20 @@ Button* Button::create(const std::string& normal, const std::string& pressed, co
 
 bool Button::init()
 {
-    if (!Widget::init())
-        return false;
+    if (!Widget::init()) return false;
     setTouchEnabled(true);
     return true;
 }
 
 Button::~Button()
 {
-    if (m_pTitle)
-        m_pTitle->release();
+    if (m_pTitle) m_pTitle->release();
 }
 
 void Button::loadTextureNormal(const std::string& name, TextureResType eType)
 {
     m_normal.load(name, eType, getName());
-    if (!m_normal.isEmpty())
-        setContentSize(m_normal.getSize());
+    if (!m_normal.isEmpty()) setContentSize(m_normal.getSize());
     placeTitle();
 }
 
@@ -65,8 +58,7 @@ void Button::setTitleText(const std::string& text)
 {
     if (!m_pTitle) {
         m_pTitle = Label::createWithSystemFont(text, kTitleFont, kTitleSize);
-        if (!m_pTitle)
-            return;
+        if (!m_pTitle) return;
         m_pTitle->retain();
     }
     m_pTitle->setString(text);
@@ -80,26 +72,20 @@ std::string Button::getTitleText() const
 
 void Button::setTitleFontName(const std::string& font)
 {
-    if (!m_pTitle)
-        setTitleText("");
-    if (m_pTitle)
-        m_pTitle->setSystemFontName(font);
+    if (!m_pTitle) setTitleText("");
+    if (m_pTitle) m_pTitle->setSystemFontName(font);
 }
 
 void Button::setTitleFontSize(float fSize)
 {
-    if (!m_pTitle)
-        setTitleText("");
-    if (m_pTitle)
-        m_pTitle->setSystemFontSize(fSize);
+    if (!m_pTitle) setTitleText("");
+    if (m_pTitle) m_pTitle->setSystemFontSize(fSize);
 }
 
 void Button::setTitleColor(const Color3B& color)
 {
-    if (!m_pTitle)
-        setTitleText("");
-    if (m_pTitle)
-        m_pTitle->setTextColor(Color4B(color, 255));
+    if (!m_pTitle) setTitleText("");
+    if (m_pTitle) m_pTitle->setTextColor(Color4B(color, 255));
 }
 
 void Button::placeTitle()
@@ -110,10 +96,8 @@ void Button::placeTitle()
 
 const WidgetImage& Button::currentImage() const
 {
-    if (!isEnabled() && !m_disabled.isEmpty())
-        return m_disabled;
-    if (isHighlighted() && !m_pressed.isEmpty())
-        return m_pressed;
+    if (!isEnabled() && !m_disabled.isEmpty()) return m_disabled;
+    if (isHighlighted() && !m_pressed.isEmpty()) return m_pressed;
     return m_normal;
 }
 
@@ -132,11 +116,12 @@ void Button::draw(Renderer& renderer, const AffineTransform& worldTransform)
 {
     // A disabled picture is the disabled look; without one the normal picture is dimmed.
     bool bOwnDisabledLook = !isEnabled() && !m_disabled.isEmpty();
-    Color4B color = bOwnDisabledLook ? Color4B(getDisplayedColor(), getDisplayedOpacity()) : drawColor();
+    Color4B color =
+        bOwnDisabledLook ? Color4B(getDisplayedColor(), getDisplayedOpacity()) : drawColor();
     bool bDarken = isHighlighted() && m_pressed.isEmpty();
     if (bDarken)
-        color = Color4B(std::uint8_t(color.r * 4 / 5), std::uint8_t(color.g * 4 / 5), std::uint8_t(color.b * 4 / 5),
-                        color.a);
+        color = Color4B(std::uint8_t(color.r * 4 / 5), std::uint8_t(color.g * 4 / 5),
+                        std::uint8_t(color.b * 4 / 5), color.a);
     currentImage().draw(renderer, worldTransform, Rect(Vec2::ZERO, getContentSize()), color);
 }
 

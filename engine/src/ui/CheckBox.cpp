@@ -2,16 +2,13 @@
 
 namespace engine::ui {
 
-CheckBox* CheckBox::create()
-{
-    return createAutoreleased<CheckBox>();
-}
+CheckBox* CheckBox::create() { return createAutoreleased<CheckBox>(); }
 
-CheckBox* CheckBox::create(const std::string& background, const std::string& cross, TextureResType eType)
+CheckBox* CheckBox::create(const std::string& background, const std::string& cross,
+                           TextureResType eType)
 {
     CheckBox* box = create();
-    if (!box)
-        return nullptr;
+    if (!box) return nullptr;
     box->loadTextureBackGround(background, eType);
     box->loadTextureFrontCross(cross, eType);
     return box;
@@ -19,8 +16,7 @@ CheckBox* CheckBox::create(const std::string& background, const std::string& cro
 
 bool CheckBox::init()
 {
-    if (!Widget::init())
-        return false;
+    if (!Widget::init()) return false;
     setTouchEnabled(true);
     return true;
 }
@@ -28,8 +24,7 @@ bool CheckBox::init()
 void CheckBox::loadTextureBackGround(const std::string& name, TextureResType eType)
 {
     m_background.load(name, eType, getName());
-    if (!m_background.isEmpty())
-        setContentSize(m_background.getSize());
+    if (!m_background.isEmpty()) setContentSize(m_background.getSize());
 }
 
 void CheckBox::loadTextureBackGroundSelected(const std::string& name, TextureResType eType)
@@ -55,8 +50,7 @@ void CheckBox::loadTextureFrontCrossDisabled(const std::string& name, TextureRes
 void CheckBox::onReleasedInside()
 {
     m_bSelected = !m_bSelected;
-    if (m_fnEvent)
-        m_fnEvent(this, m_bSelected ? EventType::SELECTED : EventType::UNSELECTED);
+    if (m_fnEvent) m_fnEvent(this, m_bSelected ? EventType::SELECTED : EventType::UNSELECTED);
 }
 
 void CheckBox::draw(Renderer& renderer, const AffineTransform& worldTransform)
@@ -70,8 +64,7 @@ void CheckBox::draw(Renderer& renderer, const AffineTransform& worldTransform)
     else if ((m_bSelected || isHighlighted()) && !m_backgroundSelected.isEmpty())
         box = &m_backgroundSelected;
     box->draw(renderer, worldTransform, area, color);
-    if (!m_bSelected)
-        return;
+    if (!m_bSelected) return;
     const WidgetImage& cross = bDisabled && !m_crossDisabled.isEmpty() ? m_crossDisabled : m_cross;
     cross.draw(renderer, worldTransform, area, color);
 }

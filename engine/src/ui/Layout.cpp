@@ -4,15 +4,11 @@
 
 namespace engine::ui {
 
-Layout* Layout::create()
-{
-    return createAutoreleased<Layout>();
-}
+Layout* Layout::create() { return createAutoreleased<Layout>(); }
 
 bool Layout::init()
 {
-    if (!Widget::init())
-        return false;
+    if (!Widget::init()) return false;
     setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     return true;
 }
@@ -38,7 +34,8 @@ void Layout::draw(Renderer& renderer, const AffineTransform& worldTransform)
 {
     Rect area(Vec2::ZERO, getContentSize());
     if (m_eColorType == BackGroundColorType::SOLID) {
-        Color4B color(m_backgroundColor, std::uint8_t(m_nBackgroundOpacity * getDisplayedOpacity() / 255));
+        Color4B color(m_backgroundColor,
+                      std::uint8_t(m_nBackgroundOpacity * getDisplayedOpacity() / 255));
         renderer.drawSolidRect(area, worldTransform, color);
     }
     m_backgroundImage.draw(renderer, worldTransform, area, drawColor());

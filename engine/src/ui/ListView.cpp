@@ -6,26 +6,18 @@
 
 namespace engine::ui {
 
-ListView* ListView::create()
-{
-    return createAutoreleased<ListView>();
-}
+ListView* ListView::create() { return createAutoreleased<ListView>(); }
 
 ListView::~ListView()
 {
-    for (Widget* item : m_vecItems)
-        item->release();
+    for (Widget* item : m_vecItems) item->release();
 }
 
-void ListView::pushBackCustomItem(Widget* item)
-{
-    insertCustomItem(item, int(m_vecItems.size()));
-}
+void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, int(m_vecItems.size())); }
 
 void ListView::insertCustomItem(Widget* item, int nIndex)
 {
-    if (!item || getIndex(item) >= 0)
-        return;
+    if (!item || getIndex(item) >= 0) return;
     nIndex = std::clamp(nIndex, 0, int(m_vecItems.size()));
     // Held here as well as by the container, so an item removed behind the list's back
     // never leaves a dangling entry.
@@ -38,26 +30,19 @@ void ListView::insertCustomItem(Widget* item, int nIndex)
 void ListView::removeItem(int nIndex)
 {
     Widget* item = getItem(nIndex);
-    if (!item)
-        return;
+    if (!item) return;
     m_vecItems.erase(m_vecItems.begin() + nIndex);
-    if (item->getParent() == getInnerContainer())
-        item->removeFromParent();
+    if (item->getParent() == getInnerContainer()) item->removeFromParent();
     item->release();
-    if (m_nCurSelectedIndex >= int(m_vecItems.size()))
-        m_nCurSelectedIndex = -1;
+    if (m_nCurSelectedIndex >= int(m_vecItems.size())) m_nCurSelectedIndex = -1;
     doLayout();
 }
 
-void ListView::removeLastItem()
-{
-    removeItem(int(m_vecItems.size()) - 1);
-}
+void ListView::removeLastItem() { removeItem(int(m_vecItems.size()) - 1); }
 
 void ListView::removeAllItems()
 {
-    while (!m_vecItems.empty())
-        removeLastItem();
+    while (!m_vecItems.empty()) removeLastItem();
     m_nCurSelectedIndex = -1;
 }
 
@@ -86,16 +71,15 @@ void ListView::setContentSize(const Size& size)
 
 void ListView::doLayout()
 {
-    if (!getInnerContainer())
-        return;
+    if (!getInnerContainer()) return;
     float fTotal = 0.0f;
-    for (Widget* item : m_vecItems)
-        fTotal += item->getContentSize().height * item->getScaleY();
+    for (Widget* item : m_vecItems) fTotal += item->getContentSize().height * item->getScaleY();
     fTotal += m_vecItems.empty() ? 0.0f : m_fItemsMargin * float(m_vecItems.size() - 1);
     setInnerContainerSize(Size(getContentSize().width, fTotal));
     float fTop = getInnerContainerSize().height;
     for (Widget* item : m_vecItems) {
-        Size size(item->getContentSize().width * item->getScaleX(), item->getContentSize().height * item->getScaleY());
+        Size size(item->getContentSize().width * item->getScaleX(),
+                  item->getContentSize().height * item->getScaleY());
         const Vec2& anchor = item->getAnchorPoint();
         item->setPosition(anchor.x * size.width, fTop - size.height + anchor.y * size.height);
         fTop -= size.height + m_fItemsMargin;
@@ -105,8 +89,7 @@ void ListView::doLayout()
 int ListView::itemIndexHolding(Node* node) const
 {
     for (; node && node != this; node = node->getParent())
-        if (node->getParent() == getInnerContainer())
-            return getIndex(dynamic_cast<Widget*>(node));
+        if (node->getParent() == getInnerContainer()) return getIndex(dynamic_cast<Widget*>(node));
     return -1;
 }
 
@@ -114,7 +97,8 @@ int ListView::itemIndexAt(const Vec2& worldPoint) const
 {
     for (size_t i = 0; i < m_vecItems.size(); ++i) {
         Widget* item = m_vecItems[i];
-        if (Rect(Vec2::ZERO, item->getContentSize()).containsPoint(item->convertToNodeSpace(worldPoint)))
+        if (Rect(Vec2::ZERO, item->getContentSize())
+                .containsPoint(item->convertToNodeSpace(worldPoint)))
             return int(i);
     }
     return -1;
@@ -122,17 +106,14 @@ int ListView::itemIndexAt(const Vec2& worldPoint) const
 
 void ListView::select(int nIndex, EventType eType)
 {
-    if (nIndex < 0)
-        return;
+    if (nIndex < 0) return;
     m_nCurSelectedIndex = nIndex;
-    if (m_fnEvent)
-        m_fnEvent(this, eType);
+    if (m_fnEvent) m_fnEvent(this, eType);
 }
 
 bool ListView::onTouchBegan(Touch* touch, Event* event)
 {
-    if (!ScrollView::onTouchBegan(touch, event))
-        return false;
+    if (!ScrollView::onTouchBegan(touch, event)) return false;
     select(itemIndexAt(touch->getLocation()), EventType::ON_SELECTED_ITEM_START);
     return true;
 }
@@ -142,8 +123,7 @@ void ListView::onTouchEnded(Touch* touch, Event* event)
     bool bTapped = !hasDragged();
     retain();
     ScrollView::onTouchEnded(touch, event);
-    if (bTapped)
-        select(itemIndexAt(touch->getLocation()), EventType::ON_SELECTED_ITEM_END);
+    if (bTapped) select(itemIndexAt(touch->getLocation()), EventType::ON_SELECTED_ITEM_END);
     release();
 }
 

@@ -15,28 +15,20 @@ const char* kGlideKey = "ScrollView.glide";
 
 } // namespace
 
-ScrollView* ScrollView::create()
-{
-    return createAutoreleased<ScrollView>();
-}
+ScrollView* ScrollView::create() { return createAutoreleased<ScrollView>(); }
 
 bool ScrollView::init()
 {
-    if (!Layout::init())
-        return false;
+    if (!Layout::init()) return false;
     m_pInner = Layout::create();
-    if (!m_pInner)
-        return false;
+    if (!m_pInner) return false;
     Node::addChild(m_pInner, 0);
     setClippingEnabled(true);
     setTouchEnabled(true);
     return true;
 }
 
-void ScrollView::addChild(Node* child)
-{
-    m_pInner->addChild(child);
-}
+void ScrollView::addChild(Node* child) { m_pInner->addChild(child); }
 
 void ScrollView::addChild(Node* child, int nLocalZOrder)
 {
@@ -69,8 +61,7 @@ void ScrollView::removeAllChildrenWithCleanup(bool bCleanup)
 void ScrollView::setContentSize(const Size& size)
 {
     Layout::setContentSize(size);
-    if (!m_pInner)
-        return;
+    if (!m_pInner) return;
     setInnerContainerSize(m_pInner->getContentSize());
 }
 
@@ -78,31 +69,28 @@ void ScrollView::setInnerContainerSize(const Size& size)
 {
     const Size& view = getContentSize();
     float fOldTop = m_pInner->getPositionY() + m_pInner->getContentSize().height;
-    m_pInner->setContentSize(Size(std::max(size.width, view.width), std::max(size.height, view.height)));
+    m_pInner->setContentSize(
+        Size(std::max(size.width, view.width), std::max(size.height, view.height)));
     // Keep the top edge where it was, so the first rows stay in view.
-    m_pInner->setPosition(clampOffset(Vec2(m_pInner->getPositionX(), fOldTop - m_pInner->getContentSize().height)));
+    m_pInner->setPosition(
+        clampOffset(Vec2(m_pInner->getPositionX(), fOldTop - m_pInner->getContentSize().height)));
 }
 
-const Size& ScrollView::getInnerContainerSize() const
-{
-    return m_pInner->getContentSize();
-}
+const Size& ScrollView::getInnerContainerSize() const { return m_pInner->getContentSize(); }
 
 void ScrollView::setInnerContainerPosition(const Vec2& position)
 {
     m_pInner->setPosition(position);
 }
 
-const Vec2& ScrollView::getInnerContainerPosition() const
-{
-    return m_pInner->getPosition();
-}
+const Vec2& ScrollView::getInnerContainerPosition() const { return m_pInner->getPosition(); }
 
 Vec2 ScrollView::minOffset() const
 {
     const Size& view = getContentSize();
     const Size& inner = m_pInner->getContentSize();
-    return Vec2(std::min(0.0f, view.width - inner.width), std::min(0.0f, view.height - inner.height));
+    return Vec2(std::min(0.0f, view.width - inner.width),
+                std::min(0.0f, view.height - inner.height));
 }
 
 Vec2 ScrollView::clampOffset(const Vec2& offset) const
@@ -166,8 +154,7 @@ void ScrollView::stepGlide(float dt)
     float t = std::min(1.0f, m_fGlideElapsed / m_fGlideTime);
     float eased = m_bGlideAttenuated ? 1.0f - (1.0f - t) * (1.0f - t) : t;
     m_pInner->setPosition(m_glideFrom.lerp(m_glideTo, eased));
-    if (t >= 1.0f)
-        unschedule(kGlideKey);
+    if (t >= 1.0f) unschedule(kGlideKey);
 }
 
 void ScrollView::beginTouch(const Vec2& location)
@@ -193,14 +180,12 @@ void ScrollView::dragBy(const Vec2& delta)
 void ScrollView::endTouch()
 {
     Vec2 clamped = clampOffset(m_pInner->getPosition());
-    if (clamped != m_pInner->getPosition())
-        glideTo(clamped, kBounceBackSeconds, true);
+    if (clamped != m_pInner->getPosition()) glideTo(clamped, kBounceBackSeconds, true);
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event)
 {
-    if (!Layout::onTouchBegan(touch, event))
-        return false;
+    if (!Layout::onTouchBegan(touch, event)) return false;
     beginTouch(touch->getLocation());
     return true;
 }
@@ -210,8 +195,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event* event)
     Layout::onTouchMoved(touch, event);
     if (!m_bDragging && touch->getLocation().distance(m_touchStart) > kDragThreshold)
         m_bDragging = true;
-    if (m_bDragging)
-        dragBy(touch->getDelta());
+    if (m_bDragging) dragBy(touch->getDelta());
 }
 
 void ScrollView::onTouchEnded(Touch* touch, Event* event)
@@ -239,8 +223,7 @@ void ScrollView::interceptTouchEvent(TouchEventType eType, Widget* sender, Touch
             m_bDragging = true;
             sender->releaseTouchToParent();
         }
-        if (m_bDragging)
-            dragBy(touch->getDelta());
+        if (m_bDragging) dragBy(touch->getDelta());
         break;
     case TouchEventType::ENDED:
     case TouchEventType::CANCELED:

@@ -8,15 +8,11 @@
 
 namespace engine::ui {
 
-Slider* Slider::create()
-{
-    return createAutoreleased<Slider>();
-}
+Slider* Slider::create() { return createAutoreleased<Slider>(); }
 
 bool Slider::init()
 {
-    if (!Widget::init())
-        return false;
+    if (!Widget::init()) return false;
     setTouchEnabled(true);
     return true;
 }
@@ -24,8 +20,7 @@ bool Slider::init()
 void Slider::loadBarTexture(const std::string& name, TextureResType eType)
 {
     m_bar.load(name, eType, getName());
-    if (!m_bar.isEmpty())
-        setContentSize(m_bar.getSize());
+    if (!m_bar.isEmpty()) setContentSize(m_bar.getSize());
 }
 
 void Slider::loadProgressBarTexture(const std::string& name, TextureResType eType)
@@ -48,15 +43,11 @@ void Slider::loadSlidBallTextureDisabled(const std::string& name, TextureResType
     m_ballDisabled.load(name, eType, getName());
 }
 
-void Slider::setPercent(int nPercent)
-{
-    m_nPercent = std::clamp(nPercent, 0, 100);
-}
+void Slider::setPercent(int nPercent) { m_nPercent = std::clamp(nPercent, 0, 100); }
 
 bool Slider::hitTest(const Vec2& worldPoint) const
 {
-    if (Widget::hitTest(worldPoint))
-        return true;
+    if (Widget::hitTest(worldPoint)) return true;
     Vec2 local = convertToNodeSpace(worldPoint);
     Size ball = m_ballNormal.getSize();
     Rect reach(-ball.width / 2.0f, std::min(0.0f, (getContentSize().height - ball.height) / 2.0f),
@@ -67,26 +58,22 @@ bool Slider::hitTest(const Vec2& worldPoint) const
 void Slider::slideTo(const Vec2& worldPoint)
 {
     float fWidth = getContentSize().width;
-    if (fWidth <= 0)
-        return;
+    if (fWidth <= 0) return;
     float x = convertToNodeSpace(worldPoint).x;
     int nPercent = std::clamp(int(std::lround(x / fWidth * 100.0f)), 0, 100);
-    if (nPercent == m_nPercent)
-        return;
+    if (nPercent == m_nPercent) return;
     m_nPercent = nPercent;
     report(EventType::ON_PERCENTAGE_CHANGED);
 }
 
 void Slider::report(EventType eType)
 {
-    if (m_fnEvent)
-        m_fnEvent(this, eType);
+    if (m_fnEvent) m_fnEvent(this, eType);
 }
 
 bool Slider::onTouchBegan(Touch* touch, Event* event)
 {
-    if (!Widget::onTouchBegan(touch, event))
-        return false;
+    if (!Widget::onTouchBegan(touch, event)) return false;
     report(EventType::ON_SLIDEBALL_DOWN);
     slideTo(touch->getLocation());
     return true;
@@ -130,8 +117,8 @@ void Slider::draw(Renderer& renderer, const AffineTransform& worldTransform)
     else if (isHighlighted() && !m_ballPressed.isEmpty())
         ball = &m_ballPressed;
     Size ballSize = ball->getSize();
-    Rect ballArea(fFilled - ballSize.width / 2.0f, (size.height - ballSize.height) / 2.0f, ballSize.width,
-                  ballSize.height);
+    Rect ballArea(fFilled - ballSize.width / 2.0f, (size.height - ballSize.height) / 2.0f,
+                  ballSize.width, ballSize.height);
     ball->draw(renderer, worldTransform, ballArea, color);
 }
 

@@ -2,16 +2,12 @@
 
 namespace engine::ui {
 
-Text* Text::create()
-{
-    return createAutoreleased<Text>();
-}
+Text* Text::create() { return createAutoreleased<Text>(); }
 
 Text* Text::create(const std::string& text, const std::string& font, float fSize)
 {
     Text* widget = create();
-    if (!widget)
-        return nullptr;
+    if (!widget) return nullptr;
     widget->m_pLabel->setSystemFontName(font);
     widget->m_pLabel->setSystemFontSize(fSize);
     widget->setString(text);
@@ -20,11 +16,9 @@ Text* Text::create(const std::string& text, const std::string& font, float fSize
 
 bool Text::init()
 {
-    if (!Widget::init())
-        return false;
+    if (!Widget::init()) return false;
     m_pLabel = Label::createWithSystemFont("", "Arial", 20.0f);
-    if (!m_pLabel)
-        return false;
+    if (!m_pLabel) return false;
     m_pLabel->retain();
     m_pLabel->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     return true;
@@ -32,14 +26,10 @@ bool Text::init()
 
 Text::~Text()
 {
-    if (m_pLabel)
-        m_pLabel->release();
+    if (m_pLabel) m_pLabel->release();
 }
 
-void Text::fitToLabel()
-{
-    setContentSize(m_pLabel->getContentSize());
-}
+void Text::fitToLabel() { setContentSize(m_pLabel->getContentSize()); }
 
 void Text::setString(const std::string& text)
 {
@@ -47,10 +37,7 @@ void Text::setString(const std::string& text)
     fitToLabel();
 }
 
-const std::string& Text::getString() const
-{
-    return m_pLabel->getString();
-}
+const std::string& Text::getString() const { return m_pLabel->getString(); }
 
 void Text::setFontName(const std::string& font)
 {
@@ -58,10 +45,7 @@ void Text::setFontName(const std::string& font)
     fitToLabel();
 }
 
-const std::string& Text::getFontName() const
-{
-    return m_pLabel->getSystemFontName();
-}
+const std::string& Text::getFontName() const { return m_pLabel->getSystemFontName(); }
 
 void Text::setFontSize(float fSize)
 {
@@ -69,20 +53,11 @@ void Text::setFontSize(float fSize)
     fitToLabel();
 }
 
-float Text::getFontSize() const
-{
-    return m_pLabel->getSystemFontSize();
-}
+float Text::getFontSize() const { return m_pLabel->getSystemFontSize(); }
 
-void Text::setTextColor(const Color4B& color)
-{
-    m_pLabel->setTextColor(color);
-}
+void Text::setTextColor(const Color4B& color) { m_pLabel->setTextColor(color); }
 
-const Color4B& Text::getTextColor() const
-{
-    return m_pLabel->getTextColor();
-}
+const Color4B& Text::getTextColor() const { return m_pLabel->getTextColor(); }
 
 void Text::setTextHorizontalAlignment(TextHAlignment eAlign)
 {

@@ -4,13 +4,10 @@
 
 namespace engine::ui {
 
-TextAtlas* TextAtlas::create()
-{
-    return createAutoreleased<TextAtlas>();
-}
+TextAtlas* TextAtlas::create() { return createAutoreleased<TextAtlas>(); }
 
-TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int nItemWidth,
-                             int nItemHeight, const std::string& startCharMap)
+TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile,
+                             int nItemWidth, int nItemHeight, const std::string& startCharMap)
 {
     TextAtlas* atlas = create();
     if (atlas && !atlas->setProperty(text, charMapFile, nItemWidth, nItemHeight, startCharMap))
@@ -20,8 +17,7 @@ TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMap
 
 TextAtlas::~TextAtlas()
 {
-    if (m_pAtlas)
-        m_pAtlas->release();
+    if (m_pAtlas) m_pAtlas->release();
 }
 
 bool TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int nItemWidth,
@@ -30,11 +26,9 @@ bool TextAtlas::setProperty(const std::string& text, const std::string& charMapF
     m_strText = text;
     int nStart = startCharMap.empty() ? 0 : static_cast<unsigned char>(startCharMap[0]);
     LabelAtlas* atlas = LabelAtlas::create(text, charMapFile, nItemWidth, nItemHeight, nStart);
-    if (!atlas)
-        return false;
+    if (!atlas) return false;
     atlas->retain();
-    if (m_pAtlas)
-        m_pAtlas->release();
+    if (m_pAtlas) m_pAtlas->release();
     m_pAtlas = atlas;
     setContentSize(m_pAtlas->getContentSize());
     return true;
@@ -43,22 +37,19 @@ bool TextAtlas::setProperty(const std::string& text, const std::string& charMapF
 void TextAtlas::setString(const std::string& text)
 {
     m_strText = text;
-    if (!m_pAtlas)
-        return;
+    if (!m_pAtlas) return;
     m_pAtlas->setString(text);
     setContentSize(m_pAtlas->getContentSize());
 }
 
 void TextAtlas::setCharacterOrder(const std::string& order)
 {
-    if (m_pAtlas)
-        m_pAtlas->setCharacterOrder(order);
+    if (m_pAtlas) m_pAtlas->setCharacterOrder(order);
 }
 
 void TextAtlas::draw(Renderer& renderer, const AffineTransform& worldTransform)
 {
-    if (!m_pAtlas)
-        return;
+    if (!m_pAtlas) return;
     m_pAtlas->setColor(getDisplayedColor());
     m_pAtlas->setOpacity(getDisplayedOpacity());
     m_pAtlas->draw(renderer, worldTransform);

@@ -13,23 +13,16 @@ namespace engine::ui {
 
 namespace {
 
-EventDispatcher* dispatcher()
-{
-    return Director::getInstance()->getEventDispatcher();
-}
+EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
 } // namespace
 
-TextField* TextField::create()
-{
-    return createAutoreleased<TextField>();
-}
+TextField* TextField::create() { return createAutoreleased<TextField>(); }
 
 TextField* TextField::create(const std::string& placeholder, const std::string& font, float fSize)
 {
     TextField* field = create();
-    if (!field)
-        return nullptr;
+    if (!field) return nullptr;
     field->m_pLabel->setSystemFontName(font);
     field->m_pLabel->setSystemFontSize(fSize);
     field->setPlaceHolder(placeholder);
@@ -38,22 +31,19 @@ TextField* TextField::create(const std::string& placeholder, const std::string& 
 
 bool TextField::init()
 {
-    if (!Widget::init())
-        return false;
+    if (!Widget::init()) return false;
     m_pLabel = Label::createWithSystemFont("", "Arial", 20.0f);
     m_pTextListener = EventListenerTextInput::create();
     m_pKeyListener = EventListenerKeyboard::create();
     m_pOutsideListener = EventListenerTouchOneByOne::create();
-    if (!m_pLabel || !m_pTextListener || !m_pKeyListener || !m_pOutsideListener)
-        return false;
+    if (!m_pLabel || !m_pTextListener || !m_pKeyListener || !m_pOutsideListener) return false;
     m_pLabel->retain();
     m_pTextListener->retain();
     m_pKeyListener->retain();
     m_pOutsideListener->retain();
     // Sees every touch first while attached and never claims it: a touch elsewhere ends editing.
     m_pOutsideListener->onTouchBegan = [this](Touch* touch, Event*) {
-        if (!hitTest(touch->getLocation()))
-            detachWithIME();
+        if (!hitTest(touch->getLocation())) detachWithIME();
         return false;
     };
     m_pLabel->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
@@ -66,14 +56,10 @@ bool TextField::init()
 TextField::~TextField()
 {
     detachWithIME();
-    if (m_pLabel)
-        m_pLabel->release();
-    if (m_pTextListener)
-        m_pTextListener->release();
-    if (m_pKeyListener)
-        m_pKeyListener->release();
-    if (m_pOutsideListener)
-        m_pOutsideListener->release();
+    if (m_pLabel) m_pLabel->release();
+    if (m_pTextListener) m_pTextListener->release();
+    if (m_pKeyListener) m_pKeyListener->release();
+    if (m_pOutsideListener) m_pOutsideListener->release();
 }
 
 void TextField::onExit()
@@ -131,12 +117,10 @@ void TextField::refreshLabel()
     if (!m_bPassword)
         shown = m_strText;
     else
-        for (size_t i = 0, n = utf8::length(m_strText); i < n; ++i)
-            shown += "\xE2\x80\xA2";
+        for (size_t i = 0, n = utf8::length(m_strText); i < n; ++i) shown += "\xE2\x80\xA2";
     m_pLabel->setString(bEmpty ? m_strPlaceHolder : shown);
     m_pLabel->setTextColor(bEmpty ? m_placeHolderColor : m_textColor);
-    if (!m_bFixedSize)
-        Node::setContentSize(m_pLabel->getContentSize());
+    if (!m_bFixedSize) Node::setContentSize(m_pLabel->getContentSize());
 }
 
 void TextField::setContentSize(const Size& size)
@@ -145,15 +129,11 @@ void TextField::setContentSize(const Size& size)
     Node::setContentSize(size);
 }
 
-void TextField::onReleasedInside()
-{
-    attachWithIME();
-}
+void TextField::onReleasedInside() { attachWithIME(); }
 
 void TextField::attachWithIME()
 {
-    if (m_bAttached)
-        return;
+    if (m_bAttached) return;
     m_bAttached = true;
     dispatcher()->addEventListenerWithFixedPriority(m_pTextListener, 1);
     dispatcher()->addEventListenerWithFixedPriority(m_pKeyListener, 1);
@@ -165,8 +145,7 @@ void TextField::attachWithIME()
 
 void TextField::detachWithIME()
 {
-    if (!m_bAttached)
-        return;
+    if (!m_bAttached) return;
     m_bAttached = false;
     dispatcher()->clearTextInputFocus(m_pTextListener);
     dispatcher()->removeEventListener(m_pTextListener);
@@ -181,8 +160,7 @@ void TextField::insertText(const std::string& text)
     std::string joined = m_strText + text;
     if (m_bMaxLengthEnabled && utf8::length(joined) > size_t(std::max(0, m_nMaxLength)))
         joined = utf8::prefix(joined, size_t(std::max(0, m_nMaxLength)));
-    if (joined == m_strText)
-        return;
+    if (joined == m_strText) return;
     m_strText = joined;
     refreshLabel();
     report(EventType::INSERT_TEXT);
@@ -201,8 +179,7 @@ void TextField::onKey(KeyCode eKey)
 
 void TextField::report(EventType eType)
 {
-    if (m_fnEvent)
-        m_fnEvent(this, eType);
+    if (m_fnEvent) m_fnEvent(this, eType);
 }
 
 void TextField::draw(Renderer& renderer, const AffineTransform& worldTransform)

@@ -7,40 +7,41 @@
 
 namespace engine::ui {
 
-Widget* Widget::create()
-{
-    return createAutoreleased<Widget>();
-}
+Widget* Widget::create() { return createAutoreleased<Widget>(); }
 
 bool Widget::init()
 {
-    if (!Node::init())
-        return false;
+    if (!Node::init()) return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     m_pTouchListener = EventListenerTouchOneByOne::create();
-    if (!m_pTouchListener)
-        return false;
+    if (!m_pTouchListener) return false;
     m_pTouchListener->retain();
     m_pTouchListener->setSwallowTouches(m_bSwallowTouches);
-    m_pTouchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    m_pTouchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    m_pTouchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    m_pTouchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    m_pTouchListener->onTouchBegan = [this](Touch* touch, Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    m_pTouchListener->onTouchMoved = [this](Touch* touch, Event* event) {
+        onTouchMoved(touch, event);
+    };
+    m_pTouchListener->onTouchEnded = [this](Touch* touch, Event* event) {
+        onTouchEnded(touch, event);
+    };
+    m_pTouchListener->onTouchCancelled = [this](Touch* touch, Event* event) {
+        onTouchCancelled(touch, event);
+    };
     return true;
 }
 
 Widget::~Widget()
 {
     unregisterTouchListener();
-    if (m_pTouchListener)
-        m_pTouchListener->release();
+    if (m_pTouchListener) m_pTouchListener->release();
 }
 
 void Widget::onEnter()
 {
     Node::onEnter();
-    if (m_bTouchEnabled)
-        registerTouchListener();
+    if (m_bTouchEnabled) registerTouchListener();
 }
 
 void Widget::onExit()
@@ -53,7 +54,8 @@ void Widget::onExit()
 void Widget::registerTouchListener()
 {
     if (m_pTouchListener && !m_pTouchListener->isRegistered())
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener, this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            m_pTouchListener, this);
 }
 
 void Widget::unregisterTouchListener()
@@ -64,8 +66,7 @@ void Widget::unregisterTouchListener()
 
 void Widget::setTouchEnabled(bool bEnabled)
 {
-    if (bEnabled == m_bTouchEnabled)
-        return;
+    if (bEnabled == m_bTouchEnabled) return;
     m_bTouchEnabled = bEnabled;
     if (bEnabled && isRunning())
         registerTouchListener();
@@ -89,8 +90,7 @@ void Widget::setBright(bool bBright)
 
 void Widget::setHighlighted(bool bHighlighted)
 {
-    if (bHighlighted == m_bHighlighted)
-        return;
+    if (bHighlighted == m_bHighlighted) return;
     m_bHighlighted = bHighlighted;
     onPressStateChanged();
 }
@@ -98,8 +98,7 @@ void Widget::setHighlighted(bool bHighlighted)
 void Widget::setSwallowTouches(bool bSwallow)
 {
     m_bSwallowTouches = bSwallow;
-    if (m_pTouchListener)
-        m_pTouchListener->setSwallowTouches(bSwallow);
+    if (m_pTouchListener) m_pTouchListener->setSwallowTouches(bSwallow);
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const
@@ -113,8 +112,9 @@ bool Widget::isInsideClippingAncestors(const Vec2& worldPoint) const
 {
     for (Node* node = getParent(); node; node = node->getParent()) {
         auto* widget = dynamic_cast<Widget*>(node);
-        if (widget && widget->clipsChildren()
-            && !Rect(Vec2::ZERO, widget->getContentSize()).containsPoint(widget->convertToNodeSpace(worldPoint)))
+        if (widget && widget->clipsChildren() &&
+            !Rect(Vec2::ZERO, widget->getContentSize())
+                 .containsPoint(widget->convertToNodeSpace(worldPoint)))
             return false;
     }
     return true;
@@ -130,14 +130,14 @@ Color4B Widget::drawColor() const
 {
     Color3B c = getDisplayedColor();
     if (!m_bBright)
-        c = Color3B(std::uint8_t(c.r * 3 / 5), std::uint8_t(c.g * 3 / 5), std::uint8_t(c.b * 3 / 5));
+        c = Color3B(std::uint8_t(c.r * 3 / 5), std::uint8_t(c.g * 3 / 5),
+                    std::uint8_t(c.b * 3 / 5));
     return Color4B(c, getDisplayedOpacity());
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event*)
 {
-    if (!m_bEnabled || !m_bTouchEnabled || !hitTest(touch->getLocation()))
-        return false;
+    if (!m_bEnabled || !m_bTouchEnabled || !hitTest(touch->getLocation())) return false;
     m_bReleasedToParent = false;
     m_touchBeganPosition = touch->getLocation();
     setHighlighted(true);
@@ -163,10 +163,8 @@ void Widget::onTouchEnded(Touch* touch, Event*)
     // Retained: a handler may remove this widget from its parent.
     retain();
     fire(bInside ? TouchEventType::ENDED : TouchEventType::CANCELED);
-    if (bInside && m_fnClick)
-        m_fnClick(this);
-    if (bInside)
-        onReleasedInside();
+    if (bInside && m_fnClick) m_fnClick(this);
+    if (bInside) onReleasedInside();
     release();
 }
 
@@ -179,8 +177,7 @@ void Widget::onTouchCancelled(Touch* touch, Event*)
 
 void Widget::fire(TouchEventType eType)
 {
-    if (m_fnTouch)
-        m_fnTouch(this, eType);
+    if (m_fnTouch) m_fnTouch(this, eType);
 }
 
 void Widget::propagate(TouchEventType eType, Touch* touch)
@@ -190,8 +187,6 @@ void Widget::propagate(TouchEventType eType, Touch* touch)
             widget->interceptTouchEvent(eType, this, touch);
 }
 
-void Widget::interceptTouchEvent(TouchEventType, Widget*, Touch*)
-{
-}
+void Widget::interceptTouchEvent(TouchEventType, Widget*, Touch*) {}
 
 } // namespace engine::ui

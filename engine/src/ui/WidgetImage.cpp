@@ -9,15 +9,11 @@
 
 namespace engine::ui {
 
-WidgetImage::~WidgetImage()
-{
-    clear();
-}
+WidgetImage::~WidgetImage() { clear(); }
 
 void WidgetImage::clear()
 {
-    if (m_pFrame)
-        m_pFrame->release();
+    if (m_pFrame) m_pFrame->release();
     m_pFrame = nullptr;
     m_strName.clear();
 }
@@ -25,13 +21,13 @@ void WidgetImage::clear()
 bool WidgetImage::load(const std::string& name, TextureResType eType, const std::string& widgetName)
 {
     clear();
-    if (name.empty())
-        return true;
+    if (name.empty()) return true;
     SpriteFrame* frame = nullptr;
     if (eType == TextureResType::PLIST) {
         frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     } else if (Texture2D* texture = TextureCache::getInstance()->addImage(name)) {
-        frame = SpriteFrame::createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()));
+        frame =
+            SpriteFrame::createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()));
     }
     if (!frame) {
         log(LogLevel::Error, "ui: widget \"%s\": %s %s not found", widgetName.c_str(),
@@ -44,25 +40,21 @@ bool WidgetImage::load(const std::string& name, TextureResType eType, const std:
     return true;
 }
 
-Size WidgetImage::getSize() const
-{
-    return m_pFrame ? m_pFrame->getOriginalSize() : Size::ZERO;
-}
+Size WidgetImage::getSize() const { return m_pFrame ? m_pFrame->getOriginalSize() : Size::ZERO; }
 
 void WidgetImage::draw(Renderer& renderer, const AffineTransform& transform, const Rect& area,
                        const Color4B& color) const
 {
-    if (!m_pFrame)
-        return;
+    if (!m_pFrame) return;
     const Size& original = m_pFrame->getOriginalSize();
-    if (original.width <= 0 || original.height <= 0)
-        return;
+    if (original.width <= 0 || original.height <= 0) return;
     // Stretch the frame's untrimmed box over the area; the trimmed part keeps its place.
     Rect trimmed = m_pFrame->getTrimmedQuad();
     float sx = area.size.width / original.width, sy = area.size.height / original.height;
-    Rect quad(area.origin.x + trimmed.origin.x * sx, area.origin.y + trimmed.origin.y * sy, trimmed.size.width * sx,
-              trimmed.size.height * sy);
-    renderer.drawTexture(m_pFrame->getDrawTexture(), m_pFrame->getDrawRegion(), quad, transform, color);
+    Rect quad(area.origin.x + trimmed.origin.x * sx, area.origin.y + trimmed.origin.y * sy,
+              trimmed.size.width * sx, trimmed.size.height * sy);
+    renderer.drawTexture(m_pFrame->getDrawTexture(), m_pFrame->getDrawRegion(), quad, transform,
+                         color);
 }
 
 } // namespace engine::ui

@@ -19,14 +19,12 @@ struct Tag {
 
 std::string lower(std::string strText)
 {
-    std::transform(strText.begin(), strText.end(), strText.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(strText.begin(), strText.end(), strText.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return strText;
 }
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 bool isNameChar(char c)
 {
@@ -37,8 +35,9 @@ bool isNameChar(char c)
 const std::set<std::string>& blockTags()
 {
     static const std::set<std::string> s_setTags = {
-        "p", "div", "section", "article", "header", "footer", "main", "nav", "blockquote", "table", "tr",
-        "ul", "ol", "dl", "dt", "dd", "pre", "hr", "body", "html", "center", "form", "figure", "caption"};
+        "p",          "div",   "section", "article", "header", "footer", "main",   "nav",
+        "blockquote", "table", "tr",      "ul",      "ol",     "dl",     "dt",     "dd",
+        "pre",        "hr",    "body",    "html",    "center", "form",   "figure", "caption"};
     return s_setTags;
 }
 
@@ -54,13 +53,15 @@ int headingLevel(const std::string& strName)
 // Walks the markup once, collecting text into blocks.
 class HtmlPageBuilder {
 public:
-    explicit HtmlPageBuilder(const std::string& strHtml) : m_strHtml(strHtml), m_strLower(lower(strHtml)) {}
+    explicit HtmlPageBuilder(const std::string& strHtml)
+        : m_strHtml(strHtml), m_strLower(lower(strHtml))
+    {
+    }
 
     HtmlPage build()
     {
         while (m_nPos < m_strHtml.size()) {
-            if (m_strHtml[m_nPos] != '<' || !readMarkup())
-                readText();
+            if (m_strHtml[m_nPos] != '<' || !readMarkup()) readText();
         }
         flush();
         return std::move(m_page);
@@ -69,13 +70,12 @@ public:
 private:
     bool readMarkup()
     {
-        if (m_strHtml.compare(m_nPos, 4, "<!--") == 0)
-            return skipPast("-->", m_nPos + 4);
-        if (m_nPos + 1 < m_strHtml.size() && (m_strHtml[m_nPos + 1] == '!' || m_strHtml[m_nPos + 1] == '?'))
+        if (m_strHtml.compare(m_nPos, 4, "<!--") == 0) return skipPast("-->", m_nPos + 4);
+        if (m_nPos + 1 < m_strHtml.size() &&
+            (m_strHtml[m_nPos + 1] == '!' || m_strHtml[m_nPos + 1] == '?'))
             return skipPast(">", m_nPos + 2);
         Tag tag;
-        if (!readTag(tag))
-            return false;
+        if (!readTag(tag)) return false;
         onTag(tag);
         return true;
     }
@@ -95,8 +95,7 @@ private:
             ++nPos;
         }
         size_t nNameStart = nPos;
-        while (nPos < m_strHtml.size() && isNameChar(m_strHtml[nPos]))
-            ++nPos;
+        while (nPos < m_strHtml.size() && isNameChar(m_strHtml[nPos])) ++nPos;
         if (nPos == nNameStart || !std::isalpha(static_cast<unsigned char>(m_strHtml[nNameStart])))
             return false; // a lone '<' is text
         tag.strName = lower(m_strHtml.substr(nNameStart, nPos - nNameStart));
@@ -112,7 +111,8 @@ private:
                 continue;
             }
             size_t nNameStart = nPos;
-            while (nPos < m_strHtml.size() && !isSpace(m_strHtml[nPos]) && m_strHtml[nPos] != '=' && m_strHtml[nPos] != '>')
+            while (nPos < m_strHtml.size() && !isSpace(m_strHtml[nPos]) && m_strHtml[nPos] != '=' &&
+                   m_strHtml[nPos] != '>')
                 ++nPos;
             std::string strName = lower(m_strHtml.substr(nNameStart, nPos - nNameStart));
             std::string strValue;
@@ -127,8 +127,7 @@ private:
     {
         if (nPos < m_strHtml.size() && (m_strHtml[nPos] == '"' || m_strHtml[nPos] == '\'')) {
             size_t nEnd = m_strHtml.find(m_strHtml[nPos], nPos + 1);
-            if (nEnd == std::string::npos)
-                nEnd = m_strHtml.size();
+            if (nEnd == std::string::npos) nEnd = m_strHtml.size();
             strValue = m_strHtml.substr(nPos + 1, nEnd - nPos - 1);
             return std::min(nEnd + 1, m_strHtml.size());
         }
@@ -142,12 +141,10 @@ private:
     void readText()
     {
         size_t nEnd = m_strHtml.find('<', m_nPos + 1);
-        if (nEnd == std::string::npos)
-            nEnd = m_strHtml.size();
+        if (nEnd == std::string::npos) nEnd = m_strHtml.size();
         std::string strText = decodeEntities(m_strHtml.substr(m_nPos, nEnd - m_nPos));
         m_nPos = nEnd;
-        for (char c : strText)
-            addChar(c);
+        for (char c : strText) addChar(c);
     }
 
     void onTag(const Tag& tag)
@@ -165,8 +162,7 @@ private:
             }
         } else if (strName == "li") {
             flush();
-            if (!tag.bClosing)
-                m_block.eKind = HtmlBlock::Kind::ListItem;
+            if (!tag.bClosing) m_block.eKind = HtmlBlock::Kind::ListItem;
         } else if (blockTags().count(strName)) {
             flush();
         } else if (strName == "br") {
@@ -187,18 +183,15 @@ private:
         }
         m_nPos = nEnd;
         Tag closing;
-        if (!readTag(closing))
-            ++m_nPos;
+        if (!readTag(closing)) ++m_nPos;
     }
 
     void onLinkTag(const Tag& tag)
     {
         closeLink();
         auto it = tag.mapAttributes.find("href");
-        if (tag.bClosing || it == tag.mapAttributes.end() || it->second.empty())
-            return;
-        if (m_bPendingSpace && !m_block.strText.empty())
-            m_block.strText.push_back(' ');
+        if (tag.bClosing || it == tag.mapAttributes.end() || it->second.empty()) return;
+        if (m_bPendingSpace && !m_block.strText.empty()) m_block.strText.push_back(' ');
         m_bPendingSpace = false;
         m_bLinkOpen = true;
         m_link = HtmlLink{it->second, m_block.strText.size(), 0};
@@ -206,8 +199,7 @@ private:
 
     void closeLink()
     {
-        if (!m_bLinkOpen)
-            return;
+        if (!m_bLinkOpen) return;
         m_bLinkOpen = false;
         size_t nEnd = std::min(m_block.strText.size(), trimmedLength(m_block.strText));
         if (nEnd > m_link.nStart) {
@@ -232,16 +224,14 @@ private:
     void breakLine()
     {
         m_block.strText.resize(trimmedLength(m_block.strText));
-        if (!m_block.strText.empty())
-            m_block.strText.push_back('\n');
+        if (!m_block.strText.empty()) m_block.strText.push_back('\n');
         m_bPendingSpace = false;
     }
 
     static size_t trimmedLength(const std::string& strText)
     {
         size_t nLength = strText.size();
-        while (nLength > 0 && isSpace(strText[nLength - 1]))
-            --nLength;
+        while (nLength > 0 && isSpace(strText[nLength - 1])) --nLength;
         return nLength;
     }
 
@@ -249,8 +239,7 @@ private:
     {
         closeLink();
         m_block.strText.resize(trimmedLength(m_block.strText));
-        if (!m_block.strText.empty())
-            m_page.m_vecBlocks.push_back(std::move(m_block));
+        if (!m_block.strText.empty()) m_page.m_vecBlocks.push_back(std::move(m_block));
         m_block = HtmlBlock();
         m_bPendingSpace = false;
     }
@@ -266,9 +255,6 @@ private:
     bool m_bInTitle = false;
 };
 
-HtmlPage HtmlPage::parse(const std::string& strHtml)
-{
-    return HtmlPageBuilder(strHtml).build();
-}
+HtmlPage HtmlPage::parse(const std::string& strHtml) { return HtmlPageBuilder(strHtml).build(); }
 
 } // namespace engine

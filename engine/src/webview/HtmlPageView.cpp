@@ -36,12 +36,12 @@ Label* makeLabel(const std::string& strText, float fSize, float fWidth, const Co
 }
 
 // A label that follows its link when tapped.
-Node* makeLinkLine(const std::string& strText, const std::string& strHref, float fWidth, const LinkHandler& onLink)
+Node* makeLinkLine(const std::string& strText, const std::string& strHref, float fWidth,
+                   const LinkHandler& onLink)
 {
     Label* pLabel = makeLabel(strText, 24.0f, fWidth, LINK_COLOR);
     ui::Widget* pButton = ui::Widget::create();
-    if (!pLabel || !pButton)
-        return nullptr;
+    if (!pLabel || !pButton) return nullptr;
     pButton->setAnchorPoint(Vec2(0.0f, 1.0f));
     pButton->setContentSize(pLabel->getContentSize());
     pLabel->setPosition(0.0f, pLabel->getContentSize().height);
@@ -54,39 +54,43 @@ Node* makeLinkLine(const std::string& strText, const std::string& strHref, float
 
 bool isOnlyALink(const HtmlBlock& block)
 {
-    return block.vecLinks.size() == 1 && block.vecLinks[0].nStart == 0 && block.vecLinks[0].nLength == block.strText.size();
+    return block.vecLinks.size() == 1 && block.vecLinks[0].nStart == 0 &&
+        block.vecLinks[0].nLength == block.strText.size();
 }
 
-void addBlock(std::vector<std::pair<Node*, float>>& vecRows, const HtmlBlock& block, float fWidth, const LinkHandler& onLink)
+void addBlock(std::vector<std::pair<Node*, float>>& vecRows, const HtmlBlock& block, float fWidth,
+              const LinkHandler& onLink)
 {
-    std::string strText = block.eKind == HtmlBlock::Kind::ListItem ? "\xE2\x80\xA2 " + block.strText : block.strText;
+    std::string strText =
+        block.eKind == HtmlBlock::Kind::ListItem ? "\xE2\x80\xA2 " + block.strText : block.strText;
     if (isOnlyALink(block)) {
-        vecRows.emplace_back(makeLinkLine(strText, block.vecLinks[0].strHref, fWidth, onLink), BLOCK_GAP);
+        vecRows.emplace_back(makeLinkLine(strText, block.vecLinks[0].strHref, fWidth, onLink),
+                             BLOCK_GAP);
         return;
     }
     vecRows.emplace_back(makeLabel(strText, fontSizeFor(block), fWidth, TEXT_COLOR), BLOCK_GAP);
     for (const HtmlLink& link : block.vecLinks) {
         std::string strLinkText = "\xE2\x80\xBA " + block.strText.substr(link.nStart, link.nLength);
-        vecRows.emplace_back(makeLinkLine(strLinkText, link.strHref, fWidth, onLink), BLOCK_GAP / 2);
+        vecRows.emplace_back(makeLinkLine(strLinkText, link.strHref, fWidth, onLink),
+                             BLOCK_GAP / 2);
     }
 }
 
 } // namespace
 
-float buildHtmlPageView(Node* pContainer, const HtmlPage& page, float fWidth, float fMinHeight, const LinkHandler& onLink)
+float buildHtmlPageView(Node* pContainer, const HtmlPage& page, float fWidth, float fMinHeight,
+                        const LinkHandler& onLink)
 {
     float fColumn = std::max(1.0f, fWidth - 2 * MARGIN);
     std::vector<std::pair<Node*, float>> vecRows;
-    for (const HtmlBlock& block : page.getBlocks())
-        addBlock(vecRows, block, fColumn, onLink);
+    for (const HtmlBlock& block : page.getBlocks()) addBlock(vecRows, block, fColumn, onLink);
     float fNeeded = MARGIN;
     for (const auto& [pRow, fGap] : vecRows)
         fNeeded += (pRow ? pRow->getContentSize().height : 0.0f) + fGap;
     float fHeight = std::max(fNeeded + MARGIN, fMinHeight);
     float fTop = fHeight - MARGIN;
     for (const auto& [pRow, fGap] : vecRows) {
-        if (!pRow)
-            continue;
+        if (!pRow) continue;
         pRow->setPosition(MARGIN, fTop);
         pContainer->addChild(pRow);
         fTop -= pRow->getContentSize().height + fGap;

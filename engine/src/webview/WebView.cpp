@@ -29,18 +29,13 @@ std::string escapeText(const std::string& strText)
 
 } // namespace
 
-WebView* WebView::create()
-{
-    return createAutoreleased<WebView>();
-}
+WebView* WebView::create() { return createAutoreleased<WebView>(); }
 
 bool WebView::init()
 {
-    if (!Widget::init())
-        return false;
+    if (!Widget::init()) return false;
     m_pScroll = ScrollView::create();
-    if (!m_pScroll)
-        return false;
+    if (!m_pScroll) return false;
     m_pScroll->setDirection(ScrollView::Direction::VERTICAL);
     m_pScroll->setClippingEnabled(true);
     m_pScroll->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
@@ -58,10 +53,7 @@ void WebView::setContentSize(const Size& size)
     }
 }
 
-void WebView::loadFile(const std::string& strFile)
-{
-    requestLoad(strFile, true);
-}
+void WebView::loadFile(const std::string& strFile) { requestLoad(strFile, true); }
 
 void WebView::openLink(const std::string& strHref)
 {
@@ -81,8 +73,7 @@ void WebView::requestLoad(const std::string& strUrl, bool bLocal)
 
 void WebView::load(const std::string& strUrl, bool bLocal)
 {
-    if (m_fnShouldStart && !m_fnShouldStart(this, strUrl))
-        return;
+    if (m_fnShouldStart && !m_fnShouldStart(this, strUrl)) return;
     if (!bLocal) {
         fail(strUrl, "Only the game's own pages can be shown here.");
         return;
@@ -95,8 +86,7 @@ void WebView::load(const std::string& strUrl, bool bLocal)
     m_strUrl = strUrl;
     m_page = HtmlPage::parse(strHtml);
     showPage();
-    if (m_fnDidFinish)
-        m_fnDidFinish(this, strUrl);
+    if (m_fnDidFinish) m_fnDidFinish(this, strUrl);
 }
 
 void WebView::fail(const std::string& strUrl, const std::string& strMessage)
@@ -105,16 +95,16 @@ void WebView::fail(const std::string& strUrl, const std::string& strMessage)
     m_strUrl = strUrl;
     m_page = HtmlPage::parse("<p>" + escapeText(strMessage) + "</p>");
     showPage();
-    if (m_fnDidFail)
-        m_fnDidFail(this, strUrl);
+    if (m_fnDidFail) m_fnDidFail(this, strUrl);
 }
 
 void WebView::showPage()
 {
     float fWidth = getContentSize().width;
     m_pScroll->removeAllChildren();
-    float fHeight = buildHtmlPageView(m_pScroll->getInnerContainer(), m_page, fWidth, getContentSize().height,
-                                      [this](const std::string& strHref) { openLink(strHref); });
+    float fHeight =
+        buildHtmlPageView(m_pScroll->getInnerContainer(), m_page, fWidth, getContentSize().height,
+                          [this](const std::string& strHref) { openLink(strHref); });
     m_pScroll->setInnerContainerSize(Size(fWidth, fHeight));
     m_pScroll->jumpToTop();
 }

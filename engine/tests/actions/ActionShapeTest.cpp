@@ -16,7 +16,8 @@ using namespace engine;
 
 class ActionShapeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Scene* pScene = Scene::create();
         Director::getInstance()->runWithScene(pScene);
         pScene->addChild(m_pNode);
@@ -28,17 +29,16 @@ protected:
 
 struct EaseCase {
     const char* pszLabel;
-    bool bSlowStart;  // behind the linear path halfway
+    bool bSlowStart; // behind the linear path halfway
     std::function<ActionInterval*(ActionInterval*)> wrap;
 };
 
-void PrintTo(const EaseCase& c, std::ostream* pOut) {
-    *pOut << c.pszLabel;
-}
+void PrintTo(const EaseCase& c, std::ostream* pOut) { *pOut << c.pszLabel; }
 
 class EaseTest : public ActionShapeTest, public ::testing::WithParamInterface<EaseCase> {};
 
-TEST_P(EaseTest, KeepsStartAndEndPoints) {
+TEST_P(EaseTest, KeepsStartAndEndPoints)
+{
     m_pNode->setPosition(10.0f, 20.0f);
     m_pNode->runAction(GetParam().wrap(MoveTo::create(1.0f, Vec2(110.0f, -80.0f))));
     EngineTestEnv::step(50);
@@ -49,14 +49,16 @@ TEST_P(EaseTest, KeepsStartAndEndPoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EaseTest,
-    ::testing::Values(EaseCase{"EaseIn", true, [](ActionInterval* p) { return EaseIn::create(p, 2.5f); }},
-                      EaseCase{"EaseOut", false, [](ActionInterval* p) { return EaseOut::create(p, 2.5f); }},
-                      EaseCase{"EaseBackIn", true, [](ActionInterval* p) { return EaseBackIn::create(p); }},
-                      EaseCase{"EaseBackOut", false, [](ActionInterval* p) { return EaseBackOut::create(p); }},
-                      EaseCase{"EaseSineIn", true, [](ActionInterval* p) { return EaseSineIn::create(p); }},
-                      EaseCase{"EaseSineOut", false, [](ActionInterval* p) { return EaseSineOut::create(p); }}));
+    ::testing::Values(
+        EaseCase{"EaseIn", true, [](ActionInterval* p) { return EaseIn::create(p, 2.5f); }},
+        EaseCase{"EaseOut", false, [](ActionInterval* p) { return EaseOut::create(p, 2.5f); }},
+        EaseCase{"EaseBackIn", true, [](ActionInterval* p) { return EaseBackIn::create(p); }},
+        EaseCase{"EaseBackOut", false, [](ActionInterval* p) { return EaseBackOut::create(p); }},
+        EaseCase{"EaseSineIn", true, [](ActionInterval* p) { return EaseSineIn::create(p); }},
+        EaseCase{"EaseSineOut", false, [](ActionInterval* p) { return EaseSineOut::create(p); }}));
 
-TEST_F(ActionShapeTest, BackEasesOvershootOnTheirSide) {
+TEST_F(ActionShapeTest, BackEasesOvershootOnTheirSide)
+{
     m_pNode->runAction(EaseBackOut::create(MoveTo::create(1.0f, Vec2(100.0f, 0.0f))));
     float fMax = 0.0f;
     for (int i = 0; i < 100; ++i) {
@@ -72,18 +74,21 @@ struct SplineCase {
     std::vector<Vec2> vecPoints;
 };
 
-void PrintTo(const SplineCase& c, std::ostream* pOut) {
+void PrintTo(const SplineCase& c, std::ostream* pOut)
+{
     *pOut << "tension " << c.fTension << ", " << c.vecPoints.size() << " points";
 }
 
 class SplineTest : public ActionShapeTest, public ::testing::WithParamInterface<SplineCase> {};
 
-TEST_P(SplineTest, PassesThroughEveryControlPoint) {
+TEST_P(SplineTest, PassesThroughEveryControlPoint)
+{
     const std::vector<Vec2>& vecPoints = GetParam().vecPoints;
     const int nSegments = static_cast<int>(vecPoints.size()) - 1;
     const int nFramesPerSegment = 100 / nSegments;
-    m_pNode->runAction(CardinalSplineTo::create(static_cast<float>(nSegments * nFramesPerSegment) / 100.0f,
-                                                vecPoints, GetParam().fTension));
+    m_pNode->runAction(
+        CardinalSplineTo::create(static_cast<float>(nSegments * nFramesPerSegment) / 100.0f,
+                                 vecPoints, GetParam().fTension));
     for (int i = 1; i <= nSegments; ++i) {
         EngineTestEnv::step(nFramesPerSegment);
         EXPECT_TRUE(m_pNode->getPosition().fuzzyEquals(vecPoints[i], 0.01f))
@@ -92,13 +97,14 @@ TEST_P(SplineTest, PassesThroughEveryControlPoint) {
     EXPECT_EQ(m_pNode->getPosition(), vecPoints.back());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplineTest,
-    ::testing::Values(SplineCase{0.0f, {{0, 0}, {100, 50}, {200, 0}, {300, 80}}},
-                      SplineCase{0.5f, {{10, 10}, {-40, 90}, {60, 200}}},
-                      SplineCase{1.0f, {{0, 0}, {50, 50}}}));
+INSTANTIATE_TEST_SUITE_P(Cases, SplineTest,
+                         ::testing::Values(SplineCase{0.0f,
+                                                      {{0, 0}, {100, 50}, {200, 0}, {300, 80}}},
+                                           SplineCase{0.5f, {{10, 10}, {-40, 90}, {60, 200}}},
+                                           SplineCase{1.0f, {{0, 0}, {50, 50}}}));
 
-TEST_F(ActionShapeTest, CatmullRomBendsBetweenPoints) {
+TEST_F(ActionShapeTest, CatmullRomBendsBetweenPoints)
+{
     const std::vector<Vec2> vecPoints{{0, 0}, {100, 100}, {200, 0}};
     const Vec2 mid = CardinalSplineTo::pointAt(vecPoints, 0.0f, 0.25f);
     const Vec2 straight = CardinalSplineTo::pointAt(vecPoints, 1.0f, 0.25f);
@@ -112,13 +118,12 @@ struct EndStateCase {
     std::function<bool(const Node*)> check;
 };
 
-void PrintTo(const EndStateCase& c, std::ostream* pOut) {
-    *pOut << c.pszLabel;
-}
+void PrintTo(const EndStateCase& c, std::ostream* pOut) { *pOut << c.pszLabel; }
 
 class EndStateTest : public ActionShapeTest, public ::testing::WithParamInterface<EndStateCase> {};
 
-TEST_P(EndStateTest, ReachesItsExactEndState) {
+TEST_P(EndStateTest, ReachesItsExactEndState)
+{
     m_pNode->setScale(2.0f);
     m_pNode->setRotation(350.0f);
     m_pNode->setOpacity(200);
@@ -130,8 +135,9 @@ TEST_P(EndStateTest, ReachesItsExactEndState) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndStateTest,
     ::testing::Values(
-        EndStateCase{"ScaleTo", [] { return ScaleTo::create(0.7f, 0.5f, 3.0f); },
-                     [](const Node* p) { return p->getScaleX() == 0.5f && p->getScaleY() == 3.0f; }},
+        EndStateCase{
+            "ScaleTo", [] { return ScaleTo::create(0.7f, 0.5f, 3.0f); },
+            [](const Node* p) { return p->getScaleX() == 0.5f && p->getScaleY() == 3.0f; }},
         EndStateCase{"ScaleBy", [] { return ScaleBy::create(0.7f, 1.5f); },
                      [](const Node* p) { return p->getScaleX() == 3.0f; }},
         EndStateCase{"RotateTo the short way", [] { return RotateTo::create(0.7f, 10.0f); },
@@ -145,4 +151,4 @@ INSTANTIATE_TEST_SUITE_P(
         EndStateCase{"TintTo", [] { return TintTo::create(0.7f, 10, 20, 30); },
                      [](const Node* p) { return p->getColor() == Color3B(10, 20, 30); }}));
 
-}  // namespace
+} // namespace

@@ -16,7 +16,8 @@ using namespace engine;
 
 class ActionTimingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Scene* pScene = Scene::create();
         Director::getInstance()->runWithScene(pScene);
         pScene->addChild(m_pNode);
@@ -27,14 +28,14 @@ protected:
     Node* m_pNode = Node::create();
 };
 
-TEST_F(ActionTimingTest, ToastSequenceEndsAtExactlyTwoSeconds) {
+TEST_F(ActionTimingTest, ToastSequenceEndsAtExactlyTwoSeconds)
+{
     m_pNode->setPosition(0.0f, 720.0f);
     std::vector<double> vecCalls;
-    m_pNode->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(0.0f, -40.0f)),
-                                        DelayTime::create(1.0f),
-                                        MoveBy::create(0.5f, Vec2(0.0f, 40.0f)),
-                                        CallFunc::create([&] { vecCalls.push_back(now()); }),
-                                        nullptr));
+    m_pNode->runAction(
+        Sequence::create(MoveBy::create(0.5f, Vec2(0.0f, -40.0f)), DelayTime::create(1.0f),
+                         MoveBy::create(0.5f, Vec2(0.0f, 40.0f)),
+                         CallFunc::create([&] { vecCalls.push_back(now()); }), nullptr));
     EngineTestEnv::step(30);
     EXPECT_EQ(m_pNode->getPosition(), Vec2(0.0f, 680.0f)) << "slid in at 0.5 s";
     EngineTestEnv::step(60);
@@ -48,13 +49,15 @@ TEST_F(ActionTimingTest, ToastSequenceEndsAtExactlyTwoSeconds) {
     EXPECT_EQ(m_pNode->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(ActionTimingTest, QueuedToastsFollowEachOtherWithoutOverlap) {
+TEST_F(ActionTimingTest, QueuedToastsFollowEachOtherWithoutOverlap)
+{
     // The end of each sequence starts the next one, as the toast queue does.
     std::vector<double> vecStarts;
     std::function<void()> startNext = [&] {
         vecStarts.push_back(now());
         if (vecStarts.size() < 3) {
-            m_pNode->runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create(startNext)));
+            m_pNode->runAction(
+                Sequence::create(DelayTime::create(2.0f), CallFunc::create(startNext)));
         }
     };
     startNext();
@@ -67,17 +70,16 @@ TEST_F(ActionTimingTest, QueuedToastsFollowEachOtherWithoutOverlap) {
 struct DurationCase {
     const char* pszLabel;
     std::function<FiniteTimeAction*()> make;
-    int nFramesToEnd;  // at 60 frames per second
+    int nFramesToEnd; // at 60 frames per second
 };
 
-void PrintTo(const DurationCase& c, std::ostream* pOut) {
-    *pOut << c.pszLabel;
-}
+void PrintTo(const DurationCase& c, std::ostream* pOut) { *pOut << c.pszLabel; }
 
 class ActionDurationTest : public ActionTimingTest,
                            public ::testing::WithParamInterface<DurationCase> {};
 
-TEST_P(ActionDurationTest, EndsInTheFrameThatReachesItsDuration) {
+TEST_P(ActionDurationTest, EndsInTheFrameThatReachesItsDuration)
+{
     m_pNode->runAction(GetParam().make());
     EngineTestEnv::step(GetParam().nFramesToEnd - 1);
     EXPECT_EQ(m_pNode->getNumberOfRunningActions(), 1u);
@@ -98,29 +100,34 @@ INSTANTIATE_TEST_SUITE_P(
         DurationCase{"sequence of instants",
                      [] { return Sequence::create(Show::create(), Hide::create()); }, 1}));
 
-TEST_F(ActionTimingTest, RepeatedSpinEndsExactlyOnItsAngle) {
+TEST_F(ActionTimingTest, RepeatedSpinEndsExactlyOnItsAngle)
+{
     m_pNode->runAction(Repeat::create(RotateBy::create(1.5f, 360.0f), 4));
     EngineTestEnv::step(90 * 4);
     EXPECT_FLOAT_EQ(m_pNode->getRotation(), 1440.0f);
 }
 
-TEST_F(ActionTimingTest, RepeatForeverCarriesLeftoverTime) {
+TEST_F(ActionTimingTest, RepeatForeverCarriesLeftoverTime)
+{
     Director::getInstance()->setStepping(0.4);
     int nCalls = 0;
     m_pNode->runAction(RepeatForever::create(
         Sequence::create(DelayTime::create(1.0f), CallFunc::create([&] { ++nCalls; }))));
-    EngineTestEnv::step(10);  // 4 s
+    EngineTestEnv::step(10); // 4 s
     EXPECT_EQ(nCalls, 4);
 }
 
-TEST_F(ActionTimingTest, RepeatForeverOfAnInstantRunsOncePerFrame) {
+TEST_F(ActionTimingTest, RepeatForeverOfAnInstantRunsOncePerFrame)
+{
     int nCalls = 0;
-    m_pNode->runAction(RepeatForever::create(Sequence::create(CallFunc::create([&] { ++nCalls; }))));
+    m_pNode->runAction(
+        RepeatForever::create(Sequence::create(CallFunc::create([&] { ++nCalls; }))));
     EngineTestEnv::step(5);
     EXPECT_EQ(nCalls, 5);
 }
 
-TEST_F(ActionTimingTest, StopByTagLeavesOtherActions) {
+TEST_F(ActionTimingTest, StopByTagLeavesOtherActions)
+{
     Action* pMove = MoveBy::create(1.0f, Vec2(10.0f, 0.0f));
     pMove->setTag(3);
     m_pNode->runAction(pMove);
@@ -133,7 +140,8 @@ TEST_F(ActionTimingTest, StopByTagLeavesOtherActions) {
     EXPECT_EQ(m_pNode->getOpacity(), 0);
 }
 
-TEST_F(ActionTimingTest, CallbackMayStopEveryActionOfItsNode) {
+TEST_F(ActionTimingTest, CallbackMayStopEveryActionOfItsNode)
+{
     m_pNode->runAction(FadeOut::create(1.0f));
     m_pNode->runAction(Sequence::create(DelayTime::create(0.1f),
                                         CallFunc::create([this] { m_pNode->stopAllActions(); }),
@@ -143,9 +151,10 @@ TEST_F(ActionTimingTest, CallbackMayStopEveryActionOfItsNode) {
     EXPECT_EQ(m_pNode->getPositionX(), 0.0f);
 }
 
-TEST_F(ActionTimingTest, StepsDueWithARemovalStillRunButLaterOnesDoNot) {
+TEST_F(ActionTimingTest, StepsDueWithARemovalStillRunButLaterOnesDoNot)
+{
     // The toast's end: remove the strip with cleanup, then free its message and start the next.
-    EngineTestEnv::step();  // the parent now holds the node's only reference
+    EngineTestEnv::step(); // the parent now holds the node's only reference
     std::vector<std::string> vecSteps;
     Node* pParent = m_pNode->getParent();
     m_pNode->runAction(Sequence::create(
@@ -160,7 +169,8 @@ TEST_F(ActionTimingTest, StepsDueWithARemovalStillRunButLaterOnesDoNot) {
     EXPECT_EQ(vecSteps, (std::vector<std::string>{"removed", "same moment"}));
 }
 
-TEST_F(ActionTimingTest, RemoveSelfEndsTheSequence) {
+TEST_F(ActionTimingTest, RemoveSelfEndsTheSequence)
+{
     bool bAfter = false;
     m_pNode->retain();
     m_pNode->runAction(Sequence::create(RemoveSelf::create(), DelayTime::create(0.1f),
@@ -171,7 +181,8 @@ TEST_F(ActionTimingTest, RemoveSelfEndsTheSequence) {
     m_pNode->release();
 }
 
-TEST_F(ActionTimingTest, CallFuncNGetsItsNodeAndInstantsApplyTheirState) {
+TEST_F(ActionTimingTest, CallFuncNGetsItsNodeAndInstantsApplyTheirState)
+{
     Node* pSeen = nullptr;
     m_pNode->runAction(Sequence::create(Place::create(Vec2(5.0f, 6.0f)), Hide::create(),
                                         CallFuncN::create([&](Node* pNode) { pSeen = pNode; })));
@@ -181,7 +192,8 @@ TEST_F(ActionTimingTest, CallFuncNGetsItsNodeAndInstantsApplyTheirState) {
     EXPECT_FALSE(m_pNode->isVisible());
 }
 
-TEST_F(ActionTimingTest, CreateFailsForEmptyOrNullInput) {
+TEST_F(ActionTimingTest, CreateFailsForEmptyOrNullInput)
+{
     EXPECT_EQ(Sequence::create(nullptr), nullptr);
     EXPECT_EQ(Spawn::createWithVector({}), nullptr);
     EXPECT_EQ(Repeat::create(nullptr, 2), nullptr);
@@ -189,4 +201,4 @@ TEST_F(ActionTimingTest, CreateFailsForEmptyOrNullInput) {
     EXPECT_EQ(m_pNode->runAction(nullptr), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -17,9 +17,10 @@ AppOptions::Outcome parse(AppOptions& options, std::vector<const char*> vecArgs)
 TEST(AppOptionsTest, ReadsEveryOptionInBothForms)
 {
     AppOptions options;
-    ASSERT_EQ(parse(options, {"--writable-dir", "/tmp/w", "--headless", "--frames", "120", "--screenshot=shot.png",
-                              "--host", "example.test", "--port=39001", "--api-base", "http://127.0.0.1:8080/api",
-                              "--wechat-sim"}),
+    ASSERT_EQ(parse(options,
+                    {"--writable-dir", "/tmp/w", "--headless", "--frames", "120",
+                     "--screenshot=shot.png", "--host", "example.test", "--port=39001",
+                     "--api-base", "http://127.0.0.1:8080/api", "--wechat-sim"}),
               AppOptions::Outcome::Run)
         << options.getError();
     EXPECT_EQ(options.getWritableDir(), "/tmp/w");
@@ -48,24 +49,19 @@ TEST(AppOptionsTest, HelpWinsOverEverythingAfterIt)
     AppOptions options;
     EXPECT_EQ(parse(options, {"--headless", "--help", "--bogus"}), AppOptions::Outcome::Help);
     std::string strHelp = AppOptions::getHelpText("tessaly");
-    for (const char* pszOption : {"--writable-dir", "--headless", "--frames", "--screenshot", "--host", "--port",
-                                  "--api-base", "--wechat-sim", "--help"})
+    for (const char* pszOption : {"--writable-dir", "--headless", "--frames", "--screenshot",
+                                  "--host", "--port", "--api-base", "--wechat-sim", "--help"})
         EXPECT_NE(strHelp.find(pszOption), std::string::npos) << pszOption;
 }
 
 TEST(AppOptionsTest, RejectsBadCommandLinesWithAMessage)
 {
     const std::vector<std::vector<const char*>> vecCases = {
-        {"--bogus"},
-        {"--frames"},
-        {"--frames", "0"},
-        {"--frames", "12x"},
-        {"--frames", "-3"},
-        {"--port", "0"},
-        {"--port", "65536"},
-        {"--port="},
-        {"--headless=yes"},
-        {"--screenshot", "shot.png"},
+        {"--bogus"},         {"--frames"},
+        {"--frames", "0"},   {"--frames", "12x"},
+        {"--frames", "-3"},  {"--port", "0"},
+        {"--port", "65536"}, {"--port="},
+        {"--headless=yes"},  {"--screenshot", "shot.png"},
         {"--host"},
     };
     for (const auto& vecArgs : vecCases) {

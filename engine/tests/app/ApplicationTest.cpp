@@ -22,12 +22,10 @@ public:
     bool applicationDidFinishLaunching() override
     {
         m_vecHooks.push_back("launch");
-        if (!m_bLaunchSucceeds)
-            return false;
+        if (!m_bLaunchSucceeds) return false;
         if (m_bWithWindow) {
             m_pWindow = engine::Window::create("Tessaly", 320, 180, getOptions().isHeadless());
-            if (!m_pWindow)
-                return false;
+            if (!m_pWindow) return false;
             m_pWindow->attachToDirector();
         }
         engine::Director::getInstance()->runWithScene(engine::Scene::create());
@@ -58,16 +56,13 @@ public:
 
 void pushWindowEvent(Uint8 nEvent)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = nEvent;
     SDL_PushEvent(&event);
 }
 
-unsigned long long frames()
-{
-    return engine::Director::getInstance()->getFrameCount();
-}
+unsigned long long frames() { return engine::Director::getInstance()->getFrameCount(); }
 
 class ApplicationTest : public ::testing::Test {
 protected:
@@ -127,8 +122,7 @@ TEST_F(ApplicationTest, MinimisingStopsTheFrameLoopUntilRestored)
 
     pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(app.runFrame());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.runFrame());
     EXPECT_TRUE(app.isInBackground());
     EXPECT_EQ(frames(), nBefore);
 
@@ -138,7 +132,7 @@ TEST_F(ApplicationTest, MinimisingStopsTheFrameLoopUntilRestored)
     EXPECT_EQ(frames(), nBefore + 1);
     EXPECT_EQ(app.m_vecHooks, (std::vector<std::string>{"launch", "background", "foreground"}));
 
-    SDL_Event quit {};
+    SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(app.runFrame());

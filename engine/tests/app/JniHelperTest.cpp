@@ -37,13 +37,13 @@ struct FakeVm {
 };
 
 thread_local JNIEnv* FakeVm::t_pEnv = nullptr;
-thread_local JNIEnv FakeVm::t_env {};
-std::atomic<int> FakeVm::s_nAttaches {0};
-std::atomic<int> FakeVm::s_nDetaches {0};
+thread_local JNIEnv FakeVm::t_env{};
+std::atomic<int> FakeVm::s_nAttaches{0};
+std::atomic<int> FakeVm::s_nDetaches{0};
 
 JNIInvokeInterface_ makeInterface()
 {
-    JNIInvokeInterface_ functions {};
+    JNIInvokeInterface_ functions{};
     functions.GetEnv = &FakeVm::getEnv;
     functions.AttachCurrentThread = &FakeVm::attach;
     functions.DetachCurrentThread = &FakeVm::detach;
@@ -59,7 +59,7 @@ TEST(JniHelperTest, WithoutAVmThereIsNoEnvironment)
 TEST(JniHelperTest, AttachesEachThreadOnceAndDetachesItWhenItEnds)
 {
     static const JNIInvokeInterface_ s_functions = makeInterface();
-    JavaVM vm {};
+    JavaVM vm{};
     vm.functions = &s_functions;
     JniHelper::setJavaVM(&vm);
     ASSERT_EQ(JniHelper::getJavaVM(), &vm);

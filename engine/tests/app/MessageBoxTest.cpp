@@ -11,7 +11,8 @@ TEST(MessageBoxTest, HeadlessItBecomesOneLogLine)
 {
     setenv("TESSALY_HEADLESS", "1", 1);
     std::vector<std::string> vecLines;
-    engine::setLogSink([&vecLines](engine::LogLevel, const std::string& strLine) { vecLines.push_back(strLine); });
+    engine::setLogSink(
+        [&vecLines](engine::LogLevel, const std::string& strLine) { vecLines.push_back(strLine); });
     engine::showMessageBox("\xE6\x88\xAA\xE5\xB1\x8F\xE5\xA4\xB1\xE8\xB4\xA5\xEF\xBC\x81", "error");
     engine::showMessageBox(nullptr, nullptr);
     engine::setLogSink({});

@@ -24,8 +24,7 @@ protected:
     std::vector<Kind> kinds() const
     {
         std::vector<Kind> vecKinds;
-        for (const AudioEvent& event : m_pBackend->getEvents())
-            vecKinds.push_back(event.eKind);
+        for (const AudioEvent& event : m_pBackend->getEvents()) vecKinds.push_back(event.eKind);
         return vecKinds;
     }
 
@@ -46,7 +45,9 @@ TEST_F(AudioEngineTest, RecordsMusicPlaysPausesAndResumesInOrder)
     pAudio->resumeBackgroundMusic();
     EXPECT_FALSE(pAudio->isBackgroundMusicPlaying()) << "resuming stopped music starts nothing";
 
-    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::MusicPlay, Kind::MusicPause, Kind::MusicResume, Kind::MusicStop, Kind::MusicResume}));
+    EXPECT_EQ(kinds(),
+              (std::vector<Kind>{Kind::MusicPlay, Kind::MusicPause, Kind::MusicResume,
+                                 Kind::MusicStop, Kind::MusicResume}));
     std::vector<AudioEvent> vecPlays = m_pBackend->getEvents(Kind::MusicPlay);
     ASSERT_EQ(vecPlays.size(), 1u);
     EXPECT_EQ(vecPlays[0].strPath, "sound/bgm.m4a");

@@ -123,10 +123,12 @@ TEST_F(SdlAudioTest, MicrophoneHandsOutAWavRecording)
     EXPECT_GE(microphone.getLevel(), 0);
     std::string strWav = microphone.stop();
     EXPECT_FALSE(microphone.isRecording());
-    SDL_AudioSpec spec {};
+    SDL_AudioSpec spec{};
     Uint8* pBuffer = nullptr;
     Uint32 nLength = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(strWav.data(), static_cast<int>(strWav.size())), 1, &spec, &pBuffer, &nLength), nullptr)
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(strWav.data(), static_cast<int>(strWav.size())), 1,
+                             &spec, &pBuffer, &nLength),
+              nullptr)
         << SDL_GetError();
     EXPECT_EQ(spec.freq, Microphone::SAMPLE_RATE);
     EXPECT_EQ(spec.channels, 1);
@@ -159,10 +161,12 @@ TEST(WavEncoderTest, SamplesSurviveARoundTripThroughSdl)
 {
     std::vector<int16_t> vecSamples = {0, 1, -1, 32767, -32768, 1234, -4321};
     std::string strWav = engine::encodeWav(vecSamples, 16000, 1);
-    SDL_AudioSpec spec {};
+    SDL_AudioSpec spec{};
     Uint8* pBuffer = nullptr;
     Uint32 nLength = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(strWav.data(), static_cast<int>(strWav.size())), 1, &spec, &pBuffer, &nLength), nullptr)
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(strWav.data(), static_cast<int>(strWav.size())), 1,
+                             &spec, &pBuffer, &nLength),
+              nullptr)
         << SDL_GetError();
     EXPECT_EQ(spec.freq, 16000);
     EXPECT_EQ(spec.format, AUDIO_S16LSB);

@@ -25,7 +25,8 @@ protected:
     EngineTestEnv m_env;
 };
 
-TEST_F(RefTest, CreatedObjectLivesUntilTheEndOfTheFrame) {
+TEST_F(RefTest, CreatedObjectLivesUntilTheEndOfTheFrame)
+{
     Counted* pNode = Counted::create();
     ASSERT_NE(pNode, nullptr);
     EXPECT_EQ(pNode->getReferenceCount(), 1);
@@ -34,7 +35,8 @@ TEST_F(RefTest, CreatedObjectLivesUntilTheEndOfTheFrame) {
     EXPECT_EQ(g_nAlive, 0);
 }
 
-TEST_F(RefTest, RetainedObjectSurvivesTheFrameAndGoesOnLastRelease) {
+TEST_F(RefTest, RetainedObjectSurvivesTheFrameAndGoesOnLastRelease)
+{
     Counted* pNode = Counted::create();
     pNode->retain();
     EngineTestEnv::step(3);
@@ -44,7 +46,8 @@ TEST_F(RefTest, RetainedObjectSurvivesTheFrameAndGoesOnLastRelease) {
     EXPECT_EQ(g_nAlive, 0);
 }
 
-TEST_F(RefTest, ChildLivesAsLongAsItsParent) {
+TEST_F(RefTest, ChildLivesAsLongAsItsParent)
+{
     Counted* pParent = Counted::create();
     pParent->addChild(Counted::create());
     pParent->retain();
@@ -54,13 +57,15 @@ TEST_F(RefTest, ChildLivesAsLongAsItsParent) {
     EXPECT_EQ(g_nAlive, 0);
 }
 
-TEST_F(RefTest, FailedInitReturnsNullAndFreesTheObject) {
+TEST_F(RefTest, FailedInitReturnsNullAndFreesTheObject)
+{
     EXPECT_EQ(Counted::create(false), nullptr);
     EXPECT_EQ(g_nAlive, 0);
     EXPECT_EQ(AutoreleasePool::getMain()->getCount(), 0u);
 }
 
-TEST_F(RefTest, StackPoolDrainsWhenItGoesOutOfScope) {
+TEST_F(RefTest, StackPoolDrainsWhenItGoesOutOfScope)
+{
     {
         AutoreleasePool pool;
         Counted::create();
@@ -71,4 +76,4 @@ TEST_F(RefTest, StackPoolDrainsWhenItGoesOutOfScope) {
     EXPECT_EQ(AutoreleasePool::getCurrent(), AutoreleasePool::getMain());
 }
 
-}  // namespace
+} // namespace

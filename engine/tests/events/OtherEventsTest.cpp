@@ -17,7 +17,8 @@ using namespace engine;
 
 class OtherEventsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_pScene = Scene::create();
         Director::getInstance()->runWithScene(m_pScene);
     }
@@ -28,7 +29,8 @@ protected:
     std::vector<std::string> m_vecLog;
 };
 
-TEST_F(OtherEventsTest, BackKeyStopsAtTheFirstListenerThatHandlesIt) {
+TEST_F(OtherEventsTest, BackKeyStopsAtTheFirstListenerThatHandlesIt)
+{
     auto addKeyListener = [this](const std::string& strName, bool bStop, Node* pNode) {
         EventListenerKeyboard* pListener = EventListenerKeyboard::create();
         pListener->onKeyReleased = [this, strName, bStop](KeyCode eKey, Event* pEvent) {
@@ -50,15 +52,17 @@ TEST_F(OtherEventsTest, BackKeyStopsAtTheFirstListenerThatHandlesIt) {
     dispatcher()->dispatchKey(KeyCode::KEY_BACK, false);
     pDialog->removeFromParent();
     dispatcher()->dispatchKey(KeyCode::KEY_BACK, false);
-    dispatcher()->dispatchKey(KeyCode::KEY_BACK, true);  // pressed: no handler set
+    dispatcher()->dispatchKey(KeyCode::KEY_BACK, true); // pressed: no handler set
     EXPECT_EQ(m_vecLog, (std::vector<std::string>{"dialog", "hall"}));
 }
 
-TEST_F(OtherEventsTest, CustomEventsReachListenersOfTheirNameWithTheData) {
+TEST_F(OtherEventsTest, CustomEventsReachListenersOfTheirNameWithTheData)
+{
     int nData = 42;
     int nSeen = 0;
     EventListenerCustom* pListener = dispatcher()->addCustomEventListener(
-        "REFRESH_ROOM_TICKET_EVENT_ID", [&](EventCustom* pEvent) { nSeen = *static_cast<int*>(pEvent->getUserData()); });
+        "REFRESH_ROOM_TICKET_EVENT_ID",
+        [&](EventCustom* pEvent) { nSeen = *static_cast<int*>(pEvent->getUserData()); });
     ASSERT_NE(pListener, nullptr);
     dispatcher()->addCustomEventListener("OTHER", [&](EventCustom*) { nSeen = -1; });
     dispatcher()->dispatchCustomEvent("REFRESH_ROOM_TICKET_EVENT_ID", &nData);
@@ -69,7 +73,8 @@ TEST_F(OtherEventsTest, CustomEventsReachListenersOfTheirNameWithTheData) {
     EXPECT_EQ(nSeen, 0);
 }
 
-TEST_F(OtherEventsTest, TextGoesOnlyToTheFocusedFieldWhileItIsOnScreen) {
+TEST_F(OtherEventsTest, TextGoesOnlyToTheFocusedFieldWhileItIsOnScreen)
+{
     Node* pField = Node::create();
     m_pScene->addChild(pField);
     std::string strTyped;
@@ -86,9 +91,9 @@ TEST_F(OtherEventsTest, TextGoesOnlyToTheFocusedFieldWhileItIsOnScreen) {
     EXPECT_EQ(strTyped, "12\xe4\xb8\xad");
 
     pField->removeFromParent();
-    EngineTestEnv::step();  // destroyed now: the focus must not dangle
+    EngineTestEnv::step(); // destroyed now: the focus must not dangle
     EXPECT_EQ(dispatcher()->getTextInputFocus(), nullptr);
     dispatcher()->dispatchTextInput("gone");
 }
 
-}  // namespace
+} // namespace

@@ -54,14 +54,16 @@ protected:
     {
         FileUtils::getInstance()->addSearchPath(m_env.writableDir(), true);
         setLogSink([this](LogLevel eLevel, const std::string& line) {
-            if (eLevel == LogLevel::Error)
-                m_vecErrors.push_back(line);
+            if (eLevel == LogLevel::Error) m_vecErrors.push_back(line);
         });
     }
 
     void TearDown() override { setLogSink(nullptr); }
 
-    void write(const std::string& name, const std::string& text) { std::ofstream(m_env.writableDir() + name) << text; }
+    void write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(m_env.writableDir() + name) << text;
+    }
 
     EngineTestEnv m_env;
     std::vector<std::string> m_vecErrors;
@@ -126,12 +128,16 @@ TEST_F(LayoutReaderTest, BadFilesGiveOneLineAndNull)
         {"[1, 2]", "\"root\""},
         {"{ \"root\": { \"name\": \"x\" } }", "\"type\""},
         {"{ \"root\": { \"type\": \"Spaceship\" } }", "unknown node type \"Spaceship\""},
-        {"{ \"root\": { \"type\": \"Node\", \"children\": [ { \"type\": \"Wobble\" } ] } }", "root/children[0]"},
-        {"{ \"root\": { \"type\": \"Node\", \"position\": \"here\" } }", "\"position\" must be [x, y]"},
+        {"{ \"root\": { \"type\": \"Node\", \"children\": [ { \"type\": \"Wobble\" } ] } }",
+         "root/children[0]"},
+        {"{ \"root\": { \"type\": \"Node\", \"position\": \"here\" } }",
+         "\"position\" must be [x, y]"},
         {"{ \"root\": { \"type\": \"Node\", \"opacity\": 300 } }", "\"opacity\" must be 0-255"},
         {"{ \"root\": { \"type\": \"Node\", \"children\": {} } }", "\"children\" must be an array"},
-        {"{ \"root\": { \"type\": \"Text\", \"hAlign\": \"middle\" } }", "\"hAlign\" must be one of"},
-        {"{ \"root\": { \"type\": \"ListView\", \"children\": [ { \"type\": \"Node\" } ] } }", "must be widgets"},
+        {"{ \"root\": { \"type\": \"Text\", \"hAlign\": \"middle\" } }",
+         "\"hAlign\" must be one of"},
+        {"{ \"root\": { \"type\": \"ListView\", \"children\": [ { \"type\": \"Node\" } ] } }",
+         "must be widgets"},
         {"{ \"version\": 2, \"root\": { \"type\": \"Node\" } }", "version"},
     };
     for (const Case& c : cases) {
@@ -152,11 +158,9 @@ TEST_F(LayoutReaderTest, BadFilesGiveOneLineAndNull)
 TEST_F(LayoutReaderTest, DeepNestingIsRefused)
 {
     std::string text = "{ \"root\": ";
-    for (int i = 0; i < 200; ++i)
-        text += "{ \"type\": \"Node\", \"children\": [";
+    for (int i = 0; i < 200; ++i) text += "{ \"type\": \"Node\", \"children\": [";
     text += "{ \"type\": \"Node\" }";
-    for (int i = 0; i < 200; ++i)
-        text += "] }";
+    for (int i = 0; i < 200; ++i) text += "] }";
     text += " }";
     EXPECT_EQ(LayoutReader::createNodeWithText(text, "Deep.csb"), nullptr);
     EXPECT_NE(LayoutReader::getLastError().find("deeper"), std::string::npos);
@@ -168,11 +172,11 @@ TEST_F(LayoutReaderTest, EveryShippedLayoutLoads)
     setLogSink(nullptr);
     int nFiles = 0;
     for (const auto& entry : fs::recursive_directory_iterator(TESSALY_CONTENT_DIR)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".csb")
-            continue;
+        if (!entry.is_regular_file() || entry.path().extension() != ".csb") continue;
         ++nFiles;
         std::string relative = fs::relative(entry.path(), TESSALY_CONTENT_DIR).string();
-        EXPECT_NE(LayoutReader::createNodeWithFile(relative), nullptr) << relative << ": " << LayoutReader::getLastError();
+        EXPECT_NE(LayoutReader::createNodeWithFile(relative), nullptr)
+            << relative << ": " << LayoutReader::getLastError();
     }
     RecordProperty("layouts", nFiles);
 }

@@ -59,10 +59,8 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             engine::Director::getInstance()->mainLoop();
             bool bAll = true;
-            for (const Outcome* pOutcome : outcomes)
-                bAll = bAll && pOutcome->bDone;
-            if (bAll)
-                return true;
+            for (const Outcome* pOutcome : outcomes) bAll = bAll && pOutcome->bDone;
+            if (bAll) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;
@@ -74,7 +72,7 @@ protected:
     static int closedPort()
     {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
+        sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t nLength = sizeof(address);
@@ -95,7 +93,8 @@ TEST_F(HttpClientTest, GetAnswersAndMissingPathsArriveOnTheMainThread)
     HttpClient* pClient = HttpClient::getInstance();
     pClient->sendImmediate(helloRequest);
     pClient->sendImmediate(makeRequest(server.url("/nothing"), missing));
-    pClient->sendImmediate(makeRequest("http://127.0.0.1:" + std::to_string(closedPort()) + "/", refused));
+    pClient->sendImmediate(
+        makeRequest("http://127.0.0.1:" + std::to_string(closedPort()) + "/", refused));
     ASSERT_TRUE(runFramesUntilDone({&hello, &missing, &refused}));
 
     EXPECT_TRUE(hello.bSucceed);
@@ -120,7 +119,8 @@ TEST_F(HttpClientTest, OnlyWebUrlsAreFetchedRedirectsIncluded)
 {
     LocalHttpServer server;
     ASSERT_TRUE(server.isRunning());
-    const std::string urls[] = {"", "not a url", "file:///etc/hostname", "ftp://127.0.0.1/x", server.url("/to-file")};
+    const std::string urls[] = {"", "not a url", "file:///etc/hostname", "ftp://127.0.0.1/x",
+                                server.url("/to-file")};
     for (const std::string& strUrl : urls) {
         SCOPED_TRACE(strUrl);
         Outcome outcome;
@@ -138,8 +138,7 @@ TEST_F(HttpClientTest, PostSendsTheBodyBytesExactly)
     LocalHttpServer server;
     ASSERT_TRUE(server.isRunning());
     std::string strBody("voice\0data\0\xff\x01", 14);
-    for (int i = 0; i < 5000; ++i)
-        strBody.push_back(static_cast<char>(i * 7));
+    for (int i = 0; i < 5000; ++i) strBody.push_back(static_cast<char>(i * 7));
     Outcome echoed, empty;
     HttpRequest request = makeRequest(server.url("/echo"), echoed);
     request.setRequestType(HttpRequest::Type::POST);
@@ -176,8 +175,7 @@ TEST_F(HttpClientTest, DestroyingTheClientWithRequestsInFlightDropsTheirCallback
     HttpClient::getInstance()->sendImmediate(makeRequest(server.url("/hello"), hello));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     HttpClient::destroyInstance();
-    for (int i = 0; i < 5; ++i)
-        engine::Director::getInstance()->mainLoop();
+    for (int i = 0; i < 5; ++i) engine::Director::getInstance()->mainLoop();
     EXPECT_FALSE(stalled.bDone);
     EXPECT_FALSE(hello.bDone);
 }

@@ -30,7 +30,7 @@ LocalHttpServer::LocalHttpServer(const TestCertificate* pCertificate)
     evhttp_set_gencb(m_pHttp, &LocalHttpServer::onRequest, this);
     // Stopping is only safe once the loop runs: a break sent before it starts would be lost.
     std::promise<void> running;
-    timeval now {0, 0};
+    timeval now{0, 0};
     event_base_once(m_pBase, -1, EV_TIMEOUT, &LocalHttpServer::onLoopRunning, &running, &now);
     m_thread = std::thread([this] { event_base_dispatch(m_pBase); });
     running.get_future().wait();
@@ -47,28 +47,25 @@ LocalHttpServer::~LocalHttpServer()
         event_base_loopbreak(m_pBase);
         m_thread.join();
     }
-    if (m_pHttp)
-        evhttp_free(m_pHttp);
-    if (m_pBase)
-        event_base_free(m_pBase);
+    if (m_pHttp) evhttp_free(m_pHttp);
+    if (m_pBase) event_base_free(m_pBase);
     SSL_CTX_free(m_pSslContext);
 }
 
 std::string LocalHttpServer::url(const std::string& strPath) const
 {
-    return std::string(m_pSslContext ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_nPort) + strPath;
+    return std::string(m_pSslContext ? "https" : "http") +
+        "://127.0.0.1:" + std::to_string(m_nPort) + strPath;
 }
 
 bool LocalHttpServer::listen()
 {
     evhttp_bound_socket* pSocket = evhttp_bind_socket_with_handle(m_pHttp, "127.0.0.1", 0);
-    if (!pSocket)
-        return false;
-    sockaddr_in address {};
+    if (!pSocket) return false;
+    sockaddr_in address{};
     socklen_t nLength = sizeof(address);
     evutil_socket_t fd = evhttp_bound_socket_get_fd(pSocket);
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &nLength) != 0)
-        return false;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &nLength) != 0) return false;
     m_nPort = ntohs(address.sin_port);
     return m_nPort != 0;
 }
@@ -76,8 +73,8 @@ bool LocalHttpServer::listen()
 bool LocalHttpServer::setUpTls(const TestCertificate& certificate)
 {
     m_pSslContext = SSL_CTX_new(TLS_server_method());
-    if (!m_pSslContext || SSL_CTX_use_certificate(m_pSslContext, certificate.getCert()) != 1
-        || SSL_CTX_use_PrivateKey(m_pSslContext, certificate.getKey()) != 1)
+    if (!m_pSslContext || SSL_CTX_use_certificate(m_pSslContext, certificate.getCert()) != 1 ||
+        SSL_CTX_use_PrivateKey(m_pSslContext, certificate.getKey()) != 1)
         return false;
     evhttp_set_bevcb(m_pHttp, &LocalHttpServer::makeTlsConnection, this);
     return true;
@@ -101,7 +98,8 @@ void LocalHttpServer::onRequest(evhttp_request* pRequest, void*)
         evbuffer_add_buffer(pReply, evhttp_request_get_input_buffer(pRequest));
         evhttp_send_reply(pRequest, 200, "OK", pReply);
     } else if (strPath == "/to-file") {
-        evhttp_add_header(evhttp_request_get_output_headers(pRequest), "Location", "file:///etc/hostname");
+        evhttp_add_header(evhttp_request_get_output_headers(pRequest), "Location",
+                          "file:///etc/hostname");
         evhttp_send_reply(pRequest, 302, "Found", pReply);
     } else if (strPath == "/stall") {
         // Never answered: the connection stays open until the server goes away.

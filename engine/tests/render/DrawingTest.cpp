@@ -19,7 +19,8 @@ protected:
     Sprite* halfAndHalf()
     {
         Image* image = makeImage(20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; });
-        return Sprite::createWithTexture(TextureCache::getInstance()->addImage(image, "test/halves"));
+        return Sprite::createWithTexture(
+            TextureCache::getInstance()->addImage(image, "test/halves"));
     }
 
     LayerColor* square(const Color4B& color, float x, float y, float fSize)
@@ -55,15 +56,16 @@ struct TransformCase {
 TEST_F(DrawingTest, SpriteLandsAtItsTransformedPlace)
 {
     const TransformCase cases[] = {
-        {"bottom-left anchor", Vec2(0, 0), Vec2(50, 50), 1, 1, 0, Vec2(55, 55), Vec2(65, 55), Vec2(75, 55)},
-        {"centre anchor, scale 2", Vec2(0.5f, 0.5f), Vec2(100, 100), 2, 2, 0, Vec2(85, 100), Vec2(115, 100),
-         Vec2(125, 100)},
-        {"rotated 90 clockwise", Vec2(0.5f, 0.5f), Vec2(100, 100), 1, 1, 90, Vec2(100, 106), Vec2(100, 94),
-         Vec2(108, 100)},
-        {"mirrored by scale -1", Vec2(0.5f, 0.5f), Vec2(100, 100), -1, 1, 0, Vec2(105, 100), Vec2(95, 100),
-         Vec2(100, 108)},
-        {"stretched anchor top-right", Vec2(1, 1), Vec2(100, 100), 1, 3, 0, Vec2(85, 75), Vec2(95, 75),
-         Vec2(95, 65)},
+        {"bottom-left anchor", Vec2(0, 0), Vec2(50, 50), 1, 1, 0, Vec2(55, 55), Vec2(65, 55),
+         Vec2(75, 55)},
+        {"centre anchor, scale 2", Vec2(0.5f, 0.5f), Vec2(100, 100), 2, 2, 0, Vec2(85, 100),
+         Vec2(115, 100), Vec2(125, 100)},
+        {"rotated 90 clockwise", Vec2(0.5f, 0.5f), Vec2(100, 100), 1, 1, 90, Vec2(100, 106),
+         Vec2(100, 94), Vec2(108, 100)},
+        {"mirrored by scale -1", Vec2(0.5f, 0.5f), Vec2(100, 100), -1, 1, 0, Vec2(105, 100),
+         Vec2(95, 100), Vec2(100, 108)},
+        {"stretched anchor top-right", Vec2(1, 1), Vec2(100, 100), 1, 3, 0, Vec2(85, 75),
+         Vec2(95, 75), Vec2(95, 65)},
     };
     for (const TransformCase& c : cases) {
         SCOPED_TRACE(c.pszName);

@@ -10,13 +10,12 @@ namespace {
 
 Image* gradient()
 {
-    return makeImage(16, 8, [](int x, int y) { return Rgba{x * 16, y * 32, 128, x < 8 ? 255 : 64}; });
+    return makeImage(16, 8, [](int x, int y) {
+        return Rgba{x * 16, y * 32, 128, x < 8 ? 255 : 64};
+    });
 }
 
-Image* reload(const std::string& path)
-{
-    return Image::createWithImageFile(path);
-}
+Image* reload(const std::string& path) { return Image::createWithImageFile(path); }
 
 TEST(ImageCodecTest, PngRoundTripKeepsPixelsAndAlpha)
 {

@@ -20,31 +20,33 @@ struct Rgba {
 
 inline Rgba unpack(unsigned int packed)
 {
-    return Rgba{int(packed >> 24), int((packed >> 16) & 0xFF), int((packed >> 8) & 0xFF), int(packed & 0xFF)};
+    return Rgba{int(packed >> 24), int((packed >> 16) & 0xFF), int((packed >> 8) & 0xFF),
+                int(packed & 0xFF)};
 }
 
 inline bool near(const Rgba& actual, const Rgba& expected, int nTolerance = 3)
 {
-    return std::abs(actual.r - expected.r) <= nTolerance && std::abs(actual.g - expected.g) <= nTolerance
-        && std::abs(actual.b - expected.b) <= nTolerance;
+    return std::abs(actual.r - expected.r) <= nTolerance &&
+        std::abs(actual.g - expected.g) <= nTolerance &&
+        std::abs(actual.b - expected.b) <= nTolerance;
 }
 
 // Draws a tree and reads the pixels; sampling uses y up like the scene.
 class PixelTarget {
 public:
     explicit PixelTarget(int nWidth = 200, int nHeight = 200)
-        : m_pRenderer(Renderer::createOffscreen(nWidth, nHeight)) {}
+        : m_pRenderer(Renderer::createOffscreen(nWidth, nHeight))
+    {
+    }
 
     Renderer* renderer() const { return m_pRenderer.get(); }
 
     void draw(Node* root)
     {
         m_pRenderer->drawScene(root);
-        if (m_pPixels)
-            m_pPixels->release();
+        if (m_pPixels) m_pPixels->release();
         m_pPixels = m_pRenderer->readPixels();
-        if (m_pPixels)
-            m_pPixels->retain();
+        if (m_pPixels) m_pPixels->retain();
     }
 
     Rgba at(int x, int y) const
@@ -54,8 +56,7 @@ public:
 
     ~PixelTarget()
     {
-        if (m_pPixels)
-            m_pPixels->release();
+        if (m_pPixels) m_pPixels->release();
     }
 
 private:
@@ -72,14 +73,16 @@ Image* makeImage(int nWidth, int nHeight, Fn fn)
         for (int x = 0; x < nWidth; ++x) {
             Rgba c = fn(x, y);
             unsigned char* p = &pixels[size_t((y * nWidth + x) * 4)];
-            p[0] = std::uint8_t(c.r), p[1] = std::uint8_t(c.g), p[2] = std::uint8_t(c.b), p[3] = std::uint8_t(c.a);
+            p[0] = std::uint8_t(c.r), p[1] = std::uint8_t(c.g), p[2] = std::uint8_t(c.b),
+            p[3] = std::uint8_t(c.a);
         }
     return Image::createWithRGBAData(pixels.data(), nWidth, nHeight);
 }
 
 inline Texture2D* solidTexture(int nWidth, int nHeight, const Rgba& color, const std::string& key)
 {
-    return TextureCache::getInstance()->addImage(makeImage(nWidth, nHeight, [&](int, int) { return color; }), key);
+    return TextureCache::getInstance()->addImage(
+        makeImage(nWidth, nHeight, [&](int, int) { return color; }), key);
 }
 
 const Rgba kBlack{0, 0, 0, 255};

@@ -69,8 +69,7 @@ TEST(PropertyListTest, RejectsBrokenDocuments)
 TEST(PropertyListTest, DeepNestingIsRefusedNotOverflowed)
 {
     std::string text = "<plist>";
-    for (int i = 0; i < 10000; ++i)
-        text += "<array>";
+    for (int i = 0; i < 10000; ++i) text += "<array>";
     PlistValue root;
     EXPECT_FALSE(PropertyList::parse(text, root, nullptr));
 }
@@ -84,10 +83,8 @@ protected:
     {
         FileUtils::getInstance()->addSearchPath(m_env.writableDir(), true);
         Image* sheet = makeImage(30, 20, [](int x, int y) {
-            if (x < 10)
-                return y < 10 ? kRed : Rgba{0, 0, 0, 0};
-            if (x < 20)
-                return y < 10 ? kRed : kBlue;
+            if (x < 10) return y < 10 ? kRed : Rgba{0, 0, 0, 0};
+            if (x < 20) return y < 10 ? kRed : kBlue;
             return y < 10 ? kGreen : Rgba{0, 0, 0, 0};
         });
         ASSERT_TRUE(sheet->saveToFile(m_env.writableDir() + "sheet.png"));
@@ -105,24 +102,28 @@ protected:
     {
         std::string rotated = bRotated ? "<true/>" : "<false/>";
         if (nFormat == 3)
-            return std::string("<key>") + name + "</key><dict><key>aliases</key><array/>"
-                + "<key>spriteOffset</key><string>" + offset + "</string><key>spriteSize</key><string>{10,10}</string>"
-                + "<key>spriteSourceSize</key><string>" + source + "</string><key>textureRect</key><string>" + rect
-                + "</string><key>textureRotated</key>" + rotated + "</dict>";
-        return std::string("<key>") + name + "</key><dict><key>frame</key><string>" + rect
-            + "</string><key>offset</key><string>" + offset + "</string><key>rotated</key>" + rotated
-            + "<key>sourceColorRect</key><string>{{0,0},{10,10}}</string><key>sourceSize</key><string>" + source
-            + "</string></dict>";
+            return std::string("<key>") + name + "</key><dict><key>aliases</key><array/>" +
+                "<key>spriteOffset</key><string>" + offset +
+                "</string><key>spriteSize</key><string>{10,10}</string>" +
+                "<key>spriteSourceSize</key><string>" + source +
+                "</string><key>textureRect</key><string>" + rect +
+                "</string><key>textureRotated</key>" + rotated + "</dict>";
+        return std::string("<key>") + name + "</key><dict><key>frame</key><string>" + rect +
+            "</string><key>offset</key><string>" + offset + "</string><key>rotated</key>" +
+            rotated +
+            "<key>sourceColorRect</key><string>{{0,0},{10,10}}</string><key>sourceSize</"
+            "key><string>" +
+            source + "</string></dict>";
     }
 
     static std::string sheetText(int nFormat)
     {
-        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
-            + frameEntry(nFormat, "plain.png", "{{0,0},{10,10}}", false, "{0,0}", "{10,10}")
-            + frameEntry(nFormat, "turned.png", "{{10,0},{20,10}}", true, "{0,0}", "{20,10}")
-            + frameEntry(nFormat, "trimmed.png", "{{20,0},{10,10}}", false, "{5,0}", "{30,10}")
-            + "</dict><key>metadata</key><dict><key>format</key><integer>" + std::to_string(nFormat)
-            + "</integer><key>textureFileName</key><string>sheet.png</string></dict></dict></plist>";
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
+            frameEntry(nFormat, "plain.png", "{{0,0},{10,10}}", false, "{0,0}", "{10,10}") +
+            frameEntry(nFormat, "turned.png", "{{10,0},{20,10}}", true, "{0,0}", "{20,10}") +
+            frameEntry(nFormat, "trimmed.png", "{{20,0},{10,10}}", false, "{5,0}", "{30,10}") +
+            "</dict><key>metadata</key><dict><key>format</key><integer>" + std::to_string(nFormat) +
+            "</integer><key>textureFileName</key><string>sheet.png</string></dict></dict></plist>";
     }
 
     EngineTestEnv m_env;
@@ -198,7 +199,8 @@ TEST_F(SpriteSheetTest, BadSheetsAreRefused)
          "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>textureFileName</key>"
          "<string>nowhere.png</string></dict></dict></plist>"},
         {"unknown format",
-         "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><integer>9</integer>"
+         "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</"
+         "key><integer>9</integer>"
          "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>"},
     };
     for (const Case& c : cases) {

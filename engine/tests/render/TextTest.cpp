@@ -88,8 +88,7 @@ TEST(TextTest, UnchangedTextIsRenderedOnce)
     root->addChild(label);
     unsigned int nRenders = label->getRenderCount();
     PixelTarget target;
-    for (int i = 0; i < 5; ++i)
-        target.draw(root);
+    for (int i = 0; i < 5; ++i) target.draw(root);
     label->setString("score 100");
     EXPECT_EQ(label->getRenderCount(), nRenders);
     label->setString("score 200");
@@ -111,7 +110,9 @@ TEST(TextTest, AtlasLabelDrawsCellsFromTheStartCharacter)
     EngineTestEnv env;
     FileUtils::getInstance()->addSearchPath(env.writableDir(), true);
     // Ten 10x10 cells for '0'..'9'; cell n has red = 20 * n.
-    Image* atlas = makeImage(50, 20, [](int x, int y) { return Rgba{(y / 10 * 5 + x / 10) * 20, 0, 255, 255}; });
+    Image* atlas = makeImage(50, 20, [](int x, int y) {
+        return Rgba{(y / 10 * 5 + x / 10) * 20, 0, 255, 255};
+    });
     ASSERT_TRUE(atlas->saveToFile(env.writableDir() + "digits.png"));
     LabelAtlas* label = LabelAtlas::create("27", "digits.png", 10, 10, '0');
     ASSERT_NE(label, nullptr);
@@ -128,7 +129,7 @@ TEST(TextTest, AtlasLabelDrawsCellsFromTheStartCharacter)
     label->setCharacterOrder("0123456789+-");
     label->setString("-3");
     target.draw(root);
-    EXPECT_TRUE(near(target.at(105, 105), kBlack));  // cell 11 is past the ten cells: empty
+    EXPECT_TRUE(near(target.at(105, 105), kBlack)); // cell 11 is past the ten cells: empty
     label->setCharacterOrder("-0123456789");
     target.draw(root);
     EXPECT_TRUE(near(target.at(105, 105), Rgba{0, 0, 255, 255}));

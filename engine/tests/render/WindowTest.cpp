@@ -68,14 +68,17 @@ TEST_F(WindowTest, MouseBecomesTouchesInDesignUnitsYUp)
 {
     std::vector<std::pair<char, Vec2>> seen;
     auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](Touch* t, Event*) { seen.emplace_back('b', t->getLocation()); return true; };
+    listener->onTouchBegan = [&](Touch* t, Event*) {
+        seen.emplace_back('b', t->getLocation());
+        return true;
+    };
     listener->onTouchMoved = [&](Touch* t, Event*) { seen.emplace_back('m', t->getLocation()); };
     listener->onTouchEnded = [&](Touch* t, Event*) { seen.emplace_back('e', t->getLocation()); };
     dispatcher()->addEventListenerWithFixedPriority(listener, 1);
     pushButton(SDL_MOUSEBUTTONDOWN, 10, 40);
     pushMotion(20, 50);
     pushButton(SDL_MOUSEBUTTONUP, 30, 60);
-    pushMotion(40, 70);  // released: no touch
+    pushMotion(40, 70); // released: no touch
     m_pWindow->pollEvents();
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0], std::make_pair('b', Vec2(10, 200)));
@@ -101,14 +104,15 @@ TEST_F(WindowTest, KeysTextAndWindowChangesArrive)
 
     pushKey(SDLK_ESCAPE);
     pushKey(SDLK_BACKSPACE);
-    pushKey(SDLK_a);  // not an engine key
+    pushKey(SDLK_a); // not an engine key
     SDL_Event input{};
     input.type = SDL_TEXTINPUT;
     SDL_strlcpy(input.text.text, "中", sizeof input.text.text);
     push(input);
     // Minimised or hidden, then restored or shown: each pair is one change.
-    for (Uint8 change : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN,
-                         SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}) {
+    for (Uint8 change :
+         {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN,
+          SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}) {
         SDL_Event window{};
         window.type = SDL_WINDOWEVENT;
         window.window.event = change;
@@ -122,7 +126,7 @@ TEST_F(WindowTest, KeysTextAndWindowChangesArrive)
     EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::KEY_BACK, KeyCode::KEY_BACKSPACE}));
     EXPECT_EQ(typed, "中");
     EXPECT_EQ(nMinimized, 2);
-    EXPECT_EQ(nRestored, 2);  // a restore without a minimise first is no change
+    EXPECT_EQ(nRestored, 2); // a restore without a minimise first is no change
     EXPECT_EQ(nQuit, 1);
     EXPECT_TRUE(m_pWindow->isQuitRequested());
 }
@@ -135,12 +139,14 @@ TEST_F(WindowTest, ScreenCaptureWritesThePngAndCallsBack)
     m_pWindow->attachToDirector();
     bool bCalled = false, bOk = false;
     std::string path;
-    utils::captureScreen([&](bool bSucceeded, const std::string& strPath) {
-        bCalled = true;
-        bOk = bSucceeded;
-        path = strPath;
-    }, "_share.png");
-    EXPECT_FALSE(bCalled);  // only once a frame is drawn
+    utils::captureScreen(
+        [&](bool bSucceeded, const std::string& strPath) {
+            bCalled = true;
+            bOk = bSucceeded;
+            path = strPath;
+        },
+        "_share.png");
+    EXPECT_FALSE(bCalled); // only once a frame is drawn
     EngineTestEnv::step();
     ASSERT_TRUE(bCalled);
     EXPECT_TRUE(bOk);
@@ -157,10 +163,12 @@ TEST_F(WindowTest, CaptureIntoAnUnwritablePlaceReportsFailure)
     Director::getInstance()->runWithScene(Scene::create());
     m_pWindow->attachToDirector();
     bool bCalled = false, bOk = true;
-    utils::captureScreen([&](bool bSucceeded, const std::string&) {
-        bCalled = true;
-        bOk = bSucceeded;
-    }, "no/such/dir/shot.png");
+    utils::captureScreen(
+        [&](bool bSucceeded, const std::string&) {
+            bCalled = true;
+            bOk = bSucceeded;
+        },
+        "no/such/dir/shot.png");
     EngineTestEnv::step();
     EXPECT_TRUE(bCalled);
     EXPECT_FALSE(bOk);
@@ -179,13 +187,14 @@ TEST(DesktopWindowTest, ShowsTheSamePixelsAsHeadless)
     std::vector<unsigned int> seen;
     for (bool bHeadless : {true, false}) {
         std::unique_ptr<Window> window = Window::create("desktop", 160, 120, bHeadless);
-        if (!window)
-            GTEST_SKIP() << "no SDL video driver here";
+        if (!window) GTEST_SKIP() << "no SDL video driver here";
         window->attachToDirector();
-        utils::captureScreen([&](bool bOk, const std::string& path) {
-            Image* image = bOk ? Image::createWithImageFile(path) : nullptr;
-            seen.push_back(image ? image->getPixel(20, 100) : 0u);
-        }, "window.png");
+        utils::captureScreen(
+            [&](bool bOk, const std::string& path) {
+                Image* image = bOk ? Image::createWithImageFile(path) : nullptr;
+                seen.push_back(image ? image->getPixel(20, 100) : 0u);
+            },
+            "window.png");
         EngineTestEnv::step();
     }
     ASSERT_EQ(seen.size(), 2u);
@@ -197,10 +206,12 @@ TEST(ScreenCaptureTest, NothingDrawingReportsFailureNextFrame)
 {
     EngineTestEnv env;
     bool bCalled = false, bOk = true;
-    utils::captureScreen([&](bool bSucceeded, const std::string&) {
-        bCalled = true;
-        bOk = bSucceeded;
-    }, "shot.png");
+    utils::captureScreen(
+        [&](bool bSucceeded, const std::string&) {
+            bCalled = true;
+            bOk = bSucceeded;
+        },
+        "shot.png");
     EXPECT_FALSE(bCalled);
     EngineTestEnv::step();
     EXPECT_TRUE(bCalled);

@@ -16,20 +16,24 @@ std::vector<std::string> g_vecCalls;
 
 class NamedScene : public Scene {
 public:
-    static NamedScene* create(const std::string& strName) {
+    static NamedScene* create(const std::string& strName)
+    {
         NamedScene* pScene = createAutoreleased<NamedScene>();
         pScene->setName(strName);
         return pScene;
     }
-    void onEnter() override {
+    void onEnter() override
+    {
         g_vecCalls.push_back("enter " + getName());
         Scene::onEnter();
     }
-    void onExit() override {
+    void onExit() override
+    {
         g_vecCalls.push_back("exit " + getName());
         Scene::onExit();
     }
-    void cleanup() override {
+    void cleanup() override
+    {
         g_vecCalls.push_back("cleanup " + getName());
         Scene::cleanup();
     }
@@ -42,7 +46,8 @@ protected:
     EngineTestEnv m_env;
 };
 
-TEST_F(DirectorTest, SceneChangesApplyAtTheNextFrame) {
+TEST_F(DirectorTest, SceneChangesApplyAtTheNextFrame)
+{
     director()->runWithScene(NamedScene::create("login"));
     EXPECT_EQ(director()->getRunningScene()->getName(), "login");
 
@@ -58,20 +63,22 @@ TEST_F(DirectorTest, SceneChangesApplyAtTheNextFrame) {
     EngineTestEnv::step();
     EXPECT_EQ(director()->getRunningScene()->getName(), "hall");
 
-    EXPECT_EQ(g_vecCalls, (std::vector<std::string>{
-                              "enter login", "exit login", "cleanup login", "enter hall",
-                              "exit hall", "enter shop", "exit shop", "cleanup shop",
-                              "enter hall"}));
+    EXPECT_EQ(g_vecCalls,
+              (std::vector<std::string>{"enter login", "exit login", "cleanup login", "enter hall",
+                                        "exit hall", "enter shop", "exit shop", "cleanup shop",
+                                        "enter hall"}));
 }
 
-TEST_F(DirectorTest, PoppingTheLastSceneIsIgnored) {
+TEST_F(DirectorTest, PoppingTheLastSceneIsIgnored)
+{
     director()->runWithScene(NamedScene::create("only"));
     director()->popScene();
     EngineTestEnv::step();
     EXPECT_EQ(director()->getRunningScene()->getName(), "only");
 }
 
-TEST_F(DirectorTest, SteppingAdvancesExactVirtualTime) {
+TEST_F(DirectorTest, SteppingAdvancesExactVirtualTime)
+{
     Director::getInstance()->setStepping(0.1);
     EngineTestEnv::step(25);
     EXPECT_NEAR(director()->getTotalTime(), 2.5, 1e-9);
@@ -79,7 +86,8 @@ TEST_F(DirectorTest, SteppingAdvancesExactVirtualTime) {
     EXPECT_DOUBLE_EQ(director()->getDeltaTime(), 0.1);
 }
 
-TEST_F(DirectorTest, StoppedAnimationRunsNoFramesAndRestartsWithoutAJump) {
+TEST_F(DirectorTest, StoppedAnimationRunsNoFramesAndRestartsWithoutAJump)
+{
     director()->stopAnimation();
     EngineTestEnv::step(10);
     EXPECT_EQ(director()->getFrameCount(), 0u);
@@ -88,7 +96,8 @@ TEST_F(DirectorTest, StoppedAnimationRunsNoFramesAndRestartsWithoutAJump) {
     EXPECT_EQ(director()->getFrameCount(), 1u);
 }
 
-TEST_F(DirectorTest, FrameDrawerRunsOncePerFrameAfterTheUpdates) {
+TEST_F(DirectorTest, FrameDrawerRunsOncePerFrameAfterTheUpdates)
+{
     Scene* pScene = Scene::create();
     director()->runWithScene(pScene);
     std::vector<std::string> vecOrder;
@@ -107,14 +116,16 @@ struct ResolutionCase {
     float fScale;
 };
 
-void PrintTo(const ResolutionCase& c, std::ostream* pOut) {
+void PrintTo(const ResolutionCase& c, std::ostream* pOut)
+{
     *pOut << c.window.width << "x" << c.window.height;
 }
 
 class DesignResolutionTest : public DirectorTest,
                              public ::testing::WithParamInterface<ResolutionCase> {};
 
-TEST_P(DesignResolutionTest, DesignWidthFillsTheWindowWidth) {
+TEST_P(DesignResolutionTest, DesignWidthFillsTheWindowWidth)
+{
     director()->setWinSize(GetParam().window);
     director()->setDesignResolution(1280.0f, 720.0f);
     EXPECT_EQ(director()->getVisibleSize(), GetParam().visible);
@@ -129,20 +140,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, DesignResolutionTest,
                                            ResolutionCase{{1280, 960}, {1280, 960}, 1.0f},
                                            ResolutionCase{{2560, 1080}, {1280, 540}, 2.0f}));
 
-TEST_F(DirectorTest, WindowPixelsConvertToDesignUnitsYUp) {
+TEST_F(DirectorTest, WindowPixelsConvertToDesignUnitsYUp)
+{
     director()->setWinSize(Size(640.0f, 360.0f));
     director()->setDesignResolution(1280.0f, 720.0f);
     EXPECT_EQ(director()->convertToDesign(Vec2(0.0f, 0.0f)), Vec2(0.0f, 720.0f));
     EXPECT_EQ(director()->convertToDesign(Vec2(320.0f, 360.0f)), Vec2(640.0f, 0.0f));
 }
 
-TEST_F(DirectorTest, FullWindowLayersFollowTheDesignArea) {
+TEST_F(DirectorTest, FullWindowLayersFollowTheDesignArea)
+{
     director()->setWinSize(Size(2560.0f, 1080.0f));
     director()->setDesignResolution(1280.0f, 720.0f);
     EXPECT_EQ(LayerColor::create(Color4B(0, 0, 0, 153))->getContentSize(), Size(1280.0f, 540.0f));
 }
 
-TEST_F(DirectorTest, ResetEndsEveryScene) {
+TEST_F(DirectorTest, ResetEndsEveryScene)
+{
     director()->runWithScene(NamedScene::create("a"));
     director()->pushScene(NamedScene::create("b"));
     EngineTestEnv::step();
@@ -152,4 +166,4 @@ TEST_F(DirectorTest, ResetEndsEveryScene) {
     EXPECT_EQ(g_vecCalls, (std::vector<std::string>{"exit b", "cleanup b", "cleanup a"}));
 }
 
-}  // namespace
+} // namespace

@@ -20,20 +20,24 @@ std::vector<std::string> g_vecCalls;
 // Records every life-cycle step it goes through.
 class Recorder : public Layer {
 public:
-    static Recorder* create(const std::string& strName) {
+    static Recorder* create(const std::string& strName)
+    {
         Recorder* pNode = createAutoreleased<Recorder>();
         pNode->setName(strName);
         return pNode;
     }
-    void onEnter() override {
+    void onEnter() override
+    {
         g_vecCalls.push_back("enter " + getName());
         Layer::onEnter();
     }
-    void onExit() override {
+    void onExit() override
+    {
         g_vecCalls.push_back("exit " + getName());
         Layer::onExit();
     }
-    void cleanup() override {
+    void cleanup() override
+    {
         g_vecCalls.push_back("cleanup " + getName());
         Layer::cleanup();
     }
@@ -41,7 +45,8 @@ public:
 
 class NodeLifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         g_vecCalls.clear();
         m_pScene = Scene::create();
         Director::getInstance()->runWithScene(m_pScene);
@@ -54,7 +59,8 @@ protected:
     Recorder* m_pLayer = nullptr;
 };
 
-TEST_F(NodeLifecycleTest, EnterAndExitReachTheWholeSubtree) {
+TEST_F(NodeLifecycleTest, EnterAndExitReachTheWholeSubtree)
+{
     m_pScene->addChild(m_pLayer);
     EXPECT_TRUE(m_pLayer->isRunning());
     EXPECT_TRUE(m_pLayer->getChildByName("child")->isRunning());
@@ -66,14 +72,16 @@ struct RemovalCase {
     std::vector<std::string> vecCalls;
 };
 
-void PrintTo(const RemovalCase& c, std::ostream* pOut) {
+void PrintTo(const RemovalCase& c, std::ostream* pOut)
+{
     *pOut << (c.bCleanup ? "with cleanup" : "without cleanup");
 }
 
 class NodeRemovalTest : public NodeLifecycleTest,
                         public ::testing::WithParamInterface<RemovalCase> {};
 
-TEST_P(NodeRemovalTest, RemovalRunsExitThenCleanupWhenAsked) {
+TEST_P(NodeRemovalTest, RemovalRunsExitThenCleanupWhenAsked)
+{
     m_pScene->addChild(m_pLayer);
     g_vecCalls.clear();
     m_pLayer->removeFromParentAndCleanup(GetParam().bCleanup);
@@ -81,13 +89,14 @@ TEST_P(NodeRemovalTest, RemovalRunsExitThenCleanupWhenAsked) {
     EXPECT_FALSE(m_pLayer->isRunning());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NodeRemovalTest,
-    ::testing::Values(RemovalCase{false, {"exit layer", "exit child"}},
-                      RemovalCase{true,
-                                  {"exit layer", "exit child", "cleanup layer", "cleanup child"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, NodeRemovalTest,
+                         ::testing::Values(RemovalCase{false, {"exit layer", "exit child"}},
+                                           RemovalCase{true,
+                                                       {"exit layer", "exit child", "cleanup layer",
+                                                        "cleanup child"}}));
 
-TEST_F(NodeLifecycleTest, RemovalWithoutCleanupPausesAndReAddingResumes) {
+TEST_F(NodeLifecycleTest, RemovalWithoutCleanupPausesAndReAddingResumes)
+{
     m_pScene->addChild(m_pLayer);
     int nTicks = 0;
     m_pLayer->schedule([&](float) { ++nTicks; }, "tick");
@@ -106,13 +115,14 @@ TEST_F(NodeLifecycleTest, RemovalWithoutCleanupPausesAndReAddingResumes) {
     EXPECT_FLOAT_EQ(m_pLayer->getPositionX(), 60.0f);
 }
 
-TEST_F(NodeLifecycleTest, CleanupStopsActionsAndTimersOfTheSubtree) {
+TEST_F(NodeLifecycleTest, CleanupStopsActionsAndTimersOfTheSubtree)
+{
     m_pScene->addChild(m_pLayer);
     Node* pChild = m_pLayer->getChildByName("child");
     int nCalls = 0;
     pChild->scheduleOnce([&](float) { ++nCalls; }, 0.5f, "once");
-    pChild->runAction(Sequence::create(DelayTime::create(0.5f),
-                                       CallFunc::create([&] { ++nCalls; })));
+    pChild->runAction(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++nCalls; })));
     m_pLayer->retain();
     m_pLayer->removeFromParentAndCleanup(true);
     EXPECT_EQ(pChild->getNumberOfRunningActions(), 0u);
@@ -124,7 +134,8 @@ TEST_F(NodeLifecycleTest, CleanupStopsActionsAndTimersOfTheSubtree) {
     EXPECT_EQ(nCalls, 0);
 }
 
-TEST_F(NodeLifecycleTest, ActionsAndTimersOfANodeOffScreenWaitUntilItEnters) {
+TEST_F(NodeLifecycleTest, ActionsAndTimersOfANodeOffScreenWaitUntilItEnters)
+{
     int nFired = 0;
     m_pLayer->scheduleOnce([&](float) { ++nFired; }, 0.1f, "once");
     m_pLayer->runAction(MoveTo::create(0.5f, Vec2(10.0f, 10.0f)));
@@ -139,10 +150,12 @@ TEST_F(NodeLifecycleTest, ActionsAndTimersOfANodeOffScreenWaitUntilItEnters) {
     EXPECT_EQ(m_pLayer->getPosition(), Vec2(10.0f, 10.0f));
 }
 
-TEST_F(NodeLifecycleTest, ExitStepMayAddASiblingSafely) {
+TEST_F(NodeLifecycleTest, ExitStepMayAddASiblingSafely)
+{
     // The dialog queue adds the next dialog from the closing one's exit step.
     struct Chaining : Layer {
-        void onExit() override {
+        void onExit() override
+        {
             Layer::onExit();
             if (getParent() != nullptr) {
                 getParent()->addChild(Recorder::create("next"));
@@ -158,4 +171,4 @@ TEST_F(NodeLifecycleTest, ExitStepMayAddASiblingSafely) {
     EXPECT_TRUE(pNext->isRunning());
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,8 @@ namespace {
 
 using namespace engine;
 
-std::string namesOf(const Node* pParent) {
+std::string namesOf(const Node* pParent)
+{
     std::string strNames;
     for (const Node* pChild : pParent->getChildren()) {
         strNames += pChild->getName();
@@ -18,7 +19,8 @@ std::string namesOf(const Node* pParent) {
     return strNames;
 }
 
-Node* named(const std::string& strName) {
+Node* named(const std::string& strName)
+{
     Node* pNode = Node::create();
     pNode->setName(strName);
     return pNode;
@@ -35,13 +37,12 @@ struct ZCase {
     std::string strOrder;
 };
 
-void PrintTo(const ZCase& c, std::ostream* pOut) {
-    *pOut << c.strOrder;
-}
+void PrintTo(const ZCase& c, std::ostream* pOut) { *pOut << c.strOrder; }
 
 class NodeZOrderTest : public NodeTreeTest, public ::testing::WithParamInterface<ZCase> {};
 
-TEST_P(NodeZOrderTest, ChildrenAreOrderedByZThenInsertion) {
+TEST_P(NodeZOrderTest, ChildrenAreOrderedByZThenInsertion)
+{
     for (const auto& add : GetParam().vecAdds) {
         m_pRoot->addChild(named(add.first), add.second);
     }
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ZCase{{{"a", 1}, {"b", -1}, {"c", 1}, {"d", -1}, {"e", 0}}, "bdeac"},
                       ZCase{{{"a", 2147483647}, {"b", -2147483647 - 1}, {"c", 0}}, "bca"}));
 
-TEST_F(NodeTreeTest, ReorderedChildGoesLastAmongItsNewZ) {
+TEST_F(NodeTreeTest, ReorderedChildGoesLastAmongItsNewZ)
+{
     Node* pA = named("a");
     m_pRoot->addChild(pA, 1);
     m_pRoot->addChild(named("b"), 1);
@@ -65,7 +67,8 @@ TEST_F(NodeTreeTest, ReorderedChildGoesLastAmongItsNewZ) {
     EXPECT_EQ(pA->getLocalZOrder(), 2);
 }
 
-TEST_F(NodeTreeTest, FindsChildrenByTagNameAndRecursively) {
+TEST_F(NodeTreeTest, FindsChildrenByTagNameAndRecursively)
+{
     Node* pMiddle = named("middle");
     Node* pLeaf = named("leaf");
     m_pRoot->addChild(pMiddle, 0, 7);
@@ -76,7 +79,8 @@ TEST_F(NodeTreeTest, FindsChildrenByTagNameAndRecursively) {
     EXPECT_EQ(m_pRoot->findChild("missing"), nullptr);
 }
 
-TEST_F(NodeTreeTest, AddingANodeThatHasAParentIsRefused) {
+TEST_F(NodeTreeTest, AddingANodeThatHasAParentIsRefused)
+{
     Node* pChild = named("child");
     Node* pOther = Node::create();
     m_pRoot->addChild(pChild);
@@ -87,11 +91,13 @@ TEST_F(NodeTreeTest, AddingANodeThatHasAParentIsRefused) {
     EXPECT_EQ(m_pRoot->getChildrenCount(), 1u);
 }
 
-TEST_F(NodeTreeTest, OverridingTheZFormRedirectsEveryAddChildForm) {
+TEST_F(NodeTreeTest, OverridingTheZFormRedirectsEveryAddChildForm)
+{
     // A container that redirects its children to an inner node, as a scroll view does.
     struct Redirecting : Node {
         Node* pInner = Node::create();
-        bool init() override {
+        bool init() override
+        {
             Node::addChild(pInner, 0);
             return true;
         }
@@ -109,7 +115,8 @@ TEST_F(NodeTreeTest, OverridingTheZFormRedirectsEveryAddChildForm) {
     EXPECT_EQ(pContainer->pInner->getChildByTag(4)->getName(), "b");
 }
 
-TEST_F(NodeTreeTest, CascadingOpacityAndColourReachDescendants) {
+TEST_F(NodeTreeTest, CascadingOpacityAndColourReachDescendants)
+{
     Node* pChild = Node::create();
     Node* pGrandChild = Node::create();
     m_pRoot->addChild(pChild);
@@ -133,7 +140,8 @@ TEST_F(NodeTreeTest, CascadingOpacityAndColourReachDescendants) {
     EXPECT_EQ(pLate->getDisplayedOpacity(), 64) << "a new child takes the cascade";
 }
 
-TEST_F(NodeTreeTest, ParentChangeHookSeesOldAndNewParent) {
+TEST_F(NodeTreeTest, ParentChangeHookSeesOldAndNewParent)
+{
     struct Hooked : Node {
         std::vector<std::pair<Node*, Node*>> vecChanges;
         void onParentChanged(Node* pOld) override { vecChanges.emplace_back(pOld, getParent()); }
@@ -149,4 +157,4 @@ TEST_F(NodeTreeTest, ParentChangeHookSeesOldAndNewParent) {
     pHooked->release();
 }
 
-}  // namespace
+} // namespace

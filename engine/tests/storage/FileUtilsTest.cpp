@@ -14,7 +14,8 @@ using namespace engine;
 
 class FileUtilsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_strA = m_env.writableDir() + "a/";
         m_strB = m_env.writableDir() + "b/";
         files()->createDirectory(m_strA + "layouts");
@@ -26,7 +27,8 @@ protected:
         files()->setSearchPaths({m_strA, m_strB});
     }
     static FileUtils* files() { return FileUtils::getInstance(); }
-    static void write(const std::string& strPath, const std::string& strData) {
+    static void write(const std::string& strPath, const std::string& strData)
+    {
         std::ofstream(strPath, std::ios::binary) << strData;
     }
 
@@ -35,7 +37,8 @@ protected:
     std::string m_strB;
 };
 
-TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
+TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder)
+{
     EXPECT_EQ(files()->fullPathForFilename("both.txt"), m_strA + "both.txt");
     EXPECT_EQ(files()->getStringFromFile("both.txt"), "from a");
     files()->addSearchPath(m_strB, true);
@@ -43,7 +46,8 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
     EXPECT_EQ(files()->getStringFromFile("only_a.txt"), "A");
 }
 
-TEST_F(FileUtilsTest, ReadsBytesAndTellsMissingFromEmpty) {
+TEST_F(FileUtilsTest, ReadsBytesAndTellsMissingFromEmpty)
+{
     EXPECT_EQ(files()->getDataFromFile("layouts/Hall.csb"),
               (std::vector<std::uint8_t>{0, 'b', 'i', 'n', 0xff}));
     write(m_strA + "empty.txt", "");
@@ -55,18 +59,21 @@ TEST_F(FileUtilsTest, ReadsBytesAndTellsMissingFromEmpty) {
     EXPECT_FALSE(files()->isFileExist("layouts")) << "a directory is not a file";
 }
 
-TEST_F(FileUtilsTest, AbsolutePathsBypassTheSearchPaths) {
+TEST_F(FileUtilsTest, AbsolutePathsBypassTheSearchPaths)
+{
     EXPECT_EQ(files()->fullPathForFilename(m_strB + "both.txt"), m_strB + "both.txt");
     EXPECT_EQ(files()->fullPathForFilename("/no/such/file"), "");
 }
 
-TEST_F(FileUtilsTest, DefaultSearchPathsFindTheProjectContent) {
+TEST_F(FileUtilsTest, DefaultSearchPathsFindTheProjectContent)
+{
     files()->resetSearchPaths();
     ASSERT_FALSE(files()->getSearchPaths().empty());
     EXPECT_EQ(files()->getSearchPaths().front(), std::string(TESSALY_CONTENT_DIR) + "/");
 }
 
-TEST_F(FileUtilsTest, WritesAtomicallyWithTheGivenMode) {
+TEST_F(FileUtilsTest, WritesAtomicallyWithTheGivenMode)
+{
     const std::string strPath = m_env.writableDir() + "secret";
     ASSERT_TRUE(files()->writeStringToFile("one", strPath, 0600));
     ASSERT_TRUE(files()->writeStringToFile("two", strPath, 0600));
@@ -78,7 +85,8 @@ TEST_F(FileUtilsTest, WritesAtomicallyWithTheGivenMode) {
     EXPECT_FALSE(files()->writeStringToFile("x", m_env.writableDir() + "no/dir/file"));
 }
 
-TEST_F(FileUtilsTest, CreatesNestedDirectories) {
+TEST_F(FileUtilsTest, CreatesNestedDirectories)
+{
     const std::string strDir = m_env.writableDir() + "x/y/z";
     EXPECT_TRUE(files()->createDirectory(strDir));
     EXPECT_TRUE(files()->isDirectoryExist(strDir));
@@ -93,27 +101,29 @@ struct WritableCase {
     std::string strExpected;
 };
 
-void PrintTo(const WritableCase& c, std::ostream* pOut) {
-    *pOut << c.pszLabel;
-}
+void PrintTo(const WritableCase& c, std::ostream* pOut) { *pOut << c.pszLabel; }
 
 class WritablePathTest : public FileUtilsTest, public ::testing::WithParamInterface<WritableCase> {
 protected:
-    static void setOrUnset(const char* pszName, const char* pszValue) {
+    static void setOrUnset(const char* pszName, const char* pszValue)
+    {
         if (pszValue != nullptr) {
             ::setenv(pszName, pszValue, 1);
         } else {
             ::unsetenv(pszName);
         }
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         FileUtilsTest::SetUp();
         for (const char* pszName : {"TESSALY_WRITABLE_DIR", "XDG_DATA_HOME", "HOME"}) {
             const char* pszOld = std::getenv(pszName);
-            m_vecSaved.emplace_back(pszName, pszOld != nullptr ? std::optional<std::string>(pszOld) : std::nullopt);
+            m_vecSaved.emplace_back(
+                pszName, pszOld != nullptr ? std::optional<std::string>(pszOld) : std::nullopt);
         }
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (const auto& saved : m_vecSaved) {
             setOrUnset(saved.first, saved.second ? saved.second->c_str() : nullptr);
         }
@@ -121,15 +131,18 @@ protected:
     std::vector<std::pair<const char*, std::optional<std::string>>> m_vecSaved;
 };
 
-TEST_P(WritablePathTest, ComesFromTheEnvironmentUnlessSet) {
+TEST_P(WritablePathTest, ComesFromTheEnvironmentUnlessSet)
+{
     const std::string strRoot = m_env.writableDir();
     auto under = [&](const char* pszSub) {
         return pszSub != nullptr ? (strRoot + pszSub) : std::string();
     };
     const WritableCase& c = GetParam();
-    const std::string strOverride = under(c.pszOverride), strXdg = under(c.pszXdg), strHome = under(c.pszHome);
+    const std::string strOverride = under(c.pszOverride), strXdg = under(c.pszXdg),
+                      strHome = under(c.pszHome);
     setOrUnset("TESSALY_WRITABLE_DIR", c.pszOverride ? strOverride.c_str() : nullptr);
-    setOrUnset("XDG_DATA_HOME", c.pszXdg ? (c.pszXdg[0] == '.' ? c.pszXdg : strXdg.c_str()) : nullptr);
+    setOrUnset("XDG_DATA_HOME",
+               c.pszXdg ? (c.pszXdg[0] == '.' ? c.pszXdg : strXdg.c_str()) : nullptr);
     setOrUnset("HOME", c.pszHome ? strHome.c_str() : nullptr);
     files()->resetWritablePath();
     EXPECT_EQ(files()->getWritablePath(), strRoot + c.strExpected);
@@ -140,10 +153,11 @@ TEST_P(WritablePathTest, ComesFromTheEnvironmentUnlessSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WritablePathTest,
-    ::testing::Values(
-        WritableCase{"override wins", "over", "xdg", "home", "over/"},
-        WritableCase{"XDG data home", nullptr, "xdg", "home", "xdg/tessaly/"},
-        WritableCase{"relative XDG is ignored", nullptr, "./rel", "home", "home/.local/share/tessaly/"},
-        WritableCase{"home fallback", nullptr, nullptr, "home", "home/.local/share/tessaly/"}));
+    ::testing::Values(WritableCase{"override wins", "over", "xdg", "home", "over/"},
+                      WritableCase{"XDG data home", nullptr, "xdg", "home", "xdg/tessaly/"},
+                      WritableCase{"relative XDG is ignored", nullptr, "./rel", "home",
+                                   "home/.local/share/tessaly/"},
+                      WritableCase{"home fallback", nullptr, nullptr, "home",
+                                   "home/.local/share/tessaly/"}));
 
-}  // namespace
+} // namespace

@@ -17,7 +17,8 @@ using namespace engine;
 
 class UserDefaultTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         setLogSink([this](LogLevel eLevel, const std::string& strLine) {
             if (eLevel == LogLevel::Error) {
                 m_vecErrors.push_back(strLine);
@@ -27,19 +28,23 @@ protected:
     void TearDown() override { setLogSink(nullptr); }
 
     std::string path() const { return m_env.writableDir() + "UserDefault.json"; }
-    void writeRaw(const std::string& strPath, const std::string& strContents) const {
+    void writeRaw(const std::string& strPath, const std::string& strContents) const
+    {
         std::ofstream(strPath, std::ios::binary | std::ios::trunc) << strContents;
     }
-    static std::string readRaw(const std::string& strPath) {
+    static std::string readRaw(const std::string& strPath)
+    {
         std::ifstream stream(strPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+        return std::string(std::istreambuf_iterator<char>(stream),
+                           std::istreambuf_iterator<char>());
     }
 
     EngineTestEnv m_env;
     std::vector<std::string> m_vecErrors;
 };
 
-TEST_F(UserDefaultTest, EveryKindSurvivesANewSettingsObject) {
+TEST_F(UserDefaultTest, EveryKindSurvivesANewSettingsObject)
+{
     {
         UserDefault settings(path());
         settings.setIntegerForKey("music", 35);
@@ -59,7 +64,8 @@ TEST_F(UserDefaultTest, EveryKindSurvivesANewSettingsObject) {
     EXPECT_FALSE(settings.hasKey("gone"));
 }
 
-TEST_F(UserDefaultTest, MissingOrMismatchedKeysGiveTheDefault) {
+TEST_F(UserDefaultTest, MissingOrMismatchedKeysGiveTheDefault)
+{
     UserDefault settings(path());
     settings.setStringForKey("uid", "abc");
     EXPECT_EQ(settings.getIntegerForKey("uid", 7), 7);
@@ -68,7 +74,8 @@ TEST_F(UserDefaultTest, MissingOrMismatchedKeysGiveTheDefault) {
     EXPECT_FALSE(settings.hasKey("missing")) << "a lookup must not create the key";
 }
 
-TEST_F(UserDefaultTest, FileIsReadableByItsOwnerOnly) {
+TEST_F(UserDefaultTest, FileIsReadableByItsOwnerOnly)
+{
     UserDefault settings(path());
     settings.setStringForKey("weChat_refresh_token", "secret");
     struct stat info {};
@@ -76,7 +83,8 @@ TEST_F(UserDefaultTest, FileIsReadableByItsOwnerOnly) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST_F(UserDefaultTest, WriteCutShortLeavesThePreviousFileIntact) {
+TEST_F(UserDefaultTest, WriteCutShortLeavesThePreviousFileIntact)
+{
     {
         UserDefault settings(path());
         settings.setIntegerForKey("sound", 80);
@@ -89,7 +97,8 @@ TEST_F(UserDefaultTest, WriteCutShortLeavesThePreviousFileIntact) {
     EXPECT_EQ(UserDefault(path()).getIntegerForKey("sound"), 90);
 }
 
-TEST_F(UserDefaultTest, FailedWriteIsReportedAndRetriedByFlush) {
+TEST_F(UserDefaultTest, FailedWriteIsReportedAndRetriedByFlush)
+{
     UserDefault settings(path());
     settings.setIntegerForKey("music", 10);
     // A directory where the temporary file goes makes the write fail, even for root.
@@ -107,14 +116,13 @@ struct DamagedCase {
     std::string strContents;
 };
 
-void PrintTo(const DamagedCase& c, std::ostream* pOut) {
-    *pOut << c.pszLabel;
-}
+void PrintTo(const DamagedCase& c, std::ostream* pOut) { *pOut << c.pszLabel; }
 
 class DamagedSettingsTest : public UserDefaultTest,
                             public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedSettingsTest, IsLoggedKeptAsideAndReadAsEmpty) {
+TEST_P(DamagedSettingsTest, IsLoggedKeptAsideAndReadAsEmpty)
+{
     writeRaw(path(), GetParam().strContents);
     UserDefault settings(path());
     EXPECT_FALSE(settings.hasKey("music"));
@@ -131,11 +139,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedSettingsTest,
                                            DamagedCase{"not an object", "[1, 2]"},
                                            DamagedCase{"empty", ""}));
 
-TEST_F(UserDefaultTest, InstanceLivesInTheWritableDirectory) {
+TEST_F(UserDefaultTest, InstanceLivesInTheWritableDirectory)
+{
     UserDefault::getInstance()->setIntegerForKey("uid", 12);
     EXPECT_EQ(UserDefault::getInstance()->getFilePath(), path());
     UserDefault::destroyInstance();
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("uid"), 12);
 }
 
-}  // namespace
+} // namespace

@@ -82,7 +82,7 @@ TEST_F(WidgetDrawingTest, CheckMarkShowsOnlyWhenSelected)
 TEST_F(WidgetDrawingTest, LoadingBarIsCutAtItsPercent)
 {
     auto* bar = place(ui::LoadingBar::create("green.png", 25), 100, 100);
-    bar->setScale(5, 1);  // 100 units wide
+    bar->setScale(5, 1); // 100 units wide
     m_target.draw(m_pScene);
     EXPECT_TRUE(near(m_target.at(110, 110), kGreen));
     EXPECT_TRUE(near(m_target.at(140, 110), kBlack));
@@ -125,7 +125,7 @@ TEST_F(WidgetDrawingTest, ScrollViewChildrenLiveInTheInnerContainer)
     view->addChild(ui::Text::create("tagged", "Arial", 20), 1, 42);
     EXPECT_NE(view->getInnerContainer()->getChildByName("named"), nullptr);
     EXPECT_NE(view->getInnerContainer()->getChildByTag(42), nullptr);
-    EXPECT_EQ(view->getInnerContainerPosition().y, -200.0f);  // showing the top
+    EXPECT_EQ(view->getInnerContainerPosition().y, -200.0f); // showing the top
     view->removeAllChildren();
     EXPECT_EQ(view->getInnerContainer()->getChildrenCount(), 0u);
     EXPECT_EQ(view->getChildrenCount(), 1u);

@@ -118,8 +118,7 @@ TEST_F(WidgetTouchTest, HandlerMayRemoveItsOwnButton)
 {
     auto* button = place(ui::Button::create(), 0, 0, 100, 100);
     button->addTouchEventListener([](Ref* sender, TouchType type) {
-        if (type == TouchType::ENDED)
-            static_cast<Node*>(sender)->removeFromParent();
+        if (type == TouchType::ENDED) static_cast<Node*>(sender)->removeFromParent();
     });
     tap(50, 50);
     EXPECT_EQ(m_pScene->getChildrenCount(), 0u);
@@ -135,10 +134,11 @@ TEST_F(WidgetTouchTest, CheckBoxTogglesAndReports)
     tap(20, 20);
     EXPECT_FALSE(box->isSelected());
     touch(TouchPhase::Began, 20, 20);
-    touch(TouchPhase::Ended, 200, 200);  // released outside: no change
-    box->setSelected(true);              // no event either
-    EXPECT_EQ(events, (std::vector<ui::CheckBox::EventType>{ui::CheckBox::EventType::SELECTED,
-                                                             ui::CheckBox::EventType::UNSELECTED}));
+    touch(TouchPhase::Ended, 200, 200); // released outside: no change
+    box->setSelected(true);             // no event either
+    EXPECT_EQ(events,
+              (std::vector<ui::CheckBox::EventType>{ui::CheckBox::EventType::SELECTED,
+                                                    ui::CheckBox::EventType::UNSELECTED}));
 }
 
 TEST_F(WidgetTouchTest, SliderFollowsTheDrag)
@@ -151,8 +151,8 @@ TEST_F(WidgetTouchTest, SliderFollowsTheDrag)
     });
     touch(TouchPhase::Began, 150, 110);
     touch(TouchPhase::Moved, 250, 110);
-    touch(TouchPhase::Moved, 400, 110);  // past the end: clamped
-    touch(TouchPhase::Moved, 90, 110);   // before the start
+    touch(TouchPhase::Moved, 400, 110); // past the end: clamped
+    touch(TouchPhase::Moved, 90, 110);  // before the start
     touch(TouchPhase::Ended, 90, 110);
     EXPECT_EQ(reported, (std::vector<int>{25, 75, 100, 0}));
     slider->setPercent(250);
@@ -165,7 +165,7 @@ TEST_F(WidgetTouchTest, TextFieldTakesTypedTextUpToItsLength)
     field->setMaxLengthEnabled(true);
     field->setMaxLength(4);
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchTextInput("ignored");  // not attached yet
+    dispatcher->dispatchTextInput("ignored"); // not attached yet
     tap(50, 20);
     EXPECT_TRUE(field->isAttached());
     dispatcher->dispatchTextInput("中文");
@@ -221,15 +221,17 @@ TEST_F(ListViewTest, ItemsStackFromTheTop)
 
 TEST_F(ListViewTest, TapReportsTheItemIndex)
 {
-    tap(150, 150);  // world y 150 is 50 below the top: the second item (index 1)
+    tap(150, 150); // world y 150 is 50 below the top: the second item (index 1)
     using T = ui::ListView::EventType;
-    EXPECT_EQ(m_vecEvents, (std::vector<Event>{{T::ON_SELECTED_ITEM_START, 1}, {T::ON_SELECTED_ITEM_END, 1}}));
+    EXPECT_EQ(m_vecEvents,
+              (std::vector<Event>{{T::ON_SELECTED_ITEM_START, 1}, {T::ON_SELECTED_ITEM_END, 1}}));
 }
 
 TEST_F(ListViewTest, DragScrollsInsteadOfSelecting)
 {
     int nItemEnded = 0;
-    m_pList->getItem(1)->addTouchEventListener([&](Ref*, TouchType type) { nItemEnded += type == TouchType::ENDED; });
+    m_pList->getItem(1)->addTouchEventListener(
+        [&](Ref*, TouchType type) { nItemEnded += type == TouchType::ENDED; });
     touch(TouchPhase::Began, 150, 150);
     touch(TouchPhase::Moved, 150, 180);
     touch(TouchPhase::Moved, 150, 210);
@@ -257,15 +259,15 @@ TEST_F(ListViewTest, ScrollingStopsAtTheEndsWithoutBounce)
     touch(TouchPhase::Moved, 150, 140);
     touch(TouchPhase::Moved, 150, 100);
     touch(TouchPhase::Ended, 150, 100);
-    EXPECT_LT(m_pList->getInnerContainerPosition().y, -100.0f);  // pulled past the top
+    EXPECT_LT(m_pList->getInnerContainerPosition().y, -100.0f); // pulled past the top
     EngineTestEnv::stepSeconds(0.5);
-    EXPECT_EQ(m_pList->getInnerContainerPosition().y, -100.0f);  // and sprung back
+    EXPECT_EQ(m_pList->getInnerContainerPosition().y, -100.0f); // and sprung back
 }
 
 TEST_F(ListViewTest, RemovingItemsKeepsIndexesTight)
 {
     m_pList->removeItem(0);
-    m_pList->getItem(0)->removeFromParent();  // behind the list's back: no dangling entry
+    m_pList->getItem(0)->removeFromParent(); // behind the list's back: no dangling entry
     EXPECT_EQ(m_pList->getItems().size(), 4u);
     m_pList->removeAllItems();
     EXPECT_TRUE(m_pList->getItems().empty());

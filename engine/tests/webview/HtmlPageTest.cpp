@@ -25,8 +25,8 @@ TEST(HtmlPageTest, SplitsABodyIntoHeadingsParagraphsAndListItems)
         const char* pszText;
     };
     const Expected expected[] = {
-        {Kind::Heading, 1, "Tessaly"},   {Kind::Paragraph, 0, "Three players, two suits."},
-        {Kind::Heading, 3, "Scoring"},   {Kind::ListItem, 0, "Peng"},
+        {Kind::Heading, 1, "Tessaly"},    {Kind::Paragraph, 0, "Three players, two suits."},
+        {Kind::Heading, 3, "Scoring"},    {Kind::ListItem, 0, "Peng"},
         {Kind::ListItem, 0, "Gang pays"}, {Kind::Paragraph, 0, "Line one\nline two"},
     };
     for (size_t i = 0; i < vecBlocks.size(); ++i) {
@@ -60,17 +60,22 @@ TEST(HtmlPageTest, DecodesCharacterReferences)
 
 TEST(HtmlPageTest, KeepsLinksWithTheirPlaceInTheText)
 {
-    HtmlPage page = HtmlPage::parse("<p>See <a href='scoring.html?a=1&amp;b=2'>the scoring</a> and "
-                                    "<A HREF=more.html>more</A>.</p><li><a href=\"x.html\">Only a link</a></li>"
-                                    "<p><a>no target</a> <a href=\"\">empty</a></p>");
+    HtmlPage page =
+        HtmlPage::parse("<p>See <a href='scoring.html?a=1&amp;b=2'>the scoring</a> and "
+                        "<A HREF=more.html>more</A>.</p><li><a href=\"x.html\">Only a link</a></li>"
+                        "<p><a>no target</a> <a href=\"\">empty</a></p>");
     const std::vector<HtmlBlock>& vecBlocks = page.getBlocks();
     ASSERT_EQ(vecBlocks.size(), 3u);
     EXPECT_EQ(vecBlocks[0].strText, "See the scoring and more.");
     ASSERT_EQ(vecBlocks[0].vecLinks.size(), 2u);
     EXPECT_EQ(vecBlocks[0].vecLinks[0].strHref, "scoring.html?a=1&b=2");
-    EXPECT_EQ(vecBlocks[0].strText.substr(vecBlocks[0].vecLinks[0].nStart, vecBlocks[0].vecLinks[0].nLength), "the scoring");
+    EXPECT_EQ(vecBlocks[0].strText.substr(vecBlocks[0].vecLinks[0].nStart,
+                                          vecBlocks[0].vecLinks[0].nLength),
+              "the scoring");
     EXPECT_EQ(vecBlocks[0].vecLinks[1].strHref, "more.html");
-    EXPECT_EQ(vecBlocks[0].strText.substr(vecBlocks[0].vecLinks[1].nStart, vecBlocks[0].vecLinks[1].nLength), "more");
+    EXPECT_EQ(vecBlocks[0].strText.substr(vecBlocks[0].vecLinks[1].nStart,
+                                          vecBlocks[0].vecLinks[1].nLength),
+              "more");
     ASSERT_EQ(vecBlocks[1].vecLinks.size(), 1u);
     EXPECT_EQ(vecBlocks[1].vecLinks[0].nStart, 0u);
     EXPECT_EQ(vecBlocks[1].vecLinks[0].nLength, vecBlocks[1].strText.size());
@@ -79,8 +84,9 @@ TEST(HtmlPageTest, KeepsLinksWithTheirPlaceInTheText)
 
 TEST(HtmlPageTest, BrokenMarkupNeverFails)
 {
-    for (const char* pszHtml : {"", "<", "<p", "<p class=\"x", "<!--", "<script>", "&", "&#x;", "</p></div>",
-                                "<a href=x>open", "<h2>unclosed", "<<>>", "<p>\x80\xFF bytes</p>"}) {
+    for (const char* pszHtml :
+         {"", "<", "<p", "<p class=\"x", "<!--", "<script>", "&", "&#x;", "</p></div>",
+          "<a href=x>open", "<h2>unclosed", "<<>>", "<p>\x80\xFF bytes</p>"}) {
         SCOPED_TRACE(pszHtml);
         HtmlPage page = HtmlPage::parse(pszHtml);
         for (const HtmlBlock& block : page.getBlocks())

@@ -16,10 +16,7 @@ using engine::ui::WebView;
 
 // Labels load fontconfig, whose parsed configuration keeps a few bytes LeakSanitizer cannot
 // see freed; they are the library's, once per process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -44,8 +41,12 @@ protected:
             m_vecHeard.push_back("start " + strUrl);
             return bAllow;
         });
-        m_pView->setOnDidFinishLoading([this](WebView*, const std::string& strUrl) { m_vecHeard.push_back("finish " + strUrl); });
-        m_pView->setOnDidFailLoading([this](WebView*, const std::string& strUrl) { m_vecHeard.push_back("fail " + strUrl); });
+        m_pView->setOnDidFinishLoading([this](WebView*, const std::string& strUrl) {
+            m_vecHeard.push_back("finish " + strUrl);
+        });
+        m_pView->setOnDidFailLoading([this](WebView*, const std::string& strUrl) {
+            m_vecHeard.push_back("fail " + strUrl);
+        });
     }
 
     // The first tappable line of the page shown.
@@ -53,18 +54,17 @@ protected:
     {
         for (engine::Node* pChild : m_pView->getChildren()) {
             auto* pScroll = dynamic_cast<engine::ui::ScrollView*>(pChild);
-            if (!pScroll)
-                continue;
+            if (!pScroll) continue;
             for (engine::Node* pLine : pScroll->getInnerContainer()->getChildren())
-                if (auto* pWidget = dynamic_cast<engine::ui::Widget*>(pLine))
-                    return pWidget;
+                if (auto* pWidget = dynamic_cast<engine::ui::Widget*>(pLine)) return pWidget;
         }
         return nullptr;
     }
 
     void writePage(const std::string& strName, const std::string& strHtml)
     {
-        std::filesystem::create_directories(std::filesystem::path(m_strDir + strName).parent_path());
+        std::filesystem::create_directories(
+            std::filesystem::path(m_strDir + strName).parent_path());
         std::ofstream(m_strDir + strName) << strHtml;
     }
 
@@ -81,7 +81,8 @@ TEST_F(WebViewTest, LoadsAnExistingFileOnTheNextFrame)
     attachCallbacks(); // after the load call, as the help page does
     EXPECT_TRUE(m_vecHeard.empty());
     m_env.step();
-    EXPECT_EQ(m_vecHeard, (std::vector<std::string>{"start GameHelp.html", "finish GameHelp.html"}));
+    EXPECT_EQ(m_vecHeard,
+              (std::vector<std::string>{"start GameHelp.html", "finish GameHelp.html"}));
     EXPECT_EQ(m_pView->getUrl(), "GameHelp.html");
     ASSERT_EQ(m_pView->getPage().getBlocks().size(), 2u);
     EXPECT_EQ(m_pView->getPage().getBlocks()[1].strText, "Three players.");
@@ -92,7 +93,8 @@ TEST_F(WebViewTest, AMissingFileFailsWithItsUrl)
     attachCallbacks();
     m_pView->loadFile("NoSuchPage.html");
     m_env.step();
-    EXPECT_EQ(m_vecHeard, (std::vector<std::string>{"start NoSuchPage.html", "fail NoSuchPage.html"}));
+    EXPECT_EQ(m_vecHeard,
+              (std::vector<std::string>{"start NoSuchPage.html", "fail NoSuchPage.html"}));
     ASSERT_FALSE(m_pView->getPage().getBlocks().empty());
     EXPECT_NE(m_pView->getPage().getBlocks()[0].strText.find("NoSuchPage.html"), std::string::npos);
 }
@@ -109,8 +111,9 @@ TEST_F(WebViewTest, TheShouldStartAnswerDecides)
 
 TEST_F(WebViewTest, FollowsLinksRelativeToThePage)
 {
-    writePage("help/index.html", "<p><a href='scoring.html#top'>Scoring</a> <a href='../GameHelp.html'>Back</a>"
-                                 " <a href='https://example.com/'>Web</a> <a href='#'>Top</a></p>");
+    writePage("help/index.html",
+              "<p><a href='scoring.html#top'>Scoring</a> <a href='../GameHelp.html'>Back</a>"
+              " <a href='https://example.com/'>Web</a> <a href='#'>Top</a></p>");
     writePage("help/scoring.html", "<h2>Scoring</h2>");
     writePage("GameHelp.html", "<p>Rules</p>");
     attachCallbacks();

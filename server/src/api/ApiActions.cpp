@@ -2,10 +2,10 @@
 
 #include "api/ApiAnswer.h"
 #include "core/JsonText.h"
+#include "core/RandomToken.h"
 #include "core/ServerLog.h"
 #include "core/ServerSettings.h"
 #include "store/PaymentStore.h"
-#include "core/RandomToken.h"
 #include "store/UploadStore.h"
 #include "store/UserStore.h"
 
@@ -19,7 +19,8 @@ const char* const kDatabaseError = "服务器繁忙，请稍后再试";
 const char* const kUnknownUser = "用户不存在，请重新登录";
 constexpr size_t kMaxTextParam = 256;
 
-Json::Value playerData(const UserRecord& user) {
+Json::Value playerData(const UserRecord& user)
+{
     Json::Value d;
     d["uid"] = user.nUid;
     d["nike_name"] = user.strNickName;
@@ -32,14 +33,16 @@ Json::Value playerData(const UserRecord& user) {
     return d;
 }
 
-bool textParam(const Json::Value& param, const char* key, std::string& out) {
+bool textParam(const Json::Value& param, const char* key, std::string& out)
+{
     const Json::Value& v = param[key];
     if (!v.isString() || v.asString().size() > kMaxTextParam) return false;
     out = v.asString();
     return true;
 }
 
-bool safeSuffix(const std::string& suffix) {
+bool safeSuffix(const std::string& suffix)
+{
     if (suffix.empty() || suffix.size() > 8) return false;
     for (char c : suffix)
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
@@ -47,7 +50,8 @@ bool safeSuffix(const std::string& suffix) {
 }
 
 // The address this client reached us by, for links it fetches later; only host-name characters.
-std::string publicBase(const HttpRequest& request) {
+std::string publicBase(const HttpRequest& request)
+{
     const std::string& host = request.strHost;
     bool ok = !host.empty() && host.size() < 128;
     for (char c : host)
@@ -57,7 +61,8 @@ std::string publicBase(const HttpRequest& request) {
     return (request.bTls ? "https://" : "http://") + (ok ? host : std::string("127.0.0.1"));
 }
 
-int uidOf(const HttpRequest& request) {
+int uidOf(const HttpRequest& request)
+{
     auto it = request.query.find("uid");
     if (it == request.query.end()) return 0;
     char* end = nullptr;
@@ -67,7 +72,8 @@ int uidOf(const HttpRequest& request) {
 
 } // namespace
 
-const std::map<std::string, ApiActions::Action>& ApiActions::actions() {
+const std::map<std::string, ApiActions::Action>& ApiActions::actions()
+{
     static const std::map<std::string, Action> table = {
         {"VisitLogin", &ApiActions::visitLogin},
         {"WxLogin", &ApiActions::wxLogin},
@@ -81,7 +87,8 @@ const std::map<std::string, ApiActions::Action>& ApiActions::actions() {
     return table;
 }
 
-Json::Value ApiActions::handle(const HttpRequest& request) {
+Json::Value ApiActions::handle(const HttpRequest& request)
+{
     auto action = request.query.find("action");
     std::string name = action == request.query.end() ? std::string() : action->second;
     auto it = actions().find(name);
@@ -91,7 +98,8 @@ Json::Value ApiActions::handle(const HttpRequest& request) {
     }
     Json::Value param(Json::objectValue);
     auto p = request.query.find("param");
-    if (p != request.query.end() && !p->second.empty() && !JsonText::parseObject(p->second, param)) {
+    if (p != request.query.end() && !p->second.empty() &&
+        !JsonText::parseObject(p->second, param)) {
         SLOG_WARN("API %s: param is not a JSON object", name.c_str());
         return ApiAnswer::fail("请求参数错误");
     }
@@ -99,15 +107,18 @@ Json::Value ApiActions::handle(const HttpRequest& request) {
     return (this->*(it->second))(Call{request, param, uidOf(request)});
 }
 
-Json::Value ApiActions::visitLogin(const Call& call) {
+Json::Value ApiActions::visitLogin(const Call& call)
+{
     std::string udid;
     if (!textParam(call.param, "udid", udid) || udid.empty()) return ApiAnswer::fail("设备号无效");
     UserRecord user;
-    if (!m_users.loginByDevice(udid, call.request.strPeerIp, user)) return ApiAnswer::fail(kDatabaseError);
+    if (!m_users.loginByDevice(udid, call.request.strPeerIp, user))
+        return ApiAnswer::fail(kDatabaseError);
     return ApiAnswer::ok(playerData(user));
 }
 
-Json::Value ApiActions::wxLogin(const Call& call) {
+Json::Value ApiActions::wxLogin(const Call& call)
+{
     std::string wxId, nick, avatar;
     if (!textParam(call.param, "wx_id", wxId) || wxId.empty() ||
         !textParam(call.param, "nick_name", nick))
@@ -120,14 +131,16 @@ Json::Value ApiActions::wxLogin(const Call& call) {
     return ApiAnswer::ok(playerData(user));
 }
 
-Json::Value ApiActions::announcement(const Call&) {
+Json::Value ApiActions::announcement(const Call&)
+{
     Json::Value data;
     data["ac_list"] = m_settings.announcements.isArray() ? m_settings.announcements
                                                          : Json::Value(Json::arrayValue);
     return ApiAnswer::ok(data);
 }
 
-Json::Value ApiActions::refreshRoomticket(const Call& call) {
+Json::Value ApiActions::refreshRoomticket(const Call& call)
+{
     UserRecord user;
     if (!m_users.find(call.nUid, user)) return ApiAnswer::fail(kUnknownUser);
     Json::Value data;
@@ -135,22 +148,27 @@ Json::Value ApiActions::refreshRoomticket(const Call& call) {
     return ApiAnswer::ok(data);
 }
 
-Json::Value ApiActions::goodsList(const Call&) {
+Json::Value ApiActions::goodsList(const Call&)
+{
     Json::Value data;
-    data["goods_list"] = m_settings.goods.isArray() ? m_settings.goods : Json::Value(Json::arrayValue);
+    data["goods_list"] =
+        m_settings.goods.isArray() ? m_settings.goods : Json::Value(Json::arrayValue);
     return ApiAnswer::ok(data);
 }
 
-const Json::Value* ApiActions::findGoods(int goodsId) const {
+const Json::Value* ApiActions::findGoods(int goodsId) const
+{
     for (const Json::Value& goods : m_settings.goods)
         if (goods["id"].asInt() == goodsId) return &goods;
     return nullptr;
 }
 
-Json::Value ApiActions::weChatApplyPay(const Call& call) {
+Json::Value ApiActions::weChatApplyPay(const Call& call)
+{
     UserRecord user;
     if (!m_users.find(call.nUid, user)) return ApiAnswer::fail(kUnknownUser);
-    const Json::Value* goods = call.param["goods_id"].isInt() ? findGoods(call.param["goods_id"].asInt()) : nullptr;
+    const Json::Value* goods =
+        call.param["goods_id"].isInt() ? findGoods(call.param["goods_id"].asInt()) : nullptr;
     if (!goods) return ApiAnswer::fail("商品不存在");
     std::string prepayId;
     if (!m_payments.createOrder(user.nUid, (*goods)["id"].asInt(), (*goods)["room_ticket"].asInt(),
@@ -163,11 +181,13 @@ Json::Value ApiActions::weChatApplyPay(const Call& call) {
     data["partnerid"] = "1900000109";
     data["timestamp"] = static_cast<int>(time(nullptr));
     data["sign"] = RandomToken::sha256Hex(prepayId + data["noncestr"].asString()).substr(0, 32);
-    SLOG_INFO("pay order %s: uid %d, goods %d", prepayId.c_str(), user.nUid, (*goods)["id"].asInt());
+    SLOG_INFO("pay order %s: uid %d, goods %d", prepayId.c_str(), user.nUid,
+              (*goods)["id"].asInt());
     return ApiAnswer::ok(data);
 }
 
-Json::Value ApiActions::weChatPayConfirm(const Call& call) {
+Json::Value ApiActions::weChatPayConfirm(const Call& call)
+{
     std::string prepayId;
     if (!textParam(call.param, "prepayid", prepayId)) return ApiAnswer::fail("订单不存在");
     int uid = 0, tickets = 0;
@@ -185,7 +205,8 @@ Json::Value ApiActions::weChatPayConfirm(const Call& call) {
     return ApiAnswer::ok(data);
 }
 
-Json::Value ApiActions::chatSendSound(const Call& call) {
+Json::Value ApiActions::chatSendSound(const Call& call)
+{
     UserRecord user;
     if (!m_users.find(call.nUid, user)) return ApiAnswer::fail(kUnknownUser);
     if (!call.request.bPost || call.request.strBody.empty()) return ApiAnswer::fail("语音内容为空");
@@ -196,7 +217,8 @@ Json::Value ApiActions::chatSendSound(const Call& call) {
     int roomId = call.param["roomid"].isInt() ? call.param["roomid"].asInt() : 0;
     std::vector<char> data(call.request.strBody.begin(), call.request.strBody.end());
     std::string name;
-    if (!m_uploads.add(user.nUid, roomId, suffix, data, name)) return ApiAnswer::fail(kDatabaseError);
+    if (!m_uploads.add(user.nUid, roomId, suffix, data, name))
+        return ApiAnswer::fail(kDatabaseError);
     Json::Value out;
     out["send_sound_url"] = publicBase(call.request) + "/voice/" + name + "." + suffix;
     return ApiAnswer::ok(out);

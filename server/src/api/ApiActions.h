@@ -17,7 +17,9 @@ class ApiActions {
 public:
     ApiActions(const ServerSettings& settings, UserStore& users, PaymentStore& payments,
                UploadStore& uploads)
-        : m_settings(settings), m_users(users), m_payments(payments), m_uploads(uploads) {}
+        : m_settings(settings), m_users(users), m_payments(payments), m_uploads(uploads)
+    {
+    }
 
     Json::Value handle(const HttpRequest& request);
 

@@ -2,7 +2,8 @@
 
 namespace server {
 
-Json::Value ApiAnswer::ok(const Json::Value& data) {
+Json::Value ApiAnswer::ok(const Json::Value& data)
+{
     Json::Value answer;
     answer["ret"] = 0;
     answer["desc"] = "";
@@ -10,7 +11,8 @@ Json::Value ApiAnswer::ok(const Json::Value& data) {
     return answer;
 }
 
-Json::Value ApiAnswer::fail(const std::string& desc) {
+Json::Value ApiAnswer::fail(const std::string& desc)
+{
     Json::Value answer;
     answer["ret"] = 1;
     answer["desc"] = desc;

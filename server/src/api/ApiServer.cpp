@@ -19,9 +19,12 @@ constexpr size_t kBodySlack = 64 * 1024;
 ApiServer::ApiServer(const ServerSettings& settings, Stores stores)
     : m_actions(settings, stores.users, stores.payments, stores.uploads),
       m_weChat(stores.weChat, settings.strWeChatAppId, settings.strWeChatAppSecretSha256),
-      m_uploads(stores.uploads) {}
+      m_uploads(stores.uploads)
+{
+}
 
-ApiServer::~ApiServer() {
+ApiServer::~ApiServer()
+{
     m_pHttps.reset();
     m_pHttp.reset();
     if (m_pTls) SSL_CTX_free(m_pTls);
@@ -30,7 +33,8 @@ ApiServer::~ApiServer() {
 std::unique_ptr<ApiServer> ApiServer::create(event_base* base, const std::string& bindAddress,
                                              int httpPort, int httpsPort,
                                              const std::string& dataDir,
-                                             const ServerSettings& settings, Stores stores) {
+                                             const ServerSettings& settings, Stores stores)
+{
     std::unique_ptr<ApiServer> api(new ApiServer(settings, stores));
     api->m_pTls = TlsSetup::createServerContext(dataDir);
     if (!api->m_pTls) return nullptr;
@@ -45,7 +49,8 @@ std::unique_ptr<ApiServer> ApiServer::create(event_base* base, const std::string
     return api;
 }
 
-void ApiServer::handle(const HttpRequest& request, HttpReply& reply) {
+void ApiServer::handle(const HttpRequest& request, HttpReply& reply)
+{
     if (request.strPath == "/api" || request.strPath == "/api/") {
         reply.strBody = JsonText::compact(m_actions.handle(request));
     } else if (request.strPath.rfind(kVoicePrefix, 0) == 0) {
@@ -59,7 +64,8 @@ void ApiServer::handle(const HttpRequest& request, HttpReply& reply) {
     }
 }
 
-void ApiServer::serveVoice(const HttpRequest& request, HttpReply& reply) {
+void ApiServer::serveVoice(const HttpRequest& request, HttpReply& reply)
+{
     std::string file = request.strPath.substr(strlen(kVoicePrefix));
     std::string name = file.substr(0, file.find('.'));
     std::vector<char> data;

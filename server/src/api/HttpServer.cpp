@@ -16,22 +16,26 @@
 namespace server {
 namespace {
 
-bufferevent* makeTlsConnection(event_base* base, void* ctx) {
+bufferevent* makeTlsConnection(event_base* base, void* ctx)
+{
     SSL* ssl = SSL_new(static_cast<SSL_CTX*>(ctx));
     return bufferevent_openssl_socket_new(base, -1, ssl, BUFFEREVENT_SSL_ACCEPTING,
                                           BEV_OPT_CLOSE_ON_FREE);
 }
 
-int boundPort(evhttp_bound_socket* handle) {
+int boundPort(evhttp_bound_socket* handle)
+{
     sockaddr_storage addr{};
     socklen_t len = sizeof addr;
-    if (getsockname(evhttp_bound_socket_get_fd(handle), reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+    if (getsockname(evhttp_bound_socket_get_fd(handle), reinterpret_cast<sockaddr*>(&addr), &len) !=
+        0)
         return 0;
     if (addr.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
     return ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
 }
 
-HttpRequest readRequest(evhttp_request* req) {
+HttpRequest readRequest(evhttp_request* req)
+{
     HttpRequest in;
     in.bPost = evhttp_request_get_command(req) == EVHTTP_REQ_POST;
     const evhttp_uri* uri = evhttp_request_get_evhttp_uri(req);
@@ -57,7 +61,8 @@ HttpRequest readRequest(evhttp_request* req) {
 
 std::unique_ptr<HttpServer> HttpServer::create(event_base* base, const std::string& address,
                                                int port, SSL_CTX* tls, size_t maxBodyBytes,
-                                               Handler handler) {
+                                               Handler handler)
+{
     std::unique_ptr<HttpServer> server(new HttpServer());
     server->m_pHttp = evhttp_new(base);
     if (!server->m_pHttp) return nullptr;
@@ -68,8 +73,8 @@ std::unique_ptr<HttpServer> HttpServer::create(event_base* base, const std::stri
     server->m_bTls = tls != nullptr;
     if (tls) evhttp_set_bevcb(server->m_pHttp, makeTlsConnection, tls);
     evhttp_set_gencb(server->m_pHttp, onRequest, server.get());
-    evhttp_bound_socket* handle = evhttp_bind_socket_with_handle(
-        server->m_pHttp, address.c_str(), static_cast<ev_uint16_t>(port));
+    evhttp_bound_socket* handle = evhttp_bind_socket_with_handle(server->m_pHttp, address.c_str(),
+                                                                 static_cast<ev_uint16_t>(port));
     if (!handle) {
         SLOG_ERROR("cannot listen for HTTP%s on %s:%d", tls ? "S" : "", address.c_str(), port);
         return nullptr;
@@ -78,11 +83,13 @@ std::unique_ptr<HttpServer> HttpServer::create(event_base* base, const std::stri
     return server;
 }
 
-HttpServer::~HttpServer() {
+HttpServer::~HttpServer()
+{
     if (m_pHttp) evhttp_free(m_pHttp);
 }
 
-void HttpServer::onRequest(evhttp_request* req, void* self) {
+void HttpServer::onRequest(evhttp_request* req, void* self)
+{
     HttpServer* server = static_cast<HttpServer*>(self);
     HttpRequest in = readRequest(req);
     in.bTls = server->m_bTls;

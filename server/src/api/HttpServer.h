@@ -18,7 +18,7 @@ struct HttpRequest {
     std::map<std::string, std::string> query;
     std::string strBody;
     std::string strPeerIp;
-    std::string strHost;  // the Host header as sent (may be empty)
+    std::string strHost; // the Host header as sent (may be empty)
 };
 
 struct HttpReply {

@@ -14,7 +14,8 @@
 namespace server {
 namespace {
 
-bool addExtension(X509* cert, int nid, const char* value) {
+bool addExtension(X509* cert, int nid, const char* value)
+{
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
     X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
@@ -25,7 +26,8 @@ bool addExtension(X509* cert, int nid, const char* value) {
     return ok;
 }
 
-X509* makeCertificate(EVP_PKEY* key) {
+X509* makeCertificate(EVP_PKEY* key)
+{
     X509* cert = X509_new();
     if (!cert) return nullptr;
     X509_set_version(cert, 2);
@@ -35,15 +37,16 @@ X509* makeCertificate(EVP_PKEY* key) {
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("Tessaly local server"), -1, -1, 0);
+                               reinterpret_cast<const unsigned char*>("Tessaly local server"), -1,
+                               -1, 0);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
                                reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
     X509_set_issuer_name(cert, name);
     bool ok = addExtension(cert, NID_basic_constraints, "critical,CA:TRUE") &&
-              addExtension(cert, NID_key_usage, "critical,digitalSignature,keyCertSign") &&
-              addExtension(cert, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1") &&
-              addExtension(cert, NID_subject_key_identifier, "hash") &&
-              X509_sign(cert, key, EVP_sha256()) > 0;
+        addExtension(cert, NID_key_usage, "critical,digitalSignature,keyCertSign") &&
+        addExtension(cert, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1") &&
+        addExtension(cert, NID_subject_key_identifier, "hash") &&
+        X509_sign(cert, key, EVP_sha256()) > 0;
     if (!ok) {
         X509_free(cert);
         return nullptr;
@@ -51,7 +54,8 @@ X509* makeCertificate(EVP_PKEY* key) {
     return cert;
 }
 
-bool writeKey(EVP_PKEY* key, const std::string& path) {
+bool writeKey(EVP_PKEY* key, const std::string& path)
+{
     FILE* file = fopen(path.c_str(), "wb");
     if (!file) return false;
     fchmod(fileno(file), 0600);
@@ -59,7 +63,8 @@ bool writeKey(EVP_PKEY* key, const std::string& path) {
     return fclose(file) == 0 && ok;
 }
 
-bool writeCert(X509* cert, const std::string& path) {
+bool writeCert(X509* cert, const std::string& path)
+{
     FILE* file = fopen(path.c_str(), "wb");
     if (!file) return false;
     bool ok = PEM_write_X509(file, cert) == 1;
@@ -68,11 +73,18 @@ bool writeCert(X509* cert, const std::string& path) {
 
 } // namespace
 
-std::string TlsSetup::certPath(const std::string& dataDir) { return dataDir + "/tls/server-cert.pem"; }
+std::string TlsSetup::certPath(const std::string& dataDir)
+{
+    return dataDir + "/tls/server-cert.pem";
+}
 
-std::string TlsSetup::keyPath(const std::string& dataDir) { return dataDir + "/tls/server-key.pem"; }
+std::string TlsSetup::keyPath(const std::string& dataDir)
+{
+    return dataDir + "/tls/server-key.pem";
+}
 
-bool TlsSetup::generate(const std::string& certFile, const std::string& keyFile) {
+bool TlsSetup::generate(const std::string& certFile, const std::string& keyFile)
+{
     EVP_PKEY* key = EVP_EC_gen("P-256");
     if (!key) return false;
     X509* cert = makeCertificate(key);
@@ -82,7 +94,8 @@ bool TlsSetup::generate(const std::string& certFile, const std::string& keyFile)
     return ok;
 }
 
-SSL_CTX* TlsSetup::createServerContext(const std::string& dataDir) {
+SSL_CTX* TlsSetup::createServerContext(const std::string& dataDir)
+{
     std::string cert = certPath(dataDir), key = keyPath(dataDir);
     mkdir((dataDir + "/tls").c_str(), 0700);
     if (access(cert.c_str(), R_OK) != 0 || access(key.c_str(), R_OK) != 0) {

@@ -2,7 +2,8 @@
 
 namespace server {
 namespace {
-int hexValue(char c) {
+int hexValue(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -10,15 +11,16 @@ int hexValue(char c) {
 }
 } // namespace
 
-std::string UrlQuery::decode(const std::string& text) {
+std::string UrlQuery::decode(const std::string& text)
+{
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() &&
-                   hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
             out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
             i += 2;
         } else {
@@ -28,7 +30,8 @@ std::string UrlQuery::decode(const std::string& text) {
     return out;
 }
 
-std::map<std::string, std::string> UrlQuery::parse(const std::string& query) {
+std::map<std::string, std::string> UrlQuery::parse(const std::string& query)
+{
     std::map<std::string, std::string> members;
     size_t start = 0;
     while (start <= query.size()) {
@@ -38,7 +41,8 @@ std::map<std::string, std::string> UrlQuery::parse(const std::string& query) {
         if (!piece.empty()) {
             size_t eq = piece.find('=');
             std::string key = decode(piece.substr(0, eq));
-            std::string value = eq == std::string::npos ? std::string() : decode(piece.substr(eq + 1));
+            std::string value =
+                eq == std::string::npos ? std::string() : decode(piece.substr(eq + 1));
             members.emplace(key, value);
         }
         start = end + 1;

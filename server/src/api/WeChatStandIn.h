@@ -15,7 +15,10 @@ class WeChatStore;
 class WeChatStandIn {
 public:
     WeChatStandIn(WeChatStore& store, std::string appId, std::string appSecretSha256)
-        : m_store(store), m_strAppId(std::move(appId)), m_strAppSecretSha256(std::move(appSecretSha256)) {}
+        : m_store(store), m_strAppId(std::move(appId)),
+          m_strAppSecretSha256(std::move(appSecretSha256))
+    {
+    }
 
     static bool handles(const std::string& path);
     Json::Value handle(const HttpRequest& request);

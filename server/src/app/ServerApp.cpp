@@ -9,19 +9,20 @@
 #include "store/UserStore.h"
 #include "store/WeChatStore.h"
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <event2/event.h>
 #include <event2/thread.h>
-#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace server {
 namespace {
 
-bool makeDirectories(const std::string& path) {
+bool makeDirectories(const std::string& path)
+{
     std::string partial;
     size_t start = 0;
     while (start <= path.size()) {
@@ -31,18 +32,20 @@ bool makeDirectories(const std::string& path) {
         if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
         start = slash + 1;
     }
-    struct stat info{};
+    struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 } // namespace
 
-ServerApp::ServerApp() {
+ServerApp::ServerApp()
+{
     static const int threads = evthread_use_pthreads();
     (void)threads;
 }
 
-ServerApp::~ServerApp() {
+ServerApp::~ServerApp()
+{
     m_pGame.reset();
     m_pApi.reset();
     for (event* e : {m_pStopEvent, m_pSigInt, m_pSigTerm})
@@ -50,13 +53,16 @@ ServerApp::~ServerApp() {
     if (m_pBase) event_base_free(m_pBase);
 }
 
-bool ServerApp::init(const ServerOptions& options, bool bHandleSignals) {
+bool ServerApp::init(const ServerOptions& options, bool bHandleSignals)
+{
     m_options = options;
     if (!m_options.bSeedGiven)
-        m_options.nSeed = static_cast<uint64_t>(time(nullptr)) ^ (static_cast<uint64_t>(getpid()) << 32);
+        m_options.nSeed =
+            static_cast<uint64_t>(time(nullptr)) ^ (static_cast<uint64_t>(getpid()) << 32);
     ServerLog::setLevelByName(options.strLogLevel);
     if (!makeDirectories(options.strDataDir)) {
-        SLOG_ERROR("cannot create the data directory %s: %s", options.strDataDir.c_str(), strerror(errno));
+        SLOG_ERROR("cannot create the data directory %s: %s", options.strDataDir.c_str(),
+                   strerror(errno));
         return false;
     }
     m_settings = ServerSettings::defaults();
@@ -86,7 +92,8 @@ bool ServerApp::init(const ServerOptions& options, bool bHandleSignals) {
     return m_pGame != nullptr;
 }
 
-event_base* ServerApp::createBase() {
+event_base* ServerApp::createBase()
+{
     // Game connections run at the higher priority, bot moves and HTTP at the lower one, and a
     // burst of bot moves yields to waiting connections after a few callbacks: a full house of
     // bot rooms must not delay the players' requests.
@@ -102,18 +109,21 @@ event_base* ServerApp::createBase() {
     return base;
 }
 
-void ServerApp::run() {
+void ServerApp::run()
+{
     SLOG_INFO("tessaly-server running: game port %d, http port %d, https port %d, data %s",
               gamePort(), httpPort(), httpsPort(), m_options.strDataDir.c_str());
     event_base_dispatch(m_pBase);
     SLOG_INFO("tessaly-server stopped");
 }
 
-void ServerApp::stop() {
+void ServerApp::stop()
+{
     if (m_pStopEvent) event_active(m_pStopEvent, EV_READ, 0);
 }
 
-void ServerApp::onStop(int, short, void* self) {
+void ServerApp::onStop(int, short, void* self)
+{
     SLOG_INFO("stopping");
     event_base_loopbreak(static_cast<ServerApp*>(self)->m_pBase);
 }

@@ -3,7 +3,8 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     server::ServerOptions options;
     std::string error;
     bool bHelp = false;

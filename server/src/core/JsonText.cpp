@@ -4,7 +4,8 @@
 
 namespace server {
 
-bool JsonText::parseObject(const std::string& text, Json::Value& out) {
+bool JsonText::parseObject(const std::string& text, Json::Value& out)
+{
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
@@ -16,9 +17,13 @@ bool JsonText::parseObject(const std::string& text, Json::Value& out) {
     return true;
 }
 
-int JsonText::intOr(const Json::Value& value, int fallback) { return value.isInt() ? value.asInt() : fallback; }
+int JsonText::intOr(const Json::Value& value, int fallback)
+{
+    return value.isInt() ? value.asInt() : fallback;
+}
 
-std::string JsonText::compact(const Json::Value& value) {
+std::string JsonText::compact(const Json::Value& value)
+{
     static const Json::StreamWriterBuilder builder = [] {
         Json::StreamWriterBuilder b;
         b["indentation"] = "";

@@ -18,7 +18,8 @@ void ServerLog::setLevel(LogLevel level) { g_nLevel = static_cast<int>(level); }
 
 LogLevel ServerLog::level() { return static_cast<LogLevel>(g_nLevel.load()); }
 
-bool ServerLog::setLevelByName(const std::string& name) {
+bool ServerLog::setLevelByName(const std::string& name)
+{
     for (int i = 0; i < 4; ++i) {
         if (name == kNames[i]) {
             g_nLevel = i;
@@ -28,7 +29,8 @@ bool ServerLog::setLevelByName(const std::string& name) {
     return false;
 }
 
-void ServerLog::log(LogLevel level, const char* fmt, ...) {
+void ServerLog::log(LogLevel level, const char* fmt, ...)
+{
     if (static_cast<int>(level) > g_nLevel.load()) return;
     char text[2048];
     va_list args;

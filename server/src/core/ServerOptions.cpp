@@ -1,14 +1,15 @@
 #include "core/ServerOptions.h"
 
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
 namespace server {
 namespace {
 
-bool toInt(const std::string& text, long min, long max, long& out) {
+bool toInt(const std::string& text, long min, long max, long& out)
+{
     if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;
@@ -18,7 +19,8 @@ bool toInt(const std::string& text, long min, long max, long& out) {
     return true;
 }
 
-bool toSeed(const std::string& text, uint64_t& out) {
+bool toSeed(const std::string& text, uint64_t& out)
+{
     if (text.empty() || text[0] == '-') return false;
     char* end = nullptr;
     errno = 0;
@@ -30,13 +32,15 @@ bool toSeed(const std::string& text, uint64_t& out) {
 
 } // namespace
 
-const char* ServerOptions::usage() {
+const char* ServerOptions::usage()
+{
     return "usage: tessaly-server [options]\n"
            "  --port N               game server TCP port (39000)\n"
            "  --http-port N          API server HTTP port (39080)\n"
            "  --https-port N         API server and WeChat stand-in HTTPS port (39443)\n"
            "  --bind ADDR            address to listen on (0.0.0.0)\n"
-           "  --data DIR             data directory: database, certificate, settings (server-data)\n"
+           "  --data DIR             data directory: database, certificate, settings "
+           "(server-data)\n"
            "  --seed N               seed of the tile shuffles (default: from the clock)\n"
            "  --bot-delay-ms N       bots act after N ms (800)\n"
            "  --fill-bots-after-s N  empty seats get bots N s after a room is created (5)\n"
@@ -48,7 +52,8 @@ const char* ServerOptions::usage() {
            "  --help                 this text\n";
 }
 
-bool ServerOptions::parse(int argc, char** argv, std::string& error, bool& bHelp) {
+bool ServerOptions::parse(int argc, char** argv, std::string& error, bool& bHelp)
+{
     bHelp = false;
     auto intOption = [](int& field, long min, long max) {
         return [&field, min, max](const std::string& v) {
@@ -67,10 +72,19 @@ bool ServerOptions::parse(int argc, char** argv, std::string& error, bool& bHelp
         {"--auto-play-after-s", intOption(nAutoPlayAfterS, 0, 86400)},
         {"--vote-timeout-s", intOption(nVoteTimeoutS, 1, 86400)},
         {"--start-tickets", intOption(nStartTickets, 0, 1000000)},
-        {"--bind", [this](const std::string& v) { strBind = v; return !v.empty(); }},
-        {"--data", [this](const std::string& v) { strDataDir = v; return !v.empty(); }},
+        {"--bind",
+         [this](const std::string& v) {
+             strBind = v;
+             return !v.empty();
+         }},
+        {"--data",
+         [this](const std::string& v) {
+             strDataDir = v;
+             return !v.empty();
+         }},
         {"--seed", [this](const std::string& v) { return bSeedGiven = toSeed(v, nSeed); }},
-        {"--log-level", [this](const std::string& v) {
+        {"--log-level",
+         [this](const std::string& v) {
              strLogLevel = v;
              return v == "error" || v == "warn" || v == "info" || v == "debug";
          }},

@@ -6,9 +6,9 @@ namespace server {
 
 // Everything the command line of tessaly-server sets, with its defaults.
 struct ServerOptions {
-    int nPort = 39000;            // game server (TCP)
-    int nHttpPort = 39080;        // API server (HTTP)
-    int nHttpsPort = 39443;       // API server and WeChat stand-in (HTTPS)
+    int nPort = 39000;      // game server (TCP)
+    int nHttpPort = 39080;  // API server (HTTP)
+    int nHttpsPort = 39443; // API server and WeChat stand-in (HTTPS)
     std::string strBind = "0.0.0.0";
     std::string strDataDir = "server-data";
     uint64_t nSeed = 0;
@@ -16,8 +16,8 @@ struct ServerOptions {
     int nBotDelayMs = 800;
     int nFillBotsAfterS = 5;
     bool bBots = true;
-    int nAutoPlayAfterS = 0;      // 0: a silent human seat is never played for
-    int nVoteTimeoutS = 120;      // an unanswered dissolution vote counts as agreement then
+    int nAutoPlayAfterS = 0; // 0: a silent human seat is never played for
+    int nVoteTimeoutS = 120; // an unanswered dissolution vote counts as agreement then
     int nStartTickets = 20;
     std::string strLogLevel = "info";
 

@@ -12,7 +12,8 @@
 
 namespace server {
 namespace {
-Json::Value goodsItem(int id, const char* name, int rmb, int tickets, const char* discount) {
+Json::Value goodsItem(int id, const char* name, int rmb, int tickets, const char* discount)
+{
     Json::Value item;
     item["id"] = id;
     item["name"] = name;
@@ -23,7 +24,8 @@ Json::Value goodsItem(int id, const char* name, int rmb, int tickets, const char
 }
 } // namespace
 
-ServerSettings ServerSettings::defaults() {
+ServerSettings ServerSettings::defaults()
+{
     ServerSettings s;
     Json::Value first;
     first["content"] = "欢迎来到Tessaly！本地服务器已启动，空座位会由机器人补上。";
@@ -39,7 +41,8 @@ ServerSettings ServerSettings::defaults() {
     return s;
 }
 
-Json::Value ServerSettings::toJson() const {
+Json::Value ServerSettings::toJson() const
+{
     Json::Value v;
     v["announcements"] = announcements;
     v["goods"] = goods;
@@ -52,14 +55,16 @@ Json::Value ServerSettings::toJson() const {
 }
 
 // Only entries with every member of the right type are kept: the file is edited by hand.
-static Json::Value validAnnouncements(const Json::Value& list) {
+static Json::Value validAnnouncements(const Json::Value& list)
+{
     Json::Value out(Json::arrayValue);
     for (const Json::Value& a : list)
         if (a.isObject() && a["content"].isString()) out.append(a);
     return out;
 }
 
-static Json::Value validGoods(const Json::Value& list) {
+static Json::Value validGoods(const Json::Value& list)
+{
     Json::Value out(Json::arrayValue);
     for (const Json::Value& g : list) {
         if (!g.isObject() || !g["id"].isInt() || !g["rmb"].isInt() || !g["room_ticket"].isInt() ||
@@ -72,17 +77,22 @@ static Json::Value validGoods(const Json::Value& list) {
     return out;
 }
 
-void ServerSettings::fromJson(const Json::Value& v) {
+void ServerSettings::fromJson(const Json::Value& v)
+{
     if (v["announcements"].isArray()) announcements = validAnnouncements(v["announcements"]);
     if (v["goods"].isArray()) goods = validGoods(v["goods"]);
-    nTicketsFor8Rounds = std::max(0, JsonText::intOr(v["tickets_for_8_rounds"], nTicketsFor8Rounds));
-    nTicketsFor16Rounds = std::max(0, JsonText::intOr(v["tickets_for_16_rounds"], nTicketsFor16Rounds));
+    nTicketsFor8Rounds =
+        std::max(0, JsonText::intOr(v["tickets_for_8_rounds"], nTicketsFor8Rounds));
+    nTicketsFor16Rounds =
+        std::max(0, JsonText::intOr(v["tickets_for_16_rounds"], nTicketsFor16Rounds));
     nUploadLimitBytes = std::max(1, JsonText::intOr(v["upload_limit_bytes"], nUploadLimitBytes));
     if (v["wechat_app_id"].isString()) strWeChatAppId = v["wechat_app_id"].asString();
-    if (v["wechat_app_secret_sha256"].isString()) strWeChatAppSecretSha256 = v["wechat_app_secret_sha256"].asString();
+    if (v["wechat_app_secret_sha256"].isString())
+        strWeChatAppSecretSha256 = v["wechat_app_secret_sha256"].asString();
 }
 
-bool ServerSettings::loadOrCreate(const std::string& path) {
+bool ServerSettings::loadOrCreate(const std::string& path)
+{
     std::ifstream in(path);
     if (!in) {
         std::ofstream out(path);

@@ -16,7 +16,8 @@ constexpr int kReadTimeoutS = 180;
 ClientConnection::ClientConnection(event_base* base, int fd, std::string peerIp,
                                    ConnectionListener& listener)
     : m_pBev(bufferevent_socket_new(base, fd, BEV_OPT_CLOSE_ON_FREE)),
-      m_strPeerIp(std::move(peerIp)), m_listener(listener), m_decoder(kMaxFrameBytes) {
+      m_strPeerIp(std::move(peerIp)), m_listener(listener), m_decoder(kMaxFrameBytes)
+{
     bufferevent_setcb(m_pBev, onRead, nullptr, onEvent, this);
     bufferevent_priority_set(m_pBev, kPriority);
     timeval timeout{kReadTimeoutS, 0};
@@ -26,7 +27,8 @@ ClientConnection::ClientConnection(event_base* base, int fd, std::string peerIp,
 
 ClientConnection::~ClientConnection() { bufferevent_free(m_pBev); }
 
-void ClientConnection::send(const Json::Value& msg) {
+void ClientConnection::send(const Json::Value& msg)
+{
     if (m_bClosed) return;
     evbuffer* out = bufferevent_get_output(m_pBev);
     if (evbuffer_get_length(out) > kMaxPendingOutput) {
@@ -37,13 +39,18 @@ void ClientConnection::send(const Json::Value& msg) {
     bufferevent_write(m_pBev, frame.data(), frame.size());
 }
 
-void ClientConnection::onRead(bufferevent*, void* self) { static_cast<ClientConnection*>(self)->readFrames(); }
+void ClientConnection::onRead(bufferevent*, void* self)
+{
+    static_cast<ClientConnection*>(self)->readFrames();
+}
 
-void ClientConnection::readFrames() {
+void ClientConnection::readFrames()
+{
     evbuffer* in = bufferevent_get_input(m_pBev);
     char chunk[16384];
     int n;
-    while ((n = evbuffer_remove(in, chunk, sizeof chunk)) > 0) m_decoder.feed(chunk, static_cast<size_t>(n));
+    while ((n = evbuffer_remove(in, chunk, sizeof chunk)) > 0)
+        m_decoder.feed(chunk, static_cast<size_t>(n));
     std::string payload;
     for (;;) {
         TcpFrame::FRAME_STATE state = m_decoder.next(payload);
@@ -64,14 +71,19 @@ void ClientConnection::readFrames() {
     }
 }
 
-void ClientConnection::onEvent(bufferevent*, short what, void* self) {
+void ClientConnection::onEvent(bufferevent*, short what, void* self)
+{
     ClientConnection* conn = static_cast<ClientConnection*>(self);
-    if (what & BEV_EVENT_EOF) conn->close("closed by the peer");
-    else if (what & BEV_EVENT_TIMEOUT) conn->close("silent too long");
-    else if (what & BEV_EVENT_ERROR) conn->close("socket error");
+    if (what & BEV_EVENT_EOF)
+        conn->close("closed by the peer");
+    else if (what & BEV_EVENT_TIMEOUT)
+        conn->close("silent too long");
+    else if (what & BEV_EVENT_ERROR)
+        conn->close("socket error");
 }
 
-void ClientConnection::close(const char* why) {
+void ClientConnection::close(const char* why)
+{
     if (m_bClosed) return;
     m_bClosed = true;
     SLOG_INFO("connection %s (uid %d) closed: %s", m_strPeerIp.c_str(), m_nUid, why);

@@ -2,7 +2,9 @@
 
 namespace server {
 
-DissolutionVote::Outcome DissolutionVote::start(int requesterSeat, const std::array<bool, 3>& voters) {
+DissolutionVote::Outcome DissolutionVote::start(int requesterSeat,
+                                                const std::array<bool, 3>& voters)
+{
     m_bRunning = true;
     m_arrVoter = voters;
     m_arrAgreed = {};
@@ -10,7 +12,8 @@ DissolutionVote::Outcome DissolutionVote::start(int requesterSeat, const std::ar
     return outcome();
 }
 
-DissolutionVote::Outcome DissolutionVote::vote(int seat, bool agree) {
+DissolutionVote::Outcome DissolutionVote::vote(int seat, bool agree)
+{
     if (seat < 0 || seat > 2 || !mustVote(seat)) return Outcome::Pending;
     if (!agree) {
         m_bRunning = false;
@@ -20,13 +23,15 @@ DissolutionVote::Outcome DissolutionVote::vote(int seat, bool agree) {
     return outcome();
 }
 
-DissolutionVote::Outcome DissolutionVote::expire() {
+DissolutionVote::Outcome DissolutionVote::expire()
+{
     if (!m_bRunning) return Outcome::Pending;
     m_bRunning = false;
     return Outcome::Passed;
 }
 
-DissolutionVote::Outcome DissolutionVote::outcome() {
+DissolutionVote::Outcome DissolutionVote::outcome()
+{
     for (int i = 0; i < 3; ++i)
         if (m_arrVoter[i] && !m_arrAgreed[i]) return Outcome::Pending;
     m_bRunning = false;

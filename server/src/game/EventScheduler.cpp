@@ -4,13 +4,15 @@
 
 namespace server {
 
-EventScheduler::Pending::~Pending() {
+EventScheduler::Pending::~Pending()
+{
     if (pEvent) event_free(pEvent);
 }
 
 EventScheduler::~EventScheduler() = default;
 
-Scheduler::TimerId EventScheduler::after(int delayMs, std::function<void()> task) {
+Scheduler::TimerId EventScheduler::after(int delayMs, std::function<void()> task)
+{
     TimerId id = m_nNextId++;
     auto pending = std::make_unique<Pending>();
     pending->pOwner = this;
@@ -25,7 +27,8 @@ Scheduler::TimerId EventScheduler::after(int delayMs, std::function<void()> task
 
 void EventScheduler::cancel(TimerId id) { m_mapPending.erase(id); }
 
-void EventScheduler::onTimer(int, short, void* arg) {
+void EventScheduler::onTimer(int, short, void* arg)
+{
     Pending* pending = static_cast<Pending*>(arg);
     EventScheduler* owner = pending->pOwner;
     auto it = owner->m_mapPending.find(pending->nId);

@@ -14,55 +14,69 @@ constexpr size_t kMaxChatBytes = 512;
 constexpr size_t kMaxUrlBytes = 1024;
 const char* const kBotNames[] = {"机器人小红", "机器人小明", "机器人小华"};
 
-bool isWebUrl(const std::string& url) {
-    return url.size() <= kMaxUrlBytes && (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0);
+bool isWebUrl(const std::string& url)
+{
+    return url.size() <= kMaxUrlBytes &&
+        (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0);
 }
 } // namespace
 
 Room::Room(const Config& config, RoomHost& host, Scheduler& scheduler)
-    : m_config(config), m_host(host), m_scheduler(scheduler) {
+    : m_config(config), m_host(host), m_scheduler(scheduler)
+{
     if (m_config.bBots)
         m_nFillTimer = m_scheduler.after(m_config.nFillBotsAfterMs, [this] { fillWithBots(); });
 }
 
-Room::~Room() {
+Room::~Room()
+{
     m_scheduler.cancel(m_nFillTimer);
     m_scheduler.cancel(m_nVoteTimer);
     for (Scheduler::TimerId id : m_arrBotTimers) m_scheduler.cancel(id);
 }
 
-bool Room::full() const {
+bool Room::full() const
+{
     for (const Seat& s : m_arrSeats)
         if (s.empty()) return false;
     return true;
 }
 
-int Room::seatOf(int uid) const {
+int Room::seatOf(int uid) const
+{
     for (int i = 0; i < 3; ++i)
         if (!m_arrSeats[i].empty() && m_arrSeats[i].nUid == uid) return i;
     return -1;
 }
 
-bool Room::isHuman(int index) const { return !m_arrSeats[index].empty() && !m_arrSeats[index].bBot; }
+bool Room::isHuman(int index) const
+{
+    return !m_arrSeats[index].empty() && !m_arrSeats[index].bBot;
+}
 
-bool Room::online(int index) const {
+bool Room::online(int index) const
+{
     const Seat& s = m_arrSeats[index];
     return s.bBot || m_host.isOnline(s.nUid);
 }
 
-int Room::ticketsOf(int index) const {
+int Room::ticketsOf(int index) const
+{
     return isHuman(index) ? m_host.ticketsOf(m_arrSeats[index].nUid) : 0;
 }
 
-void Room::broadcast(const Json::Value& msg) {
+void Room::broadcast(const Json::Value& msg)
+{
     for (int i = 0; i < 3; ++i) sendToSeat(i, msg);
 }
 
-void Room::sendToSeat(int index, const Json::Value& msg) {
+void Room::sendToSeat(int index, const Json::Value& msg)
+{
     if (isHuman(index)) m_host.sendTo(m_arrSeats[index].nUid, msg);
 }
 
-Json::Value Room::roomBroadcast(int cmd) const {
+Json::Value Room::roomBroadcast(int cmd) const
+{
     Json::Value m;
     m["cmd"] = cmd;
     m["roomid"] = m_config.nRoomId;
@@ -79,14 +93,16 @@ Json::Value Room::roomBroadcast(int cmd) const {
 
 void Room::broadcastPlayers() { broadcast(roomBroadcast(TcpCmd::SRV_ROOM_BC)); }
 
-int Room::addHuman(const Seat& who) {
+int Room::addHuman(const Seat& who)
+{
     for (int i = 0; i < 3; ++i) {
         if (!m_arrSeats[i].empty()) continue;
         m_arrSeats[i] = who;
         m_arrSeats[i].nStatus = SEAT_SEATED;
         SLOG_INFO("room %d: uid %d takes seat %d", m_config.nRoomId, who.nUid, i);
-        m_host.sendTo(who.nUid, RoomMessages::entered(m_config.nRoomId, who.nUid, i,
-                                                      m_config.nGameType, m_config.nBoardChoose));
+        m_host.sendTo(who.nUid,
+                      RoomMessages::entered(m_config.nRoomId, who.nUid, i, m_config.nGameType,
+                                            m_config.nBoardChoose));
         broadcastPlayers();
         remindSameIp(i);
         return i;
@@ -94,7 +110,8 @@ int Room::addHuman(const Seat& who) {
     return -1;
 }
 
-void Room::remindSameIp(int newSeat) {
+void Room::remindSameIp(int newSeat)
+{
     const Seat& fresh = m_arrSeats[newSeat];
     for (int i = 0; i < 3; ++i) {
         if (i == newSeat || !isHuman(i) || m_arrSeats[i].strIp != fresh.strIp) continue;
@@ -111,7 +128,8 @@ void Room::remindSameIp(int newSeat) {
     }
 }
 
-void Room::fillWithBots() {
+void Room::fillWithBots()
+{
     m_nFillTimer = 0;
     if (m_eState != State::Waiting) return;
     bool bAdded = false;
@@ -132,7 +150,8 @@ void Room::fillWithBots() {
         if (m_arrSeats[i].bBot) scheduleBotReady(i);
 }
 
-void Room::scheduleBotReady(int index) {
+void Room::scheduleBotReady(int index)
+{
     m_scheduler.cancel(m_arrBotTimers[index]);
     m_arrBotTimers[index] = m_scheduler.after(m_config.nBotDelayMs, [this, index] {
         m_arrBotTimers[index] = 0;
@@ -140,14 +159,16 @@ void Room::scheduleBotReady(int index) {
     });
 }
 
-void Room::sendSnapshot(int uid) {
+void Room::sendSnapshot(int uid)
+{
     int index = seatOf(uid);
     if (index < 0) return;
     Json::Value m = roomBroadcast(TcpCmd::SRV_REBIND);
     m["uid"] = uid;
     m["state"] = m_eState == State::Playing ? 2 : 1;
     m["banker_seatid"] = m_nBankerSeat;
-    m["rest_board"] = m_config.nBoardChoose - m_nRoundsPlayed - (m_eState == State::Playing ? 1 : 0);
+    m["rest_board"] =
+        m_config.nBoardChoose - m_nRoundsPlayed - (m_eState == State::Playing ? 1 : 0);
     m["rest_mjs"] = m_eState == State::Playing ? m_pRound->restTiles() : 0;
     for (Json::Value& p : m["players"]) {
         int seatIndex = p["seatid"].asInt();
@@ -164,39 +185,56 @@ void Room::sendSnapshot(int uid) {
     if (m_eState == State::Playing) m_pRound->resendOffer(index);
 }
 
-void Room::onOnlineChanged(int uid) {
+void Room::onOnlineChanged(int uid)
+{
     if (seatOf(uid) >= 0 && m_eState != State::Ended) broadcastPlayers();
 }
 
-void Room::onRequest(int uid, const Json::Value& msg) {
+void Room::onRequest(int uid, const Json::Value& msg)
+{
     int index = seatOf(uid);
     int cmd = msg["cmd"].asInt();
     if (index < 0 || m_eState == State::Ended) return;
     switch (cmd) {
-    case TcpCmd::REQ_READY: onReady(index); return;
-    case TcpCmd::REQ_CHAT: onChat(index, msg); return;
-    case TcpCmd::REQ_VOICE_CHAT: onVoice(index, msg); return;
-    case TcpCmd::REQ_DISSOLUTION: onDissolutionRequest(index); return;
-    case TcpCmd::REQ_DISSOLUTION_CONFIRM: onDissolutionVote(index, JsonText::intOr(msg["confirm"], 0) != 0); return;
-    default: break;
+    case TcpCmd::REQ_READY:
+        onReady(index);
+        return;
+    case TcpCmd::REQ_CHAT:
+        onChat(index, msg);
+        return;
+    case TcpCmd::REQ_VOICE_CHAT:
+        onVoice(index, msg);
+        return;
+    case TcpCmd::REQ_DISSOLUTION:
+        onDissolutionRequest(index);
+        return;
+    case TcpCmd::REQ_DISSOLUTION_CONFIRM:
+        onDissolutionVote(index, JsonText::intOr(msg["confirm"], 0) != 0);
+        return;
+    default:
+        break;
     }
     if (m_eState != State::Playing) {
-        SLOG_WARN("room %d: uid %d sent play request %d outside a round; refused", m_config.nRoomId, uid, cmd);
+        SLOG_WARN("room %d: uid %d sent play request %d outside a round; refused", m_config.nRoomId,
+                  uid, cmd);
         return;
     }
     m_pRound->onRequest(index, cmd, msg);
 }
 
-void Room::onReady(int index) {
+void Room::onReady(int index)
+{
     Seat& s = m_arrSeats[index];
     if (m_eState != State::Waiting || s.nStatus == SEAT_READY) return;
     s.nStatus = SEAT_READY;
-    Json::Value m = RoomMessages::fromSeat(TcpCmd::SRV_PLAYER_READY_BC, m_config.nRoomId, s.nUid, index);
+    Json::Value m =
+        RoomMessages::fromSeat(TcpCmd::SRV_PLAYER_READY_BC, m_config.nRoomId, s.nUid, index);
     broadcast(m);
     startRoundIfAllReady();
 }
 
-void Room::startRoundIfAllReady() {
+void Room::startRoundIfAllReady()
+{
     for (const Seat& s : m_arrSeats)
         if (s.empty() || s.nStatus != SEAT_READY) return;
     m_eState = State::Playing;
@@ -211,12 +249,14 @@ void Room::startRoundIfAllReady() {
     cfg.nCurBoard = m_nRoundsPlayed + 1;
     cfg.nBoardChoose = m_config.nBoardChoose;
     for (int i = 0; i < 3; ++i) cfg.arrTickets[i] = ticketsOf(i);
-    SLOG_INFO("room %d: round %d starts, banker seat %d", m_config.nRoomId, cfg.nCurBoard, m_nBankerSeat);
+    SLOG_INFO("room %d: round %d starts, banker seat %d", m_config.nRoomId, cfg.nCurBoard,
+              m_nBankerSeat);
     m_pRound = std::make_unique<RoundDriver>(*this, m_scheduler, cfg);
     m_pRound->start();
 }
 
-void Room::onRoundOver(const Json::Value& result) {
+void Room::onRoundOver(const Json::Value& result)
+{
     ++m_nRoundsPlayed;
     m_nBankerSeat = m_pRound->nextBankerSeat();
     if (!m_bCharged) {
@@ -231,7 +271,8 @@ void Room::onRoundOver(const Json::Value& result) {
     broadcast(result);
     if (m_nRoundsPlayed >= m_config.nBoardChoose) {
         SLOG_INFO("room %d: last round played", m_config.nRoomId);
-        broadcast(RoomMessages::finalStandings(m_config.nRoomId, m_nRoundsPlayed, m_config.nBoardChoose, m_arrSeats));
+        broadcast(RoomMessages::finalStandings(m_config.nRoomId, m_nRoundsPlayed,
+                                               m_config.nBoardChoose, m_arrSeats));
         broadcast(RoomMessages::dissolutionResult(m_config.nRoomId, 1));
         endRoom();
         return;
@@ -245,7 +286,8 @@ void Room::onRoundOver(const Json::Value& result) {
         if (m_arrSeats[i].bBot) scheduleBotReady(i);
 }
 
-void Room::onChat(int index, const Json::Value& msg) {
+void Room::onChat(int index, const Json::Value& msg)
+{
     const Json::Value& type = msg["type"];
     const Json::Value& tag = msg["tag"];
     const Json::Value& text = msg["message"];
@@ -254,27 +296,31 @@ void Room::onChat(int index, const Json::Value& msg) {
         SLOG_WARN("room %d: malformed chat from seat %d ignored", m_config.nRoomId, index);
         return;
     }
-    Json::Value m = RoomMessages::fromSeat(TcpCmd::SRV_NORMAL_CHAT, m_config.nRoomId, m_arrSeats[index].nUid, index);
+    Json::Value m = RoomMessages::fromSeat(TcpCmd::SRV_NORMAL_CHAT, m_config.nRoomId,
+                                           m_arrSeats[index].nUid, index);
     m["type"] = type.asInt();
     m["tag"] = tag.asInt();
     m["message"] = text.asString();
     broadcast(m);
 }
 
-void Room::onVoice(int index, const Json::Value& msg) {
+void Room::onVoice(int index, const Json::Value& msg)
+{
     const Json::Value& url = msg["sound_url"];
     const Json::Value& length = msg["time_sec"];
     if (!url.isString() || !isWebUrl(url.asString()) || !length.isInt()) {
         SLOG_WARN("room %d: malformed voice message from seat %d ignored", m_config.nRoomId, index);
         return;
     }
-    Json::Value m = RoomMessages::fromSeat(TcpCmd::SRV_VOICE_CHAT, m_config.nRoomId, m_arrSeats[index].nUid, index);
+    Json::Value m = RoomMessages::fromSeat(TcpCmd::SRV_VOICE_CHAT, m_config.nRoomId,
+                                           m_arrSeats[index].nUid, index);
     m["sound_url"] = url.asString();
     m["time_sec"] = length.asInt();
     broadcast(m);
 }
 
-void Room::onDissolutionRequest(int index) {
+void Room::onDissolutionRequest(int index)
+{
     if (m_vote.running()) return;
     std::array<bool, 3> voters{};
     for (int i = 0; i < 3; ++i) voters[i] = isHuman(i);
@@ -293,12 +339,14 @@ void Room::onDissolutionRequest(int index) {
         if (i != index) sendToSeat(i, m);
     m_nVoteTimer = m_scheduler.after(m_config.nVoteTimeoutMs, [this] {
         m_nVoteTimer = 0;
-        SLOG_INFO("room %d: dissolution vote timed out; silence counts as agreement", m_config.nRoomId);
+        SLOG_INFO("room %d: dissolution vote timed out; silence counts as agreement",
+                  m_config.nRoomId);
         settleVote(m_vote.expire());
     });
 }
 
-void Room::onDissolutionVote(int index, bool agree) {
+void Room::onDissolutionVote(int index, bool agree)
+{
     if (!m_vote.mustVote(index)) return;
     Json::Value m;
     m["cmd"] = TcpCmd::SRV_DISSOLUTION_CONFIRM;
@@ -310,7 +358,8 @@ void Room::onDissolutionVote(int index, bool agree) {
     settleVote(m_vote.vote(index, agree));
 }
 
-void Room::settleVote(DissolutionVote::Outcome outcome) {
+void Room::settleVote(DissolutionVote::Outcome outcome)
+{
     if (outcome == DissolutionVote::Outcome::Pending) return;
     m_scheduler.cancel(m_nVoteTimer);
     m_nVoteTimer = 0;
@@ -322,12 +371,14 @@ void Room::settleVote(DissolutionVote::Outcome outcome) {
     SLOG_INFO("room %d: dissolved after %d rounds", m_config.nRoomId, m_nRoundsPlayed);
     m_pRound.reset();
     if (m_nRoundsPlayed > 0)
-        broadcast(RoomMessages::finalStandings(m_config.nRoomId, m_nRoundsPlayed, m_config.nBoardChoose, m_arrSeats));
+        broadcast(RoomMessages::finalStandings(m_config.nRoomId, m_nRoundsPlayed,
+                                               m_config.nBoardChoose, m_arrSeats));
     broadcast(RoomMessages::dissolutionResult(m_config.nRoomId, 1));
     endRoom();
 }
 
-void Room::endRoom() {
+void Room::endRoom()
+{
     m_eState = State::Ended;
     m_host.onRoomEnded(m_config.nRoomId);
 }

@@ -6,7 +6,8 @@
 
 namespace server {
 
-Json::Value RoomMessages::player(const Seat& seat, int seatIndex, int roomTicket, bool online) {
+Json::Value RoomMessages::player(const Seat& seat, int seatIndex, int roomTicket, bool online)
+{
     Json::Value p;
     p["uid"] = seat.nUid;
     p["nike_name"] = seat.strNickName;
@@ -23,7 +24,8 @@ Json::Value RoomMessages::player(const Seat& seat, int seatIndex, int roomTicket
     return p;
 }
 
-Json::Value RoomMessages::fromSeat(int cmd, int roomId, int uid, int seatIndex) {
+Json::Value RoomMessages::fromSeat(int cmd, int roomId, int uid, int seatIndex)
+{
     Json::Value m;
     m["cmd"] = cmd;
     m["roomid"] = roomId;
@@ -32,14 +34,16 @@ Json::Value RoomMessages::fromSeat(int cmd, int roomId, int uid, int seatIndex) 
     return m;
 }
 
-Json::Value RoomMessages::entered(int roomId, int uid, int seatIndex, int gameType, int boardChoose) {
+Json::Value RoomMessages::entered(int roomId, int uid, int seatIndex, int gameType, int boardChoose)
+{
     Json::Value m = fromSeat(TcpCmd::SRV_ENTER_ROOM_UC, roomId, uid, seatIndex);
     m["game_type"] = gameType;
     m["board_choose"] = boardChoose;
     return m;
 }
 
-Json::Value RoomMessages::refused(int roomId, const std::string& text) {
+Json::Value RoomMessages::refused(int roomId, const std::string& text)
+{
     Json::Value m;
     m["cmd"] = TcpCmd::SRV_BACK_TO_HALL;
     m["roomid"] = roomId;
@@ -47,7 +51,8 @@ Json::Value RoomMessages::refused(int roomId, const std::string& text) {
     return m;
 }
 
-Json::Value RoomMessages::checkIn(int uid, int roomId) {
+Json::Value RoomMessages::checkIn(int uid, int roomId)
+{
     Json::Value m;
     m["cmd"] = TcpCmd::SRV_CHECK_IN;
     m["uid"] = uid;
@@ -56,7 +61,8 @@ Json::Value RoomMessages::checkIn(int uid, int roomId) {
 }
 
 Json::Value RoomMessages::finalStandings(int roomId, int roundsPlayed, int boardChoose,
-                                         const std::array<Seat, 3>& seats) {
+                                         const std::array<Seat, 3>& seats)
+{
     Json::Value m;
     m["cmd"] = TcpCmd::SRV_GAME_ALL_END;
     m["roomid"] = roomId;
@@ -83,7 +89,8 @@ Json::Value RoomMessages::finalStandings(int roomId, int roundsPlayed, int board
     return m;
 }
 
-Json::Value RoomMessages::dissolutionResult(int roomId, int result) {
+Json::Value RoomMessages::dissolutionResult(int roomId, int result)
+{
     Json::Value m;
     m["cmd"] = TcpCmd::SRV_DISSOLUTION_RESULT;
     m["roomid"] = roomId;
@@ -91,7 +98,8 @@ Json::Value RoomMessages::dissolutionResult(int roomId, int result) {
     return m;
 }
 
-std::string RoomMessages::timeText() {
+std::string RoomMessages::timeText()
+{
     time_t now = time(nullptr);
     tm local{};
     localtime_r(&now, &local);

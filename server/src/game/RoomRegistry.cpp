@@ -12,9 +12,12 @@ namespace server {
 RoomRegistry::RoomRegistry(const ServerOptions& options, const ServerSettings& settings,
                            RoomHost& host, Scheduler& scheduler)
     : m_options(options), m_settings(settings), m_host(host), m_scheduler(scheduler),
-      m_rng(options.nSeed) {}
+      m_rng(options.nSeed)
+{
+}
 
-int RoomRegistry::newRoomId() {
+int RoomRegistry::newRoomId()
+{
     std::uniform_int_distribution<int> digits(100000, 999999);
     for (;;) {
         int id = digits(m_rng);
@@ -22,28 +25,33 @@ int RoomRegistry::newRoomId() {
     }
 }
 
-int RoomRegistry::roomOf(int uid) const {
+int RoomRegistry::roomOf(int uid) const
+{
     auto it = m_mapRoomOfUid.find(uid);
     if (it == m_mapRoomOfUid.end()) return 0;
     auto room = m_mapRooms.find(it->second);
     return room != m_mapRooms.end() && !room->second->ended() ? it->second : 0;
 }
 
-void RoomRegistry::seat(Room& room, int roomId, const Seat& who) {
+void RoomRegistry::seat(Room& room, int roomId, const Seat& who)
+{
     if (room.addHuman(who) >= 0) m_mapRoomOfUid[who.nUid] = roomId;
 }
 
-Room* RoomRegistry::find(int roomId) {
+Room* RoomRegistry::find(int roomId)
+{
     auto it = m_mapRooms.find(roomId);
     return it == m_mapRooms.end() || it->second->ended() ? nullptr : it->second.get();
 }
 
-void RoomRegistry::refuse(int uid, int roomId, const std::string& text) {
+void RoomRegistry::refuse(int uid, int roomId, const std::string& text)
+{
     SLOG_INFO("uid %d refused (room %d): %s", uid, roomId, text.c_str());
     m_host.sendTo(uid, RoomMessages::refused(roomId, text));
 }
 
-void RoomRegistry::create(const Seat& who, int boardChoose, int gameType) {
+void RoomRegistry::create(const Seat& who, int boardChoose, int gameType)
+{
     if (int current = roomOf(who.nUid)) {
         m_mapRooms[current]->sendSnapshot(who.nUid);
         return;
@@ -69,14 +77,16 @@ void RoomRegistry::create(const Seat& who, int boardChoose, int gameType) {
     cfg.nAutoPlayAfterMs = m_options.nAutoPlayAfterS * 1000;
     cfg.nVoteTimeoutMs = m_options.nVoteTimeoutS * 1000;
     cfg.nSeed = m_rng();
-    SLOG_INFO("uid %d creates room %d (%d rounds, game type %d)", who.nUid, cfg.nRoomId, boardChoose, gameType);
+    SLOG_INFO("uid %d creates room %d (%d rounds, game type %d)", who.nUid, cfg.nRoomId,
+              boardChoose, gameType);
     auto room = std::make_unique<Room>(cfg, m_host, m_scheduler);
     Room* pRoom = room.get();
     m_mapRooms.emplace(cfg.nRoomId, std::move(room));
     seat(*pRoom, cfg.nRoomId, who);
 }
 
-void RoomRegistry::enter(const Seat& who, int roomId) {
+void RoomRegistry::enter(const Seat& who, int roomId)
+{
     int current = roomOf(who.nUid);
     if (current == roomId && current != 0) {
         m_mapRooms[current]->sendSnapshot(who.nUid);
@@ -98,7 +108,8 @@ void RoomRegistry::enter(const Seat& who, int roomId) {
     seat(*room, roomId, who);
 }
 
-void RoomRegistry::remove(int roomId) {
+void RoomRegistry::remove(int roomId)
+{
     m_scheduler.after(0, [this, roomId] {
         for (auto it = m_mapRoomOfUid.begin(); it != m_mapRoomOfUid.end();)
             it = it->second == roomId ? m_mapRoomOfUid.erase(it) : std::next(it);

@@ -15,7 +15,8 @@ namespace {
 using rules::ActionKind;
 using rules::EventKind;
 
-rules::RoundConfig roundConfig(const RoundDriver::Config& c) {
+rules::RoundConfig roundConfig(const RoundDriver::Config& c)
+{
     rules::RoundConfig rc;
     rc.nGameType = c.nGameType;
     rc.nBanker = c.nBankerSeat;
@@ -23,7 +24,8 @@ rules::RoundConfig roundConfig(const RoundDriver::Config& c) {
     return rc;
 }
 
-bool tileList(const Json::Value& list, std::vector<rules::Tile>& out) {
+bool tileList(const Json::Value& list, std::vector<rules::Tile>& out)
+{
     if (list.isNull()) return true;
     if (!list.isArray() || list.size() > 4) return false;
     for (const Json::Value& t : list) {
@@ -36,39 +38,65 @@ bool tileList(const Json::Value& list, std::vector<rules::Tile>& out) {
 } // namespace
 
 RoundDriver::RoundDriver(RoundContext& room, Scheduler& scheduler, const Config& config)
-    : m_room(room), m_scheduler(scheduler), m_config(config), m_round(roundConfig(config)) {}
+    : m_room(room), m_scheduler(scheduler), m_config(config), m_round(roundConfig(config))
+{
+}
 
-RoundDriver::~RoundDriver() {
+RoundDriver::~RoundDriver()
+{
     for (Scheduler::TimerId id : m_arrTimers) m_scheduler.cancel(id);
 }
 
 void RoundDriver::start() { publish(m_round.start()); }
 
-bool RoundDriver::toAction(int seat, int cmd, const Json::Value& msg, rules::Action& out) const {
+bool RoundDriver::toAction(int seat, int cmd, const Json::Value& msg, rules::Action& out) const
+{
     out.nSeat = seat;
     auto tile = [&msg](const char* key) { return JsonText::intOr(msg[key], rules::kNoTile); };
     switch (cmd) {
-    case TcpCmd::REQ_OUT_MJ: out.eKind = ActionKind::Discard; out.nTile = tile("out_mj"); return true;
-    case TcpCmd::REQ_ZI_MO_HU: out.eKind = ActionKind::ZiMoHu; return true;
-    case TcpCmd::REQ_AN_GANG: out.eKind = ActionKind::AnGang; out.nTile = tile("anggang_mj"); return true;
-    case TcpCmd::REQ_MING_GANG: out.eKind = ActionKind::MingGang; out.nTile = tile("ming_gang_mj"); return true;
+    case TcpCmd::REQ_OUT_MJ:
+        out.eKind = ActionKind::Discard;
+        out.nTile = tile("out_mj");
+        return true;
+    case TcpCmd::REQ_ZI_MO_HU:
+        out.eKind = ActionKind::ZiMoHu;
+        return true;
+    case TcpCmd::REQ_AN_GANG:
+        out.eKind = ActionKind::AnGang;
+        out.nTile = tile("anggang_mj");
+        return true;
+    case TcpCmd::REQ_MING_GANG:
+        out.eKind = ActionKind::MingGang;
+        out.nTile = tile("ming_gang_mj");
+        return true;
     case TcpCmd::REQ_LIANG_DAO:
         out.eKind = ActionKind::LiangDao;
         out.nTile = tile("out_mj");
         return tileList(msg["gai_mjs"], out.vecCover);
-    case TcpCmd::REQ_PENG: out.eKind = ActionKind::Peng; return true;
-    case TcpCmd::REQ_FANG_GANG: out.eKind = ActionKind::FangGang; return true;
-    case TcpCmd::REQ_FANG_PAO_HU: out.eKind = ActionKind::Hu; return true;
+    case TcpCmd::REQ_PENG:
+        out.eKind = ActionKind::Peng;
+        return true;
+    case TcpCmd::REQ_FANG_GANG:
+        out.eKind = ActionKind::FangGang;
+        return true;
+    case TcpCmd::REQ_FANG_PAO_HU:
+        out.eKind = ActionKind::Hu;
+        return true;
     case TcpCmd::REQ_QIANG_GANG_HU:
-        out.eKind = JsonText::intOr(msg["opt"], 0) == 1 ? ActionKind::QiangGangHu : ActionKind::Pass;
+        out.eKind =
+            JsonText::intOr(msg["opt"], 0) == 1 ? ActionKind::QiangGangHu : ActionKind::Pass;
         return true;
     case TcpCmd::REQ_PASS:
-    case TcpCmd::REQ_PASS_AFTER_GET_MJ: out.eKind = ActionKind::Pass; return true;
-    default: return false;
+    case TcpCmd::REQ_PASS_AFTER_GET_MJ:
+        out.eKind = ActionKind::Pass;
+        return true;
+    default:
+        return false;
     }
 }
 
-void RoundDriver::onRequest(int seat, int cmd, const Json::Value& msg) {
+void RoundDriver::onRequest(int seat, int cmd, const Json::Value& msg)
+{
     rules::Action action;
     if (!toAction(seat, cmd, msg, action)) {
         SLOG_WARN("room %d: seat %d sent unusable request %d; ignored", m_room.roomId(), seat, cmd);
@@ -80,7 +108,8 @@ void RoundDriver::onRequest(int seat, int cmd, const Json::Value& msg) {
     if (!apply(action) && action.eKind != ActionKind::Pass) m_room.resync(seat);
 }
 
-bool RoundDriver::apply(const rules::Action& action) {
+bool RoundDriver::apply(const rules::Action& action)
+{
     rules::ActionResult result = m_round.apply(action);
     if (!result.bOk) {
         SLOG_WARN("room %d: seat %d %s (tile %d) refused: %s", m_room.roomId(), action.nSeat,
@@ -91,7 +120,8 @@ bool RoundDriver::apply(const rules::Action& action) {
     return true;
 }
 
-void RoundDriver::publish(const std::vector<rules::Event>& events) {
+void RoundDriver::publish(const std::vector<rules::Event>& events)
+{
     for (size_t i = 0; i < events.size(); ++i) publishEvent(events, i);
     if (m_round.isOver()) {
         finishRound();
@@ -103,7 +133,9 @@ void RoundDriver::publish(const std::vector<rules::Event>& events) {
     scheduleMoves();
 }
 
-Json::Value RoundDriver::handAt(int seat, const std::vector<rules::Event>& events, size_t index) const {
+Json::Value RoundDriver::handAt(int seat, const std::vector<rules::Event>& events,
+                                size_t index) const
+{
     // The state after event index: undo what the seat drew and discarded later in this batch.
     const rules::SeatState& now = m_round.seat(seat);
     std::vector<rules::Tile> hole = now.vecHand;
@@ -123,7 +155,9 @@ Json::Value RoundDriver::handAt(int seat, const std::vector<rules::Event>& event
     return RoundMessages::hand(hole, now.vecMelds, discards, now.vecCovered);
 }
 
-Json::Value RoundDriver::seatMessage(int cmd, const std::vector<rules::Event>& events, size_t index) const {
+Json::Value RoundDriver::seatMessage(int cmd, const std::vector<rules::Event>& events,
+                                     size_t index) const
+{
     const rules::Event& e = events[index];
     Json::Value m;
     m["cmd"] = cmd;
@@ -134,11 +168,16 @@ Json::Value RoundDriver::seatMessage(int cmd, const std::vector<rules::Event>& e
     return m;
 }
 
-void RoundDriver::publishEvent(const std::vector<rules::Event>& events, size_t index) {
+void RoundDriver::publishEvent(const std::vector<rules::Event>& events, size_t index)
+{
     const rules::Event& e = events[index];
     switch (e.eKind) {
-    case EventKind::Deal: publishDeal(); return;
-    case EventKind::Draw: publishDraw(e.nSeat, e.nTile, true); return;
+    case EventKind::Deal:
+        publishDeal();
+        return;
+    case EventKind::Draw:
+        publishDraw(e.nSeat, e.nTile, true);
+        return;
     case EventKind::Discard: {
         Json::Value m = seatMessage(TcpCmd::SRV_OUT_ONE_MJ, events, index);
         m["out_mj"] = e.nTile;
@@ -151,9 +190,15 @@ void RoundDriver::publishEvent(const std::vector<rules::Event>& events, size_t i
         m_room.broadcast(m);
         return;
     }
-    case EventKind::FangGang: publishGang(TcpCmd::SRV_FANG_GANG, "gang_mj", events, index); return;
-    case EventKind::MingGang: publishGang(TcpCmd::SRV_MING_GANG, "ming_gang_mj", events, index); return;
-    case EventKind::AnGang: publishGang(TcpCmd::SRV_AN_GANG, "anggang_mj", events, index); return;
+    case EventKind::FangGang:
+        publishGang(TcpCmd::SRV_FANG_GANG, "gang_mj", events, index);
+        return;
+    case EventKind::MingGang:
+        publishGang(TcpCmd::SRV_MING_GANG, "ming_gang_mj", events, index);
+        return;
+    case EventKind::AnGang:
+        publishGang(TcpCmd::SRV_AN_GANG, "anggang_mj", events, index);
+        return;
     case EventKind::LiangDao: {
         Json::Value m = seatMessage(TcpCmd::SRV_LIANG_DAO, events, index);
         m["out_mj"] = e.nTile;
@@ -172,20 +217,22 @@ void RoundDriver::publishEvent(const std::vector<rules::Event>& events, size_t i
     case EventKind::ZiMoHu:
     case EventKind::FangPaoHu:
     case EventKind::QiangGangHu: {
-        int cmd = e.eKind == EventKind::ZiMoHu     ? TcpCmd::SRV_ZI_MO_HU
-                  : e.eKind == EventKind::FangPaoHu ? TcpCmd::SRV_FANG_PAO_HU
-                                                    : TcpCmd::SRV_QIANG_GANG_HU;
+        int cmd = e.eKind == EventKind::ZiMoHu ? TcpCmd::SRV_ZI_MO_HU
+            : e.eKind == EventKind::FangPaoHu  ? TcpCmd::SRV_FANG_PAO_HU
+                                               : TcpCmd::SRV_QIANG_GANG_HU;
         Json::Value m = seatMessage(cmd, events, index);
         m["hu_mj"] = e.nTile;
         m_room.broadcast(m);
         return;
     }
     case EventKind::GangRobbable:
-    case EventKind::RoundOver: return;
+    case EventKind::RoundOver:
+        return;
     }
 }
 
-void RoundDriver::publishDeal() {
+void RoundDriver::publishDeal()
+{
     m_nRest = m_round.rest();
     int banker = m_round.banker();
     Json::Value m;
@@ -212,7 +259,8 @@ void RoundDriver::publishDeal() {
     publishDraw(banker, m_round.seat(banker).nDrawn, false);
 }
 
-void RoundDriver::publishDraw(int seat, rules::Tile tile, bool bFromWall) {
+void RoundDriver::publishDraw(int seat, rules::Tile tile, bool bFromWall)
+{
     if (bFromWall) --m_nRest;
     Json::Value m;
     m["cmd"] = TcpCmd::SRV_GET_ONE_MJ;
@@ -224,7 +272,9 @@ void RoundDriver::publishDraw(int seat, rules::Tile tile, bool bFromWall) {
     m_room.broadcast(m);
 }
 
-void RoundDriver::publishGang(int cmd, const char* key, const std::vector<rules::Event>& events, size_t index) {
+void RoundDriver::publishGang(int cmd, const char* key, const std::vector<rules::Event>& events,
+                              size_t index)
+{
     const rules::Event& e = events[index];
     for (int i = 0; i < 3; ++i) m_room.seat(i).nScore += e.arrScore[i];
     Json::Value m = seatMessage(cmd, events, index);
@@ -234,19 +284,23 @@ void RoundDriver::publishGang(int cmd, const char* key, const std::vector<rules:
     m_room.broadcast(m);
 }
 
-void RoundDriver::publishHints(const std::vector<rules::Event>& events) {
+void RoundDriver::publishHints(const std::vector<rules::Event>& events)
+{
     std::array<bool, 3> discarded{};
     for (const rules::Event& e : events)
         if (e.eKind == EventKind::Discard) discarded[e.nSeat] = true;
     for (int i = 0; i < 3; ++i) {
         if (!discarded[i]) continue;
         Json::Value m = RoundMessages::huTips(m_room.roomId(), m_room.seat(i), i, m_round.waits(i));
-        if (m_round.seat(i).bLiangDao) m_room.broadcast(m);
-        else m_room.sendToSeat(i, m);
+        if (m_round.seat(i).bLiangDao)
+            m_room.broadcast(m);
+        else
+            m_room.sendToSeat(i, m);
     }
 }
 
-void RoundDriver::finishRound() {
+void RoundDriver::finishRound()
+{
     const rules::RoundResult& result = m_round.result();
     for (int i = 0; i < 3; ++i) {
         Seat& seat = m_room.seat(i);
@@ -257,40 +311,56 @@ void RoundDriver::finishRound() {
     }
     if (result.nWinner >= 0) {
         Seat& winner = m_room.seat(result.nWinner);
-        if (result.eEnd == rules::EndType::SelfDrawn) ++winner.nZiMo;
-        else ++winner.nJiePao;
+        if (result.eEnd == rules::EndType::SelfDrawn)
+            ++winner.nZiMo;
+        else
+            ++winner.nJiePao;
         if (result.nPayer >= 0) ++m_room.seat(result.nPayer).nDianPao;
     }
     std::array<Seat, 3> seats{m_room.seat(0), m_room.seat(1), m_room.seat(2)};
-    m_room.onRoundOver(RoundMessages::roundEnd(m_room.roomId(), m_config.nBoardChoose, m_config.nCurBoard,
-                                               result, seats));
+    m_room.onRoundOver(RoundMessages::roundEnd(m_room.roomId(), m_config.nBoardChoose,
+                                               m_config.nCurBoard, result, seats));
 }
 
-void RoundDriver::sendOffer(int seat) {
+void RoundDriver::sendOffer(int seat)
+{
     rules::Offer offer = m_round.offer(seat);
     if (!offer.any()) return;
     int roomId = m_room.roomId();
     switch (offer.eKind) {
-    case rules::OfferKind::AfterDraw: m_room.sendToSeat(seat, RoundMessages::offerAfterDraw(roomId, seat, offer)); return;
-    case rules::OfferKind::AfterPeng: m_room.sendToSeat(seat, RoundMessages::offerAfterPeng(roomId, seat, offer)); return;
-    case rules::OfferKind::OnDiscard: m_room.sendToSeat(seat, RoundMessages::offerOnDiscard(roomId, seat, offer)); return;
-    case rules::OfferKind::RobGang: m_room.sendToSeat(seat, RoundMessages::offerRobGang(roomId, seat, offer)); return;
-    case rules::OfferKind::None: return;
+    case rules::OfferKind::AfterDraw:
+        m_room.sendToSeat(seat, RoundMessages::offerAfterDraw(roomId, seat, offer));
+        return;
+    case rules::OfferKind::AfterPeng:
+        m_room.sendToSeat(seat, RoundMessages::offerAfterPeng(roomId, seat, offer));
+        return;
+    case rules::OfferKind::OnDiscard:
+        m_room.sendToSeat(seat, RoundMessages::offerOnDiscard(roomId, seat, offer));
+        return;
+    case rules::OfferKind::RobGang:
+        m_room.sendToSeat(seat, RoundMessages::offerRobGang(roomId, seat, offer));
+        return;
+    case rules::OfferKind::None:
+        return;
     }
 }
 
-void RoundDriver::resendOffer(int seat) {
+void RoundDriver::resendOffer(int seat)
+{
     std::vector<int> awaited = m_round.awaitedSeats();
     if (std::find(awaited.begin(), awaited.end(), seat) != awaited.end()) sendOffer(seat);
 }
 
-void RoundDriver::updateStatuses() {
+void RoundDriver::updateStatuses()
+{
     for (int i = 0; i < 3; ++i) m_room.seat(i).nStatus = SEAT_PLAYING;
     for (int seat : m_round.awaitedSeats())
-        m_room.seat(seat).nStatus = m_round.phase() == rules::Phase::Turn ? SEAT_TO_DISCARD : SEAT_TO_ANSWER;
+        m_room.seat(seat).nStatus =
+            m_round.phase() == rules::Phase::Turn ? SEAT_TO_DISCARD : SEAT_TO_ANSWER;
 }
 
-void RoundDriver::scheduleMoves() {
+void RoundDriver::scheduleMoves()
+{
     for (int seat : m_round.awaitedSeats()) {
         const Seat& s = m_room.seat(seat);
         int delay = s.bBot ? m_config.nBotDelayMs : m_config.nAutoPlayAfterMs;
@@ -303,7 +373,8 @@ void RoundDriver::scheduleMoves() {
     }
 }
 
-void RoundDriver::moveFor(int seat) {
+void RoundDriver::moveFor(int seat)
+{
     std::vector<int> awaited = m_round.awaitedSeats();
     if (std::find(awaited.begin(), awaited.end(), seat) == awaited.end()) return;
     std::optional<rules::Action> action = rules::Bot::decide(m_round, seat);
@@ -320,7 +391,8 @@ void RoundDriver::moveFor(int seat) {
     apply(fallback);
 }
 
-void RoundDriver::snapshotSeat(int seat, Json::Value& player) const {
+void RoundDriver::snapshotSeat(int seat, Json::Value& player) const
+{
     RoundMessages::addSnapshot(m_round.seat(seat), player);
 }
 

@@ -53,7 +53,8 @@ private:
     Json::Value handAt(int seat, const std::vector<rules::Event>& events, size_t index) const;
     void publishDeal();
     void publishDraw(int seat, rules::Tile tile, bool bFromWall);
-    void publishGang(int cmd, const char* key, const std::vector<rules::Event>& events, size_t index);
+    void publishGang(int cmd, const char* key, const std::vector<rules::Event>& events,
+                     size_t index);
     void publishHints(const std::vector<rules::Event>& events);
     void finishRound();
     void sendOffer(int seat);

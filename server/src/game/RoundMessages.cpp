@@ -6,15 +6,18 @@
 
 namespace server {
 
-Json::Value RoundMessages::tiles(const std::vector<rules::Tile>& tiles) {
+Json::Value RoundMessages::tiles(const std::vector<rules::Tile>& tiles)
+{
     Json::Value list(Json::arrayValue);
     for (rules::Tile t : tiles) list.append(t);
     return list;
 }
 
-Json::Value RoundMessages::hand(const std::vector<rules::Tile>& hole, const std::vector<rules::Meld>& melds,
+Json::Value RoundMessages::hand(const std::vector<rules::Tile>& hole,
+                                const std::vector<rules::Meld>& melds,
                                 const std::vector<rules::Tile>& discards,
-                                const std::vector<rules::Tile>& covered) {
+                                const std::vector<rules::Tile>& covered)
+{
     Json::Value h;
     h["hole_mjs"] = tiles(hole);
     h["form_mjs"] = Json::Value(Json::arrayValue);
@@ -29,17 +32,21 @@ Json::Value RoundMessages::hand(const std::vector<rules::Tile>& hole, const std:
     return h;
 }
 
-Json::Value RoundMessages::hand(const rules::SeatState& seat) {
+Json::Value RoundMessages::hand(const rules::SeatState& seat)
+{
     return hand(seat.vecHand, seat.vecMelds, seat.vecDiscards, seat.vecCovered);
 }
 
-void RoundMessages::addSnapshot(const rules::SeatState& seat, Json::Value& player) {
+void RoundMessages::addSnapshot(const rules::SeatState& seat, Json::Value& player)
+{
     Json::Value h = hand(seat);
     for (const char* key : {"hole_mjs", "form_mjs", "out_mjs", "gai_mjs"}) player[key] = h[key];
     player["liang_dao_flag"] = seat.bLiangDao ? 1 : 0;
 }
 
-Json::Value RoundMessages::playersScore(const std::array<Seat, 3>& seats, const rules::SeatScores& change) {
+Json::Value RoundMessages::playersScore(const std::array<Seat, 3>& seats,
+                                        const rules::SeatScores& change)
+{
     Json::Value list(Json::arrayValue);
     for (int i = 0; i < 3; ++i) {
         Json::Value entry;
@@ -52,7 +59,8 @@ Json::Value RoundMessages::playersScore(const std::array<Seat, 3>& seats, const 
     return list;
 }
 
-Json::Value RoundMessages::liangDaoChoices(const rules::Offer& offer) {
+Json::Value RoundMessages::liangDaoChoices(const rules::Offer& offer)
+{
     Json::Value list(Json::arrayValue);
     for (const rules::LiangDaoChoice& choice : offer.vecLiangDao) {
         Json::Value c;
@@ -64,7 +72,8 @@ Json::Value RoundMessages::liangDaoChoices(const rules::Offer& offer) {
 }
 
 namespace {
-Json::Value offerBase(int cmd, int roomId, int seat) {
+Json::Value offerBase(int cmd, int roomId, int seat)
+{
     Json::Value m;
     m["cmd"] = cmd;
     m["roomid"] = roomId;
@@ -73,7 +82,8 @@ Json::Value offerBase(int cmd, int roomId, int seat) {
 }
 } // namespace
 
-Json::Value RoundMessages::offerAfterDraw(int roomId, int seat, const rules::Offer& offer) {
+Json::Value RoundMessages::offerAfterDraw(int roomId, int seat, const rules::Offer& offer)
+{
     Json::Value m = offerBase(TcpCmd::SRV_OPERATE_CHECK_AFTER_GET_MJ, roomId, seat);
     m["getin_mj"] = offer.nTile;
     m["zi_mo_hu_flag"] = offer.bZiMoHu ? 1 : 0;
@@ -85,7 +95,8 @@ Json::Value RoundMessages::offerAfterDraw(int roomId, int seat, const rules::Off
     return m;
 }
 
-Json::Value RoundMessages::offerAfterPeng(int roomId, int seat, const rules::Offer& offer) {
+Json::Value RoundMessages::offerAfterPeng(int roomId, int seat, const rules::Offer& offer)
+{
     Json::Value m = offerBase(TcpCmd::SRV_OPERATE_CHECK_AFTER_PENG, roomId, seat);
     m["liang_dao_flag"] = offer.bLiangDao ? 1 : 0;
     m["liang_dao_mj_choose"] = liangDaoChoices(offer);
@@ -94,7 +105,8 @@ Json::Value RoundMessages::offerAfterPeng(int roomId, int seat, const rules::Off
     return m;
 }
 
-Json::Value RoundMessages::offerOnDiscard(int roomId, int seat, const rules::Offer& offer) {
+Json::Value RoundMessages::offerOnDiscard(int roomId, int seat, const rules::Offer& offer)
+{
     Json::Value m = offerBase(TcpCmd::SRV_OPERATE_CHECK_OTHERS_PUTOUT_MJ, roomId, seat);
     m["out_mj"] = offer.nTile;
     m["fang_pao_hu_flag"] = offer.bFangPaoHu ? 1 : 0;
@@ -103,13 +115,16 @@ Json::Value RoundMessages::offerOnDiscard(int roomId, int seat, const rules::Off
     return m;
 }
 
-Json::Value RoundMessages::offerRobGang(int roomId, int seat, const rules::Offer& offer) {
+Json::Value RoundMessages::offerRobGang(int roomId, int seat, const rules::Offer& offer)
+{
     Json::Value m = offerBase(TcpCmd::SRV_OPERATE_CHECK_QIANG_GANG_HU, roomId, seat);
     m["qgh_mj"] = offer.nTile;
     return m;
 }
 
-Json::Value RoundMessages::huTips(int roomId, const Seat& seat, int index, const std::vector<rules::Tile>& waits) {
+Json::Value RoundMessages::huTips(int roomId, const Seat& seat, int index,
+                                  const std::vector<rules::Tile>& waits)
+{
     Json::Value m;
     m["cmd"] = TcpCmd::SRV_HU_TIPS;
     m["roomid"] = roomId;
@@ -119,15 +134,18 @@ Json::Value RoundMessages::huTips(int roomId, const Seat& seat, int index, const
     return m;
 }
 
-Json::Value RoundMessages::winTypes(const rules::HandTypeSet& types) {
+Json::Value RoundMessages::winTypes(const rules::HandTypeSet& types)
+{
     Json::Value v(Json::objectValue);
     for (int i = 0; i < rules::kHandTypeCount; ++i)
         v[rules::handTypeKey(rules::handTypeAt(i))] = types.test(static_cast<size_t>(i)) ? 1 : 0;
     return v;
 }
 
-Json::Value RoundMessages::roundEnd(int roomId, int boardChoose, int curBoard, const rules::RoundResult& result,
-                                    const std::array<Seat, 3>& seats) {
+Json::Value RoundMessages::roundEnd(int roomId, int boardChoose, int curBoard,
+                                    const rules::RoundResult& result,
+                                    const std::array<Seat, 3>& seats)
+{
     Json::Value m;
     m["cmd"] = TcpCmd::SRV_GAME_END;
     m["roomid"] = roomId;

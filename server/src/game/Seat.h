@@ -5,11 +5,17 @@ namespace server {
 
 // Seat status as the client reads it: 0 seated, 1 ready, above 1 in a round; 3 must discard,
 // 5 must answer an offer (the turn clock points at 3 and 5).
-enum SeatStatus { SEAT_SEATED = 0, SEAT_READY = 1, SEAT_PLAYING = 2, SEAT_TO_DISCARD = 3, SEAT_TO_ANSWER = 5 };
+enum SeatStatus {
+    SEAT_SEATED = 0,
+    SEAT_READY = 1,
+    SEAT_PLAYING = 2,
+    SEAT_TO_DISCARD = 3,
+    SEAT_TO_ANSWER = 5
+};
 
 // One seat of a room and who sits in it.
 struct Seat {
-    int nUid = 0;  // 0: empty
+    int nUid = 0; // 0: empty
     bool bBot = false;
     std::string strNickName;
     int nSex = 0;
@@ -18,7 +24,7 @@ struct Seat {
     int nIntegral = 0;
     int nCredit = 0;
     int nStatus = SEAT_SEATED;
-    int nScore = 0;          // the room's running total
+    int nScore = 0; // the room's running total
     // Totals of the final standings.
     int nZiMo = 0, nJiePao = 0, nDianPao = 0, nAnGang = 0, nMingGang = 0;
 

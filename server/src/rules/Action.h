@@ -7,16 +7,16 @@
 namespace rules {
 
 enum class ActionKind {
-    Discard,      // nTile
-    ZiMoHu,       // win on one's own draw
-    AnGang,       // concealed gang of nTile
-    MingGang,     // add nTile to one's own peng
-    LiangDao,     // nTile is the discard, vecCover the triplets kept covered
-    Peng,         // the pending discard
-    FangGang,     // gang on the pending discard
-    Hu,           // win on the pending discard
-    QiangGangHu,  // rob the pending added gang
-    Pass,         // decline every offer (after one's draw: keep playing)
+    Discard,     // nTile
+    ZiMoHu,      // win on one's own draw
+    AnGang,      // concealed gang of nTile
+    MingGang,    // add nTile to one's own peng
+    LiangDao,    // nTile is the discard, vecCover the triplets kept covered
+    Peng,        // the pending discard
+    FangGang,    // gang on the pending discard
+    Hu,          // win on the pending discard
+    QiangGangHu, // rob the pending added gang
+    Pass,        // decline every offer (after one's draw: keep playing)
 };
 
 struct Action {
@@ -28,4 +28,4 @@ struct Action {
 
 const char* actionName(ActionKind eKind);
 
-}  // namespace rules
+} // namespace rules

@@ -14,12 +14,15 @@ namespace {
 struct View {
     TileCounts concealed;
     int nFixedSets = 0;
-    TileCounts danger;  // tiles an open (Liang Dao) hand of another seat wins on
+    TileCounts danger; // tiles an open (Liang Dao) hand of another seat wins on
 };
 
-View viewOf(const Round& round, int nSeat) {
+View viewOf(const Round& round, int nSeat)
+{
     const SeatState& seat = round.seat(nSeat);
-    View view{TileCounts(seat.vecHand), static_cast<int>(seat.vecMelds.size() + seat.vecCovered.size()), {}};
+    View view{TileCounts(seat.vecHand),
+              static_cast<int>(seat.vecMelds.size() + seat.vecCovered.size()),
+              {}};
     for (int s = 0; s < kSeats; ++s)
         if (s != nSeat && round.seat(s).bLiangDao)
             for (Tile tile : round.waits(s)) view.danger.add(tile);
@@ -27,7 +30,8 @@ View viewOf(const Round& round, int nSeat) {
 }
 
 // How well a tile fits with its neighbours: kept tiles score high, the discard scores low.
-int connection(const TileCounts& counts, Tile tile) {
+int connection(const TileCounts& counts, Tile tile)
+{
     int nScore = 4 * (counts[tile] - 1);
     if (isHonour(tile)) return nScore;
     for (int d : {-2, -1, 1, 2}) {
@@ -44,7 +48,8 @@ struct Choice {
 
 // The discard from a hand of 3n+2 tiles: never one an open hand wins on while another tile
 // will do, then the one that leaves the hand closest to ready, then the loneliest tile.
-Choice bestDiscard(const View& view) {
+Choice bestDiscard(const View& view)
+{
     Choice best;
     std::tuple<bool, int, int> bestKey{true, INT_MAX, INT_MAX};
     for (Tile tile : allTileKinds()) {
@@ -63,7 +68,8 @@ Choice bestDiscard(const View& view) {
 
 // The safe Liang Dao discard with the most waits; null when every choice feeds an open hand.
 const LiangDaoChoice* widestSafeWait(const SeatState& seat, const View& view,
-                                     const std::vector<LiangDaoChoice>& vecChoices) {
+                                     const std::vector<LiangDaoChoice>& vecChoices)
+{
     const LiangDaoChoice* pBest = nullptr;
     std::size_t nBest = 0;
     TileCounts elsewhere = tilesOutsideHand(seat.vecMelds, seat.vecCovered);
@@ -83,26 +89,32 @@ const LiangDaoChoice* widestSafeWait(const SeatState& seat, const View& view,
 Action make(ActionKind eKind, int nSeat, Tile nTile = kNoTile) { return {eKind, nSeat, nTile, {}}; }
 
 // A gang that keeps the hand as close to ready as the best discard would.
-std::optional<Action> worthwhileGang(const View& view, const Offer& offer, int nSeat, int nDiscardShanten) {
+std::optional<Action> worthwhileGang(const View& view, const Offer& offer, int nSeat,
+                                     int nDiscardShanten)
+{
     for (Tile tile : offer.vecAnGang) {
         TileCounts rest = view.concealed;
         rest.remove(tile, kCopiesPerKind);
-        if (shanten(rest, view.nFixedSets + 1) <= nDiscardShanten) return make(ActionKind::AnGang, nSeat, tile);
+        if (shanten(rest, view.nFixedSets + 1) <= nDiscardShanten)
+            return make(ActionKind::AnGang, nSeat, tile);
     }
     if (offer.bMingGang) {
         TileCounts rest = view.concealed;
         rest.remove(offer.nTile);
-        if (shanten(rest, view.nFixedSets) <= nDiscardShanten) return make(ActionKind::MingGang, nSeat, offer.nTile);
+        if (shanten(rest, view.nFixedSets) <= nDiscardShanten)
+            return make(ActionKind::MingGang, nSeat, offer.nTile);
     }
     return std::nullopt;
 }
 
-std::optional<Action> onTurn(const SeatState& seat, const View& view, const Offer& offer, int nSeat) {
+std::optional<Action> onTurn(const SeatState& seat, const View& view, const Offer& offer, int nSeat)
+{
     if (offer.bZiMoHu) return make(ActionKind::ZiMoHu, nSeat);
     if (seat.bLiangDao) return make(ActionKind::Pass, nSeat);
     Choice discard = bestDiscard(view);
     // Gang first: a laid-open hand may no longer gang.
-    if (std::optional<Action> gang = worthwhileGang(view, offer, nSeat, discard.nShanten)) return gang;
+    if (std::optional<Action> gang = worthwhileGang(view, offer, nSeat, discard.nShanten))
+        return gang;
     if (offer.bLiangDao) {
         if (const LiangDaoChoice* pChoice = widestSafeWait(seat, view, offer.vecLiangDao))
             return Action{ActionKind::LiangDao, nSeat, pChoice->nPickOut, pChoice->vecCover};
@@ -110,7 +122,8 @@ std::optional<Action> onTurn(const SeatState& seat, const View& view, const Offe
     return make(ActionKind::Discard, nSeat, discard.nTile);
 }
 
-std::optional<Action> onDiscard(const View& view, const Offer& offer, int nSeat) {
+std::optional<Action> onDiscard(const View& view, const Offer& offer, int nSeat)
+{
     if (offer.bFangPaoHu) return make(ActionKind::Hu, nSeat);
     int nNow = shanten(view.concealed, view.nFixedSets);
     Tile tile = offer.nTile;
@@ -128,21 +141,27 @@ std::optional<Action> onDiscard(const View& view, const Offer& offer, int nSeat)
     return make(ActionKind::Pass, nSeat);
 }
 
-}  // namespace
+} // namespace
 
-std::optional<Action> Bot::decide(const Round& round, int nSeat) {
+std::optional<Action> Bot::decide(const Round& round, int nSeat)
+{
     std::vector<int> vecAwaited = round.awaitedSeats();
-    if (std::find(vecAwaited.begin(), vecAwaited.end(), nSeat) == vecAwaited.end()) return std::nullopt;
+    if (std::find(vecAwaited.begin(), vecAwaited.end(), nSeat) == vecAwaited.end())
+        return std::nullopt;
     Offer offer = round.offer(nSeat);
     View view = viewOf(round, nSeat);
     switch (offer.eKind) {
-        case OfferKind::AfterDraw:
-        case OfferKind::AfterPeng: return onTurn(round.seat(nSeat), view, offer, nSeat);
-        case OfferKind::OnDiscard: return onDiscard(view, offer, nSeat);
-        case OfferKind::RobGang: return make(ActionKind::QiangGangHu, nSeat);
-        case OfferKind::None: break;
+    case OfferKind::AfterDraw:
+    case OfferKind::AfterPeng:
+        return onTurn(round.seat(nSeat), view, offer, nSeat);
+    case OfferKind::OnDiscard:
+        return onDiscard(view, offer, nSeat);
+    case OfferKind::RobGang:
+        return make(ActionKind::QiangGangHu, nSeat);
+    case OfferKind::None:
+        break;
     }
     return make(ActionKind::Pass, nSeat);
 }
 
-}  // namespace rules
+} // namespace rules

@@ -15,4 +15,4 @@ public:
     static std::optional<Action> decide(const Round& round, int nSeat);
 };
 
-}  // namespace rules
+} // namespace rules

@@ -10,15 +10,20 @@ namespace {
 
 constexpr std::array<Tile, 3> kHonours = {71, 81, 91};
 
-int fixedSets(const WinSituation& s) { return static_cast<int>(s.vecMelds.size() + s.vecCovered.size()); }
+int fixedSets(const WinSituation& s)
+{
+    return static_cast<int>(s.vecMelds.size() + s.vecCovered.size());
+}
 
-TileCounts allTiles(const WinSituation& s, const TileCounts& concealed) {
+TileCounts allTiles(const WinSituation& s, const TileCounts& concealed)
+{
     TileCounts all = tilesOutsideHand(s.vecMelds, s.vecCovered);
     for (int i = 0; i < kTileKinds; ++i) all.add(tileAt(i), concealed.at(i));
     return all;
 }
 
-bool isOneSuit(const TileCounts& all) {
+bool isOneSuit(const TileCounts& all)
+{
     int nSuit = 0;
     for (int i = 0; i < kTileKinds; ++i) {
         if (all.at(i) == 0) continue;
@@ -30,7 +35,8 @@ bool isOneSuit(const TileCounts& all) {
 }
 
 // Situation-only types: how and when the winning tile came.
-void addCircumstances(const WinSituation& s, HandTypeSet& types) {
+void addCircumstances(const WinSituation& s, HandTypeSet& types)
+{
     bool bSelf = s.eKind == WinKind::SelfDrawn;
     bool bDiscard = s.eKind == WinKind::Discard;
     types.set(static_cast<int>(HandType::GangKai), bSelf && s.bReplacementDraw);
@@ -40,7 +46,8 @@ void addCircumstances(const WinSituation& s, HandTypeSet& types) {
     types.set(static_cast<int>(HandType::HaiDiPao), bDiscard && s.bLastTile);
 }
 
-HandTypeSet sevenPairsTypes(const TileCounts& concealed) {
+HandTypeSet sevenPairsTypes(const TileCounts& concealed)
+{
     HandTypeSet types;
     bool bFour = false;
     for (int i = 0; i < kTileKinds; ++i) bFour = bFour || concealed.at(i) == 4;
@@ -49,7 +56,9 @@ HandTypeSet sevenPairsTypes(const TileCounts& concealed) {
 }
 
 // Types of a standard hand that do not depend on how its tiles are grouped.
-HandTypeSet standardCountTypes(const WinSituation& s, const TileCounts& concealed, const TileCounts& all) {
+HandTypeSet standardCountTypes(const WinSituation& s, const TileCounts& concealed,
+                               const TileCounts& all)
+{
     HandTypeSet types;
     int nDragonSets = 0;
     int nDragonPairs = 0;
@@ -60,7 +69,8 @@ HandTypeSet standardCountTypes(const WinSituation& s, const TileCounts& conceale
     types.set(static_cast<int>(HandType::DaSanYuan), nDragonSets == 3);
     types.set(static_cast<int>(HandType::XiaoSanYuan), nDragonSets == 2 && nDragonPairs == 1);
     bool bMing = false;
-    for (const Meld& meld : s.vecMelds) bMing = bMing || (meld.eKind == MeldKind::Peng && concealed[meld.nTile] > 0);
+    for (const Meld& meld : s.vecMelds)
+        bMing = bMing || (meld.eKind == MeldKind::Peng && concealed[meld.nTile] > 0);
     types.set(static_cast<int>(HandType::MingSiGui), bMing);
     bool bAng = false;
     for (Tile tile : allTileKinds()) bAng = bAng || concealed[tile] == 4;
@@ -70,7 +80,8 @@ HandTypeSet standardCountTypes(const WinSituation& s, const TileCounts& conceale
     return types;
 }
 
-HandTypeSet groupingTypes(const WinSituation& s, const Decomposition& d) {
+HandTypeSet groupingTypes(const WinSituation& s, const Decomposition& d)
+{
     HandTypeSet types;
     types.set(static_cast<int>(HandType::PengPengHu), d.vecSequences.empty());
     bool bTessaly = false;
@@ -80,9 +91,10 @@ HandTypeSet groupingTypes(const WinSituation& s, const Decomposition& d) {
     return types;
 }
 
-}  // namespace
+} // namespace
 
-HandValue evaluateWin(const WinSituation& s) {
+HandValue evaluateWin(const WinSituation& s)
+{
     TileCounts concealed(s.vecConcealed);
     int nFixed = fixedSets(s);
     HandValue value;
@@ -96,7 +108,8 @@ HandValue evaluateWin(const WinSituation& s) {
     std::vector<HandTypeSet> vecReadings;
     if (isSevenPairs(concealed, nFixed)) vecReadings.push_back(common | sevenPairsTypes(concealed));
     HandTypeSet counted = common | standardCountTypes(s, concealed, all);
-    for (const Decomposition& d : decompositions(concealed, nFixed)) vecReadings.push_back(counted | groupingTypes(s, d));
+    for (const Decomposition& d : decompositions(concealed, nFixed))
+        vecReadings.push_back(counted | groupingTypes(s, d));
 
     value.bWin = true;
     for (const HandTypeSet& types : vecReadings) {
@@ -109,4 +122,4 @@ HandValue evaluateWin(const WinSituation& s) {
     return value;
 }
 
-}  // namespace rules
+} // namespace rules

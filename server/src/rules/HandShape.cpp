@@ -12,14 +12,17 @@ bool startsSequence(int index) { return index < kHonourStart && index % 9 <= 6; 
 
 using Counts = std::array<int, kTileKinds>;
 
-Counts toCounts(const TileCounts& counts) {
+Counts toCounts(const TileCounts& counts)
+{
     Counts arr{};
     for (int i = 0; i < kTileKinds; ++i) arr[i] = counts.at(i);
     return arr;
 }
 
 // Every way to read arr as sets only; each reading found is added to vecOut.
-void splitIntoSets(Counts& arr, int nFrom, Decomposition& current, std::vector<Decomposition>& vecOut) {
+void splitIntoSets(Counts& arr, int nFrom, Decomposition& current,
+                   std::vector<Decomposition>& vecOut)
+{
     int i = nFrom;
     while (i < kTileKinds && arr[i] == 0) ++i;
     if (i == kTileKinds) {
@@ -43,7 +46,8 @@ void splitIntoSets(Counts& arr, int nFrom, Decomposition& current, std::vector<D
 }
 
 // The same search without recording the reading: is there any?
-bool canSplitIntoSets(Counts& arr, int nFrom) {
+bool canSplitIntoSets(Counts& arr, int nFrom)
+{
     int i = nFrom;
     while (i < kTileKinds && arr[i] == 0) ++i;
     if (i == kTileKinds) return true;
@@ -70,7 +74,8 @@ struct BlockSearch {
     int nEnd;
     BlockTable table;
 
-    void run(int i, int nSets, int nPartial, int nPair) {
+    void run(int i, int nSets, int nPartial, int nPair)
+    {
         while (i < nEnd && arr[i] == 0) ++i;
         if (i == nEnd) {
             int& best = table[std::min(nSets, kSetsInHand)][nPair];
@@ -86,27 +91,31 @@ struct BlockSearch {
         }
         if (i < kHonourStart && i % 9 <= 7 && arr[i + 1] > 0)
             tryTake(i, {0, 1, 0}, 2, nSets, nPartial + 1, nPair);
-        if (startsSequence(i) && arr[i + 2] > 0) tryTake(i, {0, 2, 0}, 2, nSets, nPartial + 1, nPair);
-        --arr[i];  // leave one tile of this kind unused
+        if (startsSequence(i) && arr[i + 2] > 0)
+            tryTake(i, {0, 2, 0}, 2, nSets, nPartial + 1, nPair);
+        --arr[i]; // leave one tile of this kind unused
         run(i, nSets, nPartial, nPair);
         ++arr[i];
     }
 
-    void tryTake(int i, std::array<int, 3> offsets, int n, int nSets, int nPartial, int nPair) {
+    void tryTake(int i, std::array<int, 3> offsets, int n, int nSets, int nPartial, int nPair)
+    {
         for (int k = 0; k < n; ++k) --arr[i + offsets[k]];
         run(i, nSets, nPartial, nPair);
         for (int k = 0; k < n; ++k) ++arr[i + offsets[k]];
     }
 };
 
-BlockTable searchBlock(Counts& arr, int nBegin, int nEnd) {
+BlockTable searchBlock(Counts& arr, int nBegin, int nEnd)
+{
     BlockSearch search{arr, nEnd, {}};
     for (auto& row : search.table) row = {-1, -1};
     search.run(nBegin, 0, 0, 0);
     return search.table;
 }
 
-BlockTable combine(const BlockTable& a, const BlockTable& b) {
+BlockTable combine(const BlockTable& a, const BlockTable& b)
+{
     BlockTable out;
     for (auto& row : out) row = {-1, -1};
     for (int m1 = 0; m1 <= kSetsInHand; ++m1)
@@ -122,11 +131,13 @@ BlockTable combine(const BlockTable& a, const BlockTable& b) {
     return out;
 }
 
-int standardShanten(const TileCounts& concealed, int nFixedSets) {
+int standardShanten(const TileCounts& concealed, int nFixedSets)
+{
     Counts arr = toCounts(concealed);
     BlockTable table = searchBlock(arr, 0, 9);
     table = combine(table, searchBlock(arr, 9, 18));
-    for (int h = kHonourStart; h < kTileKinds; ++h) table = combine(table, searchBlock(arr, h, h + 1));
+    for (int h = kHonourStart; h < kTileKinds; ++h)
+        table = combine(table, searchBlock(arr, h, h + 1));
     int nBest = 8;
     for (int m = 0; m <= kSetsInHand; ++m)
         for (int p = 0; p < 2; ++p) {
@@ -139,15 +150,17 @@ int standardShanten(const TileCounts& concealed, int nFixedSets) {
 }
 
 // A four counts as two pairs (the luxury seven pairs).
-int sevenPairsShanten(const TileCounts& concealed) {
+int sevenPairsShanten(const TileCounts& concealed)
+{
     int nPairs = 0;
     for (int i = 0; i < kTileKinds; ++i) nPairs += concealed.at(i) / 2;
     return 6 - std::min(nPairs, 7);
 }
 
-}  // namespace
+} // namespace
 
-bool isStandardWin(const TileCounts& concealed, int nFixedSets) {
+bool isStandardWin(const TileCounts& concealed, int nFixedSets)
+{
     if (concealed.total() != 3 * (kSetsInHand - nFixedSets) + 2) return false;
     Counts arr = toCounts(concealed);
     for (int p = 0; p < kTileKinds; ++p) {
@@ -160,18 +173,21 @@ bool isStandardWin(const TileCounts& concealed, int nFixedSets) {
     return false;
 }
 
-bool isSevenPairs(const TileCounts& concealed, int nFixedSets) {
+bool isSevenPairs(const TileCounts& concealed, int nFixedSets)
+{
     if (nFixedSets != 0 || concealed.total() != 14) return false;
     for (int i = 0; i < kTileKinds; ++i)
         if (concealed.at(i) % 2 != 0) return false;
     return true;
 }
 
-bool isWinningShape(const TileCounts& concealed, int nFixedSets) {
+bool isWinningShape(const TileCounts& concealed, int nFixedSets)
+{
     return isSevenPairs(concealed, nFixedSets) || isStandardWin(concealed, nFixedSets);
 }
 
-std::vector<Decomposition> decompositions(const TileCounts& concealed, int nFixedSets) {
+std::vector<Decomposition> decompositions(const TileCounts& concealed, int nFixedSets)
+{
     std::vector<Decomposition> vec;
     if (concealed.total() != 3 * (kSetsInHand - nFixedSets) + 2) return vec;
     Counts arr = toCounts(concealed);
@@ -186,14 +202,16 @@ std::vector<Decomposition> decompositions(const TileCounts& concealed, int nFixe
     return vec;
 }
 
-int shanten(const TileCounts& concealed, int nFixedSets) {
+int shanten(const TileCounts& concealed, int nFixedSets)
+{
     int n = standardShanten(concealed, nFixedSets);
     if (nFixedSets == 0 && concealed.total() >= 13) n = std::min(n, sevenPairsShanten(concealed));
     return n;
 }
 
 std::vector<Tile> waitingTiles(const TileCounts& concealed, const TileCounts& ownedElsewhere,
-                               int nFixedSets) {
+                               int nFixedSets)
+{
     std::vector<Tile> vec;
     TileCounts probe = concealed;
     for (Tile tile : allTileKinds()) {
@@ -205,11 +223,12 @@ std::vector<Tile> waitingTiles(const TileCounts& concealed, const TileCounts& ow
     return vec;
 }
 
-TileCounts tilesOutsideHand(const std::vector<Meld>& vecMelds, const std::vector<Tile>& vecCovered) {
+TileCounts tilesOutsideHand(const std::vector<Meld>& vecMelds, const std::vector<Tile>& vecCovered)
+{
     TileCounts counts;
     for (const Meld& meld : vecMelds) counts.add(meld.nTile, meld.size());
     for (Tile tile : vecCovered) counts.add(tile, 3);
     return counts;
 }
 
-}  // namespace rules
+} // namespace rules

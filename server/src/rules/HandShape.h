@@ -13,7 +13,7 @@ constexpr int kSetsInHand = 4;
 // One way to read a complete standard hand's concealed tiles.
 struct Decomposition {
     std::vector<Tile> vecTriplets;
-    std::vector<Tile> vecSequences;  // lowest tile of each run of three
+    std::vector<Tile> vecSequences; // lowest tile of each run of three
     Tile nPair = kNoTile;
 };
 
@@ -33,4 +33,4 @@ std::vector<Tile> waitingTiles(const TileCounts& concealed, const TileCounts& ow
 // Tiles of the seat outside the concealed part: melds and covered triplets.
 TileCounts tilesOutsideHand(const std::vector<Meld>& vecMelds, const std::vector<Tile>& vecCovered);
 
-}  // namespace rules
+} // namespace rules

@@ -27,7 +27,7 @@ constexpr std::array<TypeInfo, kHandTypeCount> kTypes = {{
     {"hao_hua_qi_dui", 8},
     {"da_san_yuan", 8},
 }};
-}  // namespace
+} // namespace
 
 const char* handTypeKey(HandType eType) { return kTypes[static_cast<int>(eType)].pKey; }
 
@@ -35,19 +35,24 @@ int handTypeMultiplier(HandType eType) { return kTypes[static_cast<int>(eType)].
 
 HandType handTypeAt(int index) { return static_cast<HandType>(index); }
 
-int rateCap(int nGameType) {
+int rateCap(int nGameType)
+{
     switch (nGameType) {
-        case 2: return 16;
-        case 3: return 32;
-        default: return 8;
+    case 2:
+        return 16;
+    case 3:
+        return 32;
+    default:
+        return 8;
     }
 }
 
-int multiplierOf(const HandTypeSet& types) {
+int multiplierOf(const HandTypeSet& types)
+{
     int nRate = 1;
     for (int i = 0; i < kHandTypeCount; ++i)
         if (types.test(i)) nRate *= kTypes[i].nMultiplier;
     return nRate;
 }
 
-}  // namespace rules
+} // namespace rules

@@ -25,7 +25,7 @@ constexpr int kHandTypeCount = 15;
 
 using HandTypeSet = std::bitset<kHandTypeCount>;
 
-const char* handTypeKey(HandType eType);  // "peng_peng_hu", ...
+const char* handTypeKey(HandType eType); // "peng_peng_hu", ...
 int handTypeMultiplier(HandType eType);
 HandType handTypeAt(int index);
 
@@ -37,4 +37,4 @@ int rateCap(int nGameType);
 // Product of the multipliers of the set (1 for a plain win).
 int multiplierOf(const HandTypeSet& types);
 
-}  // namespace rules
+} // namespace rules

@@ -15,7 +15,8 @@ struct ReadyHand {
 
     std::vector<Tile> waits() const { return waitingTiles(concealed, elsewhere, nFixedSets); }
 
-    ReadyHand covering(Tile tile) const {
+    ReadyHand covering(Tile tile) const
+    {
         ReadyHand next = *this;
         next.concealed.remove(tile, 3);
         next.elsewhere.add(tile, 3);
@@ -24,18 +25,24 @@ struct ReadyHand {
     }
 };
 
-ReadyHand afterDiscard(const std::vector<Tile>& vecHand, const std::vector<Meld>& vecMelds, Tile nPickOut) {
-    ReadyHand hand{TileCounts(vecHand), tilesOutsideHand(vecMelds, {}), static_cast<int>(vecMelds.size())};
+ReadyHand afterDiscard(const std::vector<Tile>& vecHand, const std::vector<Meld>& vecMelds,
+                       Tile nPickOut)
+{
+    ReadyHand hand{TileCounts(vecHand), tilesOutsideHand(vecMelds, {}),
+                   static_cast<int>(vecMelds.size())};
     hand.concealed.remove(nPickOut);
     return hand;
 }
 
-bool keepsWaits(ReadyHand hand, const std::vector<Tile>& vecCover, const std::vector<Tile>& vecWaits) {
+bool keepsWaits(ReadyHand hand, const std::vector<Tile>& vecCover,
+                const std::vector<Tile>& vecWaits)
+{
     for (Tile tile : vecCover) hand = hand.covering(tile);
     return hand.waits() == vecWaits;
 }
 
-std::vector<Tile> subset(const std::vector<Tile>& vecFrom, unsigned nMask) {
+std::vector<Tile> subset(const std::vector<Tile>& vecFrom, unsigned nMask)
+{
     std::vector<Tile> vec;
     for (std::size_t i = 0; i < vecFrom.size(); ++i)
         if (nMask & (1u << i)) vec.push_back(vecFrom[i]);
@@ -45,13 +52,15 @@ std::vector<Tile> subset(const std::vector<Tile>& vecFrom, unsigned nMask) {
 // A covered triplet must not be part of what the hand waits on: the waits stay the same.
 // The player may cover any subset of what is offered, so every subset must keep the waits;
 // of the sets of triplets that allow this, the largest is offered.
-std::vector<Tile> coverable(const ReadyHand& hand, const std::vector<Tile>& vecWaits) {
+std::vector<Tile> coverable(const ReadyHand& hand, const std::vector<Tile>& vecWaits)
+{
     std::vector<Tile> vecTriplets;
     for (Tile tile : allTileKinds())
         if (hand.concealed[tile] >= 3) vecTriplets.push_back(tile);
     const unsigned nAll = 1u << vecTriplets.size();
     std::vector<bool> vecKeeps(nAll);
-    for (unsigned m = 0; m < nAll; ++m) vecKeeps[m] = keepsWaits(hand, subset(vecTriplets, m), vecWaits);
+    for (unsigned m = 0; m < nAll; ++m)
+        vecKeeps[m] = keepsWaits(hand, subset(vecTriplets, m), vecWaits);
     unsigned nBest = 0;
     for (unsigned m = 0; m < nAll; ++m) {
         bool bAll = true;
@@ -61,25 +70,29 @@ std::vector<Tile> coverable(const ReadyHand& hand, const std::vector<Tile>& vecW
     return subset(vecTriplets, nBest);
 }
 
-}  // namespace
+} // namespace
 
-std::vector<LiangDaoChoice> liangDaoChoices(const std::vector<Tile>& vecHand, const std::vector<Meld>& vecMelds) {
+std::vector<LiangDaoChoice> liangDaoChoices(const std::vector<Tile>& vecHand,
+                                            const std::vector<Meld>& vecMelds)
+{
     std::vector<LiangDaoChoice> vec;
     TileCounts held(vecHand);
     for (Tile tile : allTileKinds()) {
         if (held[tile] == 0) continue;
         ReadyHand hand = afterDiscard(vecHand, vecMelds, tile);
-        if (shanten(hand.concealed, hand.nFixedSets) != 0) continue;  // cheap test first
+        if (shanten(hand.concealed, hand.nFixedSets) != 0) continue; // cheap test first
         std::vector<Tile> vecWaits = hand.waits();
         if (!vecWaits.empty()) vec.push_back({tile, coverable(hand, vecWaits)});
     }
     return vec;
 }
 
-std::string liangDaoRefusal(const std::vector<Tile>& vecHand, const std::vector<Meld>& vecMelds, Tile nPickOut,
-                            const std::vector<Tile>& vecCover) {
+std::string liangDaoRefusal(const std::vector<Tile>& vecHand, const std::vector<Meld>& vecMelds,
+                            Tile nPickOut, const std::vector<Tile>& vecCover)
+{
     if (vecHand.size() % 3 != 2) return "Liang Dao is declared with a discard";
-    if (!isValidTile(nPickOut) || TileCounts(vecHand)[nPickOut] == 0) return "the Liang Dao tile is not in the hand";
+    if (!isValidTile(nPickOut) || TileCounts(vecHand)[nPickOut] == 0)
+        return "the Liang Dao tile is not in the hand";
     ReadyHand hand = afterDiscard(vecHand, vecMelds, nPickOut);
     std::vector<Tile> vecWaits = hand.waits();
     if (vecWaits.empty()) return "the hand is not ready after that discard";
@@ -91,4 +104,4 @@ std::string liangDaoRefusal(const std::vector<Tile>& vecHand, const std::vector<
     return {};
 }
 
-}  // namespace rules
+} // namespace rules

@@ -11,7 +11,7 @@ namespace rules {
 // "pick_out_mj" and "gai_mjs" of one offered way to declare.
 struct LiangDaoChoice {
     Tile nPickOut = kNoTile;
-    std::vector<Tile> vecCover;  // each may be covered; any subset of them may be chosen
+    std::vector<Tile> vecCover; // each may be covered; any subset of them may be chosen
 
     bool operator==(const LiangDaoChoice&) const = default;
 };
@@ -24,4 +24,4 @@ std::vector<LiangDaoChoice> liangDaoChoices(const std::vector<Tile>& vecHand,
 std::string liangDaoRefusal(const std::vector<Tile>& vecHand, const std::vector<Meld>& vecMelds,
                             Tile nPickOut, const std::vector<Tile>& vecCover);
 
-}  // namespace rules
+} // namespace rules

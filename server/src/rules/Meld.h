@@ -17,7 +17,7 @@ enum class MeldKind {
 struct Meld {
     Tile nTile = kNoTile;
     MeldKind eKind = MeldKind::Peng;
-    int nFromSeat = -1;  // the seat whose discard was claimed; -1 for concealed gangs
+    int nFromSeat = -1; // the seat whose discard was claimed; -1 for concealed gangs
 
     bool isGang() const { return eKind != MeldKind::Peng; }
     int size() const { return isGang() ? 4 : 3; }
@@ -27,4 +27,4 @@ struct Meld {
     bool operator==(const Meld&) const = default;
 };
 
-}  // namespace rules
+} // namespace rules

@@ -16,28 +16,33 @@ int nextSeat(int nSeat) { return (nSeat + 1) % kSeats; }
 
 int answerCode(ActionKind eKind) { return static_cast<int>(eKind) + 1; }
 
-bool holds(const SeatState& seat, Tile nTile, int n) {
+bool holds(const SeatState& seat, Tile nTile, int n)
+{
     return std::count(seat.vecHand.begin(), seat.vecHand.end(), nTile) >= n;
 }
 
-bool isAnswer(ActionKind eKind) {
+bool isAnswer(ActionKind eKind)
+{
     return eKind == ActionKind::Peng || eKind == ActionKind::FangGang || eKind == ActionKind::Hu ||
-           eKind == ActionKind::QiangGangHu || eKind == ActionKind::Pass;
+        eKind == ActionKind::QiangGangHu || eKind == ActionKind::Pass;
 }
 
-}  // namespace
+} // namespace
 
 Round::Round(const RoundConfig& config) : Round(config, Wall::shuffled(config.nSeed)) {}
 
-Round::Round(const RoundConfig& config, Wall wall) : m_config(config), m_wall(std::move(wall)) {
+Round::Round(const RoundConfig& config, Wall wall) : m_config(config), m_wall(std::move(wall))
+{
     m_config.nBanker = ((config.nBanker % kSeats) + kSeats) % kSeats;
 }
 
-std::vector<Event> Round::start() {
+std::vector<Event> Round::start()
+{
     std::vector<Event> vecEvents;
     if (m_ePhase != Phase::NotStarted) return vecEvents;
     for (int n = 0; n < kDealt; ++n)
-        for (int k = 0; k < kSeats; ++k) m_arrSeats[(m_config.nBanker + k) % kSeats].vecHand.push_back(m_wall.draw());
+        for (int k = 0; k < kSeats; ++k)
+            m_arrSeats[(m_config.nBanker + k) % kSeats].vecHand.push_back(m_wall.draw());
     SeatState& banker = m_arrSeats[m_config.nBanker];
     banker.nDrawn = m_wall.draw();
     banker.vecHand.push_back(banker.nDrawn);
@@ -52,12 +57,14 @@ std::vector<Event> Round::start() {
 
 TileCounts Round::concealed(int nSeat) const { return TileCounts(m_arrSeats[nSeat].vecHand); }
 
-int Round::fixedSets(int nSeat) const {
+int Round::fixedSets(int nSeat) const
+{
     const SeatState& seat = m_arrSeats[nSeat];
     return static_cast<int>(seat.vecMelds.size() + seat.vecCovered.size());
 }
 
-WinSituation Round::situation(int nSeat, Tile nTile, WinKind eKind) const {
+WinSituation Round::situation(int nSeat, Tile nTile, WinKind eKind) const
+{
     const SeatState& seat = m_arrSeats[nSeat];
     WinSituation s;
     s.vecConcealed = seat.vecHand;
@@ -73,13 +80,15 @@ WinSituation Round::situation(int nSeat, Tile nTile, WinKind eKind) const {
     return s;
 }
 
-bool Round::canWinWith(int nSeat, Tile nTile, WinKind eKind) const {
+bool Round::canWinWith(int nSeat, Tile nTile, WinKind eKind) const
+{
     TileCounts counts = concealed(nSeat);
     if (eKind != WinKind::SelfDrawn) counts.add(nTile);
     return isWinningShape(counts, fixedSets(nSeat));
 }
 
-std::vector<Tile> Round::concealedGangChoices(int nSeat) const {
+std::vector<Tile> Round::concealedGangChoices(int nSeat) const
+{
     std::vector<Tile> vec;
     if (m_wall.isEmpty() || m_arrSeats[nSeat].bLiangDao) return vec;
     TileCounts counts = concealed(nSeat);
@@ -88,14 +97,17 @@ std::vector<Tile> Round::concealedGangChoices(int nSeat) const {
     return vec;
 }
 
-bool Round::canAddGang(int nSeat, Tile nTile) const {
+bool Round::canAddGang(int nSeat, Tile nTile) const
+{
     const SeatState& seat = m_arrSeats[nSeat];
     if (m_wall.isEmpty() || seat.bLiangDao || !holds(seat, nTile, 1)) return false;
-    return std::any_of(seat.vecMelds.begin(), seat.vecMelds.end(),
-                       [&](const Meld& m) { return m.eKind == MeldKind::Peng && m.nTile == nTile; });
+    return std::any_of(seat.vecMelds.begin(), seat.vecMelds.end(), [&](const Meld& m) {
+        return m.eKind == MeldKind::Peng && m.nTile == nTile;
+    });
 }
 
-Offer Round::offer(int nSeat) const {
+Offer Round::offer(int nSeat) const
+{
     Offer offer;
     if (nSeat < 0 || nSeat >= kSeats) return offer;
     const SeatState& seat = m_arrSeats[nSeat];
@@ -127,7 +139,8 @@ Offer Round::offer(int nSeat) const {
     return offer;
 }
 
-std::vector<int> Round::awaitedSeats() const {
+std::vector<int> Round::awaitedSeats() const
+{
     std::vector<int> vec;
     if (m_ePhase == Phase::Turn) vec.push_back(m_nTurn);
     if (m_ePhase == Phase::Claims || m_ePhase == Phase::RobWindow)
@@ -136,7 +149,8 @@ std::vector<int> Round::awaitedSeats() const {
     return vec;
 }
 
-std::vector<Tile> Round::waits(int nSeat) const {
+std::vector<Tile> Round::waits(int nSeat) const
+{
     if (nSeat < 0 || nSeat >= kSeats) return {};
     TileCounts counts = concealed(nSeat);
     if (counts.total() % 3 != 1) return {};
@@ -146,7 +160,8 @@ std::vector<Tile> Round::waits(int nSeat) const {
 
 // ---- validation ----
 
-std::string Round::refusal(const Action& action) const {
+std::string Round::refusal(const Action& action) const
+{
     if (m_ePhase == Phase::NotStarted) return "the round has not started";
     if (m_ePhase == Phase::Over) return "the round is over";
     if (action.nSeat < 0 || action.nSeat >= kSeats) return "no such seat";
@@ -156,37 +171,48 @@ std::string Round::refusal(const Action& action) const {
         if (!isAnswer(action.eKind)) return "only a claim or a pass answers now";
     } else if (action.nSeat != m_nTurn) {
         return "not your turn";
-    } else if (m_bOffersDeclined && action.eKind != ActionKind::Discard && action.eKind != ActionKind::Pass) {
+    } else if (m_bOffersDeclined && action.eKind != ActionKind::Discard &&
+               action.eKind != ActionKind::Pass) {
         return "offers passed this turn: discard";
     }
     Offer now = offer(action.nSeat);
     switch (action.eKind) {
-        case ActionKind::Discard:
-            if (m_ePhase != Phase::Turn) return "not your turn";
-            if (!isValidTile(action.nTile) || !holds(seat, action.nTile, 1)) return "tile not in hand";
-            if (seat.bLiangDao && action.nTile != seat.nDrawn) return "a Liang Dao hand discards its draw";
-            return {};
-        case ActionKind::ZiMoHu: return now.bZiMoHu ? "" : "the hand does not win";
-        case ActionKind::AnGang: {
-            bool bOk = std::find(now.vecAnGang.begin(), now.vecAnGang.end(), action.nTile) != now.vecAnGang.end();
-            return bOk ? "" : "no concealed gang of that tile";
-        }
-        case ActionKind::MingGang: return canAddGang(action.nSeat, action.nTile) ? "" : "no peng to add that tile to";
-        case ActionKind::LiangDao:
-            if (seat.bLiangDao) return "Liang Dao already declared";
-            return liangDaoRefusal(seat.vecHand, seat.vecMelds, action.nTile, action.vecCover);
-        case ActionKind::Peng: return now.bPeng ? "" : "peng not possible";
-        case ActionKind::FangGang: return now.bFangGang ? "" : "gang not possible";
-        case ActionKind::Hu: return now.bFangPaoHu ? "" : "the hand does not win on that tile";
-        case ActionKind::QiangGangHu: return now.bQiangGangHu ? "" : "no gang to rob";
-        case ActionKind::Pass: return {};
+    case ActionKind::Discard:
+        if (m_ePhase != Phase::Turn) return "not your turn";
+        if (!isValidTile(action.nTile) || !holds(seat, action.nTile, 1)) return "tile not in hand";
+        if (seat.bLiangDao && action.nTile != seat.nDrawn)
+            return "a Liang Dao hand discards its draw";
+        return {};
+    case ActionKind::ZiMoHu:
+        return now.bZiMoHu ? "" : "the hand does not win";
+    case ActionKind::AnGang: {
+        bool bOk = std::find(now.vecAnGang.begin(), now.vecAnGang.end(), action.nTile) !=
+            now.vecAnGang.end();
+        return bOk ? "" : "no concealed gang of that tile";
+    }
+    case ActionKind::MingGang:
+        return canAddGang(action.nSeat, action.nTile) ? "" : "no peng to add that tile to";
+    case ActionKind::LiangDao:
+        if (seat.bLiangDao) return "Liang Dao already declared";
+        return liangDaoRefusal(seat.vecHand, seat.vecMelds, action.nTile, action.vecCover);
+    case ActionKind::Peng:
+        return now.bPeng ? "" : "peng not possible";
+    case ActionKind::FangGang:
+        return now.bFangGang ? "" : "gang not possible";
+    case ActionKind::Hu:
+        return now.bFangPaoHu ? "" : "the hand does not win on that tile";
+    case ActionKind::QiangGangHu:
+        return now.bQiangGangHu ? "" : "no gang to rob";
+    case ActionKind::Pass:
+        return {};
     }
     return "unknown action";
 }
 
 // ---- moves ----
 
-ActionResult Round::apply(const Action& action) {
+ActionResult Round::apply(const Action& action)
+{
     ActionResult result;
     result.strReason = refusal(action);
     if (!result.strReason.empty()) return result;
@@ -196,32 +222,49 @@ ActionResult Round::apply(const Action& action) {
     if (m_ePhase != Phase::Turn) {
         m_arrAnswer[s] = answerCode(action.eKind);
         if (action.eKind == ActionKind::Pass) emit(ev, {EventKind::Pass, s, m_nPendingTile});
-        if (m_ePhase == Phase::Claims) resolveClaims(ev);
-        else resolveRob(ev);
+        if (m_ePhase == Phase::Claims)
+            resolveClaims(ev);
+        else
+            resolveRob(ev);
         return result;
     }
     switch (action.eKind) {
-        case ActionKind::Discard: discard(s, action.nTile, false, ev); break;
-        case ActionKind::ZiMoHu: win(s, WinKind::SelfDrawn, ev); break;
-        case ActionKind::AnGang: concealedGang(s, action.nTile, ev); break;
-        case ActionKind::MingGang: addedGang(s, action.nTile, ev); break;
-        case ActionKind::LiangDao: liangDao(action, ev); break;
-        case ActionKind::Pass:
-            // A Liang Dao hand that declines its win lets the draw go.
-            if (m_arrSeats[s].bLiangDao) discard(s, m_arrSeats[s].nDrawn, true, ev);
-            else m_bOffersDeclined = true;
-            break;
-        default: break;
+    case ActionKind::Discard:
+        discard(s, action.nTile, false, ev);
+        break;
+    case ActionKind::ZiMoHu:
+        win(s, WinKind::SelfDrawn, ev);
+        break;
+    case ActionKind::AnGang:
+        concealedGang(s, action.nTile, ev);
+        break;
+    case ActionKind::MingGang:
+        addedGang(s, action.nTile, ev);
+        break;
+    case ActionKind::LiangDao:
+        liangDao(action, ev);
+        break;
+    case ActionKind::Pass:
+        // A Liang Dao hand that declines its win lets the draw go.
+        if (m_arrSeats[s].bLiangDao)
+            discard(s, m_arrSeats[s].nDrawn, true, ev);
+        else
+            m_bOffersDeclined = true;
+        break;
+    default:
+        break;
     }
     return result;
 }
 
-void Round::emit(std::vector<Event>& vecEvents, Event event) const {
+void Round::emit(std::vector<Event>& vecEvents, Event event) const
+{
     if (event.nSeat >= 0) event.seatAfter = m_arrSeats[event.nSeat];
     vecEvents.push_back(std::move(event));
 }
 
-void Round::sortHand(int nSeat) {
+void Round::sortHand(int nSeat)
+{
     SeatState& seat = m_arrSeats[nSeat];
     std::sort(seat.vecHand.begin(), seat.vecHand.end());
     if (seat.nDrawn == kNoTile) return;
@@ -229,14 +272,17 @@ void Round::sortHand(int nSeat) {
     if (it != seat.vecHand.end()) std::rotate(it, it + 1, seat.vecHand.end());
 }
 
-void Round::takeFromHand(int nSeat, Tile nTile, int n) {
+void Round::takeFromHand(int nSeat, Tile nTile, int n)
+{
     SeatState& seat = m_arrSeats[nSeat];
-    for (int k = 0; k < n; ++k) seat.vecHand.erase(std::find(seat.vecHand.begin(), seat.vecHand.end(), nTile));
+    for (int k = 0; k < n; ++k)
+        seat.vecHand.erase(std::find(seat.vecHand.begin(), seat.vecHand.end(), nTile));
     seat.nDrawn = kNoTile;
     sortHand(nSeat);
 }
 
-void Round::drawFor(int nSeat, bool bReplacement, std::vector<Event>& vecEvents) {
+void Round::drawFor(int nSeat, bool bReplacement, std::vector<Event>& vecEvents)
+{
     if (m_wall.isEmpty()) {
         exhaust(vecEvents);
         return;
@@ -254,12 +300,15 @@ void Round::drawFor(int nSeat, bool bReplacement, std::vector<Event>& vecEvents)
     afterDraw(nSeat, vecEvents);
 }
 
-void Round::afterDraw(int nSeat, std::vector<Event>& vecEvents) {
+void Round::afterDraw(int nSeat, std::vector<Event>& vecEvents)
+{
     const SeatState& seat = m_arrSeats[nSeat];
-    if (seat.bLiangDao && !canWinWith(nSeat, seat.nDrawn, WinKind::SelfDrawn)) discard(nSeat, seat.nDrawn, true, vecEvents);
+    if (seat.bLiangDao && !canWinWith(nSeat, seat.nDrawn, WinKind::SelfDrawn))
+        discard(nSeat, seat.nDrawn, true, vecEvents);
 }
 
-void Round::discard(int nSeat, Tile nTile, bool bAutomatic, std::vector<Event>& vecEvents) {
+void Round::discard(int nSeat, Tile nTile, bool bAutomatic, std::vector<Event>& vecEvents)
+{
     takeFromHand(nSeat, nTile, 1);
     m_arrSeats[nSeat].vecDiscards.push_back(nTile);
     Event event{EventKind::Discard, nSeat, nTile};
@@ -273,7 +322,8 @@ void Round::discard(int nSeat, Tile nTile, bool bAutomatic, std::vector<Event>& 
     openClaims(vecEvents);
 }
 
-void Round::openClaims(std::vector<Event>& vecEvents) {
+void Round::openClaims(std::vector<Event>& vecEvents)
+{
     m_ePhase = Phase::Claims;
     m_arrAnswer = {};
     for (int s = 0; s < kSeats; ++s) {
@@ -287,12 +337,14 @@ void Round::openClaims(std::vector<Event>& vecEvents) {
 // Claims are settled in playing order from the discarder: a win beats a peng or gang, and of
 // two wins on one discard the seat nearer after the discarder takes it alone. The round waits
 // only as long as an unanswered seat could still change the outcome.
-void Round::resolveClaims(std::vector<Event>& vecEvents) {
+void Round::resolveClaims(std::vector<Event>& vecEvents)
+{
     int s = m_nPendingSeat;
     for (int k = 1; k < kSeats; ++k) {
         int o = (s + k) % kSeats;
         if (m_arrAnswer[o] == kAwaited && canWinWith(o, m_nPendingTile, WinKind::Discard)) return;
-        if (m_arrAnswer[o] == answerCode(ActionKind::Hu)) return win(o, WinKind::Discard, vecEvents);
+        if (m_arrAnswer[o] == answerCode(ActionKind::Hu))
+            return win(o, WinKind::Discard, vecEvents);
     }
     for (int k = 1; k < kSeats; ++k) {
         int o = (s + k) % kSeats;
@@ -303,16 +355,19 @@ void Round::resolveClaims(std::vector<Event>& vecEvents) {
     drawFor(nextSeat(s), false, vecEvents);
 }
 
-void Round::resolveRob(std::vector<Event>& vecEvents) {
+void Round::resolveRob(std::vector<Event>& vecEvents)
+{
     for (int k = 1; k < kSeats; ++k) {
         int o = (m_nPendingSeat + k) % kSeats;
         if (m_arrAnswer[o] == kAwaited) return;
-        if (m_arrAnswer[o] == answerCode(ActionKind::QiangGangHu)) return win(o, WinKind::RobbedGang, vecEvents);
+        if (m_arrAnswer[o] == answerCode(ActionKind::QiangGangHu))
+            return win(o, WinKind::RobbedGang, vecEvents);
     }
     completeAddedGang(vecEvents);
 }
 
-void Round::peng(int nSeat, std::vector<Event>& vecEvents) {
+void Round::peng(int nSeat, std::vector<Event>& vecEvents)
+{
     takeFromHand(nSeat, m_nPendingTile, 2);
     m_arrSeats[m_nPendingSeat].vecDiscards.pop_back();
     m_arrSeats[nSeat].vecMelds.push_back({m_nPendingTile, MeldKind::Peng, m_nPendingSeat});
@@ -325,14 +380,18 @@ void Round::peng(int nSeat, std::vector<Event>& vecEvents) {
     m_arrAnswer = {};
 }
 
-void Round::payGang(int nSeat, const Meld& gang, Event& event) {
+void Round::payGang(int nSeat, const Meld& gang, Event& event)
+{
     event.arrScore = gangPayments(gang, nSeat);
     for (int s = 0; s < kSeats; ++s) m_arrGangScore[s] += event.arrScore[s];
-    if (gang.eKind == MeldKind::ConcealedGang) ++m_arrSeats[nSeat].nAnGangs;
-    else ++m_arrSeats[nSeat].nMingGangs;
+    if (gang.eKind == MeldKind::ConcealedGang)
+        ++m_arrSeats[nSeat].nAnGangs;
+    else
+        ++m_arrSeats[nSeat].nMingGangs;
 }
 
-void Round::discardGang(int nSeat, std::vector<Event>& vecEvents) {
+void Round::discardGang(int nSeat, std::vector<Event>& vecEvents)
+{
     takeFromHand(nSeat, m_nPendingTile, 3);
     m_arrSeats[m_nPendingSeat].vecDiscards.pop_back();
     Meld gang{m_nPendingTile, MeldKind::DiscardGang, m_nPendingSeat};
@@ -343,7 +402,8 @@ void Round::discardGang(int nSeat, std::vector<Event>& vecEvents) {
     drawFor(nSeat, true, vecEvents);
 }
 
-void Round::concealedGang(int nSeat, Tile nTile, std::vector<Event>& vecEvents) {
+void Round::concealedGang(int nSeat, Tile nTile, std::vector<Event>& vecEvents)
+{
     takeFromHand(nSeat, nTile, kCopiesPerKind);
     Meld gang{nTile, MeldKind::ConcealedGang, -1};
     m_arrSeats[nSeat].vecMelds.push_back(gang);
@@ -353,7 +413,8 @@ void Round::concealedGang(int nSeat, Tile nTile, std::vector<Event>& vecEvents) 
     drawFor(nSeat, true, vecEvents);
 }
 
-void Round::addedGang(int nSeat, Tile nTile, std::vector<Event>& vecEvents) {
+void Round::addedGang(int nSeat, Tile nTile, std::vector<Event>& vecEvents)
+{
     takeFromHand(nSeat, nTile, 1);
     m_nPendingTile = nTile;
     m_nPendingSeat = nSeat;
@@ -369,11 +430,13 @@ void Round::addedGang(int nSeat, Tile nTile, std::vector<Event>& vecEvents) {
     emit(vecEvents, {EventKind::GangRobbable, nSeat, nTile});
 }
 
-void Round::completeAddedGang(std::vector<Event>& vecEvents) {
+void Round::completeAddedGang(std::vector<Event>& vecEvents)
+{
     int nSeat = m_nPendingSeat;
     SeatState& seat = m_arrSeats[nSeat];
-    auto it = std::find_if(seat.vecMelds.begin(), seat.vecMelds.end(),
-                           [&](const Meld& m) { return m.eKind == MeldKind::Peng && m.nTile == m_nPendingTile; });
+    auto it = std::find_if(seat.vecMelds.begin(), seat.vecMelds.end(), [&](const Meld& m) {
+        return m.eKind == MeldKind::Peng && m.nTile == m_nPendingTile;
+    });
     it->eKind = MeldKind::AddedGang;
     Event event{EventKind::MingGang, nSeat, m_nPendingTile, it->nFromSeat};
     payGang(nSeat, *it, event);
@@ -381,7 +444,8 @@ void Round::completeAddedGang(std::vector<Event>& vecEvents) {
     drawFor(nSeat, true, vecEvents);
 }
 
-void Round::liangDao(const Action& action, std::vector<Event>& vecEvents) {
+void Round::liangDao(const Action& action, std::vector<Event>& vecEvents)
+{
     int nSeat = action.nSeat;
     SeatState& seat = m_arrSeats[nSeat];
     Tile nDrawn = seat.nDrawn;
@@ -394,7 +458,8 @@ void Round::liangDao(const Action& action, std::vector<Event>& vecEvents) {
     discard(nSeat, action.nTile, false, vecEvents);
 }
 
-void Round::win(int nSeat, WinKind eKind, std::vector<Event>& vecEvents) {
+void Round::win(int nSeat, WinKind eKind, std::vector<Event>& vecEvents)
+{
     Tile nTile = eKind == WinKind::SelfDrawn ? m_arrSeats[nSeat].nDrawn : m_nPendingTile;
     HandValue value = evaluateWin(situation(nSeat, nTile, eKind));
     int nPayer = eKind == WinKind::SelfDrawn ? -1 : m_nPendingSeat;
@@ -413,7 +478,8 @@ void Round::win(int nSeat, WinKind eKind, std::vector<Event>& vecEvents) {
     emit(vecEvents, {EventKind::RoundOver, nSeat});
 }
 
-void Round::exhaust(std::vector<Event>& vecEvents) {
+void Round::exhaust(std::vector<Event>& vecEvents)
+{
     m_result = {};
     m_result.eEnd = EndType::Exhausted;
     m_result.nNextBanker = nextSeat(m_config.nBanker);
@@ -423,14 +489,15 @@ void Round::exhaust(std::vector<Event>& vecEvents) {
     emit(vecEvents, {EventKind::RoundOver});
 }
 
-void Round::finish(int nWinner, int nPayer, Tile nWinTile, WinKind eKind, const HandValue& value) {
+void Round::finish(int nWinner, int nPayer, Tile nWinTile, WinKind eKind, const HandValue& value)
+{
     m_result = {};
     m_result.nWinner = nWinner;
     m_result.nPayer = nPayer;
     m_result.nWinTile = nWinTile;
     m_result.nNextBanker = nWinner;
     m_result.eEnd = eKind == WinKind::SelfDrawn ? EndType::SelfDrawn
-                    : eKind == WinKind::Discard ? EndType::Discard
+        : eKind == WinKind::Discard             ? EndType::Discard
                                                 : EndType::RobbedGang;
     fillSeatResults();
     int nRate = cappedRate(value.nRate, m_config.nGameType);
@@ -444,12 +511,15 @@ void Round::finish(int nWinner, int nPayer, Tile nWinTile, WinKind eKind, const 
     winner.types = value.types;
     winner.nTypeRate = nRate;
     winner.ePao = eKind == WinKind::SelfDrawn ? PaoFlag::SelfDrawn : PaoFlag::WonOnDiscard;
-    if (nPayer >= 0) m_result.arrSeats[nPayer].ePao = eKind == WinKind::Discard ? PaoFlag::Discarder : PaoFlag::PaysForAll;
+    if (nPayer >= 0)
+        m_result.arrSeats[nPayer].ePao =
+            eKind == WinKind::Discard ? PaoFlag::Discarder : PaoFlag::PaysForAll;
     m_ePhase = Phase::Over;
     m_arrAnswer = {};
 }
 
-void Round::fillSeatResults() {
+void Round::fillSeatResults()
+{
     for (int s = 0; s < kSeats; ++s) {
         const SeatState& seat = m_arrSeats[s];
         SeatResult& r = m_result.arrSeats[s];
@@ -464,4 +534,4 @@ void Round::fillSeatResults() {
     }
 }
 
-}  // namespace rules
+} // namespace rules

@@ -16,25 +16,25 @@
 namespace rules {
 
 struct RoundConfig {
-    int nGameType = 1;  // 1, 2 or 3: selects the cap
+    int nGameType = 1; // 1, 2 or 3: selects the cap
     int nBanker = 0;
     std::uint64_t nSeed = 0;
 };
 
 enum class Phase {
     NotStarted,
-    Turn,        // turnSeat() must discard (or take one of its offers)
-    Claims,      // waiting for answers to a discard
-    RobWindow,   // waiting for answers to an added gang
+    Turn,      // turnSeat() must discard (or take one of its offers)
+    Claims,    // waiting for answers to a discard
+    RobWindow, // waiting for answers to an added gang
     Over,
 };
 
 class Round {
 public:
     explicit Round(const RoundConfig& config);
-    Round(const RoundConfig& config, Wall wall);  // a fixed wall, for set-ups
+    Round(const RoundConfig& config, Wall wall); // a fixed wall, for set-ups
 
-    std::vector<Event> start();          // deals; the banker is then to move
+    std::vector<Event> start(); // deals; the banker is then to move
     ActionResult apply(const Action& action);
 
     Phase phase() const { return m_ePhase; }
@@ -45,14 +45,14 @@ public:
     int rest() const { return m_wall.rest(); }
     std::vector<Tile> wallTiles() const { return m_wall.remaining(); }
     const SeatState& seat(int nSeat) const { return m_arrSeats.at(nSeat); }
-    Tile pendingTile() const { return m_nPendingTile; }  // the discard or gang being answered
+    Tile pendingTile() const { return m_nPendingTile; } // the discard or gang being answered
     int pendingSeat() const { return m_nPendingSeat; }
 
     Offer offer(int nSeat) const;
-    std::vector<int> awaitedSeats() const;     // seats whose answer the round waits for
-    std::vector<Tile> waits(int nSeat) const;  // winning tiles of a ready seat (hints), else empty
+    std::vector<int> awaitedSeats() const;    // seats whose answer the round waits for
+    std::vector<Tile> waits(int nSeat) const; // winning tiles of a ready seat (hints), else empty
     SeatScores gangScores() const { return m_arrGangScore; }
-    const RoundResult& result() const { return m_result; }  // valid once isOver()
+    const RoundResult& result() const { return m_result; } // valid once isOver()
 
 private:
     std::string refusal(const Action& action) const;
@@ -88,15 +88,16 @@ private:
     Phase m_ePhase = Phase::NotStarted;
     std::array<SeatState, kSeats> m_arrSeats{};
     int m_nTurn = 0;
-    bool m_bTurnAfterPeng = false;      // the turn seat took a peng and may not win or draw
-    bool m_bOffersDeclined = false;     // the turn seat passed its offers: it may only discard
-    bool m_bReplacementDraw = false;    // the turn seat's tile is a gang's replacement
-    bool m_bDiscardAfterGang = false;   // the pending discard follows a gang's replacement draw
+    bool m_bTurnAfterPeng = false;    // the turn seat took a peng and may not win or draw
+    bool m_bOffersDeclined = false;   // the turn seat passed its offers: it may only discard
+    bool m_bReplacementDraw = false;  // the turn seat's tile is a gang's replacement
+    bool m_bDiscardAfterGang = false; // the pending discard follows a gang's replacement draw
     Tile m_nPendingTile = kNoTile;
     int m_nPendingSeat = -1;
-    std::array<int, kSeats> m_arrAnswer{};  // per seat: 0 none awaited, else the ActionKind + 1 answered, -1 awaited
+    std::array<int, kSeats>
+        m_arrAnswer{}; // per seat: 0 none awaited, else the ActionKind + 1 answered, -1 awaited
     SeatScores m_arrGangScore{};
     RoundResult m_result;
 };
 
-}  // namespace rules
+} // namespace rules

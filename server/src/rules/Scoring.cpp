@@ -6,7 +6,8 @@ namespace rules {
 
 int cappedRate(int nRate, int nGameType) { return std::min(nRate, rateCap(nGameType)); }
 
-SeatScores winPayments(int nWinner, WinKind eKind, int nPayer, int nShare) {
+SeatScores winPayments(int nWinner, WinKind eKind, int nPayer, int nShare)
+{
     SeatScores arr{};
     for (int s = 0; s < kSeats; ++s) {
         if (s == nWinner) continue;
@@ -20,7 +21,8 @@ SeatScores winPayments(int nWinner, WinKind eKind, int nPayer, int nShare) {
     return arr;
 }
 
-SeatScores gangPayments(const Meld& gang, int nOwner) {
+SeatScores gangPayments(const Meld& gang, int nOwner)
+{
     SeatScores arr{};
     for (int s = 0; s < kSeats; ++s) {
         if (s == nOwner) continue;
@@ -34,4 +36,4 @@ SeatScores gangPayments(const Meld& gang, int nOwner) {
     return arr;
 }
 
-}  // namespace rules
+} // namespace rules

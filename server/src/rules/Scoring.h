@@ -19,4 +19,4 @@ SeatScores winPayments(int nWinner, WinKind eKind, int nPayer, int nShare);
 // 2 from each, a gang on a discard 2 from the discarder.
 SeatScores gangPayments(const Meld& gang, int nOwner);
 
-}  // namespace rules
+} // namespace rules

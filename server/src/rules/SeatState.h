@@ -8,16 +8,17 @@
 namespace rules {
 
 struct SeatState {
-    std::vector<Tile> vecHand;      // standing tiles, ascending, a fresh draw last; covered triplets not included
-    std::vector<Meld> vecMelds;     // oldest first
-    std::vector<Tile> vecDiscards;  // still on the table (claimed ones leave), oldest first
-    std::vector<Tile> vecCovered;   // one code per covered triplet of a Liang Dao hand
-    Tile nDrawn = kNoTile;          // the fresh draw, also the last of vecHand
+    std::vector<Tile>
+        vecHand; // standing tiles, ascending, a fresh draw last; covered triplets not included
+    std::vector<Meld> vecMelds;    // oldest first
+    std::vector<Tile> vecDiscards; // still on the table (claimed ones leave), oldest first
+    std::vector<Tile> vecCovered;  // one code per covered triplet of a Liang Dao hand
+    Tile nDrawn = kNoTile;         // the fresh draw, also the last of vecHand
     bool bLiangDao = false;
     int nAnGangs = 0;
-    int nMingGangs = 0;             // added gangs and gangs on a discard
+    int nMingGangs = 0; // added gangs and gangs on a discard
 
     bool operator==(const SeatState&) const = default;
 };
 
-}  // namespace rules
+} // namespace rules

@@ -15,7 +15,8 @@ int suitOf(Tile tile) { return isHonour(tile) ? 0 : tile / 10; }
 
 int rankOf(Tile tile) { return isHonour(tile) ? 0 : tile % 10; }
 
-int tileIndex(Tile tile) {
+int tileIndex(Tile tile)
+{
     if (tile >= 31 && tile <= 39) return tile - 31;
     if (tile >= 51 && tile <= 59) return tile - 51 + 9;
     if (tile == 71) return 18;
@@ -28,20 +29,23 @@ Tile tileAt(int index) { return kKinds.at(index); }
 
 const std::array<Tile, kTileKinds>& allTileKinds() { return kKinds; }
 
-TileCounts::TileCounts(const std::vector<Tile>& tiles) {
+TileCounts::TileCounts(const std::vector<Tile>& tiles)
+{
     for (Tile tile : tiles) add(tile);
 }
 
-int TileCounts::total() const {
+int TileCounts::total() const
+{
     int n = 0;
     for (auto c : m_arrCount) n += c;
     return n;
 }
 
-std::vector<Tile> TileCounts::tiles() const {
+std::vector<Tile> TileCounts::tiles() const
+{
     std::vector<Tile> vec;
     for (int i = 0; i < kTileKinds; ++i) vec.insert(vec.end(), m_arrCount[i], kKinds[i]);
     return vec;
 }
 
-}  // namespace rules
+} // namespace rules

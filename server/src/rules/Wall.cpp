@@ -4,7 +4,8 @@
 
 namespace rules {
 
-Wall Wall::shuffled(std::uint64_t nSeed) {
+Wall Wall::shuffled(std::uint64_t nSeed)
+{
     std::vector<Tile> vecTiles;
     vecTiles.reserve(kWallSize);
     for (Tile tile : allTileKinds()) vecTiles.insert(vecTiles.end(), kCopiesPerKind, tile);
@@ -21,8 +22,10 @@ Wall Wall::fromTiles(std::vector<Tile> vecTiles) { return Wall(std::move(vecTile
 
 Tile Wall::draw() { return isEmpty() ? kNoTile : m_vecTiles[m_nNext++]; }
 
-std::vector<Tile> Wall::remaining() const {
-    return std::vector<Tile>(m_vecTiles.begin() + static_cast<std::ptrdiff_t>(m_nNext), m_vecTiles.end());
+std::vector<Tile> Wall::remaining() const
+{
+    return std::vector<Tile>(m_vecTiles.begin() + static_cast<std::ptrdiff_t>(m_nNext),
+                             m_vecTiles.end());
 }
 
-}  // namespace rules
+} // namespace rules

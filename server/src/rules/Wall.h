@@ -16,7 +16,7 @@ public:
 
     bool isEmpty() const { return m_nNext >= m_vecTiles.size(); }
     int rest() const { return static_cast<int>(m_vecTiles.size() - m_nNext); }
-    Tile draw();  // kNoTile when empty
+    Tile draw(); // kNoTile when empty
     std::vector<Tile> remaining() const;
 
 private:
@@ -26,4 +26,4 @@ private:
     std::size_t m_nNext = 0;
 };
 
-}  // namespace rules
+} // namespace rules

@@ -33,7 +33,8 @@ CREATE TABLE IF NOT EXISTS wx_tokens (
 )sql";
 } // namespace
 
-std::unique_ptr<Database> Database::open(const std::string& path) {
+std::unique_ptr<Database> Database::open(const std::string& path)
+{
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -51,7 +52,8 @@ std::unique_ptr<Database> Database::open(const std::string& path) {
 
 Database::~Database() { sqlite3_close(m_pDb); }
 
-bool Database::exec(const char* sql) {
+bool Database::exec(const char* sql)
+{
     char* error = nullptr;
     if (sqlite3_exec(m_pDb, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         SLOG_ERROR("sqlite: %s", error ? error : "?");

@@ -1,7 +1,7 @@
 #include "store/PaymentStore.h"
 
-#include "store/Database.h"
 #include "core/RandomToken.h"
+#include "store/Database.h"
 #include "store/Statement.h"
 #include "store/UserStore.h"
 
@@ -9,7 +9,8 @@
 
 namespace server {
 
-bool PaymentStore::createOrder(int uid, int goodsId, int tickets, int rmb, std::string& prepayId) {
+bool PaymentStore::createOrder(int uid, int goodsId, int tickets, int rmb, std::string& prepayId)
+{
     prepayId = "wx" + RandomToken::hex(14);
     Statement st(m_db.handle(),
                  "INSERT INTO payments (prepay_id, uid, goods_id, tickets, rmb, created_at) "
@@ -19,7 +20,8 @@ bool PaymentStore::createOrder(int uid, int goodsId, int tickets, int rmb, std::
     return prepayId.size() > 2 && st.run();
 }
 
-PaymentStore::Confirm PaymentStore::confirm(const std::string& prepayId, int& uid, int& tickets) {
+PaymentStore::Confirm PaymentStore::confirm(const std::string& prepayId, int& uid, int& tickets)
+{
     Statement find(m_db.handle(), "SELECT uid, tickets, state FROM payments WHERE prepay_id = ?");
     find.bind(1, prepayId);
     if (!find.step()) return Confirm::Unknown;
@@ -27,8 +29,9 @@ PaymentStore::Confirm PaymentStore::confirm(const std::string& prepayId, int& ui
     tickets = static_cast<int>(find.columnInt(1));
     if (find.columnInt(2) != 0) return Confirm::AlreadyCredited;
     if (!m_db.exec("BEGIN IMMEDIATE")) return Confirm::Failed;
-    Statement mark(m_db.handle(),
-                   "UPDATE payments SET state = 1, confirmed_at = ? WHERE prepay_id = ? AND state = 0");
+    Statement mark(
+        m_db.handle(),
+        "UPDATE payments SET state = 1, confirmed_at = ? WHERE prepay_id = ? AND state = 0");
     mark.bind(1, static_cast<int64_t>(time(nullptr))).bind(2, prepayId);
     bool ok = mark.run() && m_db.changes() == 1 && m_users.credit(uid, tickets, "pay " + prepayId);
     m_db.exec(ok ? "COMMIT" : "ROLLBACK");

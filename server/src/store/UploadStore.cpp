@@ -1,7 +1,7 @@
 #include "store/UploadStore.h"
 
-#include "store/Database.h"
 #include "core/RandomToken.h"
+#include "store/Database.h"
 #include "store/Statement.h"
 
 #include <ctime>
@@ -9,7 +9,8 @@
 namespace server {
 
 bool UploadStore::add(int uid, int roomId, const std::string& suffix, const std::vector<char>& data,
-                      std::string& name) {
+                      std::string& name)
+{
     name = RandomToken::hex(16);
     Statement st(m_db.handle(),
                  "INSERT INTO uploads (name, uid, roomid, suffix, data, created_at) "
@@ -19,7 +20,8 @@ bool UploadStore::add(int uid, int roomId, const std::string& suffix, const std:
     return !name.empty() && st.run();
 }
 
-bool UploadStore::find(const std::string& name, std::vector<char>& data, std::string& suffix) {
+bool UploadStore::find(const std::string& name, std::vector<char>& data, std::string& suffix)
+{
     Statement st(m_db.handle(), "SELECT data, suffix FROM uploads WHERE name = ?");
     st.bind(1, name);
     if (!st.step()) return false;

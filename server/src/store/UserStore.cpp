@@ -11,14 +11,16 @@ namespace {
 constexpr int kFirstUid = 100001;
 } // namespace
 
-int UserStore::lookup(const char* sql, const std::string& key) {
+int UserStore::lookup(const char* sql, const std::string& key)
+{
     Statement st(m_db.handle(), sql);
     st.bind(1, key);
     return st.step() ? static_cast<int>(st.columnInt(0)) : 0;
 }
 
 bool UserStore::createUser(const std::string& nickName, int sex, const std::string& avatarUrl,
-                           const std::string& ip, int& uid) {
+                           const std::string& ip, int& uid)
+{
     Statement next(m_db.handle(), "SELECT COALESCE(MAX(uid) + 1, ?) FROM users");
     next.bind(1, kFirstUid);
     if (!next.step()) return false;
@@ -32,13 +34,15 @@ bool UserStore::createUser(const std::string& nickName, int sex, const std::stri
     return st.run() && logTickets(uid, m_nStartTickets, "start");
 }
 
-bool UserStore::touchLogin(int uid, const std::string& ip) {
+bool UserStore::touchLogin(int uid, const std::string& ip)
+{
     Statement st(m_db.handle(), "UPDATE users SET login_ip = ? WHERE uid = ?");
     st.bind(1, ip).bind(2, uid);
     return st.run();
 }
 
-bool UserStore::loginByDevice(const std::string& udid, const std::string& ip, UserRecord& out) {
+bool UserStore::loginByDevice(const std::string& udid, const std::string& ip, UserRecord& out)
+{
     int uid = lookup("SELECT uid FROM devices WHERE udid = ?", udid);
     if (uid == 0) {
         if (!m_db.exec("BEGIN IMMEDIATE")) return false;
@@ -56,7 +60,8 @@ bool UserStore::loginByDevice(const std::string& udid, const std::string& ip, Us
 
 bool UserStore::loginByWeChat(const std::string& wxId, const std::string& nickName,
                               const std::string& avatarUrl, int sex, const std::string& ip,
-                              UserRecord& out) {
+                              UserRecord& out)
+{
     int uid = lookup("SELECT uid FROM wechat_ids WHERE wx_id = ?", wxId);
     if (uid == 0) {
         if (!m_db.exec("BEGIN IMMEDIATE")) return false;
@@ -76,7 +81,8 @@ bool UserStore::loginByWeChat(const std::string& wxId, const std::string& nickNa
     return find(uid, out);
 }
 
-bool UserStore::find(int uid, UserRecord& out) {
+bool UserStore::find(int uid, UserRecord& out)
+{
     Statement st(m_db.handle(),
                  "SELECT uid, nickname, sex, avatar_url, room_ticket, integral, credit, login_ip "
                  "FROM users WHERE uid = ?");
@@ -93,22 +99,26 @@ bool UserStore::find(int uid, UserRecord& out) {
     return true;
 }
 
-bool UserStore::logTickets(int uid, int delta, const std::string& reason) {
+bool UserStore::logTickets(int uid, int delta, const std::string& reason)
+{
     Statement st(m_db.handle(),
                  "INSERT INTO ticket_log (uid, delta, reason, at) VALUES (?, ?, ?, ?)");
     st.bind(1, uid).bind(2, delta).bind(3, reason).bind(4, static_cast<int64_t>(time(nullptr)));
     return st.run();
 }
 
-bool UserStore::charge(int uid, int n, const std::string& reason) {
-    Statement st(m_db.handle(),
-                 "UPDATE users SET room_ticket = room_ticket - ? WHERE uid = ? AND room_ticket >= ?");
+bool UserStore::charge(int uid, int n, const std::string& reason)
+{
+    Statement st(
+        m_db.handle(),
+        "UPDATE users SET room_ticket = room_ticket - ? WHERE uid = ? AND room_ticket >= ?");
     st.bind(1, n).bind(2, uid).bind(3, n);
     if (!st.run() || m_db.changes() != 1) return false;
     return logTickets(uid, -n, reason);
 }
 
-bool UserStore::credit(int uid, int n, const std::string& reason) {
+bool UserStore::credit(int uid, int n, const std::string& reason)
+{
     Statement st(m_db.handle(), "UPDATE users SET room_ticket = room_ticket + ? WHERE uid = ?");
     st.bind(1, n).bind(2, uid);
     if (!st.run() || m_db.changes() != 1) return false;

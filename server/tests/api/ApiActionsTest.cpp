@@ -9,10 +9,12 @@ namespace {
 
 class ApiActions : public ::testing::Test {
 protected:
-    Json::Value call(const std::string& action, const Json::Value& param, int uid) {
+    Json::Value call(const std::string& action, const Json::Value& param, int uid)
+    {
         return HttpFetch::json(HttpFetch::get(HttpFetch::apiUrl(api(), action, param, uid)));
     }
-    Json::Value login(const std::string& udid) {
+    Json::Value login(const std::string& udid)
+    {
         Json::Value param;
         param["udid"] = udid;
         return call("VisitLogin", param, 0);
@@ -21,12 +23,15 @@ protected:
     TestServer server;
 };
 
-TEST_F(ApiActions, GuestLoginGivesANewDeviceAUserAndTheSameDeviceTheSameUser) {
+TEST_F(ApiActions, GuestLoginGivesANewDeviceAUserAndTheSameDeviceTheSameUser)
+{
     Json::Value first = login("device-1");
     ASSERT_EQ(first["ret"].asInt(), 0);
     const Json::Value& d = first["data"];
-    for (const char* key : {"uid", "sex", "room_ticket", "integral", "creadit"}) EXPECT_TRUE(d[key].isInt()) << key;
-    for (const char* key : {"avater_url", "login_ip", "nike_name"}) EXPECT_TRUE(d[key].isString()) << key;
+    for (const char* key : {"uid", "sex", "room_ticket", "integral", "creadit"})
+        EXPECT_TRUE(d[key].isInt()) << key;
+    for (const char* key : {"avater_url", "login_ip", "nike_name"})
+        EXPECT_TRUE(d[key].isString()) << key;
     EXPECT_FALSE(d["nike_name"].asString().empty());
     EXPECT_EQ(d["room_ticket"].asInt(), 20);
     EXPECT_EQ(d["login_ip"].asString(), "127.0.0.1");
@@ -34,7 +39,8 @@ TEST_F(ApiActions, GuestLoginGivesANewDeviceAUserAndTheSameDeviceTheSameUser) {
     EXPECT_NE(login("device-2")["data"]["uid"], d["uid"]);
 }
 
-TEST_F(ApiActions, WeChatLoginKeepsOneUserPerWeChatId) {
+TEST_F(ApiActions, WeChatLoginKeepsOneUserPerWeChatId)
+{
     Json::Value param;
     param["wx_id"] = "union-1";
     param["nick_name"] = "小明 Ming";
@@ -50,7 +56,8 @@ TEST_F(ApiActions, WeChatLoginKeepsOneUserPerWeChatId) {
     EXPECT_EQ(again["data"]["nike_name"].asString(), "小明");
 }
 
-TEST_F(ApiActions, AnnouncementsGoodsAndTheTicketBalance) {
+TEST_F(ApiActions, AnnouncementsGoodsAndTheTicketBalance)
+{
     int uid = login("d")["data"]["uid"].asInt();
     Json::Value ac = call("Announcement", Json::Value(), uid);
     ASSERT_EQ(ac["ret"].asInt(), 0);
@@ -64,10 +71,12 @@ TEST_F(ApiActions, AnnouncementsGoodsAndTheTicketBalance) {
     }
     Json::Value balance = call("RefreshRoomticket", Json::Value(), uid);
     EXPECT_EQ(balance["data"]["room_ticket"].asString(), "20");
-    EXPECT_NE(call("RefreshRoomticket", Json::Value(), 999)["ret"].asInt(), 0) << "an unknown uid is refused";
+    EXPECT_NE(call("RefreshRoomticket", Json::Value(), 999)["ret"].asInt(), 0)
+        << "an unknown uid is refused";
 }
 
-TEST_F(ApiActions, APaymentIsCreditedOnceWhenConfirmed) {
+TEST_F(ApiActions, APaymentIsCreditedOnceWhenConfirmed)
+{
     int uid = login("buyer")["data"]["uid"].asInt();
     Json::Value param;
     param["goods_id"] = 2;
@@ -82,20 +91,23 @@ TEST_F(ApiActions, APaymentIsCreditedOnceWhenConfirmed) {
     confirm["prepayid"] = order["data"]["prepayid"];
     EXPECT_EQ(call("WeChatPayConfirm", confirm, uid)["data"]["credited"].asInt(), 1);
     EXPECT_EQ(call("WeChatPayConfirm", confirm, uid)["data"]["credited"].asInt(), 0);
-    EXPECT_EQ(call("RefreshRoomticket", Json::Value(), uid)["data"]["room_ticket"].asString(), "50");
+    EXPECT_EQ(call("RefreshRoomticket", Json::Value(), uid)["data"]["room_ticket"].asString(),
+              "50");
     param["goods_id"] = 99;
     EXPECT_NE(call("WeChatApplyPay", param, uid)["ret"].asInt(), 0);
     confirm["prepayid"] = "wx-made-up";
     EXPECT_NE(call("WeChatPayConfirm", confirm, uid)["ret"].asInt(), 0);
 }
 
-TEST_F(ApiActions, AVoiceUploadIsStoredServedAndSizeLimited) {
+TEST_F(ApiActions, AVoiceUploadIsStoredServedAndSizeLimited)
+{
     int uid = login("talker")["data"]["uid"].asInt();
     Json::Value param;
     param["roomid"] = 123456;
     param["suffix"] = "amr";
     std::string voice("#!AMR\n\x01\x02\x00\xff", 10);
-    Json::Value answer = HttpFetch::json(HttpFetch::post(HttpFetch::apiUrl(api(), "ChatSendSound", param, uid), voice));
+    Json::Value answer = HttpFetch::json(
+        HttpFetch::post(HttpFetch::apiUrl(api(), "ChatSendSound", param, uid), voice));
     ASSERT_EQ(answer["ret"].asInt(), 0);
     std::string url = answer["data"]["send_sound_url"].asString();
     ASSERT_EQ(url.rfind(server.httpBase() + "/voice/", 0), 0u) << url;
@@ -104,11 +116,13 @@ TEST_F(ApiActions, AVoiceUploadIsStoredServedAndSizeLimited) {
     EXPECT_EQ(back.strBody, voice);
     EXPECT_EQ(HttpFetch::get(server.httpBase() + "/voice/0000.amr").nStatus, 404);
     std::string huge(3 * 1024 * 1024, 'x');
-    HttpFetch::Result tooBig = HttpFetch::post(HttpFetch::apiUrl(api(), "ChatSendSound", param, uid), huge);
+    HttpFetch::Result tooBig =
+        HttpFetch::post(HttpFetch::apiUrl(api(), "ChatSendSound", param, uid), huge);
     EXPECT_TRUE(tooBig.nStatus == 413 || HttpFetch::json(tooBig)["ret"].asInt() != 0);
 }
 
-TEST_F(ApiActions, UnknownActionsAndBadParametersAreRefusedWithAText) {
+TEST_F(ApiActions, UnknownActionsAndBadParametersAreRefusedWithAText)
+{
     for (const std::string& url : {api() + "?ver=1&action=Nope&param=%7B%7D&uid=0&skey=x",
                                    api() + "?ver=1&action=VisitLogin&param=%7Bbroken&uid=0&skey=x",
                                    api() + "?ver=1&action=VisitLogin&param=%7B%7D&uid=0&skey=x",
@@ -123,7 +137,8 @@ TEST_F(ApiActions, UnknownActionsAndBadParametersAreRefusedWithAText) {
     EXPECT_EQ(login("device-after")["ret"].asInt(), 0) << "quotes are data, never SQL";
 }
 
-TEST(ApiPersistence, ARestartKeepsUsersTicketsAndUploads) {
+TEST(ApiPersistence, ARestartKeepsUsersTicketsAndUploads)
+{
     char pattern[] = "/tmp/tessaly-persist-XXXXXX";
     std::string dir = mkdtemp(pattern);
     int uid = 0;

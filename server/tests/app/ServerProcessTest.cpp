@@ -20,7 +20,8 @@ namespace {
 
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> args) {
+    explicit ServerProcess(std::vector<std::string> args)
+    {
         int out[2];
         pipe(out);
         posix_spawn_file_actions_t actions;
@@ -37,7 +38,8 @@ public:
         close(out[1]);
         m_nFd = out[0];
     }
-    ~ServerProcess() {
+    ~ServerProcess()
+    {
         if (m_nPid > 0 && !m_bExited) {
             kill(m_nPid, SIGKILL);
             waitpid(m_nPid, nullptr, 0);
@@ -45,12 +47,14 @@ public:
         close(m_nFd);
     }
     // Output until pattern matches (the first group returned), or "" after the time-out.
-    std::string waitFor(const std::regex& pattern, int timeoutMs = 10000) {
+    std::string waitFor(const std::regex& pattern, int timeoutMs = 10000)
+    {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         std::smatch match;
         while (!std::regex_search(m_strOutput, match, pattern)) {
             int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            deadline - std::chrono::steady_clock::now()).count());
+                                            deadline - std::chrono::steady_clock::now())
+                                            .count());
             pollfd p{m_nFd, POLLIN, 0};
             if (left <= 0 || poll(&p, 1, left) <= 0) return "";
             char buf[4096];
@@ -60,7 +64,8 @@ public:
         }
         return match.size() > 1 ? match[1].str() : match[0].str();
     }
-    int exitCode() {
+    int exitCode()
+    {
         int status = 0;
         waitpid(m_nPid, &status, 0);
         m_bExited = true;
@@ -77,7 +82,8 @@ private:
 
 class TempDir {
 public:
-    TempDir() {
+    TempDir()
+    {
         char pattern[] = "/tmp/tessaly-process-XXXXXX";
         m_strPath = mkdtemp(pattern);
     }
@@ -88,7 +94,8 @@ private:
     std::string m_strPath;
 };
 
-TEST(ServerProcess, HelpAndBadOptions) {
+TEST(ServerProcess, HelpAndBadOptions)
+{
     ServerProcess help({"--help"});
     EXPECT_FALSE(help.waitFor(std::regex("--bot-delay-ms")).empty());
     EXPECT_EQ(help.exitCode(), 0);
@@ -99,11 +106,12 @@ TEST(ServerProcess, HelpAndBadOptions) {
 
 class StopSignal : public ::testing::TestWithParam<int> {};
 
-TEST_P(StopSignal, CreatesItsDataAndStopsCleanly) {
+TEST_P(StopSignal, CreatesItsDataAndStopsCleanly)
+{
     TempDir dir;
     std::string data = dir.path() + "/nested/data";
-    ServerProcess server({"--port", "0", "--http-port", "0", "--https-port", "0", "--bind", "127.0.0.1",
-                          "--data", data, "--no-bots"});
+    ServerProcess server({"--port", "0", "--http-port", "0", "--https-port", "0", "--bind",
+                          "127.0.0.1", "--data", data, "--no-bots"});
     std::string port = server.waitFor(std::regex("running: game port ([0-9]+)"));
     ASSERT_FALSE(port.empty());
     EXPECT_TRUE(std::filesystem::exists(data + "/tls/server-cert.pem"));
@@ -120,14 +128,15 @@ TEST_P(StopSignal, CreatesItsDataAndStopsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM));
 
-TEST(ServerProcess, APortInUseIsReportedAndTheProgramFails) {
+TEST(ServerProcess, APortInUseIsReportedAndTheProgramFails)
+{
     TempDir dir;
-    ServerProcess first({"--port", "0", "--http-port", "0", "--https-port", "0", "--bind", "127.0.0.1",
-                         "--data", dir.path()});
+    ServerProcess first({"--port", "0", "--http-port", "0", "--https-port", "0", "--bind",
+                         "127.0.0.1", "--data", dir.path()});
     std::string port = first.waitFor(std::regex("running: game port ([0-9]+)"));
     ASSERT_FALSE(port.empty());
-    ServerProcess second({"--port", port, "--http-port", "0", "--https-port", "0", "--bind", "127.0.0.1",
-                          "--data", dir.path() + "/second"});
+    ServerProcess second({"--port", port, "--http-port", "0", "--https-port", "0", "--bind",
+                          "127.0.0.1", "--data", dir.path() + "/second"});
     EXPECT_FALSE(second.waitFor(std::regex("cannot listen")).empty());
     EXPECT_EQ(second.exitCode(), 1);
 }

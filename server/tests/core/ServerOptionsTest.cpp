@@ -5,7 +5,8 @@
 
 namespace {
 
-bool parse(std::vector<std::string> args, server::ServerOptions& o, std::string& error, bool& help) {
+bool parse(std::vector<std::string> args, server::ServerOptions& o, std::string& error, bool& help)
+{
     std::vector<char*> argv;
     static char name[] = "tessaly-server";
     argv.push_back(name);
@@ -13,7 +14,8 @@ bool parse(std::vector<std::string> args, server::ServerOptions& o, std::string&
     return o.parse(static_cast<int>(argv.size()), argv.data(), error, help);
 }
 
-TEST(ServerOptions, DefaultsAreThePortsTheClientExpects) {
+TEST(ServerOptions, DefaultsAreThePortsTheClientExpects)
+{
     server::ServerOptions o;
     EXPECT_EQ(o.nPort, 39000);
     EXPECT_EQ(o.nHttpPort, 39080);
@@ -21,13 +23,33 @@ TEST(ServerOptions, DefaultsAreThePortsTheClientExpects) {
     EXPECT_TRUE(o.bBots);
 }
 
-TEST(ServerOptions, ReadsEveryOption) {
+TEST(ServerOptions, ReadsEveryOption)
+{
     server::ServerOptions o;
     std::string error;
     bool help = false;
-    ASSERT_TRUE(parse({"--port", "1", "--http-port=2", "--https-port", "3", "--data", "/tmp/x", "--seed", "77",
-                       "--bot-delay-ms", "0", "--fill-bots-after-s", "9", "--no-bots", "--log-level", "debug",
-                       "--vote-timeout-s", "5", "--auto-play-after-s", "30", "--start-tickets", "4"},
+    ASSERT_TRUE(parse({"--port",
+                       "1",
+                       "--http-port=2",
+                       "--https-port",
+                       "3",
+                       "--data",
+                       "/tmp/x",
+                       "--seed",
+                       "77",
+                       "--bot-delay-ms",
+                       "0",
+                       "--fill-bots-after-s",
+                       "9",
+                       "--no-bots",
+                       "--log-level",
+                       "debug",
+                       "--vote-timeout-s",
+                       "5",
+                       "--auto-play-after-s",
+                       "30",
+                       "--start-tickets",
+                       "4"},
                       o, error, help))
         << error;
     EXPECT_EQ(o.nPort, 1);
@@ -45,10 +67,16 @@ TEST(ServerOptions, ReadsEveryOption) {
     EXPECT_EQ(o.nStartTickets, 4);
 }
 
-TEST(ServerOptions, RefusesBadInputWithAMessage) {
-    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-             {"--port", "70000"}, {"--port"}, {"--port", "12x"}, {"--seed", "-1"}, {"--log-level", "loud"},
-             {"--frobnicate"}, {"--data", ""}}) {
+TEST(ServerOptions, RefusesBadInputWithAMessage)
+{
+    for (std::vector<std::string> bad :
+         std::vector<std::vector<std::string>>{{"--port", "70000"},
+                                               {"--port"},
+                                               {"--port", "12x"},
+                                               {"--seed", "-1"},
+                                               {"--log-level", "loud"},
+                                               {"--frobnicate"},
+                                               {"--data", ""}}) {
         server::ServerOptions o;
         std::string error;
         bool help = false;

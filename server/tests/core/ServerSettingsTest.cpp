@@ -7,7 +7,8 @@
 
 namespace {
 
-std::string tempPath() {
+std::string tempPath()
+{
     char pattern[] = "/tmp/tessaly-settings-XXXXXX";
     int fd = mkstemp(pattern);
     close(fd);
@@ -15,7 +16,8 @@ std::string tempPath() {
     return pattern;
 }
 
-TEST(ServerSettings, FirstStartWritesTheDefaultsAndReadsThemBack) {
+TEST(ServerSettings, FirstStartWritesTheDefaultsAndReadsThemBack)
+{
     std::string path = tempPath();
     server::ServerSettings written = server::ServerSettings::defaults();
     ASSERT_TRUE(written.loadOrCreate(path));
@@ -29,7 +31,8 @@ TEST(ServerSettings, FirstStartWritesTheDefaultsAndReadsThemBack) {
     std::remove(path.c_str());
 }
 
-TEST(ServerSettings, HandEditedEntriesOfTheWrongShapeAreDropped) {
+TEST(ServerSettings, HandEditedEntriesOfTheWrongShapeAreDropped)
+{
     std::string path = tempPath();
     std::ofstream(path) << R"({"goods": [{"id": 1, "name": "a", "rmb": 1, "room_ticket": 2},
                                           {"id": "2", "name": "b", "rmb": 1, "room_ticket": 2}, 7],

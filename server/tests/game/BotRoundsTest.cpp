@@ -13,22 +13,25 @@ namespace {
 
 // What a client knows of the table, kept from the broadcasts alone.
 struct ClientView {
-    std::array<int, 3> arrHeld{};     // standing tiles + covered triplets + meld tiles
-    std::array<int, 3> arrOut{};      // discards on the table
-    std::array<bool, 3> arrDrawn{};   // a drawn tile shown apart from the hand
+    std::array<int, 3> arrHeld{};   // standing tiles + covered triplets + meld tiles
+    std::array<int, 3> arrOut{};    // discards on the table
+    std::array<bool, 3> arrDrawn{}; // a drawn tile shown apart from the hand
     int nRest = 0;
     int nLastOut = -1;
     int nDraws = 0;
 
-    int total() const {
+    int total() const
+    {
         int n = nRest;
         for (int i = 0; i < 3; ++i) n += arrHeld[i] + arrOut[i] + (arrDrawn[i] ? 1 : 0);
         return n;
     }
 
-    void takeHand(int seat, const Json::Value& h) {
+    void takeHand(int seat, const Json::Value& h)
+    {
         int held = static_cast<int>(h["hole_mjs"].size() + 3 * h["gai_mjs"].size());
-        for (const Json::Value& form : h["form_mjs"]) held += static_cast<int>(form["zu_mjs"].size());
+        for (const Json::Value& form : h["form_mjs"])
+            held += static_cast<int>(form["zu_mjs"].size());
         arrHeld[seat] = held;
         arrOut[seat] = static_cast<int>(h["out_mjs"].size());
         arrDrawn[seat] = false;
@@ -37,7 +40,8 @@ struct ClientView {
 
 class BotTable : public server::RoundContext {
 public:
-    BotTable() {
+    BotTable()
+    {
         for (int i = 0; i < 3; ++i) {
             m_seats[i].nUid = 7000 + i;
             m_seats[i].bBot = true;
@@ -50,24 +54,30 @@ public:
     void onRoundOver(const Json::Value& result) override { resultMsg = result; }
     void broadcast(const Json::Value& msg) override { read(msg); }
 
-    void read(const Json::Value& m) {
+    void read(const Json::Value& m)
+    {
         int cmd = m["cmd"].asInt();
         int seat = m["seatid"].asInt();
         if (cmd == TcpCmd::SRV_GAME_START) {
             view = ClientView();
             view.nRest = m["rest_mjs"].asInt();
-            for (const Json::Value& p : m["players"]) view.arrHeld[p["seatid"].asInt()] = static_cast<int>(p["hole_mjs"].size());
+            for (const Json::Value& p : m["players"])
+                view.arrHeld[p["seatid"].asInt()] = static_cast<int>(p["hole_mjs"].size());
         } else if (cmd == TcpCmd::SRV_GET_ONE_MJ) {
-            if (view.nDraws++ > 0) { EXPECT_EQ(m["rest_mjs"].asInt(), view.nRest - 1) << "one tile less per draw"; }
+            if (view.nDraws++ > 0) {
+                EXPECT_EQ(m["rest_mjs"].asInt(), view.nRest - 1) << "one tile less per draw";
+            }
             view.nRest = m["rest_mjs"].asInt();
             view.arrDrawn[seat] = true;
         } else if (m.isMember("mjs_info")) {
             view.takeHand(seat, m["mjs_info"]);
-            bool bClaimsDiscard = cmd == TcpCmd::SRV_PENG || cmd == TcpCmd::SRV_FANG_GANG || cmd == TcpCmd::SRV_FANG_PAO_HU;
+            bool bClaimsDiscard = cmd == TcpCmd::SRV_PENG || cmd == TcpCmd::SRV_FANG_GANG ||
+                cmd == TcpCmd::SRV_FANG_PAO_HU;
             if (bClaimsDiscard && view.nLastOut >= 0) --view.arrOut[view.nLastOut];
             if (cmd == TcpCmd::SRV_OUT_ONE_MJ) {
                 view.nLastOut = seat;
-                EXPECT_EQ(view.total(), 84) << "after a discard every tile is in a hand, on the table or in the wall";
+                EXPECT_EQ(view.total(), 84)
+                    << "after a discard every tile is in a hand, on the table or in the wall";
             }
         }
         if (m.isMember("players_score")) {
@@ -83,7 +93,8 @@ public:
     int nResyncs = 0;
 };
 
-TEST(BotRounds, ThreeHundredSeededRoundsStayConsistentOnTheWire) {
+TEST(BotRounds, ThreeHundredSeededRoundsStayConsistentOnTheWire)
+{
     int exhausted = 0;
     for (uint64_t seed = 1; seed <= 300; ++seed) {
         BotTable table;
@@ -99,7 +110,8 @@ TEST(BotRounds, ThreeHundredSeededRoundsStayConsistentOnTheWire) {
         ASSERT_TRUE(round.round().isOver()) << "seed " << seed;
         ASSERT_EQ(table.resultMsg["cmd"].asInt(), TcpCmd::SRV_GAME_END);
         int sum = 0;
-        for (const Json::Value& p : table.resultMsg["players"]) sum += p["cur_end_total_rate"].asInt();
+        for (const Json::Value& p : table.resultMsg["players"])
+            sum += p["cur_end_total_rate"].asInt();
         EXPECT_EQ(sum, 0) << "seed " << seed;
         int totals = 0;
         for (const server::Seat& s : table.m_seats) totals += s.nScore;

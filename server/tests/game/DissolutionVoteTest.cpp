@@ -1,7 +1,7 @@
 // The dissolution vote: its rule alone, and the vote over the wire with its messages.
+#include "game/DissolutionVote.h"
 #include "GameTable.h"
 #include "HttpFetch.h"
-#include "game/DissolutionVote.h"
 
 namespace {
 
@@ -11,13 +11,14 @@ using Outcome = DissolutionVote::Outcome;
 struct VoteCase {
     const char* name;
     std::array<bool, 3> voters;
-    std::vector<std::pair<int, bool>> votes;  // seat, agree
+    std::vector<std::pair<int, bool>> votes; // seat, agree
     Outcome expected;
 };
 
 class VoteRule : public ::testing::TestWithParam<VoteCase> {};
 
-TEST_P(VoteRule, Outcome) {
+TEST_P(VoteRule, Outcome)
+{
     const VoteCase& c = GetParam();
     DissolutionVote vote;
     Outcome outcome = vote.start(0, c.voters);
@@ -28,14 +29,19 @@ TEST_P(VoteRule, Outcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VoteRule,
-    ::testing::Values(VoteCase{"alone passes at once", {true, false, false}, {}, Outcome::Passed},
-                      VoteCase{"all agree", {true, true, true}, {{1, true}, {2, true}}, Outcome::Passed},
-                      VoteCase{"one refusal fails", {true, true, true}, {{1, true}, {2, false}}, Outcome::Failed},
-                      VoteCase{"waits for the last", {true, true, true}, {{1, true}}, Outcome::Pending},
-                      VoteCase{"requester cannot vote twice", {true, true, true}, {{0, false}}, Outcome::Pending},
-                      VoteCase{"a non-voter is ignored", {true, true, false}, {{2, false}, {1, true}}, Outcome::Passed}));
+    ::testing::Values(
+        VoteCase{"alone passes at once", {true, false, false}, {}, Outcome::Passed},
+        VoteCase{"all agree", {true, true, true}, {{1, true}, {2, true}}, Outcome::Passed},
+        VoteCase{"one refusal fails", {true, true, true}, {{1, true}, {2, false}}, Outcome::Failed},
+        VoteCase{"waits for the last", {true, true, true}, {{1, true}}, Outcome::Pending},
+        VoteCase{"requester cannot vote twice", {true, true, true}, {{0, false}}, Outcome::Pending},
+        VoteCase{"a non-voter is ignored",
+                 {true, true, false},
+                 {{2, false}, {1, true}},
+                 Outcome::Passed}));
 
-TEST(VoteRule, SilenceUntilTheDeadlineCountsAsAgreement) {
+TEST(VoteRule, SilenceUntilTheDeadlineCountsAsAgreement)
+{
     DissolutionVote vote;
     vote.start(1, {true, true, true});
     EXPECT_EQ(vote.expire(), Outcome::Passed);
@@ -44,16 +50,20 @@ TEST(VoteRule, SilenceUntilTheDeadlineCountsAsAgreement) {
 
 class DissolutionOverTheWire : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         for (const char* udid : {"a", "b", "c"}) table.join(udid);
         m_nRoomId = table.createRoom();
         for (int i = 1; i < 3; ++i)
-            table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, m_nRoomId));
+            table.players[i].pClient->send(
+                GameTable::enterRequest(table.players[i].nUid, m_nRoomId));
         Json::Value entered;
         ASSERT_TRUE(table.players[2].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
     }
-    void vote(int seat, int confirm) {
-        Json::Value m = request(TcpCmd::REQ_DISSOLUTION_CONFIRM, table.players[seat].nUid, m_nRoomId);
+    void vote(int seat, int confirm)
+    {
+        Json::Value m =
+            request(TcpCmd::REQ_DISSOLUTION_CONFIRM, table.players[seat].nUid, m_nRoomId);
         m["confirm"] = confirm;
         table.players[seat].pClient->send(m);
     }
@@ -61,8 +71,10 @@ protected:
     int m_nRoomId = 0;
 };
 
-TEST_F(DissolutionOverTheWire, ARefusalFailsTheVoteAndTheRoomStays) {
-    table.players[0].pClient->send(request(TcpCmd::REQ_DISSOLUTION, table.players[0].nUid, m_nRoomId));
+TEST_F(DissolutionOverTheWire, ARefusalFailsTheVoteAndTheRoomStays)
+{
+    table.players[0].pClient->send(
+        request(TcpCmd::REQ_DISSOLUTION, table.players[0].nUid, m_nRoomId));
     for (int i = 1; i < 3; ++i) {
         Json::Value asked;
         ASSERT_TRUE(table.players[i].pClient->waitFor(TcpCmd::SRV_DISSOLUTION_REQ, asked));
@@ -88,8 +100,10 @@ TEST_F(DissolutionOverTheWire, ARefusalFailsTheVoteAndTheRoomStays) {
     EXPECT_EQ(checkIn["roomid"].asInt(), m_nRoomId);
 }
 
-TEST_F(DissolutionOverTheWire, AgreementBeforeTheFirstRoundEndsTheRoomAndCostsNothing) {
-    table.players[1].pClient->send(request(TcpCmd::REQ_DISSOLUTION, table.players[1].nUid, m_nRoomId));
+TEST_F(DissolutionOverTheWire, AgreementBeforeTheFirstRoundEndsTheRoomAndCostsNothing)
+{
+    table.players[1].pClient->send(
+        request(TcpCmd::REQ_DISSOLUTION, table.players[1].nUid, m_nRoomId));
     Json::Value asked;
     ASSERT_TRUE(table.players[0].pClient->waitFor(TcpCmd::SRV_DISSOLUTION_REQ, asked));
     vote(0, 1);
@@ -99,14 +113,17 @@ TEST_F(DissolutionOverTheWire, AgreementBeforeTheFirstRoundEndsTheRoomAndCostsNo
         ASSERT_TRUE(p.pClient->waitFor(TcpCmd::SRV_DISSOLUTION_RESULT, result));
         EXPECT_EQ(result["result"].asInt(), 1);
         EXPECT_EQ(result["roomid"].asInt(), m_nRoomId);
-        for (const Json::Value& m : p.pClient->inbox()) EXPECT_NE(m["cmd"].asInt(), TcpCmd::SRV_GAME_ALL_END);
+        for (const Json::Value& m : p.pClient->inbox())
+            EXPECT_NE(m["cmd"].asInt(), TcpCmd::SRV_GAME_ALL_END);
     }
-    Json::Value balance = HttpFetch::json(HttpFetch::get(HttpFetch::apiUrl(
-        table.server.httpBase() + "/api", "RefreshRoomticket", Json::Value(), table.players[0].nUid)));
+    Json::Value balance = HttpFetch::json(
+        HttpFetch::get(HttpFetch::apiUrl(table.server.httpBase() + "/api", "RefreshRoomticket",
+                                         Json::Value(), table.players[0].nUid)));
     EXPECT_EQ(balance["data"]["room_ticket"].asString(), "20");
 }
 
-TEST(DissolutionTimeout, SilenceLetsTheVotePass) {
+TEST(DissolutionTimeout, SilenceLetsTheVotePass)
+{
     server::ServerOptions options = TestServer::testOptions();
     options.nVoteTimeoutS = 1;
     GameTable table(options);

@@ -3,17 +3,20 @@
 
 namespace {
 
-const char* const kPlayerKeys[] = {"uid", "nike_name", "sex", "avater_url", "room_ticket", "integral",
-                                   "creadit", "login_ip", "score", "seatid", "status", "online"};
+const char* const kPlayerKeys[] = {"uid",         "nike_name", "sex",     "avater_url",
+                                   "room_ticket", "integral",  "creadit", "login_ip",
+                                   "score",       "seatid",    "status",  "online"};
 
-void expectPlayerRecord(const Json::Value& p) {
+void expectPlayerRecord(const Json::Value& p)
+{
     for (const char* key : kPlayerKeys) EXPECT_TRUE(p.isMember(key)) << key;
     EXPECT_TRUE(p["nike_name"].isString());
     EXPECT_TRUE(p["login_ip"].isString());
     EXPECT_TRUE(p["avater_url"].isString());
 }
 
-TEST(GameProtocol, HeartbeatAndProbeAreEchoed) {
+TEST(GameProtocol, HeartbeatAndProbeAreEchoed)
+{
     GameTable table;
     auto& p = table.join("dev-a");
     p.pClient->send(request(TcpCmd::HEARTBEAT, 0));
@@ -27,7 +30,8 @@ TEST(GameProtocol, HeartbeatAndProbeAreEchoed) {
     EXPECT_EQ(echo["beat_time"].asInt(), 123456);
 }
 
-TEST(GameProtocol, CheckInNamesTheRoomThePlayerSitsIn) {
+TEST(GameProtocol, CheckInNamesTheRoomThePlayerSitsIn)
+{
     GameTable table;
     auto& p = table.join("dev-a");
     p.pClient->send(request(TcpCmd::REQ_CHECK_IN, p.nUid));
@@ -40,7 +44,8 @@ TEST(GameProtocol, CheckInNamesTheRoomThePlayerSitsIn) {
     EXPECT_EQ(answer["roomid"].asInt(), roomId);
 }
 
-TEST(GameProtocol, ThreePlayersJoinAndEveryoneSeesTheSeats) {
+TEST(GameProtocol, ThreePlayersJoinAndEveryoneSeesTheSeats)
+{
     GameTable table;
     for (const char* udid : {"dev-a", "dev-b", "dev-c"}) table.join(udid);
     int roomId = table.createRoom(16, 2);
@@ -55,7 +60,8 @@ TEST(GameProtocol, ThreePlayersJoinAndEveryoneSeesTheSeats) {
     }
     for (auto& p : table.players) {
         Json::Value bc;
-        for (int n = 0; n < 3 - (&p - &table.players[0]); ++n) ASSERT_TRUE(p.pClient->waitFor(TcpCmd::SRV_ROOM_BC, bc));
+        for (int n = 0; n < 3 - (&p - &table.players[0]); ++n)
+            ASSERT_TRUE(p.pClient->waitFor(TcpCmd::SRV_ROOM_BC, bc));
         EXPECT_EQ(bc["roomid"].asInt(), roomId);
         EXPECT_EQ(bc["game_type"].asInt(), 2);
         EXPECT_EQ(bc["board_choose"].asInt(), 16);
@@ -80,7 +86,8 @@ struct RefusalCase {
 
 class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(Refusals, AnswerBackToHallWithAReason) {
+TEST_P(Refusals, AnswerBackToHallWithAReason)
+{
     const RefusalCase& c = GetParam();
     server::ServerOptions options = TestServer::testOptions();
     options.nStartTickets = c.nStartTickets;
@@ -91,7 +98,8 @@ TEST_P(Refusals, AnswerBackToHallWithAReason) {
         last.send(GameTable::enterRequest(table.players[3].nUid, 123456));
     } else if (c.bJoinFullRoom) {
         int roomId = table.createRoom();
-        for (int i = 1; i < 3; ++i) table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
+        for (int i = 1; i < 3; ++i)
+            table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
         Json::Value entered;
         ASSERT_TRUE(table.players[2].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
         last.send(GameTable::enterRequest(table.players[3].nUid, roomId));
@@ -115,15 +123,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, Refusals,
                          ::testing::Values(RefusalCase{"no such room", 20, 8, true, false},
                                            RefusalCase{"room full", 20, 8, false, true},
                                            RefusalCase{"no tickets", 0, 8, false, false},
-                                           RefusalCase{"too few tickets for 16", 1, 16, false, false},
+                                           RefusalCase{"too few tickets for 16", 1, 16, false,
+                                                       false},
                                            RefusalCase{"bad round count", 20, 7, false, false}),
                          [](const auto& info) {
                              std::string n = info.param.name;
-                             for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;
                          });
 
-TEST(GameProtocol, TheRoomSeesWhenAPlayerGoesOfflineAndComesBack) {
+TEST(GameProtocol, TheRoomSeesWhenAPlayerGoesOfflineAndComesBack)
+{
     GameTable table;
     table.join("a");
     table.join("b");
@@ -149,7 +160,8 @@ TEST(GameProtocol, TheRoomSeesWhenAPlayerGoesOfflineAndComesBack) {
     EXPECT_EQ(onlineOfB(bc), 1);
 }
 
-TEST(GameProtocol, ChatVoiceAndTheSameIpReminderReachTheRoom) {
+TEST(GameProtocol, ChatVoiceAndTheSameIpReminderReachTheRoom)
+{
     GameTable table;
     table.join("a");
     table.join("b");

@@ -7,13 +7,15 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <memory>
+#include <poll.h>
 #include <vector>
 
 // Players logged in through the API and connected to the game server of one test server.
 struct GameTable {
-    explicit GameTable(server::ServerOptions options = TestServer::testOptions()) : server(options) {}
+    explicit GameTable(server::ServerOptions options = TestServer::testOptions()) : server(options)
+    {
+    }
 
     struct Player {
         int nUid = 0;
@@ -21,7 +23,8 @@ struct GameTable {
         std::unique_ptr<ScriptedPlayer> pScript;
     };
 
-    Player& join(const std::string& udid) {
+    Player& join(const std::string& udid)
+    {
         Player p;
         p.nUid = server.guestLogin(udid);
         p.pClient = std::make_unique<WireClient>();
@@ -32,7 +35,8 @@ struct GameTable {
     }
 
     // Creates a room as players[0]; its id.
-    int createRoom(int boardChoose = 8, int gameType = 1) {
+    int createRoom(int boardChoose = 8, int gameType = 1)
+    {
         Json::Value m = request(TcpCmd::REQ_CREATE_ROOM, players[0].nUid);
         m["skey"] = "00000000000";
         m["board_choose"] = boardChoose;
@@ -43,7 +47,8 @@ struct GameTable {
         return entered["roomid"].asInt();
     }
 
-    static Json::Value enterRequest(int uid, int roomId) {
+    static Json::Value enterRequest(int uid, int roomId)
+    {
         Json::Value m = request(TcpCmd::REQ_ENTER_ROOM, uid, roomId);
         m["skey"] = "00000000000";
         m["zoonid"] = 1;
@@ -52,7 +57,9 @@ struct GameTable {
 
     // Every player reacts to what arrives until done() holds or time runs out (generous: a
     // round takes about a second, but a loaded machine may be much slower).
-    template <class Done> bool playUntil(Done done, int timeoutMs = 60000) {
+    template <class Done>
+    bool playUntil(Done done, int timeoutMs = 60000)
+    {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;

@@ -5,21 +5,27 @@
 
 namespace {
 
-const char* const kResultPlayerKeys[] = {"uid", "seatid", "nike_name", "score", "cur_liang_dao_flag",
-                                         "cur_pao_flag", "WinMjType", "cur_type_rate", "cur_gang_score",
-                                         "cur_end_total_rate", "gai_mjs", "form_mjs", "hole_mjs"};
-const char* const kWinTypes[] = {"peng_peng_hu", "tessaly", "gang_shang_pao", "qiang_gang_hu", "gang_kai",
-                                 "ming_si_gui", "hai_di_lao_yue", "hai_di_pao", "qing_yi_se", "qi_dui",
-                                 "xiao_san_yuan", "ang_si_gui", "shou_zhua_yi", "hao_hua_qi_dui", "da_san_yuan"};
+const char* const kResultPlayerKeys[] = {
+    "uid",          "seatid",    "nike_name",     "score",          "cur_liang_dao_flag",
+    "cur_pao_flag", "WinMjType", "cur_type_rate", "cur_gang_score", "cur_end_total_rate",
+    "gai_mjs",      "form_mjs",  "hole_mjs"};
+const char* const kWinTypes[] = {
+    "peng_peng_hu",  "tessaly",        "gang_shang_pao", "qiang_gang_hu",  "gang_kai",
+    "ming_si_gui",   "hai_di_lao_yue", "hai_di_pao",     "qing_yi_se",     "qi_dui",
+    "xiao_san_yuan", "ang_si_gui",     "shou_zhua_yi",   "hao_hua_qi_dui", "da_san_yuan"};
 
-void seatThree(GameTable& table) {
+void seatThree(GameTable& table)
+{
     for (const char* udid : {"dev-a", "dev-b", "dev-c"}) table.join(udid);
     int roomId = table.createRoom();
-    for (int i = 1; i < 3; ++i) table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
+    for (int i = 1; i < 3; ++i)
+        table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
 }
 
-void expectRoundResult(const Json::Value& end) {
-    for (const char* key : {"roomid", "board_choose", "cur_board", "time_str", "end_type", "players"})
+void expectRoundResult(const Json::Value& end)
+{
+    for (const char* key :
+         {"roomid", "board_choose", "cur_board", "time_str", "end_type", "players"})
         EXPECT_TRUE(end.isMember(key)) << key;
     EXPECT_GE(end["end_type"].asInt(), 1);
     EXPECT_LE(end["end_type"].asInt(), 4);
@@ -37,13 +43,15 @@ void expectRoundResult(const Json::Value& end) {
     EXPECT_EQ(sum, 0) << "a round's scores sum to zero";
 }
 
-int tilesOf(const Json::Value& p) {
+int tilesOf(const Json::Value& p)
+{
     int n = static_cast<int>(p["hole_mjs"].size() + 3 * p["gai_mjs"].size());
     for (const Json::Value& form : p["form_mjs"]) n += static_cast<int>(form["zu_mjs"].size());
     return n;
 }
 
-TEST(RoundPlay, ThreePlayersReadyAndPlayARoundToItsResult) {
+TEST(RoundPlay, ThreePlayersReadyAndPlayARoundToItsResult)
+{
     GameTable table;
     seatThree(table);
     auto allEnded = [&] {
@@ -63,11 +71,13 @@ TEST(RoundPlay, ThreePlayersReadyAndPlayARoundToItsResult) {
     }));
 }
 
-TEST(RoundPlay, TheDealGivesTheBankerAFourteenthTileAsADraw) {
+TEST(RoundPlay, TheDealGivesTheBankerAFourteenthTileAsADraw)
+{
     GameTable table;
     for (auto& udid : {"a", "b", "c"}) table.join(udid);
     int roomId = table.createRoom();
-    for (int i = 1; i < 3; ++i) table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
+    for (int i = 1; i < 3; ++i)
+        table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
     for (auto& p : table.players) p.pClient->send(request(TcpCmd::REQ_READY, p.nUid, roomId));
     WireClient& c = *table.players[2].pClient;
     Json::Value start, draw;
@@ -87,7 +97,8 @@ TEST(RoundPlay, TheDealGivesTheBankerAFourteenthTileAsADraw) {
     EXPECT_EQ(dealt + 1 + start["rest_mjs"].asInt(), 84) << "every tile is dealt or in the wall";
 }
 
-TEST(RoundPlay, ASilentHumanIsPlayedForOnlyWhenAsked) {
+TEST(RoundPlay, ASilentHumanIsPlayedForOnlyWhenAsked)
+{
     for (int autoPlayS : {0, 1}) {
         server::ServerOptions options = TestServer::testOptions();
         options.nAutoPlayAfterS = autoPlayS;
@@ -99,7 +110,8 @@ TEST(RoundPlay, ASilentHumanIsPlayedForOnlyWhenAsked) {
         for (auto& p : table.players) p.pClient->send(request(TcpCmd::REQ_READY, p.nUid, roomId));
         // The banker (seat 0) says nothing after the deal.
         Json::Value out;
-        bool bPlayedFor = table.players[1].pClient->waitFor(TcpCmd::SRV_OUT_ONE_MJ, out, autoPlayS ? 5000 : 500);
+        bool bPlayedFor =
+            table.players[1].pClient->waitFor(TcpCmd::SRV_OUT_ONE_MJ, out, autoPlayS ? 5000 : 500);
         EXPECT_EQ(bPlayedFor, autoPlayS > 0) << "--auto-play-after-s " << autoPlayS;
         if (bPlayedFor) {
             EXPECT_EQ(out["seatid"].asInt(), 0);
@@ -107,7 +119,8 @@ TEST(RoundPlay, ASilentHumanIsPlayedForOnlyWhenAsked) {
     }
 }
 
-TEST(RoundPlay, ReEntryDuringARoundSendsTheFullSnapshot) {
+TEST(RoundPlay, ReEntryDuringARoundSendsTheFullSnapshot)
+{
     GameTable table;
     seatThree(table);
     // Everyone readies (the script does it on the full broadcast); play until the deal.
@@ -124,15 +137,16 @@ TEST(RoundPlay, ReEntryDuringARoundSendsTheFullSnapshot) {
     back.send(GameTable::enterRequest(table.players[1].nUid, roomId));
     Json::Value snap;
     ASSERT_TRUE(back.waitFor(TcpCmd::SRV_REBIND, snap));
-    for (const char* key : {"roomid", "players", "game_type", "board_choose", "banker_seatid", "state", "rest_mjs",
-                            "rest_board", "do_dissolution"})
+    for (const char* key : {"roomid", "players", "game_type", "board_choose", "banker_seatid",
+                            "state", "rest_mjs", "rest_board", "do_dissolution"})
         EXPECT_TRUE(snap.isMember(key)) << key;
     EXPECT_GT(snap["state"].asInt(), 1);
     EXPECT_EQ(snap["rest_board"].asInt(), 7);
     ASSERT_EQ(snap["players"].size(), 3u);
     int inHands = 0, discarded = 0, movers = 0;
     for (const Json::Value& p : snap["players"]) {
-        for (const char* key : {"liang_dao_flag", "agree_dissroom", "hole_mjs", "form_mjs", "out_mjs", "gai_mjs", "status"})
+        for (const char* key : {"liang_dao_flag", "agree_dissroom", "hole_mjs", "form_mjs",
+                                "out_mjs", "gai_mjs", "status"})
             EXPECT_TRUE(p.isMember(key)) << key;
         inHands += tilesOf(p);
         discarded += static_cast<int>(p["out_mjs"].size());
@@ -143,7 +157,8 @@ TEST(RoundPlay, ReEntryDuringARoundSendsTheFullSnapshot) {
     EXPECT_GE(inHands, 39);
 }
 
-TEST(RoundPlay, BotsFillTheRoomAndPlayToTheFinalStandings) {
+TEST(RoundPlay, BotsFillTheRoomAndPlayToTheFinalStandings)
+{
     server::ServerOptions options = TestServer::testOptions();
     options.bBots = true;
     GameTable table(options);
@@ -157,15 +172,15 @@ TEST(RoundPlay, BotsFillTheRoomAndPlayToTheFinalStandings) {
     EXPECT_EQ(standings["end_board"].asInt(), 8);
     int total = 0;
     for (const Json::Value& p : standings["players"]) {
-        for (const char* key : {"avater_url", "nike_name", "uid", "zimo_times", "jiepao_times", "dianpao_times",
-                                "anggang_times", "minggang_times", "total_score"})
+        for (const char* key : {"avater_url", "nike_name", "uid", "zimo_times", "jiepao_times",
+                                "dianpao_times", "anggang_times", "minggang_times", "total_score"})
             EXPECT_TRUE(p.isMember(key)) << key;
         total += p["total_score"].asInt();
     }
     EXPECT_EQ(total, 0);
     // One ticket for eight rounds, charged once.
-    Json::Value balance = HttpFetch::json(HttpFetch::get(
-        HttpFetch::apiUrl(table.server.httpBase() + "/api", "RefreshRoomticket", Json::Value(), human.nUid)));
+    Json::Value balance = HttpFetch::json(HttpFetch::get(HttpFetch::apiUrl(
+        table.server.httpBase() + "/api", "RefreshRoomticket", Json::Value(), human.nUid)));
     EXPECT_EQ(balance["data"]["room_ticket"].asString(), "19");
     human.pClient->send(request(TcpCmd::REQ_CHECK_IN, human.nUid));
     Json::Value checkIn;

@@ -7,21 +7,25 @@
 
 namespace {
 
-int firstTileNotIn(const Json::Value& hole) {
+int firstTileNotIn(const Json::Value& hole)
+{
     std::set<int> held;
     for (const Json::Value& t : hole) held.insert(t.asInt());
-    for (int code : {31, 32, 33, 34, 35, 36, 37, 38, 39, 51, 52, 53, 54, 55, 56, 57, 58, 59, 71, 81, 91})
+    for (int code :
+         {31, 32, 33, 34, 35, 36, 37, 38, 39, 51, 52, 53, 54, 55, 56, 57, 58, 59, 71, 81, 91})
         if (!held.count(code)) return code;
     return 0;
 }
 
-bool heartbeatAnswered(WireClient& c) {
+bool heartbeatAnswered(WireClient& c)
+{
     c.send(request(TcpCmd::HEARTBEAT, 0));
     Json::Value beat;
     return c.waitFor(TcpCmd::HEARTBEAT, beat, 2000);
 }
 
-Json::Value chat(int uid, int roomId, const char* text) {
+Json::Value chat(int uid, int roomId, const char* text)
+{
     Json::Value m = request(TcpCmd::REQ_CHAT, uid, roomId);
     m["type"] = 3;
     m["tag"] = -1;
@@ -29,7 +33,8 @@ Json::Value chat(int uid, int roomId, const char* text) {
     return m;
 }
 
-TEST(Safety, RequestsForAnotherUidOrAnotherRoomAreIgnored) {
+TEST(Safety, RequestsForAnotherUidOrAnotherRoomAreIgnored)
+{
     GameTable table;
     for (const char* udid : {"a", "b", "c"}) table.join(udid);
     int roomA = table.createRoom();
@@ -44,8 +49,8 @@ TEST(Safety, RequestsForAnotherUidOrAnotherRoomAreIgnored) {
     ASSERT_TRUE(table.players[1].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
 
     WireClient& a = *table.players[0].pClient;
-    a.send(chat(table.players[1].nUid, roomA, "forged uid"));   // a speaks as b
-    a.send(chat(table.players[0].nUid, roomC, "other room"));   // a speaks into c's room
+    a.send(chat(table.players[1].nUid, roomA, "forged uid")); // a speaks as b
+    a.send(chat(table.players[0].nUid, roomC, "other room")); // a speaks into c's room
     ASSERT_TRUE(heartbeatAnswered(a));
     table.players[1].pClient->send(chat(table.players[1].nUid, roomA, "real"));
     Json::Value got;
@@ -56,7 +61,8 @@ TEST(Safety, RequestsForAnotherUidOrAnotherRoomAreIgnored) {
     EXPECT_EQ(got["message"].asString(), "own room");
 }
 
-TEST(Safety, AnUnknownUserGetsNoAnswer) {
+TEST(Safety, AnUnknownUserGetsNoAnswer)
+{
     GameTable table;
     WireClient c;
     ASSERT_TRUE(c.connect(table.server.gamePort()));
@@ -65,11 +71,13 @@ TEST(Safety, AnUnknownUserGetsNoAnswer) {
     for (const Json::Value& m : c.inbox()) EXPECT_NE(m["cmd"].asInt(), TcpCmd::SRV_CHECK_IN);
 }
 
-TEST(Safety, MovesOutOfTurnOrWithTilesNotHeldAreRefusedAndResynchronised) {
+TEST(Safety, MovesOutOfTurnOrWithTilesNotHeldAreRefusedAndResynchronised)
+{
     GameTable table;
     for (const char* udid : {"a", "b", "c"}) table.join(udid);
     int roomId = table.createRoom();
-    for (int i = 1; i < 3; ++i) table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
+    for (int i = 1; i < 3; ++i)
+        table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
     for (auto& p : table.players) p.pClient->send(request(TcpCmd::REQ_READY, p.nUid, roomId));
     Json::Value start;
     WireClient& banker = *table.players[0].pClient;
@@ -106,7 +114,8 @@ TEST(Safety, MovesOutOfTurnOrWithTilesNotHeldAreRefusedAndResynchronised) {
     EXPECT_TRUE(out["mjs_info"].isMember("hole_mjs"));
 }
 
-TEST(Safety, FieldsOfTheWrongTypeAreRefusedWithoutHarm) {
+TEST(Safety, FieldsOfTheWrongTypeAreRefusedWithoutHarm)
+{
     GameTable table;
     auto& p = table.join("a");
     WireClient& c = *p.pClient;
@@ -136,7 +145,8 @@ TEST(Safety, FieldsOfTheWrongTypeAreRefusedWithoutHarm) {
     EXPECT_TRUE(heartbeatAnswered(c));
 }
 
-TEST(Safety, MalformedPayloadsAreIgnoredAndAnOversizedFrameClosesOnlyThatConnection) {
+TEST(Safety, MalformedPayloadsAreIgnoredAndAnOversizedFrameClosesOnlyThatConnection)
+{
     GameTable table;
     auto& p = table.join("a");
     WireClient& c = *p.pClient;

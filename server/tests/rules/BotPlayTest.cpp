@@ -14,7 +14,8 @@ namespace {
 constexpr int kRounds = 1000;
 constexpr int kMaxMovesPerRound = 400;
 
-bool isFullSet(const TileCounts& counts) {
+bool isFullSet(const TileCounts& counts)
+{
     for (int i = 0; i < kTileKinds; ++i)
         if (counts.at(i) != kCopiesPerKind) return false;
     return true;
@@ -26,7 +27,8 @@ struct Tally {
     int nGangs = 0;
 };
 
-void playOneRound(Round& round, Tally& tally) {
+void playOneRound(Round& round, Tally& tally)
+{
     round.start();
     ASSERT_TRUE(isFullSet(test::census(round)));
     for (int nMove = 0; !round.isOver(); ++nMove) {
@@ -40,13 +42,14 @@ void playOneRound(Round& round, Tally& tally) {
         ASSERT_TRUE(isFullSet(test::census(round))) << "after " << actionName(action->eKind);
         for (const Event& event : result.vecEvents) {
             tally.nLiangDao += event.eKind == EventKind::LiangDao;
-            tally.nGangs += event.eKind == EventKind::AnGang || event.eKind == EventKind::MingGang ||
-                            event.eKind == EventKind::FangGang;
+            tally.nGangs += event.eKind == EventKind::AnGang ||
+                event.eKind == EventKind::MingGang || event.eKind == EventKind::FangGang;
         }
     }
 }
 
-TEST(BotPlay, ThousandRoundsStayLegalCompleteAndBalanced) {
+TEST(BotPlay, ThousandRoundsStayLegalCompleteAndBalanced)
+{
     Tally tally;
     int nBanker = 0;
     for (int r = 0; r < kRounds; ++r) {
@@ -67,30 +70,35 @@ TEST(BotPlay, ThousandRoundsStayLegalCompleteAndBalanced) {
 }
 
 // Moves a careless or hostile client might send: any kind, any seat, any code.
-Action randomAction(std::mt19937& rng, const Round& round) {
-    static constexpr ActionKind kKinds[] = {ActionKind::Discard, ActionKind::ZiMoHu,   ActionKind::AnGang,
-                                            ActionKind::MingGang, ActionKind::LiangDao, ActionKind::Peng,
-                                            ActionKind::FangGang, ActionKind::Hu,       ActionKind::QiangGangHu};
+Action randomAction(std::mt19937& rng, const Round& round)
+{
+    static constexpr ActionKind kKinds[] = {
+        ActionKind::Discard,  ActionKind::ZiMoHu,   ActionKind::AnGang,
+        ActionKind::MingGang, ActionKind::LiangDao, ActionKind::Peng,
+        ActionKind::FangGang, ActionKind::Hu,       ActionKind::QiangGangHu};
     Action action{kKinds[rng() % std::size(kKinds)], static_cast<int>(rng() % 5) - 1, 0, {}};
     const SeatState& seat = round.seat(static_cast<int>(rng() % kSeats));
     // Mostly tiles some seat holds, sometimes any number at all.
-    action.nTile = rng() % 4 == 0 || seat.vecHand.empty() ? static_cast<Tile>(rng() % 100) - 5
-                                                            : seat.vecHand[rng() % seat.vecHand.size()];
+    action.nTile = rng() % 4 == 0 || seat.vecHand.empty()
+        ? static_cast<Tile>(rng() % 100) - 5
+        : seat.vecHand[rng() % seat.vecHand.size()];
     if (rng() % 2 == 0) action.vecCover.push_back(tileAt(static_cast<int>(rng() % kTileKinds)));
     return action;
 }
 
-TEST(BotPlay, RefusedMovesChangeNothing) {
+TEST(BotPlay, RefusedMovesChangeNothing)
+{
     std::mt19937 rng(1234);
     for (int r = 0; r < 200; ++r) {
         Round round(RoundConfig{1, r % kSeats, 555u + static_cast<std::uint64_t>(r)});
         round.start();
         while (!round.isOver()) {
             for (int k = 0; k < 4; ++k) {
-                std::array<SeatState, kSeats> arrBefore{round.seat(0), round.seat(1), round.seat(2)};
+                std::array<SeatState, kSeats> arrBefore{round.seat(0), round.seat(1),
+                                                        round.seat(2)};
                 std::vector<int> vecAwaited = round.awaitedSeats();
                 ActionResult result = round.apply(randomAction(rng, round));
-                if (result.bOk) continue;  // a legal move after all
+                if (result.bOk) continue; // a legal move after all
                 ASSERT_FALSE(result.strReason.empty());
                 ASSERT_TRUE(result.vecEvents.empty());
                 for (int s = 0; s < kSeats; ++s) ASSERT_EQ(round.seat(s), arrBefore[s]);
@@ -103,5 +111,5 @@ TEST(BotPlay, RefusedMovesChangeNothing) {
     }
 }
 
-}  // namespace
-}  // namespace rules
+} // namespace
+} // namespace rules

@@ -11,7 +11,8 @@ namespace {
 constexpr int kHands = 3000;
 
 // A complete standard hand of random sets and a pair, never more than four of a kind.
-TileCounts randomCompleteHand(std::mt19937& rng) {
+TileCounts randomCompleteHand(std::mt19937& rng)
+{
     for (;;) {
         TileCounts hand;
         for (int s = 0; s < kSetsInHand; ++s) {
@@ -26,12 +27,14 @@ TileCounts randomCompleteHand(std::mt19937& rng) {
     }
 }
 
-Tile randomTileOf(const TileCounts& hand, std::mt19937& rng) {
+Tile randomTileOf(const TileCounts& hand, std::mt19937& rng)
+{
     std::vector<Tile> vec = hand.tiles();
     return vec[rng() % vec.size()];
 }
 
-TEST(HandShapeProperties, ShantenAgreesWithWinsAndWaits) {
+TEST(HandShapeProperties, ShantenAgreesWithWinsAndWaits)
+{
     std::mt19937 rng(8);
     const TileCounts none;
     for (int n = 0; n < kHands; ++n) {
@@ -55,9 +58,10 @@ TEST(HandShapeProperties, ShantenAgreesWithWinsAndWaits) {
         bool bFour = false;
         for (int i = 0; i < kTileKinds; ++i) bFour = bFour || hand.at(i) == kCopiesPerKind;
         if (bFour) continue;
-        ASSERT_EQ(nShanten == 0, !waitingTiles(hand, none, 0).empty()) << ::testing::PrintToString(hand.tiles());
+        ASSERT_EQ(nShanten == 0, !waitingTiles(hand, none, 0).empty())
+            << ::testing::PrintToString(hand.tiles());
     }
 }
 
-}  // namespace
-}  // namespace rules
+} // namespace
+} // namespace rules

@@ -14,18 +14,22 @@ using test::tiles;
 // covering the 52s would change the waits.
 const char* const kHand = "31 32 33 35 36 37 71 71 71 52 52 52 53 91";
 
-TEST(LiangDaoChoices, OfferReadyDiscardsWithTheirCoverableTriplets) {
+TEST(LiangDaoChoices, OfferReadyDiscardsWithTheirCoverableTriplets)
+{
     std::vector<LiangDaoChoice> vec = liangDaoChoices(tiles(kHand), {});
     std::vector<LiangDaoChoice> vecExpected = {{53, {52, 71}}, {91, {71}}};
     EXPECT_EQ(vec, vecExpected);
 }
 
-TEST(LiangDaoChoices, NoneWhenNoDiscardMakesTheHandReady) {
+TEST(LiangDaoChoices, NoneWhenNoDiscardMakesTheHandReady)
+{
     EXPECT_TRUE(liangDaoChoices(tiles("31 34 37 51 54 57 59 71 81 91 39 55 58 58"), {}).empty());
 }
 
-TEST(LiangDaoChoices, CountMeldsAsSets) {
-    std::vector<Meld> vecMelds = {{58, MeldKind::Peng, 1}, {59, MeldKind::ConcealedGang, -1}, {81, MeldKind::Peng, 2}};
+TEST(LiangDaoChoices, CountMeldsAsSets)
+{
+    std::vector<Meld> vecMelds = {
+        {58, MeldKind::Peng, 1}, {59, MeldKind::ConcealedGang, -1}, {81, MeldKind::Peng, 2}};
     std::vector<LiangDaoChoice> vec = liangDaoChoices(tiles("34 36 52 52 91"), vecMelds);
     std::vector<LiangDaoChoice> vecExpected = {{91, {}}};
     EXPECT_EQ(vec, vecExpected);
@@ -42,7 +46,8 @@ struct RefusalCase {
 
 class LiangDaoDeclaration : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(LiangDaoDeclaration, IsCheckedAgainstTheHand) {
+TEST_P(LiangDaoDeclaration, IsCheckedAgainstTheHand)
+{
     const RefusalCase& c = GetParam();
     std::string strReason = liangDaoRefusal(tiles(kHand), {}, c.nPickOut, tiles(c.pCover));
     EXPECT_EQ(strReason.empty(), c.bLegal) << strReason;
@@ -59,9 +64,11 @@ INSTANTIATE_TEST_SUITE_P(Declarations, LiangDaoDeclaration,
                                            RefusalCase{"same_cover_twice", 53, "52 52", false}),
                          test::CaseName());
 
-TEST(LiangDaoDeclaration, NeedsAHandAboutToDiscard) {
-    EXPECT_FALSE(liangDaoRefusal(tiles("31 32 33 35 36 37 71 71 71 52 52 52 53"), {}, 53, {}).empty());
+TEST(LiangDaoDeclaration, NeedsAHandAboutToDiscard)
+{
+    EXPECT_FALSE(
+        liangDaoRefusal(tiles("31 32 33 35 36 37 71 71 71 52 52 52 53"), {}, 53, {}).empty());
 }
 
-}  // namespace
-}  // namespace rules
+} // namespace
+} // namespace rules

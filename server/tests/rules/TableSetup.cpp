@@ -5,14 +5,16 @@
 
 namespace rules::test {
 
-std::vector<Tile> tiles(const char* pText) {
+std::vector<Tile> tiles(const char* pText)
+{
     std::istringstream in(pText);
     std::vector<Tile> vec;
     for (Tile tile; in >> tile;) vec.push_back(tile);
     return vec;
 }
 
-Wall TableSetup::wall() const {
+Wall TableSetup::wall() const
+{
     std::vector<Tile> vecOrder;
     for (int n = 0; n < 13; ++n)
         for (int k = 0; k < kSeats; ++k) vecOrder.push_back(arrHands[(nBanker + k) % kSeats].at(n));
@@ -20,19 +22,22 @@ Wall TableSetup::wall() const {
     vecOrder.insert(vecOrder.end(), vecDraws.begin(), vecDraws.end());
     TileCounts used(vecOrder);
     for (Tile tile : allTileKinds()) {
-        if (used[tile] > kCopiesPerKind) throw std::logic_error("more than four of a tile in a set-up");
+        if (used[tile] > kCopiesPerKind)
+            throw std::logic_error("more than four of a tile in a set-up");
         vecOrder.insert(vecOrder.end(), kCopiesPerKind - used[tile], tile);
     }
     return Wall::fromTiles(vecOrder);
 }
 
-Round TableSetup::startedRound() const {
+Round TableSetup::startedRound() const
+{
     Round round(RoundConfig{nGameType, nBanker, 0}, wall());
     round.start();
     return round;
 }
 
-TileCounts census(const Round& round) {
+TileCounts census(const Round& round)
+{
     TileCounts counts(round.wallTiles());
     for (int s = 0; s < kSeats; ++s) {
         const SeatState& seat = round.seat(s);
@@ -46,4 +51,4 @@ TileCounts census(const Round& round) {
     return counts;
 }
 
-}  // namespace rules::test
+} // namespace rules::test

@@ -11,8 +11,8 @@ namespace rules::test {
 struct TableSetup {
     int nBanker = 0;
     int nGameType = 1;
-    std::array<std::vector<Tile>, kSeats> arrHands;  // the banker's holds 14
-    std::vector<Tile> vecDraws;                      // drawn in this order after the deal
+    std::array<std::vector<Tile>, kSeats> arrHands; // the banker's holds 14
+    std::vector<Tile> vecDraws;                     // drawn in this order after the deal
 
     // The wall: the deal, the draws, then every other tile of the set.
     Wall wall() const;
@@ -25,7 +25,8 @@ std::vector<Tile> tiles(const char* pText);
 // Names each row of a table of cases after its pName.
 struct CaseName {
     template <typename Info>
-    std::string operator()(const Info& info) const {
+    std::string operator()(const Info& info) const
+    {
         return info.param.pName;
     }
 };
@@ -33,4 +34,4 @@ struct CaseName {
 // Every tile the table shows, with the wall: must be the full set at every step.
 TileCounts census(const Round& round);
 
-}  // namespace rules::test
+} // namespace rules::test

@@ -5,13 +5,16 @@
 namespace rules {
 namespace {
 
-TEST(Tiles, OnlyTheTwentyOneCodesAreValid) {
+TEST(Tiles, OnlyTheTwentyOneCodesAreValid)
+{
     for (Tile tile : {31, 39, 51, 59, 71, 81, 91}) EXPECT_TRUE(isValidTile(tile)) << tile;
-    for (Tile tile : {30, 40, 50, 60, 70, 72, 80, 90, 92, 0, -1}) EXPECT_FALSE(isValidTile(tile)) << tile;
+    for (Tile tile : {30, 40, 50, 60, 70, 72, 80, 90, 92, 0, -1})
+        EXPECT_FALSE(isValidTile(tile)) << tile;
     for (int i = 0; i < kTileKinds; ++i) EXPECT_EQ(tileIndex(tileAt(i)), i);
 }
 
-TEST(Wall, HoldsFourOfEveryTileInASeededOrder) {
+TEST(Wall, HoldsFourOfEveryTileInASeededOrder)
+{
     Wall wall = Wall::shuffled(42);
     ASSERT_EQ(wall.rest(), kWallSize);
     std::vector<Tile> vecOrder = wall.remaining();
@@ -24,5 +27,5 @@ TEST(Wall, HoldsFourOfEveryTileInASeededOrder) {
     EXPECT_EQ(wall.draw(), kNoTile);
 }
 
-}  // namespace
-}  // namespace rules
+} // namespace
+} // namespace rules

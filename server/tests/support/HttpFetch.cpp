@@ -5,12 +5,15 @@
 #include <curl/curl.h>
 
 namespace {
-size_t collect(char* data, size_t size, size_t n, void* out) {
+size_t collect(char* data, size_t size, size_t n, void* out)
+{
     static_cast<std::string*>(out)->append(data, size * n);
     return size * n;
 }
 
-HttpFetch::Result perform(const std::string& url, const std::string* body, const std::string& caFile) {
+HttpFetch::Result perform(const std::string& url, const std::string* body,
+                          const std::string& caFile)
+{
     HttpFetch::Result r;
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -32,33 +35,39 @@ HttpFetch::Result perform(const std::string& url, const std::string* body, const
 }
 } // namespace
 
-HttpFetch::Result HttpFetch::get(const std::string& url, const std::string& caFile) {
+HttpFetch::Result HttpFetch::get(const std::string& url, const std::string& caFile)
+{
     return perform(url, nullptr, caFile);
 }
 
-HttpFetch::Result HttpFetch::post(const std::string& url, const std::string& body) {
+HttpFetch::Result HttpFetch::post(const std::string& url, const std::string& body)
+{
     return perform(url, &body, "");
 }
 
-std::string HttpFetch::apiUrl(const std::string& base, const std::string& action, const Json::Value& param,
-                              int uid) {
+std::string HttpFetch::apiUrl(const std::string& base, const std::string& action,
+                              const Json::Value& param, int uid)
+{
     std::string text = param.isNull() ? "{}" : Json::StyledWriter().write(param);
     std::string encoded;
     static const char hex[] = "0123456789ABCDEF";
     for (unsigned char c : text) {
-        if (isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') encoded += static_cast<char>(c);
-        else if (c == ' ') encoded += '+';
+        if (isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+            encoded += static_cast<char>(c);
+        else if (c == ' ')
+            encoded += '+';
         else {
             encoded += '%';
             encoded += hex[c >> 4];
             encoded += hex[c & 15];
         }
     }
-    return base + "?ver=1.0&action=" + action + "&param=" + encoded + "&uid=" + std::to_string(uid) +
-           "&skey=0000000000";
+    return base + "?ver=1.0&action=" + action + "&param=" + encoded +
+        "&uid=" + std::to_string(uid) + "&skey=0000000000";
 }
 
-Json::Value HttpFetch::json(const Result& result) {
+Json::Value HttpFetch::json(const Result& result)
+{
     Json::Value v;
     server::JsonText::parseObject(result.strBody, v);
     return v;

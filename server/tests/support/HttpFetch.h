@@ -6,7 +6,7 @@
 class HttpFetch {
 public:
     struct Result {
-        bool bOk = false;      // the transfer worked (any status)
+        bool bOk = false; // the transfer worked (any status)
         long nStatus = 0;
         std::string strBody;
         std::string strError;

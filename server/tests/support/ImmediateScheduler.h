@@ -9,15 +9,18 @@
 // speed without an event loop.
 class ImmediateScheduler : public server::Scheduler {
 public:
-    TimerId after(int, std::function<void()> task) override {
+    TimerId after(int, std::function<void()> task) override
+    {
         m_tasks.emplace_back(m_nNext, std::move(task));
         return m_nNext++;
     }
-    void cancel(TimerId id) override {
+    void cancel(TimerId id) override
+    {
         for (auto& t : m_tasks)
             if (t.first == id) t.second = nullptr;
     }
-    void drain() {
+    void drain()
+    {
         while (!m_tasks.empty()) {
             auto task = std::move(m_tasks.front().second);
             m_tasks.pop_front();

@@ -4,7 +4,8 @@
 
 Json::Value ScriptedPlayer::roomRequest(int cmd) const { return request(cmd, m_nUid, m_nRoomId); }
 
-bool ScriptedPlayer::step(int timeoutMs) {
+bool ScriptedPlayer::step(int timeoutMs)
+{
     bool alive = m_client.pump(timeoutMs);
     while (!m_client.inbox().empty()) {
         Json::Value msg = m_client.inbox().front();
@@ -15,14 +16,16 @@ bool ScriptedPlayer::step(int timeoutMs) {
     return alive;
 }
 
-void ScriptedPlayer::discard(int tile) {
+void ScriptedPlayer::discard(int tile)
+{
     m_nPendingDiscard = 0;
     Json::Value m = roomRequest(TcpCmd::REQ_OUT_MJ);
     m["out_mj"] = tile;
     m_client.send(m);
 }
 
-bool ScriptedPlayer::declareLiangDao(const Json::Value& msg) {
+bool ScriptedPlayer::declareLiangDao(const Json::Value& msg)
+{
     if (!msg["liang_dao_flag"].asInt() || msg["liang_dao_mj_choose"].empty()) return false;
     const Json::Value& choice = msg["liang_dao_mj_choose"][0];
     Json::Value m = roomRequest(TcpCmd::REQ_LIANG_DAO);
@@ -33,11 +36,13 @@ bool ScriptedPlayer::declareLiangDao(const Json::Value& msg) {
     return true;
 }
 
-void ScriptedPlayer::onOwnDraw(const Json::Value& msg) {
+void ScriptedPlayer::onOwnDraw(const Json::Value& msg)
+{
     if (!m_bLiangDao) m_nPendingDiscard = msg["mj"].asInt();
 }
 
-void ScriptedPlayer::onOfferAfterDraw(const Json::Value& msg) {
+void ScriptedPlayer::onOfferAfterDraw(const Json::Value& msg)
+{
     if (msg["zi_mo_hu_flag"].asInt()) {
         m_nPendingDiscard = 0;
         m_client.send(roomRequest(TcpCmd::REQ_ZI_MO_HU));
@@ -47,7 +52,8 @@ void ScriptedPlayer::onOfferAfterDraw(const Json::Value& msg) {
     m_client.send(roomRequest(TcpCmd::REQ_PASS_AFTER_GET_MJ));
 }
 
-void ScriptedPlayer::react(const Json::Value& msg) {
+void ScriptedPlayer::react(const Json::Value& msg)
+{
     int cmd = msg["cmd"].asInt();
     bool mine = msg["uid"].asInt() == m_nUid;
     switch (cmd) {
@@ -59,7 +65,8 @@ void ScriptedPlayer::react(const Json::Value& msg) {
         m_nRoomId = msg["roomid"].asInt();
         if (!m_bAutoReady || msg["players"].size() != 3) break;
         for (const Json::Value& p : msg["players"])
-            if (p["uid"].asInt() == m_nUid && p["status"].asInt() == 0) m_client.send(roomRequest(TcpCmd::REQ_READY));
+            if (p["uid"].asInt() == m_nUid && p["status"].asInt() == 0)
+                m_client.send(roomRequest(TcpCmd::REQ_READY));
         break;
     case TcpCmd::SRV_GAME_READY:
         if (m_bAutoReady) m_client.send(roomRequest(TcpCmd::REQ_READY));
@@ -71,9 +78,12 @@ void ScriptedPlayer::react(const Json::Value& msg) {
     case TcpCmd::SRV_GET_ONE_MJ:
         if (mine) onOwnDraw(msg);
         break;
-    case TcpCmd::SRV_OPERATE_CHECK_AFTER_GET_MJ: onOfferAfterDraw(msg); break;
+    case TcpCmd::SRV_OPERATE_CHECK_AFTER_GET_MJ:
+        onOfferAfterDraw(msg);
+        break;
     case TcpCmd::SRV_OPERATE_CHECK_OTHERS_PUTOUT_MJ:
-        m_client.send(roomRequest(msg["fang_pao_hu_flag"].asInt() ? TcpCmd::REQ_FANG_PAO_HU : TcpCmd::REQ_PASS));
+        m_client.send(roomRequest(msg["fang_pao_hu_flag"].asInt() ? TcpCmd::REQ_FANG_PAO_HU
+                                                                  : TcpCmd::REQ_PASS));
         break;
     case TcpCmd::SRV_OPERATE_CHECK_AFTER_PENG:
         if (!declareLiangDao(msg)) m_client.send(roomRequest(TcpCmd::REQ_PASS));
@@ -85,7 +95,9 @@ void ScriptedPlayer::react(const Json::Value& msg) {
         break;
     }
     case TcpCmd::SRV_PENG:
-        if (mine) m_nPendingDiscard = msg["mjs_info"]["hole_mjs"][msg["mjs_info"]["hole_mjs"].size() - 1].asInt();
+        if (mine)
+            m_nPendingDiscard =
+                msg["mjs_info"]["hole_mjs"][msg["mjs_info"]["hole_mjs"].size() - 1].asInt();
         break;
     case TcpCmd::SRV_LIANG_DAO:
         if (mine) m_bLiangDao = true;
@@ -94,10 +106,13 @@ void ScriptedPlayer::react(const Json::Value& msg) {
         ++m_nRoundsEnded;
         m_vecResults.push_back(msg);
         break;
-    case TcpCmd::SRV_GAME_ALL_END: m_standings = msg; break;
+    case TcpCmd::SRV_GAME_ALL_END:
+        m_standings = msg;
+        break;
     case TcpCmd::SRV_DISSOLUTION_RESULT:
         if (msg["result"].asInt() == 1) m_bFinished = true;
         break;
-    default: break;
+    default:
+        break;
     }
 }

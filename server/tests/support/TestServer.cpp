@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-server::ServerOptions TestServer::testOptions() {
+server::ServerOptions TestServer::testOptions()
+{
     server::ServerOptions o;
     o.nPort = 0;
     o.nHttpPort = 0;
@@ -23,7 +24,9 @@ server::ServerOptions TestServer::testOptions() {
     return o;
 }
 
-TestServer::TestServer(server::ServerOptions options, std::string dataDir) : m_strDataDir(std::move(dataDir)) {
+TestServer::TestServer(server::ServerOptions options, std::string dataDir)
+    : m_strDataDir(std::move(dataDir))
+{
     if (m_strDataDir.empty()) {
         char pattern[] = "/tmp/tessaly-server-test-XXXXXX";
         m_strDataDir = mkdtemp(pattern);
@@ -35,7 +38,8 @@ TestServer::TestServer(server::ServerOptions options, std::string dataDir) : m_s
     if (m_bOk) m_thread = std::thread([this] { m_app.run(); });
 }
 
-TestServer::~TestServer() {
+TestServer::~TestServer()
+{
     if (m_thread.joinable()) {
         m_app.stop();
         m_thread.join();
@@ -43,14 +47,22 @@ TestServer::~TestServer() {
     if (!m_bKeep) std::filesystem::remove_all(m_strDataDir);
 }
 
-std::string TestServer::httpBase() const { return "http://127.0.0.1:" + std::to_string(m_app.httpPort()); }
+std::string TestServer::httpBase() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_app.httpPort());
+}
 
-std::string TestServer::httpsBase() const { return "https://127.0.0.1:" + std::to_string(m_app.httpsPort()); }
+std::string TestServer::httpsBase() const
+{
+    return "https://127.0.0.1:" + std::to_string(m_app.httpsPort());
+}
 
-int TestServer::guestLogin(const std::string& udid) const {
+int TestServer::guestLogin(const std::string& udid) const
+{
     Json::Value param;
     param["udid"] = udid;
-    HttpFetch::Result r = HttpFetch::get(HttpFetch::apiUrl(httpBase() + "/api", "VisitLogin", param, 0));
+    HttpFetch::Result r =
+        HttpFetch::get(HttpFetch::apiUrl(httpBase() + "/api", "VisitLogin", param, 0));
     Json::Value answer;
     if (!r.bOk || !server::JsonText::parseObject(r.strBody, answer)) return 0;
     return answer["data"]["uid"].asInt();

@@ -12,7 +12,8 @@
 
 WireClient::~WireClient() { close(); }
 
-bool WireClient::connect(int port) {
+bool WireClient::connect(int port)
+{
     m_nFd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -24,12 +25,14 @@ bool WireClient::connect(int port) {
     return true;
 }
 
-void WireClient::close() {
+void WireClient::close()
+{
     if (m_nFd >= 0) ::close(m_nFd);
     m_nFd = -1;
 }
 
-void WireClient::sendRaw(const std::string& bytes) {
+void WireClient::sendRaw(const std::string& bytes)
+{
     size_t sent = 0;
     while (sent < bytes.size()) {
         ssize_t n = ::send(m_nFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -38,9 +41,13 @@ void WireClient::sendRaw(const std::string& bytes) {
     }
 }
 
-void WireClient::send(const Json::Value& msg) { sendRaw(TcpFrame::encodeFrame(Json::StyledWriter().write(msg))); }
+void WireClient::send(const Json::Value& msg)
+{
+    sendRaw(TcpFrame::encodeFrame(Json::StyledWriter().write(msg)));
+}
 
-bool WireClient::pump(int timeoutMs) {
+bool WireClient::pump(int timeoutMs)
+{
     if (m_nFd < 0 || m_bPeerClosed) return false;
     pollfd p{m_nFd, POLLIN, 0};
     if (poll(&p, 1, timeoutMs) <= 0) return true;
@@ -59,7 +66,8 @@ bool WireClient::pump(int timeoutMs) {
     return true;
 }
 
-bool WireClient::waitFor(int cmd, Json::Value& out, int timeoutMs) {
+bool WireClient::waitFor(int cmd, Json::Value& out, int timeoutMs)
+{
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         for (auto it = m_inbox.begin(); it != m_inbox.end(); ++it) {
@@ -68,15 +76,18 @@ bool WireClient::waitFor(int cmd, Json::Value& out, int timeoutMs) {
             m_inbox.erase(it);
             return true;
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !pump(static_cast<int>(left.count()))) return false;
     }
 }
 
-bool WireClient::next(Json::Value& out, int timeoutMs) {
+bool WireClient::next(Json::Value& out, int timeoutMs)
+{
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (m_inbox.empty()) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !pump(static_cast<int>(left.count()))) return false;
     }
     out = m_inbox.front();
@@ -84,7 +95,8 @@ bool WireClient::next(Json::Value& out, int timeoutMs) {
     return true;
 }
 
-Json::Value request(int cmd, int uid, int roomId) {
+Json::Value request(int cmd, int uid, int roomId)
+{
     Json::Value m;
     m["cmd"] = cmd;
     m["uid"] = uid;

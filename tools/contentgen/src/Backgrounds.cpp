@@ -19,20 +19,25 @@ Canvas radialBackground(Rgba centre, Rgba edge, float cx, float cy, float r)
 // Faint tile outlines scattered over a background.
 void scatterTiles(Canvas& c, Rgba colour)
 {
-    const float kTiles[][3] = {{90, 120, -0.2f}, {1130, 90, 0.3f}, {200, 600, 0.1f},
-                               {1080, 580, -0.3f}, {640, 660, 0.0f}, {40, 380, 0.25f}, {1240, 360, -0.1f}};
+    const float kTiles[][3] = {{90, 120, -0.2f},   {1130, 90, 0.3f}, {200, 600, 0.1f},
+                               {1080, 580, -0.3f}, {640, 660, 0.0f}, {40, 380, 0.25f},
+                               {1240, 360, -0.1f}};
     for (const auto& t : kTiles) {
         const float cx = t[0], cy = t[1], a = t[2];
         const float w = 70, h = 96, ca = std::cos(a), sa = std::sin(a);
-        auto corner = [&](float dx, float dy) { return Point{cx + dx * ca - dy * sa, cy + dx * sa + dy * ca}; };
-        const Shape outer = shape::polygon({corner(-w / 2, -h / 2), corner(w / 2, -h / 2), corner(w / 2, h / 2), corner(-w / 2, h / 2)});
-        const Shape inner = shape::polygon({corner(-w / 2 + 6, -h / 2 + 6), corner(w / 2 - 6, -h / 2 + 6),
-                                            corner(w / 2 - 6, h / 2 - 6), corner(-w / 2 + 6, h / 2 - 6)});
+        auto corner = [&](float dx, float dy) {
+            return Point{cx + dx * ca - dy * sa, cy + dx * sa + dy * ca};
+        };
+        const Shape outer = shape::polygon({corner(-w / 2, -h / 2), corner(w / 2, -h / 2),
+                                            corner(w / 2, h / 2), corner(-w / 2, h / 2)});
+        const Shape inner =
+            shape::polygon({corner(-w / 2 + 6, -h / 2 + 6), corner(w / 2 - 6, -h / 2 + 6),
+                            corner(w / 2 - 6, h / 2 - 6), corner(-w / 2 + 6, h / 2 - 6)});
         c.fill(shape::subtract(outer, inner), colour);
     }
 }
 
-}  // namespace
+} // namespace
 
 Canvas Backgrounds::table()
 {
@@ -42,7 +47,8 @@ Canvas Backgrounds::table()
     c.fill(shape::ring(640, 380, 292, 1.5f), withAlpha(style::kWhite, 18));
     TextStyle logo{FontFace::SansBold, 64, withAlpha(style::kWhite, 26), false, 0, {}};
     m_rPainter.text(c, "TESSALY", 640, 380, logo);
-    c.fill(shape::roundFrame(8, 8, kDesignWidth - 16.0f, kDesignHeight - 16.0f, 30, 6), withAlpha(style::kWoodDark, 150));
+    c.fill(shape::roundFrame(8, 8, kDesignWidth - 16.0f, kDesignHeight - 16.0f, 30, 6),
+           withAlpha(style::kWoodDark, 150));
     return c;
 }
 
@@ -50,8 +56,9 @@ Canvas Backgrounds::hall()
 {
     Canvas c = radialBackground(rgba(0x3f7f9a), rgba(0x132c44), 640, 300, 900);
     scatterTiles(c, withAlpha(style::kWhite, 22));
-    c.fill(shape::rect(0, kDesignHeight - 120, kDesignWidth, 120),
-           paint::vertical(kDesignHeight - 120, rgba(0x000000, 0), kDesignHeight, rgba(0x000000, 90)));
+    c.fill(
+        shape::rect(0, kDesignHeight - 120, kDesignWidth, 120),
+        paint::vertical(kDesignHeight - 120, rgba(0x000000, 0), kDesignHeight, rgba(0x000000, 90)));
     return c;
 }
 
@@ -69,4 +76,4 @@ void Backgrounds::write(OutputDir& out)
     out.savePng("login/bg.png", login());
 }
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -22,4 +22,4 @@ private:
     UiPainter& m_rPainter;
 };
 
-}  // namespace contentgen
+} // namespace contentgen

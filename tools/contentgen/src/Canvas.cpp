@@ -29,7 +29,7 @@ float coverageAt(const Shape& shape, int x, int y)
     return static_cast<float>(nHits) / (kSamples * kSamples);
 }
 
-}  // namespace
+} // namespace
 
 Canvas::Canvas(int nWidth, int nHeight)
     : m_nWidth(std::max(0, nWidth)), m_nHeight(std::max(0, nHeight)),
@@ -72,10 +72,7 @@ void Canvas::fill(const Shape& shape, const Paint& paint)
     }
 }
 
-void Canvas::fill(const Shape& shape, Rgba colour)
-{
-    fill(shape, paint::solid(colour));
-}
+void Canvas::fill(const Shape& shape, Rgba colour) { fill(shape, paint::solid(colour)); }
 
 void Canvas::draw(const Canvas& src, int x, int y, float fOpacity)
 {
@@ -165,7 +162,8 @@ Canvas Canvas::fromSurface(SDL_Surface* pSurface)
     Canvas out(pRgba->w, pRgba->h);
     SDL_LockSurface(pRgba);
     for (int y = 0; y < pRgba->h; ++y) {
-        std::memcpy(&out.m_vecPixels[out.index(0, y)], static_cast<uint8_t*>(pRgba->pixels) + y * pRgba->pitch,
+        std::memcpy(&out.m_vecPixels[out.index(0, y)],
+                    static_cast<uint8_t*>(pRgba->pixels) + y * pRgba->pitch,
                     static_cast<size_t>(pRgba->w) * 4);
     }
     SDL_UnlockSurface(pRgba);
@@ -175,14 +173,15 @@ Canvas Canvas::fromSurface(SDL_Surface* pSurface)
 
 SDL_Surface* Canvas::toSurface() const
 {
-    SDL_Surface* pSurface = SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* pSurface =
+        SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (pSurface == nullptr) {
         return nullptr;
     }
     SDL_LockSurface(pSurface);
     for (int y = 0; y < m_nHeight; ++y) {
-        std::memcpy(static_cast<uint8_t*>(pSurface->pixels) + y * pSurface->pitch, &m_vecPixels[index(0, y)],
-                    static_cast<size_t>(m_nWidth) * 4);
+        std::memcpy(static_cast<uint8_t*>(pSurface->pixels) + y * pSurface->pitch,
+                    &m_vecPixels[index(0, y)], static_cast<size_t>(m_nWidth) * 4);
     }
     SDL_UnlockSurface(pSurface);
     return pSurface;
@@ -200,7 +199,8 @@ Canvas Canvas::edgeBled() const
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
-                    if (nx >= 0 && ny >= 0 && nx < m_nWidth && ny < m_nHeight && at(nx, ny).a != 0) {
+                    if (nx >= 0 && ny >= 0 && nx < m_nWidth && ny < m_nHeight &&
+                        at(nx, ny).a != 0) {
                         const Rgba c = at(nx, ny);
                         r += c.r;
                         g += c.g;
@@ -210,7 +210,9 @@ Canvas Canvas::edgeBled() const
                 }
             }
             if (n > 0) {
-                out.set(x, y, {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n), 0});
+                out.set(x, y,
+                        {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n),
+                         static_cast<uint8_t>(b / n), 0});
             }
         }
     }
@@ -228,4 +230,4 @@ bool Canvas::savePng(const std::string& strPath) const
     return bOk;
 }
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -57,4 +57,4 @@ private:
     std::vector<Rgba> m_vecPixels;
 };
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <thread>
 
-#include "Fonts.h"
-#include "OutputDir.h"
 #include "Backgrounds.h"
 #include "EmojiArt.h"
+#include "Fonts.h"
 #include "HallArt.h"
+#include "OutputDir.h"
 #include "RoomArt.h"
 #include "SoundArt.h"
 #include "TileArt.h"
@@ -41,10 +41,11 @@ bool ContentGenerator::run(const std::string& strOutDir)
     voices.join();
     std::printf("tessaly-contentgen: %d voice lines spoken by espeak-ng, %d as tones\n", nSpoken,
                 static_cast<int>(VoiceLines::all().size()) - nSpoken);
-    const double fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("tessaly-contentgen: %d files in %s (%.1f s)%s\n", out.written(), strOutDir.c_str(), fSeconds,
-                out.failures() > 0 ? ", with failures" : "");
+    const double fSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("tessaly-contentgen: %d files in %s (%.1f s)%s\n", out.written(), strOutDir.c_str(),
+                fSeconds, out.failures() > 0 ? ", with failures" : "");
     return out.failures() == 0;
 }
 
-}  // namespace contentgen
+} // namespace contentgen

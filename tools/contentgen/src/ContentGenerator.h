@@ -10,4 +10,4 @@ public:
     bool run(const std::string& strOutDir);
 };
 
-}  // namespace contentgen
+} // namespace contentgen

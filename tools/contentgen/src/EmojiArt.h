@@ -17,4 +17,4 @@ public:
     Canvas emoji(int n);
 };
 
-}  // namespace contentgen
+} // namespace contentgen

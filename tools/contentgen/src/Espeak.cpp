@@ -46,11 +46,12 @@ bool waitWithLimit(pid_t pid, int nLimitMs)
 bool fileIsWav(const std::string& strPath)
 {
     std::ifstream in(strPath, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
     return isValidWav(bytes);
 }
 
-}  // namespace
+} // namespace
 
 Espeak Espeak::fromPath()
 {
@@ -80,10 +81,11 @@ bool Espeak::speak(const std::string& strUtf8, bool bFemale, const std::string& 
     return run(bFemale ? "en+f3" : "en+m3", strUtf8, bFemale, strWavPath);
 }
 
-bool Espeak::run(const std::string& strVoice, const std::string& strUtf8, bool bFemale, const std::string& strWavPath)
+bool Espeak::run(const std::string& strVoice, const std::string& strUtf8, bool bFemale,
+                 const std::string& strWavPath)
 {
-    std::vector<std::string> args = {m_strProgram, "-v", strVoice, "-s", "150",
-                                     "-p",         bFemale ? "70" : "35", "-w", strWavPath, "--", strUtf8};
+    std::vector<std::string> args = {m_strProgram,          "-v", strVoice,   "-s", "150",  "-p",
+                                     bFemale ? "70" : "35", "-w", strWavPath, "--", strUtf8};
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
@@ -95,7 +97,8 @@ bool Espeak::run(const std::string& strVoice, const std::string& strUtf8, bool b
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int nError = posix_spawn(&pid, m_strProgram.c_str(), &actions, nullptr, argv.data(), environ);
+    const int nError =
+        posix_spawn(&pid, m_strProgram.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (nError != 0) {
         return false;
@@ -103,4 +106,4 @@ bool Espeak::run(const std::string& strVoice, const std::string& strUtf8, bool b
     return waitWithLimit(pid, m_nTimeLimitMs) && fileIsWav(strWavPath);
 }
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -20,11 +20,12 @@ public:
     void setTimeLimit(int nMilliseconds) { m_nTimeLimitMs = nMilliseconds; }
 
 private:
-    bool run(const std::string& strVoice, const std::string& strUtf8, bool bFemale, const std::string& strWavPath);
+    bool run(const std::string& strVoice, const std::string& strUtf8, bool bFemale,
+             const std::string& strWavPath);
 
     std::string m_strProgram;
     int m_nTimeLimitMs = 10000;
     bool m_bMandarinFailed = false;
 };
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -36,7 +36,7 @@ std::string findFontFile(const char* szPattern, const char* szFamily)
     return strPath;
 }
 
-}  // namespace
+} // namespace
 
 Fonts::~Fonts()
 {
@@ -64,8 +64,8 @@ bool Fonts::init()
     for (int i = 0; i < 3; ++i) {
         m_strPaths[i] = findFontFile(wanted[i].szPattern, wanted[i].szFamily);
         if (m_strPaths[i].empty()) {
-            std::fprintf(stderr, "tessaly-contentgen: font \"%s\" not found (install %s)\n", wanted[i].szFamily,
-                         wanted[i].szPackage);
+            std::fprintf(stderr, "tessaly-contentgen: font \"%s\" not found (install %s)\n",
+                         wanted[i].szFamily, wanted[i].szPackage);
             return false;
         }
     }
@@ -102,8 +102,8 @@ Canvas Fonts::render(const std::string& strUtf8, const TextStyle& style)
         if (pFont == nullptr) {
             return Canvas();
         }
-        SDL_Surface* pSurface =
-            TTF_RenderUTF8_Blended(pFont, strUtf8.c_str(), SDL_Color{colour.r, colour.g, colour.b, colour.a});
+        SDL_Surface* pSurface = TTF_RenderUTF8_Blended(
+            pFont, strUtf8.c_str(), SDL_Color{colour.r, colour.g, colour.b, colour.a});
         Canvas out = Canvas::fromSurface(pSurface);
         SDL_FreeSurface(pSurface);
         return out;
@@ -127,8 +127,9 @@ Canvas Fonts::renderFitting(const std::string& strUtf8, TextStyle style, int w, 
             return text;
         }
         const float fScale = std::min(static_cast<float>(w) / iw, static_cast<float>(h) / ih);
-        style.nSize = std::max(6, std::min(style.nSize - 1, static_cast<int>(style.nSize * fScale)));
+        style.nSize =
+            std::max(6, std::min(style.nSize - 1, static_cast<int>(style.nSize * fScale)));
     }
 }
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -11,17 +11,17 @@ struct _TTF_Font;
 namespace contentgen {
 
 enum class FontFace {
-    Chinese,   // WenQuanYi Micro Hei: every Chinese glyph
-    Sans,      // DejaVu Sans
-    SansBold,  // DejaVu Sans Bold: digits and Latin labels
+    Chinese,  // WenQuanYi Micro Hei: every Chinese glyph
+    Sans,     // DejaVu Sans
+    SansBold, // DejaVu Sans Bold: digits and Latin labels
 };
 
 struct TextStyle {
     FontFace eFace = FontFace::Sans;
     int nSize = 24;
     Rgba colour = rgba(0x000000);
-    bool bBold = false;       // synthetic bold (for the Chinese face)
-    int nOutline = 0;         // outline width in pixels, 0 for none
+    bool bBold = false; // synthetic bold (for the Chinese face)
+    int nOutline = 0;   // outline width in pixels, 0 for none
     Rgba outline = rgba(0x000000);
 };
 
@@ -48,4 +48,4 @@ private:
     bool m_bTtfStarted = false;
 };
 
-}  // namespace contentgen
+} // namespace contentgen

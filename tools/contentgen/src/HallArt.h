@@ -23,4 +23,4 @@ private:
     UiPainter& m_rPainter;
 };
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -7,8 +7,23 @@
 
 namespace contentgen {
 
-enum class Icon { Setting, Help, Records, Mall, Rank, Share, Chat, Mic, Speaker, Back, Close, Plus, Invite, Exit };
+enum class Icon {
+    Setting,
+    Help,
+    Records,
+    Mall,
+    Rank,
+    Share,
+    Chat,
+    Mic,
+    Speaker,
+    Back,
+    Close,
+    Plus,
+    Invite,
+    Exit
+};
 
 void drawIcon(Canvas& c, Icon eIcon, float cx, float cy, float d, Rgba colour);
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -35,7 +35,8 @@ bool OutputDir::record(const std::string& strRelative, bool bOk)
         ++m_nWritten;
     } else {
         ++m_nFailures;
-        std::fprintf(stderr, "tessaly-contentgen: could not write %s/%s\n", m_strRoot.c_str(), strRelative.c_str());
+        std::fprintf(stderr, "tessaly-contentgen: could not write %s/%s\n", m_strRoot.c_str(),
+                     strRelative.c_str());
     }
     return bOk;
 }
@@ -55,8 +56,9 @@ bool OutputDir::saveText(const std::string& strRelative, const std::string& strT
 bool OutputDir::saveBytes(const std::string& strRelative, const std::vector<uint8_t>& vecBytes)
 {
     std::ofstream out(prepare(strRelative), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(vecBytes.data()), static_cast<std::streamsize>(vecBytes.size()));
+    out.write(reinterpret_cast<const char*>(vecBytes.data()),
+              static_cast<std::streamsize>(vecBytes.size()));
     return record(strRelative, static_cast<bool>(out.flush()));
 }
 
-}  // namespace contentgen
+} // namespace contentgen

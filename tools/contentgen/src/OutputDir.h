@@ -32,4 +32,4 @@ private:
     int m_nWritten = 0;
 };
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -27,4 +27,4 @@ private:
     UiPainter& m_rPainter;
 };
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -34,20 +34,20 @@ bool insideRoundRect(float px, float py, float x, float y, float w, float h, flo
     return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
 }
 
-}  // namespace
+} // namespace
 
 namespace shape {
 
 Shape rect(float x, float y, float w, float h)
 {
-    return {[=](float px, float py) { return px >= x && py >= y && px <= x + w && py <= y + h; },
-            x, y, x + w, y + h};
+    return {[=](float px, float py) { return px >= x && py >= y && px <= x + w && py <= y + h; }, x,
+            y, x + w, y + h};
 }
 
 Shape roundRect(float x, float y, float w, float h, float r)
 {
-    return {[=](float px, float py) { return insideRoundRect(px, py, x, y, w, h, r); },
-            x, y, x + w, y + h};
+    return {[=](float px, float py) { return insideRoundRect(px, py, x, y, w, h, r); }, x, y, x + w,
+            y + h};
 }
 
 Shape roundFrame(float x, float y, float w, float h, float r, float fWidth)
@@ -59,8 +59,9 @@ Shape roundFrame(float x, float y, float w, float h, float r, float fWidth)
 
 Shape circle(float cx, float cy, float r)
 {
-    return {[=](float px, float py) { return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r; },
-            cx - r, cy - r, cx + r, cy + r};
+    return {
+        [=](float px, float py) { return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r; },
+        cx - r, cy - r, cx + r, cy + r};
 }
 
 Shape ellipse(float cx, float cy, float rx, float ry)
@@ -75,7 +76,9 @@ Shape ellipse(float cx, float cy, float rx, float ry)
 Shape ring(float cx, float cy, float r, float fWidth)
 {
     const float outer = r + fWidth / 2;
-    return {[=](float px, float py) { return std::fabs(std::hypot(px - cx, py - cy) - r) <= fWidth / 2; },
+    return {[=](float px, float py) {
+                return std::fabs(std::hypot(px - cx, py - cy) - r) <= fWidth / 2;
+            },
             cx - outer, cy - outer, cx + outer, cy + outer};
 }
 
@@ -105,7 +108,7 @@ Shape arc(float cx, float cy, float r, float fWidth, float fFromDeg, float fToDe
         }
         // Round caps at both ends.
         return angle <= to || std::hypot(px - a.x, py - a.y) <= fWidth / 2 ||
-               std::hypot(px - b.x, py - b.y) <= fWidth / 2;
+            std::hypot(px - b.x, py - b.y) <= fWidth / 2;
     };
     return band;
 }
@@ -138,9 +141,12 @@ Shape polygon(std::vector<Point> vecPoints)
 Shape heart(float cx, float cy, float fSize)
 {
     const float r = fSize * 0.27f;
-    Shape lobes = unite(circle(cx - r * 0.95f, cy - r * 0.6f, r), circle(cx + r * 0.95f, cy - r * 0.6f, r));
-    return unite(lobes, polygon({{cx - r * 1.9f, cy - r * 0.35f}, {cx + r * 1.9f, cy - r * 0.35f},
-                                 {cx, cy + fSize * 0.5f}}));
+    Shape lobes =
+        unite(circle(cx - r * 0.95f, cy - r * 0.6f, r), circle(cx + r * 0.95f, cy - r * 0.6f, r));
+    return unite(lobes,
+                 polygon({{cx - r * 1.9f, cy - r * 0.35f},
+                          {cx + r * 1.9f, cy - r * 0.35f},
+                          {cx, cy + fSize * 0.5f}}));
 }
 
 Shape unite(Shape a, Shape b)
@@ -152,11 +158,12 @@ Shape unite(Shape a, Shape b)
 
 Shape subtract(Shape a, Shape b)
 {
-    return {[ia = a.inside, ib = b.inside](float px, float py) { return ia(px, py) && !ib(px, py); },
-            a.fLeft, a.fTop, a.fRight, a.fBottom};
+    return {
+        [ia = a.inside, ib = b.inside](float px, float py) { return ia(px, py) && !ib(px, py); },
+        a.fLeft, a.fTop, a.fRight, a.fBottom};
 }
 
-}  // namespace shape
+} // namespace shape
 
 namespace paint {
 
@@ -175,7 +182,7 @@ Paint radial(float cx, float cy, float r, Rgba centre, Rgba edge)
     return [=](float px, float py) { return mix(centre, edge, std::hypot(px - cx, py - cy) / r); };
 }
 
-}  // namespace paint
+} // namespace paint
 
 Rgba mix(Rgba a, Rgba b, float t)
 {
@@ -188,14 +195,8 @@ Rgba withAlpha(Rgba colour, uint8_t a)
     return colour;
 }
 
-Rgba lighter(Rgba colour, float t)
-{
-    return mix(colour, withAlpha(rgba(0xffffff), colour.a), t);
-}
+Rgba lighter(Rgba colour, float t) { return mix(colour, withAlpha(rgba(0xffffff), colour.a), t); }
 
-Rgba darker(Rgba colour, float t)
-{
-    return mix(colour, withAlpha(rgba(0x000000), colour.a), t);
-}
+Rgba darker(Rgba colour, float t) { return mix(colour, withAlpha(rgba(0x000000), colour.a), t); }
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -44,17 +44,17 @@ Shape polygon(std::vector<Point> vecPoints);
 Shape heart(float cx, float cy, float fSize);
 Shape unite(Shape a, Shape b);
 Shape subtract(Shape a, Shape b);
-}  // namespace shape
+} // namespace shape
 
 namespace paint {
 Paint solid(Rgba colour);
 Paint vertical(float y0, Rgba top, float y1, Rgba bottom);
 Paint radial(float cx, float cy, float r, Rgba centre, Rgba edge);
-}  // namespace paint
+} // namespace paint
 
 Rgba mix(Rgba a, Rgba b, float t);
 Rgba withAlpha(Rgba colour, uint8_t a);
 Rgba lighter(Rgba colour, float t);
 Rgba darker(Rgba colour, float t);
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -19,4 +19,4 @@ public:
     static const std::vector<NamedSound>& music();
 };
 
-}  // namespace contentgen
+} // namespace contentgen

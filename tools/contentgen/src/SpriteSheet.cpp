@@ -14,7 +14,7 @@ constexpr int kGap = 2;
 std::string rectText(int x, int y, int w, int h)
 {
     return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," +
-           std::to_string(h) + "}}";
+        std::to_string(h) + "}}";
 }
 
 std::string sizeText(int w, int h)
@@ -22,7 +22,7 @@ std::string sizeText(int w, int h)
     return "{" + std::to_string(w) + "," + std::to_string(h) + "}";
 }
 
-}  // namespace
+} // namespace
 
 void SpriteSheet::add(std::string strName, Canvas image)
 {
@@ -55,8 +55,8 @@ std::vector<PackedFrame> SpriteSheet::pack(int& nWidth, int& nHeight) const
     return frames;
 }
 
-std::string SpriteSheet::plistText(const std::vector<PackedFrame>& vecFrames, const std::string& strTexture,
-                                   int nWidth, int nHeight)
+std::string SpriteSheet::plistText(const std::vector<PackedFrame>& vecFrames,
+                                   const std::string& strTexture, int nWidth, int nHeight)
 {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -65,12 +65,14 @@ std::string SpriteSheet::plistText(const std::vector<PackedFrame>& vecFrames, co
         << "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
     for (const PackedFrame& f : vecFrames) {
         out << "        <key>" << f.strName << "</key>\n        <dict>\n"
-            << "            <key>frame</key>\n            <string>" << rectText(f.x, f.y, f.w, f.h) << "</string>\n"
+            << "            <key>frame</key>\n            <string>" << rectText(f.x, f.y, f.w, f.h)
+            << "</string>\n"
             << "            <key>offset</key>\n            <string>{0,0}</string>\n"
             << "            <key>rotated</key>\n            <false/>\n"
-            << "            <key>sourceColorRect</key>\n            <string>" << rectText(0, 0, f.w, f.h)
+            << "            <key>sourceColorRect</key>\n            <string>"
+            << rectText(0, 0, f.w, f.h) << "</string>\n"
+            << "            <key>sourceSize</key>\n            <string>" << sizeText(f.w, f.h)
             << "</string>\n"
-            << "            <key>sourceSize</key>\n            <string>" << sizeText(f.w, f.h) << "</string>\n"
             << "        </dict>\n";
     }
     out << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
@@ -96,4 +98,4 @@ bool SpriteSheet::save(OutputDir& out, const std::string& strPlist, const std::s
     return bPng && bPlist;
 }
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -25,8 +25,8 @@ public:
 
     // Shelf packing, tallest first, with a transparent gap between frames; fills the atlas size.
     std::vector<PackedFrame> pack(int& nWidth, int& nHeight) const;
-    static std::string plistText(const std::vector<PackedFrame>& vecFrames, const std::string& strTexture,
-                                 int nWidth, int nHeight);
+    static std::string plistText(const std::vector<PackedFrame>& vecFrames,
+                                 const std::string& strTexture, int nWidth, int nHeight);
 
 private:
     struct Entry {
@@ -38,4 +38,4 @@ private:
     std::vector<Entry> m_vecEntries;
 };
 
-}  // namespace contentgen
+} // namespace contentgen

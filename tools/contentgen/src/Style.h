@@ -25,7 +25,7 @@ inline constexpr Rgba kGold = rgba(0xf6c544);
 inline constexpr Rgba kGoldDark = rgba(0xb07a12);
 inline constexpr Rgba kWood = rgba(0x8a5428);
 inline constexpr Rgba kWoodDark = rgba(0x5a3314);
-inline constexpr Rgba kBrownText = rgba(0x74421d);  // (116, 66, 29), the chat phrase colour
+inline constexpr Rgba kBrownText = rgba(0x74421d); // (116, 66, 29), the chat phrase colour
 inline constexpr Rgba kCream = rgba(0xfdf3dc);
 inline constexpr Rgba kCreamDark = rgba(0xe9d3a8);
 inline constexpr Rgba kTableLight = rgba(0x1f7a78);
@@ -38,4 +38,4 @@ inline constexpr Rgba kButtonRed = rgba(0xd9453b);
 inline constexpr Rgba kButtonBlue = rgba(0x3b82d9);
 inline constexpr Rgba kButtonGray = rgba(0x9a9a9a);
 
-}  // namespace contentgen::style
+} // namespace contentgen::style

@@ -13,8 +13,10 @@ float oscillator(Wave eWave, float fPhase, uint32_t& nSeed)
 {
     const float p = fPhase - std::floor(fPhase);
     switch (eWave) {
-    case Wave::Sine: return std::sin(2 * std::numbers::pi_v<float> * p);
-    case Wave::Triangle: return 4 * std::fabs(p - 0.5f) - 1;
+    case Wave::Sine:
+        return std::sin(2 * std::numbers::pi_v<float> * p);
+    case Wave::Triangle:
+        return 4 * std::fabs(p - 0.5f) - 1;
     case Wave::Noise:
         nSeed = nSeed * 1664525u + 1013904223u;
         return static_cast<float>(nSeed >> 8) / (1u << 23) - 1.0f;
@@ -22,7 +24,7 @@ float oscillator(Wave eWave, float fPhase, uint32_t& nSeed)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 Samples Synth::render(const Note& note, int nRate)
 {
@@ -44,8 +46,9 @@ Samples Synth::render(const Note& note, int nRate)
         } else if (note.fHarmonic > 0) {
             v += note.fHarmonic * oscillator(note.eWave, fPhase * 2, nSeed);
         }
-        const float env = t < note.fAttack ? t / note.fAttack
-                                           : (note.fDecay > 0 ? std::exp(-note.fDecay * (t - note.fAttack)) : 1.0f);
+        const float env = t < note.fAttack
+            ? t / note.fAttack
+            : (note.fDecay > 0 ? std::exp(-note.fDecay * (t - note.fAttack)) : 1.0f);
         out[i] = v * env * note.fGain;
     }
     fadeEnds(out, 0.004f, nRate);
@@ -86,4 +89,4 @@ void Synth::fadeEnds(Samples& samples, float fSeconds, int nRate)
     }
 }
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -32,7 +32,7 @@ Canvas lyingBody(TileSize size, int nFaceH, int nSideH, float r, const Layers& l
     return c;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<int>& tileCodes()
 {
@@ -48,7 +48,8 @@ Canvas TileArt::midInHand(int nCode)
     const float w = kMidInHand.w, h = kMidInHand.h, r = 9;
     Canvas c(kMidInHand.w, kMidInHand.h);
     c.fill(shape::roundRect(0, 0, w, h, r), style::kBackEdge);
-    c.fill(shape::roundRect(1, 1, w - 2, h - 2, r - 1), paint::vertical(0, style::kBackLight, nBand, style::kBack));
+    c.fill(shape::roundRect(1, 1, w - 2, h - 2, r - 1),
+           paint::vertical(0, style::kBackLight, nBand, style::kBack));
     c.fill(shape::roundRect(1, nBand, w - 2, h - nBand - 1, r - 1), style::kIvoryEdge);
     c.fill(shape::roundRect(2, nBand + 1, w - 4, h - nBand - 3, r - 2),
            paint::vertical(nBand, style::kIvoryLight, h, style::kIvory));
@@ -83,14 +84,16 @@ Canvas TileArt::sidePlayOut(int nCode, bool bLeft)
 Canvas TileArt::midCovered()
 {
     Canvas c = lyingBody(kMidShowOut, 88, 10, 9, kFaceDown);
-    c.fill(shape::roundFrame(10, 10, kMidShowOut.w - 20.0f, 68, 6, 2), withAlpha(style::kBackSide, 150));
+    c.fill(shape::roundFrame(10, 10, kMidShowOut.w - 20.0f, 68, 6, 2),
+           withAlpha(style::kBackSide, 150));
     return c;
 }
 
 Canvas TileArt::sideCovered()
 {
     Canvas c = lyingBody(kSidePlayOut, 25, 4, 4, kFaceDown);
-    c.fill(shape::roundFrame(5, 4, kSidePlayOut.w - 10.0f, 17, 3, 1.2f), withAlpha(style::kBackSide, 150));
+    c.fill(shape::roundFrame(5, 4, kSidePlayOut.w - 10.0f, 17, 3, 1.2f),
+           withAlpha(style::kBackSide, 150));
     return c;
 }
 
@@ -101,8 +104,10 @@ Canvas TileArt::sideInHand(bool bLeft)
     const float w = kSideInHand.w, h = kSideInHand.h, r = 5, ivory = 8;
     Canvas c(kSideInHand.w, kSideInHand.h);
     c.fill(shape::roundRect(0, 0, w, h, r), style::kBackEdge);
-    c.fill(shape::roundRect(1, 1, w - 2, h - 2, r - 1), paint::vertical(0, style::kBackLight, h, style::kBackSide));
-    c.fill(shape::roundRect(1, 1, ivory, h - 2, r - 1), paint::vertical(0, style::kIvoryLight, h, style::kIvorySide));
+    c.fill(shape::roundRect(1, 1, w - 2, h - 2, r - 1),
+           paint::vertical(0, style::kBackLight, h, style::kBackSide));
+    c.fill(shape::roundRect(1, 1, ivory, h - 2, r - 1),
+           paint::vertical(0, style::kIvoryLight, h, style::kIvorySide));
     c.fill(shape::rect(ivory + 1, 1, 1.2f, h - 2), withAlpha(style::kBackEdge, 140));
     c.fill(shape::roundRect(2, 2, w - 4, 6, 3), withAlpha(style::kWhite, 90));
     return bLeft ? c : c.flippedHorizontally();
@@ -126,4 +131,4 @@ bool TileArt::write(OutputDir& out)
     return sheet.save(out, "room/mahjong.plist", "room/mahjong.png");
 }
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -42,4 +42,4 @@ private:
 // The 21 tile codes: 31-39, 51-59, 71, 81, 91.
 const std::vector<int>& tileCodes();
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -10,7 +10,7 @@ namespace contentgen {
 namespace {
 
 struct Pip {
-    float u, v;  // centre, as fractions of the face
+    float u, v; // centre, as fractions of the face
     Rgba colour;
 };
 
@@ -20,12 +20,20 @@ const Rgba B = style::kInkBlue, G = style::kInkGreen, R = style::kInkRed;
 std::vector<Pip> dotLayout(int nRank)
 {
     switch (nRank) {
-    case 1: return {{0.5f, 0.5f, R}};
-    case 2: return {{0.5f, 0.25f, G}, {0.5f, 0.75f, B}};
-    case 3: return {{0.2f, 0.17f, B}, {0.5f, 0.5f, R}, {0.8f, 0.83f, G}};
-    case 4: return {{0.27f, 0.25f, B}, {0.73f, 0.25f, G}, {0.27f, 0.75f, G}, {0.73f, 0.75f, B}};
+    case 1:
+        return {{0.5f, 0.5f, R}};
+    case 2:
+        return {{0.5f, 0.25f, G}, {0.5f, 0.75f, B}};
+    case 3:
+        return {{0.2f, 0.17f, B}, {0.5f, 0.5f, R}, {0.8f, 0.83f, G}};
+    case 4:
+        return {{0.27f, 0.25f, B}, {0.73f, 0.25f, G}, {0.27f, 0.75f, G}, {0.73f, 0.75f, B}};
     case 5:
-        return {{0.24f, 0.2f, B}, {0.76f, 0.2f, G}, {0.5f, 0.5f, R}, {0.24f, 0.8f, G}, {0.76f, 0.8f, B}};
+        return {{0.24f, 0.2f, B},
+                {0.76f, 0.2f, G},
+                {0.5f, 0.5f, R},
+                {0.24f, 0.8f, G},
+                {0.76f, 0.8f, B}};
     case 6:
         return {{0.27f, 0.17f, G}, {0.73f, 0.17f, G}, {0.27f, 0.5f, R},
                 {0.73f, 0.5f, R},  {0.27f, 0.83f, R}, {0.73f, 0.83f, R}};
@@ -36,8 +44,9 @@ std::vector<Pip> dotLayout(int nRank)
         return {{0.27f, 0.12f, B}, {0.73f, 0.12f, B}, {0.27f, 0.37f, B}, {0.73f, 0.37f, B},
                 {0.27f, 0.63f, B}, {0.73f, 0.63f, B}, {0.27f, 0.88f, B}, {0.73f, 0.88f, B}};
     default:
-        return {{0.2f, 0.17f, B}, {0.5f, 0.17f, B}, {0.8f, 0.17f, B}, {0.2f, 0.5f, R}, {0.5f, 0.5f, R},
-                {0.8f, 0.5f, R},  {0.2f, 0.83f, G}, {0.5f, 0.83f, G}, {0.8f, 0.83f, G}};
+        return {{0.2f, 0.17f, B}, {0.5f, 0.17f, B}, {0.8f, 0.17f, B},
+                {0.2f, 0.5f, R},  {0.5f, 0.5f, R},  {0.8f, 0.5f, R},
+                {0.2f, 0.83f, G}, {0.5f, 0.83f, G}, {0.8f, 0.83f, G}};
     }
 }
 
@@ -56,25 +65,33 @@ std::vector<Pip> bambooLayout(int nRank, float& fLength)
 {
     fLength = 0.4f;
     switch (nRank) {
-    case 2: return {{0.5f, 0.26f, G}, {0.5f, 0.74f, B}};
-    case 3: return {{0.5f, 0.26f, G}, {0.27f, 0.74f, B}, {0.73f, 0.74f, B}};
-    case 4: return {{0.27f, 0.26f, G}, {0.73f, 0.26f, B}, {0.27f, 0.74f, B}, {0.73f, 0.74f, G}};
+    case 2:
+        return {{0.5f, 0.26f, G}, {0.5f, 0.74f, B}};
+    case 3:
+        return {{0.5f, 0.26f, G}, {0.27f, 0.74f, B}, {0.73f, 0.74f, B}};
+    case 4:
+        return {{0.27f, 0.26f, G}, {0.73f, 0.26f, B}, {0.27f, 0.74f, B}, {0.73f, 0.74f, G}};
     case 5:
-        return {{0.2f, 0.26f, G}, {0.8f, 0.26f, B}, {0.5f, 0.5f, R}, {0.2f, 0.74f, B}, {0.8f, 0.74f, G}};
+        return {{0.2f, 0.26f, G},
+                {0.8f, 0.26f, B},
+                {0.5f, 0.5f, R},
+                {0.2f, 0.74f, B},
+                {0.8f, 0.74f, G}};
     case 6:
         return {{0.2f, 0.26f, G}, {0.5f, 0.26f, G}, {0.8f, 0.26f, G},
                 {0.2f, 0.74f, B}, {0.5f, 0.74f, B}, {0.8f, 0.74f, B}};
     case 7:
         fLength = 0.27f;
-        return {{0.5f, 0.17f, R},  {0.2f, 0.5f, G},  {0.5f, 0.5f, G},  {0.8f, 0.5f, G},
-                {0.2f, 0.83f, B},  {0.5f, 0.83f, B}, {0.8f, 0.83f, B}};
+        return {{0.5f, 0.17f, R}, {0.2f, 0.5f, G},  {0.5f, 0.5f, G}, {0.8f, 0.5f, G},
+                {0.2f, 0.83f, B}, {0.5f, 0.83f, B}, {0.8f, 0.83f, B}};
     case 8:
         return {{0.14f, 0.26f, G}, {0.38f, 0.26f, G}, {0.62f, 0.26f, G}, {0.86f, 0.26f, G},
                 {0.14f, 0.74f, B}, {0.38f, 0.74f, B}, {0.62f, 0.74f, B}, {0.86f, 0.74f, B}};
     default:
         fLength = 0.27f;
-        return {{0.2f, 0.17f, G}, {0.5f, 0.17f, R}, {0.8f, 0.17f, B}, {0.2f, 0.5f, G}, {0.5f, 0.5f, R},
-                {0.8f, 0.5f, B},  {0.2f, 0.83f, G}, {0.5f, 0.83f, R}, {0.8f, 0.83f, B}};
+        return {{0.2f, 0.17f, G}, {0.5f, 0.17f, R}, {0.8f, 0.17f, B},
+                {0.2f, 0.5f, G},  {0.5f, 0.5f, R},  {0.8f, 0.5f, B},
+                {0.2f, 0.83f, G}, {0.5f, 0.83f, R}, {0.8f, 0.83f, B}};
     }
 }
 
@@ -84,7 +101,8 @@ void drawDot(Canvas& c, float cx, float cy, float r, Rgba colour)
     if (r >= 5) {
         c.fill(shape::circle(cx, cy, r * 0.74f), style::kIvoryLight);
         c.fill(shape::circle(cx, cy, r * 0.52f), colour);
-        c.fill(shape::circle(cx - r * 0.15f, cy - r * 0.15f, r * 0.16f), withAlpha(style::kIvoryLight, 200));
+        c.fill(shape::circle(cx - r * 0.15f, cy - r * 0.15f, r * 0.16f),
+               withAlpha(style::kIvoryLight, 200));
     } else {
         c.fill(shape::circle(cx, cy, r * 0.45f), style::kIvoryLight);
     }
@@ -98,15 +116,17 @@ void drawStick(Canvas& c, float cx, float cy, float fLength, float fWidth, Rgba 
     // The two joints and the light streak make it read as bamboo even when small.
     for (float v : {0.33f, 0.67f}) {
         const float y = top + fLength * v;
-        c.fill(shape::rect(cx - fWidth / 2, y - fWidth * 0.13f, fWidth, fWidth * 0.26f), darker(colour, 0.35f));
+        c.fill(shape::rect(cx - fWidth / 2, y - fWidth * 0.13f, fWidth, fWidth * 0.26f),
+               darker(colour, 0.35f));
     }
     if (fWidth >= 5) {
-        c.fill(shape::rect(cx - fWidth / 2 + inset, top + fWidth * 0.5f, fWidth * 0.2f, fLength - fWidth),
+        c.fill(shape::rect(cx - fWidth / 2 + inset, top + fWidth * 0.5f, fWidth * 0.2f,
+                           fLength - fWidth),
                withAlpha(lighter(colour, 0.6f), 170));
     }
 }
 
-}  // namespace
+} // namespace
 
 Canvas TileFaces::face(int nCode, int w, int h)
 {
@@ -146,7 +166,8 @@ void TileFaces::drawBamboo(Canvas& c, int nRank)
         const float cx = w / 2, y = h * 0.36f;
         drawStick(c, cx, h / 2, h * 0.86f, fStickW, style::kInkGreen);
         for (float side : {-1.0f, 1.0f}) {
-            c.fill(shape::polygon({{cx + side * fStickW * 0.4f, y}, {cx + side * fStickW * 2.1f, y - fStickW * 1.5f},
+            c.fill(shape::polygon({{cx + side * fStickW * 0.4f, y},
+                                   {cx + side * fStickW * 2.1f, y - fStickW * 1.5f},
                                    {cx + side * fStickW * 1.5f, y + fStickW * 0.3f}}),
                    style::kInkGreen);
         }
@@ -169,7 +190,8 @@ void TileFaces::drawDragon(Canvas& c, int nCode)
         const float fw = w * 0.74f, fh = h * 0.8f, x = (w - fw) / 2, y = (h - fh) / 2;
         const float t = std::max(1.2f, w * 0.07f);
         c.fill(shape::roundFrame(x, y, fw, fh, t, t), style::kInkBlue);
-        c.fill(shape::roundFrame(x + 2.2f * t, y + 2.2f * t, fw - 4.4f * t, fh - 4.4f * t, t * 0.5f, t * 0.6f),
+        c.fill(shape::roundFrame(x + 2.2f * t, y + 2.2f * t, fw - 4.4f * t, fh - 4.4f * t, t * 0.5f,
+                                 t * 0.6f),
                style::kInkBlue);
         return;
     }
@@ -178,8 +200,8 @@ void TileFaces::drawDragon(Canvas& c, int nCode)
     text.nSize = h * 2;
     text.bBold = true;
     text.colour = nCode == 71 ? style::kInkRed : style::kInkGreen;
-    c.drawCentred(m_rFonts.renderFitting(nCode == 71 ? "中" : "发", text, w * 0.92f, h * 0.8f), w / 2.0f,
-                  h / 2.0f);
+    c.drawCentred(m_rFonts.renderFitting(nCode == 71 ? "中" : "发", text, w * 0.92f, h * 0.8f),
+                  w / 2.0f, h / 2.0f);
 }
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -21,4 +21,4 @@ private:
     Fonts& m_rFonts;
 };
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -16,9 +16,10 @@ struct ButtonColour {
     Rgba colour;
 };
 
-const ButtonColour kButtonColours[] = {
-    {"green", style::kButtonGreen}, {"yellow", style::kButtonYellow}, {"red", style::kButtonRed},
-    {"blue", style::kButtonBlue}};
+const ButtonColour kButtonColours[] = {{"green", style::kButtonGreen},
+                                       {"yellow", style::kButtonYellow},
+                                       {"red", style::kButtonRed},
+                                       {"blue", style::kButtonBlue}};
 
 struct IconButton {
     const char* szName;
@@ -35,7 +36,7 @@ const IconButton kIconButtons[] = {
     {"close", Icon::Close, style::kButtonRed},      {"add", Icon::Plus, style::kButtonGreen},
     {"invite", Icon::Invite, style::kButtonGreen},  {"exit", Icon::Exit, style::kButtonRed}};
 
-}  // namespace
+} // namespace
 
 const std::vector<DigitAtlas>& UiArt::digitAtlases()
 {
@@ -54,13 +55,15 @@ Canvas UiArt::digitAtlas(const DigitAtlas& atlas)
     Canvas c(atlas.nCharW * static_cast<int>(strChars.size()), atlas.nCharH);
     TextStyle style{FontFace::SansBold, atlas.nCharH, atlas.colour, false, 2, atlas.outline};
     for (size_t i = 0; i < strChars.size(); ++i) {
-        const Canvas glyph = m_rPainter.fonts().renderFitting(std::string(1, strChars[i]), style, atlas.nCharW - 2,
-                                                             atlas.nCharH - 2);
+        const Canvas glyph = m_rPainter.fonts().renderFitting(std::string(1, strChars[i]), style,
+                                                              atlas.nCharW - 2, atlas.nCharH - 2);
         // Every character sits on the same baseline: centred across, bottom-aligned by the cell.
         int x, y, w, h;
         glyph.inkBounds(x, y, w, h);
-        const int nBottom = strChars[i] == '+' || strChars[i] == '-' ? atlas.nCharH / 2 + h / 2 : atlas.nCharH - 1;
-        c.draw(glyph, static_cast<int>(i) * atlas.nCharW + (atlas.nCharW - w) / 2 - x, nBottom - h - y);
+        const int nBottom =
+            strChars[i] == '+' || strChars[i] == '-' ? atlas.nCharH / 2 + h / 2 : atlas.nCharH - 1;
+        c.draw(glyph, static_cast<int>(i) * atlas.nCharW + (atlas.nCharW - w) / 2 - x,
+               nBottom - h - y);
     }
     return c;
 }
@@ -72,7 +75,8 @@ Canvas UiArt::spinner(int d)
     for (int i = 0; i < 12; ++i) {
         const float a = i * std::numbers::pi_v<float> / 6;
         const float cx = r + std::cos(a) * r * 0.72f, cy = r + std::sin(a) * r * 0.72f;
-        c.fill(shape::circle(cx, cy, r * (0.07f + 0.006f * i)), withAlpha(style::kGold, static_cast<uint8_t>(40 + 215 * i / 11)));
+        c.fill(shape::circle(cx, cy, r * (0.07f + 0.006f * i)),
+               withAlpha(style::kGold, static_cast<uint8_t>(40 + 215 * i / 11)));
     }
     return c;
 }
@@ -108,12 +112,16 @@ void UiArt::writePanels(OutputDir& out)
     out.savePng("common/dialog_bg.png", m_rPainter.dialog(860, 540));
     out.savePng("common/dialog_small.png", m_rPainter.dialog(640, 380));
     out.savePng("common/dialog_large.png", m_rPainter.dialog(1100, 640));
-    out.savePng("common/panel.png", m_rPainter.panel(400, 300, style::kCream, style::kCreamDark, 16));
-    out.savePng("common/panel_dark.png", m_rPainter.panel(400, 300, rgba(0x0b2530, 190), rgba(0x6fb3b0, 200), 16));
-    out.savePng("common/input_bg.png", m_rPainter.panel(480, 64, style::kWhite, style::kCreamDark, 12));
+    out.savePng("common/panel.png",
+                m_rPainter.panel(400, 300, style::kCream, style::kCreamDark, 16));
+    out.savePng("common/panel_dark.png",
+                m_rPainter.panel(400, 300, rgba(0x0b2530, 190), rgba(0x6fb3b0, 200), 16));
+    out.savePng("common/input_bg.png",
+                m_rPainter.panel(480, 64, style::kWhite, style::kCreamDark, 12));
     Canvas title(360, 70);
     title.fill(shape::roundRect(0, 6, 360, 58, 29), style::kWoodDark);
-    title.fill(shape::roundRect(3, 9, 354, 52, 26), paint::vertical(9, lighter(style::kGold, 0.25f), 61, style::kGoldDark));
+    title.fill(shape::roundRect(3, 9, 354, 52, 26),
+               paint::vertical(9, lighter(style::kGold, 0.25f), 61, style::kGoldDark));
     out.savePng("common/title_bg.png", title);
     Canvas bubble(220, 64);
     bubble.fill(shape::roundRect(10, 0, 210, 64, 22), rgba(0xffffff, 235));
@@ -144,13 +152,17 @@ void UiArt::writeControls(OutputDir& out)
         return c;
     };
     out.savePng("common/slider_track.png", bar(420, 24, rgba(0x5b3a1e), rgba(0x8a6038)));
-    out.savePng("common/slider_fill.png", bar(420, 24, lighter(style::kGold, 0.3f), style::kGoldDark));
+    out.savePng("common/slider_fill.png",
+                bar(420, 24, lighter(style::kGold, 0.3f), style::kGoldDark));
     Canvas thumb(48, 48);
     thumb.fill(shape::circle(24, 25, 22), style::kWoodDark);
-    thumb.fill(shape::circle(24, 23, 20), paint::radial(20, 16, 26, style::kWhite, style::kCreamDark));
+    thumb.fill(shape::circle(24, 23, 20),
+               paint::radial(20, 16, 26, style::kWhite, style::kCreamDark));
     out.savePng("common/slider_thumb.png", thumb);
     out.savePng("common/bar_bg.png", bar(640, 28, rgba(0x0b2530, 200), rgba(0x123a48, 200)));
-    out.savePng("common/bar_fill.png", bar(640, 28, lighter(style::kButtonGreen, 0.35f), darker(style::kButtonGreen, 0.2f)));
+    out.savePng(
+        "common/bar_fill.png",
+        bar(640, 28, lighter(style::kButtonGreen, 0.35f), darker(style::kButtonGreen, 0.2f)));
 }
 
 void UiArt::writeIcons(OutputDir& out)
@@ -159,9 +171,10 @@ void UiArt::writeIcons(OutputDir& out)
         for (bool bPressed : {false, true}) {
             Canvas c = m_rPainter.roundButton(80, b.colour, bPressed);
             drawIcon(c, b.eIcon, 40, bPressed ? 41 : 39, 56, style::kWhite);
-            out.savePng(std::string("common/icon_") + b.szName + (bPressed ? "_press.png" : ".png"), c);
+            out.savePng(std::string("common/icon_") + b.szName + (bPressed ? "_press.png" : ".png"),
+                        c);
         }
     }
 }
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -33,4 +33,4 @@ private:
     UiPainter& m_rPainter;
 };
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -25,7 +25,8 @@ public:
     // A dialog: wooden frame, cream inside, a darker title band along the top.
     Canvas dialog(int w, int h);
     // White (or any colour) lettering with a dark outline, centred in w x h.
-    Canvas lettering(const std::string& strUtf8, int w, int h, Rgba colour, Rgba outline, int nSize);
+    Canvas lettering(const std::string& strUtf8, int w, int h, Rgba colour, Rgba outline,
+                     int nSize);
     // Centres the text's ink on (cx, cy) of the canvas.
     void text(Canvas& c, const std::string& strUtf8, float cx, float cy, const TextStyle& style);
 
@@ -33,4 +34,4 @@ private:
     Fonts& m_rFonts;
 };
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -13,17 +13,21 @@ namespace {
 
 const char* const kRanks[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
 
-const char* const kPhrases[] = {"快点啊！我等到花儿都谢了！", "不要走，决战到天亮！", "和你合作真是太愉快了哦！",
-                                "你是MM还是GG啊？",           "你这个牌打得太好了！",
-                                "不要吵了不要吵了，专心玩游戏吧！"};
+const char* const kPhrases[] = {"快点啊！我等到花儿都谢了！", "不要走，决战到天亮！",
+                                "和你合作真是太愉快了哦！",   "你是MM还是GG啊？",
+                                "你这个牌打得太好了！",       "不要吵了不要吵了，专心玩游戏吧！"};
 
 std::string tileName(int nCode)
 {
     switch (nCode) {
-    case 71: return "红中";
-    case 81: return "发财";
-    case 91: return "白板";
-    default: return std::string(kRanks[nCode % 10 - 1]) + (nCode / 10 == 3 ? "筒" : "条");
+    case 71:
+        return "红中";
+    case 81:
+        return "发财";
+    case 91:
+        return "白板";
+    default:
+        return std::string(kRanks[nCode % 10 - 1]) + (nCode / 10 == 3 ? "筒" : "条");
     }
 }
 
@@ -34,7 +38,7 @@ void addBoth(std::vector<VoiceLine>& lines, const std::string& strDir, const std
     lines.push_back({strDir + "woman" + strStem, strText, true});
 }
 
-}  // namespace
+} // namespace
 
 std::vector<VoiceLine> VoiceLines::all()
 {
@@ -42,7 +46,8 @@ std::vector<VoiceLine> VoiceLines::all()
     const std::string strCommon = "sound/common/";
     for (int nSuit : {30, 50}) {
         for (int nRank = 1; nRank <= 9; ++nRank) {
-            addBoth(lines, strCommon, "_card_" + std::to_string(nSuit + nRank) + "_1.m4a", tileName(nSuit + nRank));
+            addBoth(lines, strCommon, "_card_" + std::to_string(nSuit + nRank) + "_1.m4a",
+                    tileName(nSuit + nRank));
         }
     }
     for (int nCode : {71, 81, 91}) {
@@ -73,13 +78,15 @@ Samples VoiceLines::tone(const VoiceLine& line)
     for (unsigned char ch : line.strText) {
         nHash = (nHash ^ ch) * 16777619u;
     }
-    const int nSyllables = std::max<int>(1, std::min<int>(8, static_cast<int>(line.strText.size() / 3)));
+    const int nSyllables =
+        std::max<int>(1, std::min<int>(8, static_cast<int>(line.strText.size() / 3)));
     const float fBase = line.bFemale ? 520.0f : 260.0f;
     Samples s;
     for (int i = 0; i < nSyllables; ++i) {
         const int nStep = static_cast<int>((nHash >> (i * 3)) & 7);
         const float hz = fBase * std::pow(2.0f, nStep / 12.0f);
-        Synth::mix(s, Synth::render({hz, hz * 0.94f, 0.14f, Wave::Triangle, 0.01f, 9, 0.5f, 0.2f}), i * 0.16f);
+        Synth::mix(s, Synth::render({hz, hz * 0.94f, 0.14f, Wave::Triangle, 0.01f, 9, 0.5f, 0.2f}),
+                   i * 0.16f);
     }
     Synth::normalise(s, 0.6f);
     return s;
@@ -112,4 +119,4 @@ int VoiceLines::write(OutputDir& out, int nWorkers)
     return nSpoken;
 }
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -11,8 +11,8 @@
 namespace contentgen {
 
 struct VoiceLine {
-    std::string strFile;  // below the output root, e.g. "sound/common/man_peng0.m4a"
-    std::string strText;  // what is said (UTF-8)
+    std::string strFile; // below the output root, e.g. "sound/common/man_peng0.m4a"
+    std::string strText; // what is said (UTF-8)
     bool bFemale;
 };
 
@@ -33,4 +33,4 @@ private:
     Espeak m_oEspeak;
 };
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -33,7 +33,7 @@ uint32_t get32(const std::vector<uint8_t>& in, size_t at)
     return in[at] | in[at + 1] << 8 | in[at + 2] << 16 | static_cast<uint32_t>(in[at + 3]) << 24;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> encodeWav(const Samples& samples, int nRate)
 {
@@ -45,8 +45,8 @@ std::vector<uint8_t> encodeWav(const Samples& samples, int nRate)
     putTag(out, "WAVE");
     putTag(out, "fmt ");
     put32(out, 16);
-    put16(out, 1);  // PCM
-    put16(out, 1);  // mono
+    put16(out, 1); // PCM
+    put16(out, 1); // mono
     put32(out, static_cast<uint32_t>(nRate));
     put32(out, static_cast<uint32_t>(nRate) * 2);
     put16(out, 2);
@@ -54,14 +54,17 @@ std::vector<uint8_t> encodeWav(const Samples& samples, int nRate)
     putTag(out, "data");
     put32(out, nDataBytes);
     for (float s : samples) {
-        put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+        put16(out,
+              static_cast<uint16_t>(
+                  static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
     }
     return out;
 }
 
 bool isValidWav(const std::vector<uint8_t>& bytes)
 {
-    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         return false;
     }
     // Walk the chunks to the data chunk.
@@ -75,4 +78,4 @@ bool isValidWav(const std::vector<uint8_t>& bytes)
     return false;
 }
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -16,4 +16,4 @@ std::vector<uint8_t> encodeWav(const Samples& samples, int nRate = kSampleRate);
 // True when the bytes start with a RIFF/WAVE header whose data chunk fits in the file.
 bool isValidWav(const std::vector<uint8_t>& bytes);
 
-}  // namespace contentgen
+} // namespace contentgen

@@ -31,16 +31,19 @@ std::vector<int> tileCodes()
 
 std::vector<std::string> tileFrameNames()
 {
-    std::vector<std::string> names = {"mid_covered.png", "left_in_hand.png", "right_in_hand.png", "left_right_covered.png"};
+    std::vector<std::string> names = {"mid_covered.png", "left_in_hand.png", "right_in_hand.png",
+                                      "left_right_covered.png"};
     for (int code : tileCodes()) {
-        for (const char* kind : {"mid_in_hand_", "mid_show_out_", "mid_playout_", "left_playout_", "right_playout_"}) {
+        for (const char* kind :
+             {"mid_in_hand_", "mid_show_out_", "mid_playout_", "left_playout_", "right_playout_"}) {
             names.push_back(kind + std::to_string(code) + ".png");
         }
     }
     return names;
 }
 
-std::vector<std::string> numbered(const std::string& strPrefix, int nFrom, int nTo, const std::string& strSuffix)
+std::vector<std::string> numbered(const std::string& strPrefix, int nFrom, int nTo,
+                                  const std::string& strSuffix)
 {
     std::vector<std::string> names;
     for (int i = nFrom; i <= nTo; ++i) {
@@ -51,11 +54,23 @@ std::vector<std::string> numbered(const std::string& strPrefix, int nFrom, int n
 
 std::vector<std::string> namedImages()
 {
-    std::vector<std::string> files = {
-        "loading/img_loading.png", "hall/male_head.png", "room/coordinate.png", "room/xian.png",
-        "room/changeCardBg.png", "room/roomAnim/peng.png", "room/roomAnim/gang.png", "room/roomAnim/ming.png",
-        "room/roomAnim/hu.png", "room/roomAnim/commonMojiBg.png", "room/table_bg.png", "hall/bg.png", "login/bg.png",
-        "common/btn_green.png", "common/btn_yellow.png", "common/dialog_bg.png", "common/panel.png"};
+    std::vector<std::string> files = {"loading/img_loading.png",
+                                      "hall/male_head.png",
+                                      "room/coordinate.png",
+                                      "room/xian.png",
+                                      "room/changeCardBg.png",
+                                      "room/roomAnim/peng.png",
+                                      "room/roomAnim/gang.png",
+                                      "room/roomAnim/ming.png",
+                                      "room/roomAnim/hu.png",
+                                      "room/roomAnim/commonMojiBg.png",
+                                      "room/table_bg.png",
+                                      "hall/bg.png",
+                                      "login/bg.png",
+                                      "common/btn_green.png",
+                                      "common/btn_yellow.png",
+                                      "common/dialog_bg.png",
+                                      "common/panel.png"};
     for (const std::string& digit : numbered("hall/number/", 0, 9, ".png")) {
         files.push_back(digit);
     }
@@ -99,7 +114,7 @@ bool overlaps(const PlistFrame& a, const PlistFrame& b)
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-}  // namespace
+} // namespace
 
 TEST(GeneratedImages, EveryNamedImageExistsAndDecodes)
 {
@@ -134,7 +149,8 @@ TEST(GeneratedImages, SheetsListEveryFrameInsideTheirAtlas)
                         f.y + f.h <= atlas.height())
                 << name;
             EXPECT_EQ(f.strOffset, "{0,0}") << name;
-            EXPECT_EQ(f.strSourceSize, "{" + std::to_string(f.w) + "," + std::to_string(f.h) + "}") << name;
+            EXPECT_EQ(f.strSourceSize, "{" + std::to_string(f.w) + "," + std::to_string(f.h) + "}")
+                << name;
         }
         for (auto a = sheet.mapFrames.begin(); a != sheet.mapFrames.end(); ++a) {
             for (auto b = std::next(a); b != sheet.mapFrames.end(); ++b) {
@@ -157,31 +173,39 @@ TEST(GeneratedImages, TileFramesFitTheTableLayout)
         const char* szWhy;
     };
     const Rule rules[] = {
-        {"mid_in_hand_", [](int w, int h) { return w <= 82 && w >= 74 && h > 60 && 1160 + w <= 1280; },
+        {"mid_in_hand_",
+         [](int w, int h) { return w <= 82 && w >= 74 && h > 60 && 1160 + w <= 1280; },
          "hand step 82, raised by 60, drawn tile at x 1160"},
-        {"mid_show_out_", [](int w, int h) { return w <= 82 && h > 28; }, "meld step 82, gang tile 28 higher"},
+        {"mid_show_out_", [](int w, int h) { return w <= 82 && h > 28; },
+         "meld step 82, gang tile 28 higher"},
         {"mid_playout_", [](int w, int h) { return w <= 38 && w >= 34 && h >= 42 && h < 84; },
          "discard grid 38 x 42, result rows step 38"},
-        {"left_playout_", [](int w, int h) { return w <= 44 && h >= 25 && h < 50; }, "columns step 25, lines 44"},
-        {"right_playout_", [](int w, int h) { return w <= 44 && h >= 25 && h < 50; }, "columns step 25, lines 44"},
+        {"left_playout_", [](int w, int h) { return w <= 44 && h >= 25 && h < 50; },
+         "columns step 25, lines 44"},
+        {"right_playout_", [](int w, int h) { return w <= 44 && h >= 25 && h < 50; },
+         "columns step 25, lines 44"},
     };
     for (const Rule& rule : rules) {
         const PlistFrame first = frame(rule.szKind + std::to_string(31) + ".png");
-        EXPECT_TRUE(rule.fits(first.w, first.h)) << rule.szKind << " " << first.w << "x" << first.h << ": " << rule.szWhy;
+        EXPECT_TRUE(rule.fits(first.w, first.h))
+            << rule.szKind << " " << first.w << "x" << first.h << ": " << rule.szWhy;
         for (int code : tileCodes()) {
             const PlistFrame f = frame(rule.szKind + std::to_string(code) + ".png");
-            EXPECT_TRUE(f.w == first.w && f.h == first.h) << rule.szKind << code << " differs in size";
+            EXPECT_TRUE(f.w == first.w && f.h == first.h)
+                << rule.szKind << code << " differs in size";
         }
     }
     // Face-down tiles stand in for face-up ones of the same view.
     const PlistFrame covered = frame("mid_covered.png"), shown = frame("mid_show_out_31.png");
     EXPECT_TRUE(covered.w == shown.w && covered.h == shown.h);
-    const PlistFrame sideCovered = frame("left_right_covered.png"), sideShown = frame("left_playout_31.png");
+    const PlistFrame sideCovered = frame("left_right_covered.png"),
+                     sideShown = frame("left_playout_31.png");
     EXPECT_TRUE(sideCovered.w == sideShown.w && sideCovered.h == sideShown.h);
     // Standing opponent tiles step 17 down the column at x 200, clear of the discards from x 250.
     for (const char* name : {"left_in_hand.png", "right_in_hand.png"}) {
         const PlistFrame f = frame(name);
-        EXPECT_TRUE(f.h >= 17 && 200 + f.w / 2 <= 250 - sideShown.w / 2) << name << " " << f.w << "x" << f.h;
+        EXPECT_TRUE(f.h >= 17 && 200 + f.w / 2 <= 250 - sideShown.w / 2)
+            << name << " " << f.w << "x" << f.h;
     }
 }
 
@@ -190,7 +214,8 @@ TEST(GeneratedImages, EveryTileFaceLooksDifferent)
     const PlistSheet sheet = readSheet("room/mahjong.plist");
     const contentgen::Canvas atlas = load("room/mahjong.png");
     ASSERT_FALSE(atlas.empty());
-    for (const char* kind : {"mid_in_hand_", "mid_show_out_", "mid_playout_", "left_playout_", "right_playout_"}) {
+    for (const char* kind :
+         {"mid_in_hand_", "mid_show_out_", "mid_playout_", "left_playout_", "right_playout_"}) {
         std::set<std::string> faces;
         for (int code : tileCodes()) {
             const PlistFrame& f = sheet.mapFrames.at(kind + std::to_string(code) + ".png");
@@ -198,7 +223,8 @@ TEST(GeneratedImages, EveryTileFaceLooksDifferent)
             for (int y = f.y; y < f.y + f.h; ++y) {
                 for (int x = f.x; x < f.x + f.w; ++x) {
                     const contentgen::Rgba c = atlas.at(x, y);
-                    pixels += {static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b), static_cast<char>(c.a)};
+                    pixels += {static_cast<char>(c.r), static_cast<char>(c.g),
+                               static_cast<char>(c.b), static_cast<char>(c.a)};
                 }
             }
             faces.insert(pixels);

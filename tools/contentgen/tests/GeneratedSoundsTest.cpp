@@ -28,7 +28,8 @@ std::vector<std::string> voiceFiles()
     std::vector<std::string> files;
     for (const char* who : {"man", "woman"}) {
         const std::string strBase = std::string("sound/common/") + who;
-        for (int code : {31, 32, 33, 34, 35, 36, 37, 38, 39, 51, 52, 53, 54, 55, 56, 57, 58, 59, 71, 81, 91}) {
+        for (int code :
+             {31, 32, 33, 34, 35, 36, 37, 38, 39, 51, 52, 53, 54, 55, 56, 57, 58, 59, 71, 81, 91}) {
             files.push_back(strBase + "_card_" + std::to_string(code) + "_1.m4a");
         }
         for (int i = 0; i < 3; ++i) {
@@ -36,8 +37,9 @@ std::vector<std::string> voiceFiles()
                 files.push_back(strBase + kind + std::to_string(i) + ".m4a");
             }
         }
-        files.insert(files.end(), {strBase + "_gang_AG.m4a", strBase + "_liangdao.m4a", strBase + "_zimo0.m4a",
-                                   strBase + "_zimo1.m4a"});
+        files.insert(files.end(),
+                     {strBase + "_gang_AG.m4a", strBase + "_liangdao.m4a", strBase + "_zimo0.m4a",
+                      strBase + "_zimo1.m4a"});
     }
     for (int i = 1; i <= 6; ++i) {
         files.push_back("sound/chat/m" + std::to_string(i) + ".m4a");
@@ -68,7 +70,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GeneratedSounds, EffectsAndVoiceLinesDecodeAsShortChunks)
 {

@@ -13,16 +13,16 @@ bool readPlist(const std::string& strPath, PlistSheet& sheet)
     text << in.rdbuf();
     engine::PlistValue root;
     std::string strError;
-    if (!in || !engine::PropertyList::parse(text.str(), root, &strError) || !root["frames"].isDict() ||
-        !root["metadata"].isDict()) {
+    if (!in || !engine::PropertyList::parse(text.str(), root, &strError) ||
+        !root["frames"].isDict() || !root["metadata"].isDict()) {
         return false;
     }
     const engine::PlistValue& frames = root["frames"];
     for (const std::string& name : frames.keys()) {
         const engine::PlistValue& value = frames[name];
         PlistFrame frame;
-        if (std::sscanf(value["frame"].asString().c_str(), "{{%d,%d},{%d,%d}}", &frame.x, &frame.y, &frame.w,
-                        &frame.h) != 4) {
+        if (std::sscanf(value["frame"].asString().c_str(), "{{%d,%d},{%d,%d}}", &frame.x, &frame.y,
+                        &frame.w, &frame.h) != 4) {
             return false;
         }
         frame.bRotated = value["rotated"].asBool();
@@ -34,5 +34,6 @@ bool readPlist(const std::string& strPath, PlistSheet& sheet)
     const engine::PlistValue& metadata = root["metadata"];
     sheet.nFormat = metadata["format"].asInt();
     sheet.strTexture = metadata["textureFileName"].asString();
-    return std::sscanf(metadata["size"].asString().c_str(), "{%d,%d}", &sheet.nWidth, &sheet.nHeight) == 2;
+    return std::sscanf(metadata["size"].asString().c_str(), "{%d,%d}", &sheet.nWidth,
+                       &sheet.nHeight) == 2;
 }

@@ -32,7 +32,7 @@ std::vector<uint8_t> bytesOf(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace
+} // namespace
 
 TEST(VoiceLines, BrokenOrMissingSpeechFallsBackToTones)
 {
@@ -67,7 +67,8 @@ TEST(VoiceLines, HangingSpeechIsStoppedAtTheTimeLimit)
 
 TEST(VoiceLines, ToneStandInsDifferByVoiceAndText)
 {
-    const contentgen::VoiceLine man{"a", "碰", false}, woman{"b", "碰", true}, other{"c", "自摸了", false};
+    const contentgen::VoiceLine man{"a", "碰", false}, woman{"b", "碰", true},
+        other{"c", "自摸了", false};
     EXPECT_NE(contentgen::VoiceLines::tone(man), contentgen::VoiceLines::tone(woman));
     EXPECT_NE(contentgen::VoiceLines::tone(man), contentgen::VoiceLines::tone(other));
 }

@@ -77,4 +77,4 @@ private:
     bool m_bDone = false;
 };
 
-}  // namespace engine
+} // namespace engine

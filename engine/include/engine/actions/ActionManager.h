@@ -54,4 +54,4 @@ private:
     bool m_bHasEmptySlots = false;
 };
 
-}  // namespace engine
+} // namespace engine

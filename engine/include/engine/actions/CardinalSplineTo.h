@@ -26,4 +26,4 @@ private:
     float m_fTension = 0.0f;
 };
 
-}  // namespace engine
+} // namespace engine

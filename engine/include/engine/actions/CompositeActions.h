@@ -10,7 +10,8 @@ namespace engine {
 namespace detail {
 
 // The non-null actions of a create(a, b, c[, nullptr]) call, in order.
-inline void appendAction(std::vector<FiniteTimeAction*>& vec, FiniteTimeAction* pAction) {
+inline void appendAction(std::vector<FiniteTimeAction*>& vec, FiniteTimeAction* pAction)
+{
     if (pAction != nullptr) {
         vec.push_back(pAction);
     }
@@ -18,7 +19,8 @@ inline void appendAction(std::vector<FiniteTimeAction*>& vec, FiniteTimeAction* 
 inline void appendAction(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
 
 template <typename... Actions>
-std::vector<FiniteTimeAction*> collectActions(Actions... actions) {
+std::vector<FiniteTimeAction*> collectActions(Actions... actions)
+{
     std::vector<FiniteTimeAction*> vecActions;
     (appendAction(vecActions, actions), ...);
     return vecActions;
@@ -33,7 +35,8 @@ std::vector<FiniteTimeAction*> collectActions(Actions... actions) {
 class Sequence : public ActionInterval {
 public:
     template <typename... Actions>
-    static Sequence* create(Actions... actions) {
+    static Sequence* create(Actions... actions)
+    {
         return createWithVector(detail::collectActions(actions...));
     }
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& vecActions);
@@ -59,7 +62,8 @@ private:
 class Spawn : public ActionInterval {
 public:
     template <typename... Actions>
-    static Spawn* create(Actions... actions) {
+    static Spawn* create(Actions... actions)
+    {
         return createWithVector(detail::collectActions(actions...));
     }
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& vecActions);
@@ -112,4 +116,4 @@ private:
     ActionInterval* m_pInner = nullptr;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -90,4 +90,4 @@ protected:
     float ease(float t) const override;
 };
 
-}  // namespace engine
+} // namespace engine

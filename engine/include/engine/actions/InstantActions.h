@@ -69,4 +69,4 @@ public:
     Hide() = default;
 };
 
-}  // namespace engine
+} // namespace engine

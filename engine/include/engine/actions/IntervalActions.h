@@ -138,4 +138,4 @@ public:
     DelayTime() = default;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -18,7 +18,8 @@ public:
     virtual void setMusicVolume(float fVolume) = 0;
 
     // Returns an id for the playing effect, 0 when nothing plays.
-    virtual unsigned playEffect(const std::string& strPath, bool bLoop, float fPitch, float fPan, float fGain) = 0;
+    virtual unsigned playEffect(const std::string& strPath, bool bLoop, float fPitch, float fPan,
+                                float fGain) = 0;
     virtual void stopAllEffects() = 0;
     virtual void setEffectsVolume(float fVolume) = 0;
 

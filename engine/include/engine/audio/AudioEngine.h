@@ -28,7 +28,8 @@ public:
     void setBackgroundMusicVolume(float fVolume);
     float getBackgroundMusicVolume() const { return m_fMusicVolume; }
 
-    unsigned playEffect(const char* pszPath, bool bLoop = false, float fPitch = 1.0f, float fPan = 0.0f, float fGain = 1.0f);
+    unsigned playEffect(const char* pszPath, bool bLoop = false, float fPitch = 1.0f,
+                        float fPan = 0.0f, float fGain = 1.0f);
     void stopAllEffects();
     void setEffectsVolume(float fVolume);
     float getEffectsVolume() const { return m_fEffectsVolume; }

@@ -9,7 +9,17 @@ namespace engine {
 
 // One call that reached the backend.
 struct AudioEvent {
-    enum class Kind { MusicPlay, MusicStop, MusicPause, MusicResume, MusicVolume, EffectPlay, EffectsStop, EffectsVolume, ClipPlay };
+    enum class Kind {
+        MusicPlay,
+        MusicStop,
+        MusicPause,
+        MusicResume,
+        MusicVolume,
+        EffectPlay,
+        EffectsStop,
+        EffectsVolume,
+        ClipPlay
+    };
 
     Kind eKind;
     std::string strPath; // music and effect plays
@@ -27,7 +37,8 @@ public:
     void resumeMusic() override;
     bool isMusicPlaying() const override { return m_bMusicPlaying; }
     void setMusicVolume(float fVolume) override;
-    unsigned playEffect(const std::string& strPath, bool bLoop, float fPitch, float fPan, float fGain) override;
+    unsigned playEffect(const std::string& strPath, bool bLoop, float fPitch, float fPan,
+                        float fGain) override;
     void stopAllEffects() override;
     void setEffectsVolume(float fVolume) override;
     void playClip(const std::string& strData) override;
@@ -39,7 +50,8 @@ public:
     void clearEvents() { m_vecEvents.clear(); }
 
 private:
-    void record(AudioEvent::Kind eKind, const std::string& strPath = std::string(), bool bLoop = false, float fValue = 0.0f);
+    void record(AudioEvent::Kind eKind, const std::string& strPath = std::string(),
+                bool bLoop = false, float fValue = 0.0f);
 
     std::vector<AudioEvent> m_vecEvents;
     bool m_bMusicPlaying = false;

@@ -27,4 +27,4 @@ struct AffineTransform {
     static const AffineTransform IDENTITY;
 };
 
-}  // namespace engine
+} // namespace engine

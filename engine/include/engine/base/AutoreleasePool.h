@@ -30,4 +30,4 @@ private:
     bool m_bClearing = false;
 };
 
-}  // namespace engine
+} // namespace engine

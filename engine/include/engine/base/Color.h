@@ -27,10 +27,13 @@ struct Color4B {
 
     constexpr Color4B() = default;
     constexpr Color4B(std::uint8_t nR, std::uint8_t nG, std::uint8_t nB, std::uint8_t nA)
-        : r(nR), g(nG), b(nB), a(nA) {}
+        : r(nR), g(nG), b(nB), a(nA)
+    {
+    }
     constexpr Color4B(const Color3B& c, std::uint8_t nA) : r(c.r), g(c.g), b(c.b), a(nA) {}
     explicit Color4B(const Color4F& c);
-    constexpr bool operator==(const Color4B& o) const {
+    constexpr bool operator==(const Color4B& o) const
+    {
         return r == o.r && g == o.g && b == o.b && a == o.a;
     }
     constexpr bool operator!=(const Color4B& o) const { return !(*this == o); }
@@ -46,7 +49,8 @@ struct Color4F {
     constexpr Color4F(float fR, float fG, float fB, float fA) : r(fR), g(fG), b(fB), a(fA) {}
     explicit Color4F(const Color4B& c);
     explicit Color4F(const Color3B& c, float fA = 1.0f);
-    constexpr bool operator==(const Color4F& o) const {
+    constexpr bool operator==(const Color4F& o) const
+    {
         return r == o.r && g == o.g && b == o.b && a == o.a;
     }
 
@@ -54,4 +58,4 @@ struct Color4F {
     static const Color4F BLACK;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -18,4 +18,4 @@ void setLogSink(LogSink sink);
 
 const char* logLevelName(LogLevel eLevel);
 
-}  // namespace engine
+} // namespace engine

@@ -12,7 +12,9 @@ struct Rect {
 
     constexpr Rect() = default;
     constexpr Rect(float fX, float fY, float fWidth, float fHeight)
-        : origin(fX, fY), size(fWidth, fHeight) {}
+        : origin(fX, fY), size(fWidth, fHeight)
+    {
+    }
     constexpr Rect(const Vec2& o, const Size& s) : origin(o), size(s) {}
 
     constexpr float getMinX() const { return origin.x; }
@@ -34,4 +36,4 @@ struct Rect {
     static const Rect ZERO;
 };
 
-}  // namespace engine
+} // namespace engine

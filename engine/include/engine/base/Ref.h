@@ -31,6 +31,6 @@ private:
 template <typename T, typename... Args>
 T* createAutoreleased(Args&&... args);
 
-}  // namespace engine
+} // namespace engine
 
 #include "engine/base/RefCreate.inl"

@@ -11,10 +11,13 @@ struct Size {
 
     constexpr Size operator*(float f) const { return {width * f, height * f}; }
     constexpr Size operator/(float f) const { return {width / f, height / f}; }
-    constexpr bool operator==(const Size& o) const { return width == o.width && height == o.height; }
+    constexpr bool operator==(const Size& o) const
+    {
+        return width == o.width && height == o.height;
+    }
     constexpr bool operator!=(const Size& o) const { return !(*this == o); }
 
     static const Size ZERO;
 };
 
-}  // namespace engine
+} // namespace engine

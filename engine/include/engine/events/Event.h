@@ -43,7 +43,9 @@ private:
 class EventKeyboard : public Event {
 public:
     EventKeyboard(KeyCode eKey, bool bPressed)
-        : Event(Type::Keyboard), m_eKey(eKey), m_bPressed(bPressed) {}
+        : Event(Type::Keyboard), m_eKey(eKey), m_bPressed(bPressed)
+    {
+    }
     KeyCode getKeyCode() const { return m_eKey; }
     bool isPressed() const { return m_bPressed; }
 
@@ -55,7 +57,9 @@ private:
 class EventCustom : public Event {
 public:
     EventCustom(const std::string& strName, void* pData)
-        : Event(Type::Custom), m_strName(strName), m_pData(pData) {}
+        : Event(Type::Custom), m_strName(strName), m_pData(pData)
+    {
+    }
     const std::string& getEventName() const { return m_strName; }
     void* getUserData() const { return m_pData; }
 
@@ -64,4 +68,4 @@ private:
     void* m_pData;
 };
 
-}  // namespace engine
+} // namespace engine

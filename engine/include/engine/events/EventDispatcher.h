@@ -85,4 +85,4 @@ private:
     bool m_bHasRemoved = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -34,4 +34,4 @@ private:
     unsigned long long m_nOrder = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -24,4 +24,4 @@ private:
     std::function<void(EventCustom*)> m_callback;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -19,4 +19,4 @@ public:
     std::function<void(KeyCode, Event*)> onKeyReleased;
 };
 
-}  // namespace engine
+} // namespace engine

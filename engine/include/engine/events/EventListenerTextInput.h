@@ -26,4 +26,4 @@ private:
     bool m_bFocused = false;
 };
 
-}  // namespace engine
+} // namespace engine

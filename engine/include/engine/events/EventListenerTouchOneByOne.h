@@ -32,4 +32,4 @@ private:
     std::set<int> m_setClaimedTouches;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -24,4 +24,4 @@ enum class KeyCode {
     KEY_F12,
 };
 
-}  // namespace engine
+} // namespace engine

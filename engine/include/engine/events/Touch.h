@@ -26,4 +26,4 @@ private:
     Vec2 m_startLocation;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -19,7 +19,10 @@ public:
     // The HTTP status; 0 when no answer arrived.
     long getResponseCode() const { return m_nResponseCode; }
     std::vector<char>* getResponseData() { return &m_vecData; }
-    std::string getResponseDataString() const { return std::string(m_vecData.begin(), m_vecData.end()); }
+    std::string getResponseDataString() const
+    {
+        return std::string(m_vecData.begin(), m_vecData.end());
+    }
     const char* getErrorBuffer() const { return m_strError.c_str(); }
 
     void setSucceed(bool bSucceed) { m_bSucceed = bSucceed; }

@@ -18,12 +18,13 @@ class Label : public Node {
 public:
     static Label* create();
     // dimensions: zero for a size that follows the text; a width wraps lines at it.
-    static Label* createWithSystemFont(const std::string& text, const std::string& font, float fSize,
-                                       const Size& dimensions = Size::ZERO,
+    static Label* createWithSystemFont(const std::string& text, const std::string& font,
+                                       float fSize, const Size& dimensions = Size::ZERO,
                                        TextHAlignment eHAlign = TextHAlignment::LEFT,
                                        TextVAlignment eVAlign = TextVAlignment::TOP);
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fSize,
-                                const Size& dimensions = Size::ZERO, TextHAlignment eHAlign = TextHAlignment::LEFT,
+                                const Size& dimensions = Size::ZERO,
+                                TextHAlignment eHAlign = TextHAlignment::LEFT,
                                 TextVAlignment eVAlign = TextVAlignment::TOP);
 
     ~Label() override;
@@ -54,8 +55,8 @@ protected:
     Label() = default;
 
 private:
-    void initWith(const std::string& text, const std::string& font, float fSize, const Size& dimensions,
-                  TextHAlignment eHAlign, TextVAlignment eVAlign);
+    void initWith(const std::string& text, const std::string& font, float fSize,
+                  const Size& dimensions, TextHAlignment eHAlign, TextVAlignment eVAlign);
     void renderText();
     Rect textQuad() const;
 

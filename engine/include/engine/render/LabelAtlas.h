@@ -12,8 +12,8 @@ class Texture2D;
 class LabelAtlas : public Node {
 public:
     // Null (and a log line) when the atlas image is missing or the cell size is not positive.
-    static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int nItemWidth,
-                              int nItemHeight, int nStartChar);
+    static LabelAtlas* create(const std::string& text, const std::string& charMapFile,
+                              int nItemWidth, int nItemHeight, int nStartChar);
 
     ~LabelAtlas() override;
 
@@ -29,8 +29,8 @@ protected:
     LabelAtlas() = default;
 
 private:
-    bool init(const std::string& text, const std::string& charMapFile, int nItemWidth, int nItemHeight,
-              int nStartChar);
+    bool init(const std::string& text, const std::string& charMapFile, int nItemWidth,
+              int nItemHeight, int nStartChar);
 
     int cellOf(unsigned char c) const;
 

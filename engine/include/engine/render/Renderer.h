@@ -47,8 +47,8 @@ public:
 
     // A texture region (texture pixels, y down) drawn onto quad (node space, y up) through
     // the node's world transform.
-    void drawTexture(Texture2D* texture, const Rect& textureRect, const Rect& quad, const AffineTransform& transform,
-                     const Color4B& color);
+    void drawTexture(Texture2D* texture, const Rect& textureRect, const Rect& quad,
+                     const AffineTransform& transform, const Color4B& color);
     void drawSolidRect(const Rect& quad, const AffineTransform& transform, const Color4B& color);
 
     // Rectangular clipping in world space; nested clips intersect.
@@ -65,7 +65,8 @@ private:
     bool init(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
     bool isClippedAway() const { return !m_vecClips.empty() && m_vecClips.back().size.width <= 0; }
     void applyClip();
-    void drawGeometry(Texture2D* texture, const Rect& textureRect, const Vec2 (&corners)[4], const Color4B& color);
+    void drawGeometry(Texture2D* texture, const Rect& textureRect, const Vec2 (&corners)[4],
+                      const Color4B& color);
     void answerPixelRequests();
 
     SDL_Renderer* m_pRenderer = nullptr;
@@ -73,7 +74,7 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     unsigned int m_nId = 0;
-    std::vector<Rect> m_vecClips;  // screen rects, y down
+    std::vector<Rect> m_vecClips; // screen rects, y down
     std::vector<std::function<void(Image*)>> m_vecPixelRequests;
 };
 

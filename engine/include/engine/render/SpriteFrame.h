@@ -15,8 +15,8 @@ public:
     // rect: position in the texture (pixels, y down) and the size as shown; rotated: the
     // sheet holds it turned 90° clockwise; offset: centre of the trimmed picture from the
     // original's centre (y up); originalSize: the untrimmed size. Null without a texture.
-    static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool bRotated, const Vec2& offset,
-                               const Size& originalSize);
+    static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool bRotated,
+                               const Vec2& offset, const Size& originalSize);
     // The whole rectangle of the texture, untrimmed and unturned.
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
 
@@ -38,7 +38,8 @@ public:
 
 private:
     SpriteFrame() = default;
-    bool init(Texture2D* texture, const Rect& rect, bool bRotated, const Vec2& offset, const Size& originalSize);
+    bool init(Texture2D* texture, const Rect& rect, bool bRotated, const Vec2& offset,
+              const Size& originalSize);
 
     Texture2D* makeUpright() const;
 

@@ -23,7 +23,8 @@ class Window {
 public:
     // width x height design units. On a desktop the window is scaled down to fit the
     // screen, keeping the aspect ratio. Null (and a log line) when SDL cannot make it.
-    static std::unique_ptr<Window> create(const std::string& title, int width, int height, bool bHeadless);
+    static std::unique_ptr<Window> create(const std::string& title, int width, int height,
+                                          bool bHeadless);
     // The window created last and still open; null without one.
     static Window* getCurrent();
     // Turns the desktop's text input (IME) on or off; the text field calls it on focus.

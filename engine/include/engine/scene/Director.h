@@ -121,4 +121,4 @@ private:
     Size m_designResolution;
 };
 
-}  // namespace engine
+} // namespace engine

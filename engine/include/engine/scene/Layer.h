@@ -12,4 +12,4 @@ public:
     Layer() = default;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -31,4 +31,4 @@ public:
     LayerColor() = default;
 };
 
-}  // namespace engine
+} // namespace engine

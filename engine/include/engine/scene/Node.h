@@ -44,9 +44,9 @@ public:
     virtual void removeChild(Node* pChild, bool bCleanup = true);
     void removeChildByTag(int nTag, bool bCleanup = true);
     void removeChildByName(const std::string& strName, bool bCleanup = true);
-    void removeFromParent();  // with cleanup
+    void removeFromParent(); // with cleanup
     void removeFromParentAndCleanup(bool bCleanup);
-    void removeAllChildren();  // with cleanup
+    void removeAllChildren(); // with cleanup
     virtual void removeAllChildrenWithCleanup(bool bCleanup);
     void reorderChild(Node* pChild, int nLocalZOrder);
 
@@ -138,7 +138,7 @@ public:
     void schedule(SchedulerFunc func, float fInterval, unsigned int nRepeat, float fDelay,
                   const std::string& strKey);
     void schedule(SchedulerFunc func, float fInterval, const std::string& strKey);
-    void schedule(SchedulerFunc func, const std::string& strKey);  // every frame
+    void schedule(SchedulerFunc func, const std::string& strKey); // every frame
     void scheduleOnce(SchedulerFunc func, float fDelay, const std::string& strKey);
     void unschedule(const std::string& strKey);
     void unscheduleAllCallbacks();
@@ -201,4 +201,4 @@ private:
     bool m_bRunning = false;
 };
 
-}  // namespace engine
+} // namespace engine

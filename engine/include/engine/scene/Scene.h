@@ -13,4 +13,4 @@ public:
     Scene() = default;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -60,4 +60,4 @@ private:
     std::string m_strWritablePath;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -53,4 +53,4 @@ private:
     bool m_bDirty = false;
 };
 
-}  // namespace engine
+} // namespace engine

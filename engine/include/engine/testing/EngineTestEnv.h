@@ -17,7 +17,8 @@ namespace engine {
 // with the engine libraries it already links.
 class EngineTestEnv {
 public:
-    explicit EngineTestEnv(double dStepSeconds = 1.0 / 60.0) {
+    explicit EngineTestEnv(double dStepSeconds = 1.0 / 60.0)
+    {
         std::string strTemplate =
             (std::filesystem::temp_directory_path() / "tessaly-test-XXXXXX").string();
         if (::mkdtemp(strTemplate.data()) != nullptr) {
@@ -28,7 +29,8 @@ public:
         Director::getInstance()->setStepping(dStepSeconds);
     }
 
-    ~EngineTestEnv() {
+    ~EngineTestEnv()
+    {
         resetEngine();
         FileUtils::getInstance()->resetWritablePath();
         std::error_code error;
@@ -43,13 +45,15 @@ public:
 
     // Runs frames of virtual time.
     static void step(int nFrames = 1) { Director::getInstance()->step(nFrames); }
-    static void stepSeconds(double dSeconds) {
+    static void stepSeconds(double dSeconds)
+    {
         Director* pDirector = Director::getInstance();
         pDirector->step(static_cast<int>(dSeconds / pDirector->getDeltaTimeStep() + 0.5));
     }
 
 private:
-    static void resetEngine() {
+    static void resetEngine()
+    {
         UserDefault::destroyInstance();
         Director::getInstance()->reset();
         FileUtils::getInstance()->resetSearchPaths();
@@ -58,4 +62,4 @@ private:
     std::string m_strDir;
 };
 
-}  // namespace engine
+} // namespace engine

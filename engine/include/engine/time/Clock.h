@@ -6,4 +6,4 @@ namespace engine {
 // stepping mode; the run loop may use it to wait for the next frame.
 double steadyClockSeconds();
 
-}  // namespace engine
+} // namespace engine

@@ -95,4 +95,4 @@ private:
     std::vector<std::function<void()>> m_vecQueued;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -16,7 +16,8 @@ class Button : public Widget {
 public:
     static Button* create();
     static Button* create(const std::string& normal, const std::string& pressed = "",
-                          const std::string& disabled = "", TextureResType eType = TextureResType::LOCAL);
+                          const std::string& disabled = "",
+                          TextureResType eType = TextureResType::LOCAL);
     bool init() override;
     ~Button() override;
 

@@ -20,11 +20,16 @@ public:
     bool init() override;
 
     // Loading the background sizes the box to it.
-    void loadTextureBackGround(const std::string& name, TextureResType eType = TextureResType::LOCAL);
-    void loadTextureBackGroundSelected(const std::string& name, TextureResType eType = TextureResType::LOCAL);
-    void loadTextureFrontCross(const std::string& name, TextureResType eType = TextureResType::LOCAL);
-    void loadTextureBackGroundDisabled(const std::string& name, TextureResType eType = TextureResType::LOCAL);
-    void loadTextureFrontCrossDisabled(const std::string& name, TextureResType eType = TextureResType::LOCAL);
+    void loadTextureBackGround(const std::string& name,
+                               TextureResType eType = TextureResType::LOCAL);
+    void loadTextureBackGroundSelected(const std::string& name,
+                                       TextureResType eType = TextureResType::LOCAL);
+    void loadTextureFrontCross(const std::string& name,
+                               TextureResType eType = TextureResType::LOCAL);
+    void loadTextureBackGroundDisabled(const std::string& name,
+                                       TextureResType eType = TextureResType::LOCAL);
+    void loadTextureFrontCrossDisabled(const std::string& name,
+                                       TextureResType eType = TextureResType::LOCAL);
 
     void setSelected(bool bSelected) { m_bSelected = bSelected; }
     bool isSelected() const { return m_bSelected; }

@@ -10,7 +10,8 @@ namespace engine::ui {
 class ImageView : public Widget {
 public:
     static ImageView* create();
-    static ImageView* create(const std::string& image, TextureResType eType = TextureResType::LOCAL);
+    static ImageView* create(const std::string& image,
+                             TextureResType eType = TextureResType::LOCAL);
 
     void loadTexture(const std::string& image, TextureResType eType = TextureResType::LOCAL);
     const std::string& getImageName() const { return m_image.getName(); }

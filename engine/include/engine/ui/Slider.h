@@ -11,7 +11,12 @@ namespace engine::ui {
 
 class Slider : public Widget {
 public:
-    enum class EventType { ON_PERCENTAGE_CHANGED, ON_SLIDEBALL_DOWN, ON_SLIDEBALL_UP, ON_SLIDEBALL_CANCEL };
+    enum class EventType {
+        ON_PERCENTAGE_CHANGED,
+        ON_SLIDEBALL_DOWN,
+        ON_SLIDEBALL_UP,
+        ON_SLIDEBALL_CANCEL
+    };
     using ccSliderCallback = std::function<void(Ref*, EventType)>;
 
     static Slider* create();
@@ -19,10 +24,14 @@ public:
 
     // Loading the bar sizes the slider to it.
     void loadBarTexture(const std::string& name, TextureResType eType = TextureResType::LOCAL);
-    void loadProgressBarTexture(const std::string& name, TextureResType eType = TextureResType::LOCAL);
-    void loadSlidBallTextureNormal(const std::string& name, TextureResType eType = TextureResType::LOCAL);
-    void loadSlidBallTexturePressed(const std::string& name, TextureResType eType = TextureResType::LOCAL);
-    void loadSlidBallTextureDisabled(const std::string& name, TextureResType eType = TextureResType::LOCAL);
+    void loadProgressBarTexture(const std::string& name,
+                                TextureResType eType = TextureResType::LOCAL);
+    void loadSlidBallTextureNormal(const std::string& name,
+                                   TextureResType eType = TextureResType::LOCAL);
+    void loadSlidBallTexturePressed(const std::string& name,
+                                    TextureResType eType = TextureResType::LOCAL);
+    void loadSlidBallTextureDisabled(const std::string& name,
+                                     TextureResType eType = TextureResType::LOCAL);
 
     // Clamped to 0..100; reports nothing.
     void setPercent(int nPercent);

@@ -15,13 +15,13 @@ public:
     static TextAtlas* create();
     // startCharMap: the first character of the atlas, e.g. "0". Null when the atlas is
     // missing.
-    static TextAtlas* create(const std::string& text, const std::string& charMapFile, int nItemWidth,
-                             int nItemHeight, const std::string& startCharMap);
+    static TextAtlas* create(const std::string& text, const std::string& charMapFile,
+                             int nItemWidth, int nItemHeight, const std::string& startCharMap);
     ~TextAtlas() override;
 
     // False (and a log line) when the atlas is missing; the text is kept either way.
-    bool setProperty(const std::string& text, const std::string& charMapFile, int nItemWidth, int nItemHeight,
-                     const std::string& startCharMap);
+    bool setProperty(const std::string& text, const std::string& charMapFile, int nItemWidth,
+                     int nItemHeight, const std::string& startCharMap);
     void setString(const std::string& text);
     const std::string& getString() const { return m_strText; }
     // See LabelAtlas::setCharacterOrder.

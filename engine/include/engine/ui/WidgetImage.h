@@ -32,7 +32,8 @@ public:
     // The picture's own size (zero when empty).
     Size getSize() const;
 
-    void draw(Renderer& renderer, const AffineTransform& transform, const Rect& area, const Color4B& color) const;
+    void draw(Renderer& renderer, const AffineTransform& transform, const Rect& area,
+              const Color4B& color) const;
 
 private:
     SpriteFrame* m_pFrame = nullptr;

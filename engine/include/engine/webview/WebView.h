@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/webview/HtmlPage.h"
 #include "engine/ui/Widget.h"
+#include "engine/webview/HtmlPage.h"
 
 #include <functional>
 #include <string>
@@ -17,7 +17,8 @@ class ScrollView;
 // was loaded, or the link as written for pages outside the game.
 class WebView : public Widget {
 public:
-    using ShouldStartLoadingCallback = std::function<bool(WebView* pSender, const std::string& strUrl)>;
+    using ShouldStartLoadingCallback =
+        std::function<bool(WebView* pSender, const std::string& strUrl)>;
     using LoadingCallback = std::function<void(WebView* pSender, const std::string& strUrl)>;
 
     static WebView* create();
@@ -35,7 +36,10 @@ public:
     bool getScalesPageToFit() const { return m_bScalesPageToFit; }
 
     // Its answer decides whether the page is loaded.
-    void setOnShouldStartLoading(const ShouldStartLoadingCallback& callback) { m_fnShouldStart = callback; }
+    void setOnShouldStartLoading(const ShouldStartLoadingCallback& callback)
+    {
+        m_fnShouldStart = callback;
+    }
     void setOnDidFinishLoading(const LoadingCallback& callback) { m_fnDidFinish = callback; }
     void setOnDidFailLoading(const LoadingCallback& callback) { m_fnDidFail = callback; }
 
