@@ -1,7 +1,7 @@
 #include "GameApp.h"
 
+#include "Config/GameConfig.h"
 #include "GameAudioEngine.h"
-#include "GameConfig.h"
 #include "LoginInitializer.h"
 #include "Platform/DesktopAdapter_Impl.h"
 #include "Tcp/TcpClient.h"

@@ -1,6 +1,6 @@
 #include "Http/GameHttpClient.h"
 
-#include "GameConfig.h"
+#include "Config/GameConfig.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
 

@@ -1,6 +1,6 @@
 #include "Http/GameHttpClient.h"
 
-#include "GameConfig.h"
+#include "Config/GameConfig.h"
 #include "LocalWebServer.h"
 #include "StepUntil.h"
 

@@ -1,6 +1,6 @@
 #include "Platform/DesktopAdapter_Impl.h"
 
-#include "GameConfig.h"
+#include "Config/GameConfig.h"
 #include "LocalWebServer.h"
 #include "StepUntil.h"
 

@@ -1,4 +1,4 @@
-#include "GameConfig.h"
+#include "Config/GameConfig.h"
 
 #include "Utility/LogUtility.h"
 

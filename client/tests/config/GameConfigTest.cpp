@@ -1,4 +1,4 @@
-#include "GameConfig.h"
+#include "Config/GameConfig.h"
 
 #include "engine/storage/FileUtils.h"
 #include "engine/testing/EngineTestEnv.h"
