@@ -4,6 +4,7 @@
 #include "Utility/StringUtility.h"
 
 #include "engine/app/MessageBox.h"
+#include "engine/base/JsonReader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/render/ScreenCapture.h"
@@ -53,8 +54,7 @@ std::string textOf(const Json::Value& answer, const char* key)
 
 bool parseAnswer(engine::HttpResponse* pResponse, Json::Value& answer)
 {
-    Json::Reader reader;
-    return reader.parse(pResponse->getResponseDataString(), answer, false) && answer.isObject();
+    return engine::parseJson(pResponse->getResponseDataString(), answer) && answer.isObject();
 }
 
 void showError(const char* gbkText)

@@ -71,6 +71,11 @@ std::string tokenAnswer(const char* access, const char* refresh)
         R"(","openid":"OPENID-1","scope":"snsapi_userinfo"})";
 }
 
+std::string nested(std::size_t nDepth)
+{
+    return std::string(nDepth, '[') + std::string(nDepth, ']');
+}
+
 struct LoginResult {
     bool called = false;
     bool ok = false;
@@ -198,6 +203,9 @@ TEST_F(WxSocialTest, AnyFailedTokenOrUserInfoAnswerClearsTheSevenKeys)
         {"refresh not JSON", "/sns/oauth2/refresh_token", {200, "<html>"}, true},
         {"user info errcode", "/sns/userinfo", {200, R"({"errcode":40001})"}, false},
         {"user info HTTP error", "/sns/userinfo", {500, "oops"}, false},
+        // Deep enough to make the parser throw, which would end the process.
+        {"refresh nested 1001 deep", "/sns/oauth2/refresh_token", {200, nested(1001)}, true},
+        {"user info nested 1001 deep", "/sns/userinfo", {200, nested(1001)}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
