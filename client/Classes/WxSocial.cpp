@@ -72,14 +72,8 @@ WxSocial* WxSocial::getInstance()
 
 WxSocial::WxSocial()
     : m_strAppId(tessaly::kWeChatAppId), m_strAppSecret(tessaly::kWeChatAppSecret),
-      m_strApiHost(tessaly::kWeChatApiHost)
+      m_strApiHost(tessaly::kWeChatApiHost), m_strCaFile(tessaly::kWeChatCaFile)
 {
-    if (*tessaly::kWeChatCaFile != '\0') setCaFile(tessaly::kWeChatCaFile);
-}
-
-void WxSocial::setCaFile(const std::string& strPath)
-{
-    engine::HttpClient::getInstance()->setSslCaFile(strPath);
 }
 
 void WxSocial::doWxLogin(WxLoginCallback callback)
@@ -211,6 +205,7 @@ void WxSocial::sendGet(const std::string& strPath, const std::string& strQuery,
     engine::HttpRequest request;
     request.setRequestType(engine::HttpRequest::Type::GET);
     request.setUrl("https://" + m_strApiHost + strPath + "?" + strQuery);
+    request.setSslCaFile(m_strCaFile);
     request.setResponseCallback(
         [this, onResponse](engine::HttpClient* pClient, engine::HttpResponse* pResponse) {
             (this->*onResponse)(pClient, pResponse);

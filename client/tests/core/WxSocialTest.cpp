@@ -96,7 +96,7 @@ protected:
                           {200,
                            R"({"openid":"OPENID-1","nickname":"\u73a9\u5bb6 7",)"
                            R"("sex":1,"headimgurl":"http://h/head.png","unionid":"UNION-1"})"});
-        engine::HttpClient::getInstance()->setSslCaFile(m_certificate.getCertFile());
+        WxSocial::getInstance()->setCaFile(m_certificate.getCertFile());
         WxSocial::getInstance()->setApiHost(m_server.hostAndPort());
         m_adapter.setWeChatSimulation(true);
         SetPlatformAdapter(&m_adapter);
@@ -104,7 +104,7 @@ protected:
     void TearDown() override
     {
         SetPlatformAdapter(nullptr);
-        engine::HttpClient::getInstance()->setSslCaFile("");
+        WxSocial::getInstance()->setCaFile("");
     }
 
     LoginResult login()
@@ -243,10 +243,28 @@ TEST_F(WxSocialTest, RefusedAuthorisationFailsAndLeavesTheStoredStateAlone)
 
 TEST_F(WxSocialTest, PeerWithoutATrustedCertificateIsRefused)
 {
-    engine::HttpClient::getInstance()->setSslCaFile("");
+    WxSocial::getInstance()->setCaFile("");
     const LoginResult result = login();
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(m_server.requests().empty()) << "no request may reach an unverified peer";
+}
+
+TEST_F(WxSocialTest, ItsCaFileIsTrustedForItsOwnRequestsOnly)
+{
+    ASSERT_TRUE(login().ok);
+    bool bDone = false;
+    bool bSucceed = true;
+    engine::HttpRequest request;
+    request.setUrl(m_server.url("/sns/userinfo"));
+    request.setResponseCallback([&](engine::HttpClient*, engine::HttpResponse* pResponse) {
+        bDone = true;
+        bSucceed = pResponse->isSucceed();
+    });
+    const std::size_t nRequestsBefore = m_server.requests().size();
+    engine::HttpClient::getInstance()->sendImmediate(request);
+    ASSERT_TRUE(stepUntil([&] { return bDone; }));
+    EXPECT_FALSE(bSucceed) << "another request must still verify against the system's store";
+    EXPECT_EQ(m_server.requests().size(), nRequestsBefore);
 }
 
 TEST_F(WxSocialTest, ScreenshotIsSharedOnlyWhenTheCaptureSucceeded)
