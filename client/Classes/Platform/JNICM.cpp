@@ -20,7 +20,8 @@ void clearPendingException(JNIEnv* env)
 
 bool JNICM::cacheClass(JNIEnv* env, const char* className)
 {
-    if (env == nullptr || s_cachedClass.load() != nullptr) return s_cachedClass.load() != nullptr;
+    if (s_cachedClass.load() != nullptr) return true;
+    if (env == nullptr) return false;
     jclass local = env->FindClass(className);
     clearPendingException(env);
     if (local == nullptr) return false;

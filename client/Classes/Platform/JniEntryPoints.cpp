@@ -1,4 +1,5 @@
-// The two native methods of GameJniImpl: answers and events from Java, on any Java thread.
+// The library's load hook, and the two native methods of GameJniImpl: answers and events from
+// Java, on any Java thread.
 #include "Platform/JniEntryPoints.h"
 #include "Platform/AndroidAdapter_Impl.h"
 #include "Platform/IPlatformAdapter.h"
