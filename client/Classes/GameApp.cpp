@@ -8,6 +8,7 @@
 #include "Utility/LogUtility.h"
 #include "WxSocial.h"
 
+#include "engine/base/Log.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -36,6 +37,31 @@ void connectLoggerToConfiguration()
         return settings;
     });
     LogUtility::setDirectorySource([] { return GetPlatformAdapter()->GetLogFilePath(); });
+}
+
+LogUtility::LOG_LEVEL clientLevelOf(engine::LogLevel eLevel)
+{
+    switch (eLevel) {
+    case engine::LogLevel::Debug:
+        return LogUtility::LOG_DEBUG;
+    case engine::LogLevel::Info:
+        return LogUtility::LOG_MESSAGE;
+    case engine::LogLevel::Warning:
+    case engine::LogLevel::Error:
+        break;
+    }
+    return LogUtility::LOG_ERROR;
+}
+
+// One log holds everything: the engine's lines go to the client's files too. The logger is made
+// first, because making it reads the configuration, which may log through the engine.
+void routeEngineLogToLogUtility()
+{
+    LogUtility* pLogger = LogUtility::getInstance();
+    engine::setLogSink([pLogger](engine::LogLevel eLevel, const std::string& strLine) {
+        pLogger->log(clientLevelOf(eLevel), "\tENGINE %s: \t%s", engine::logLevelName(eLevel),
+                     strLine.c_str());
+    });
 }
 
 // Members of the login answer copied only when present with the stated type.
@@ -75,6 +101,7 @@ bool GameApp::applicationDidFinishLaunching()
     // Made here on the main thread, after the writable directory is settled: the logger may
     // first ask the adapter from a network thread.
     GetPlatformAdapter();
+    routeEngineLogToLogUtility();
     applyCommandLine();
     const GameConfig* pConfig = GameConfig::getInstance();
     openWindow();

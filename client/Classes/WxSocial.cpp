@@ -4,6 +4,7 @@
 #include "Utility/StringUtility.h"
 
 #include "engine/app/MessageBox.h"
+#include "engine/base/JsonReader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/render/ScreenCapture.h"
@@ -53,8 +54,7 @@ std::string textOf(const Json::Value& answer, const char* key)
 
 bool parseAnswer(engine::HttpResponse* pResponse, Json::Value& answer)
 {
-    Json::Reader reader;
-    return reader.parse(pResponse->getResponseDataString(), answer, false) && answer.isObject();
+    return engine::parseJson(pResponse->getResponseDataString(), answer) && answer.isObject();
 }
 
 void showError(const char* gbkText)
@@ -72,14 +72,8 @@ WxSocial* WxSocial::getInstance()
 
 WxSocial::WxSocial()
     : m_strAppId(tessaly::kWeChatAppId), m_strAppSecret(tessaly::kWeChatAppSecret),
-      m_strApiHost(tessaly::kWeChatApiHost)
+      m_strApiHost(tessaly::kWeChatApiHost), m_strCaFile(tessaly::kWeChatCaFile)
 {
-    if (*tessaly::kWeChatCaFile != '\0') setCaFile(tessaly::kWeChatCaFile);
-}
-
-void WxSocial::setCaFile(const std::string& strPath)
-{
-    engine::HttpClient::getInstance()->setSslCaFile(strPath);
 }
 
 void WxSocial::doWxLogin(WxLoginCallback callback)
@@ -211,6 +205,7 @@ void WxSocial::sendGet(const std::string& strPath, const std::string& strQuery,
     engine::HttpRequest request;
     request.setRequestType(engine::HttpRequest::Type::GET);
     request.setUrl("https://" + m_strApiHost + strPath + "?" + strQuery);
+    request.setSslCaFile(m_strCaFile);
     request.setResponseCallback(
         [this, onResponse](engine::HttpClient* pClient, engine::HttpResponse* pResponse) {
             (this->*onResponse)(pClient, pResponse);

@@ -35,8 +35,9 @@ public:
     void setApiHost(const std::string& strHost) { m_strApiHost = strHost; }
     const std::string& getApiHost() const { return m_strApiHost; }
     // PEM file of the certificate authorities trusted for it; empty = the system store. It
-    // applies to every https request of the engine's HTTP client.
-    void setCaFile(const std::string& strPath);
+    // applies to this API's requests only.
+    void setCaFile(const std::string& strPath) { m_strCaFile = strPath; }
+    const std::string& getCaFile() const { return m_strCaFile; }
 
     static constexpr const char* KEY_OPEN_ID = "weChat_open_id";
     static constexpr const char* KEY_ACCESS_TOKEN = "weChat_access_token";
@@ -66,4 +67,5 @@ private:
     std::string m_strAppId;
     std::string m_strAppSecret;
     std::string m_strApiHost;
+    std::string m_strCaFile;
 };

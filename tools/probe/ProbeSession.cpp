@@ -1,10 +1,10 @@
 #include "ProbeSession.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include "Tcp/TcpClient.h"
 #include "Tcp/TcpMsg.h"
+#include "engine/base/JsonReader.h"
 
 ProbeSession::ProbeSession(TcpClient* pClient, std::FILE* pOut) : m_pClient(pClient), m_pOut(pOut)
 {
@@ -46,7 +46,7 @@ void ProbeSession::handleLine(const std::string& strLine)
         return;
     }
     Json::Value request;
-    if (!Json::Reader().parse(strLine, request) || !request.isObject()) {
+    if (!engine::parseJson(strLine, request) || !request.isObject()) {
         std::fprintf(stderr, "tessaly-probe: not a JSON object, ignored: %s\n", strLine.c_str());
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "Utility/LogUtility.h"
 
+#include "engine/base/JsonReader.h"
 #include "engine/storage/FileUtils.h"
 
 #include <json/json.h>
@@ -61,8 +62,7 @@ void GameConfig::loadConfig(const std::string& strFileName)
 bool GameConfig::loadFromText(const std::string& strText)
 {
     Json::Value root;
-    Json::Reader reader(Json::Features::all());
-    if (!reader.parse(strText, root, false) || !root.isObject()) return false;
+    if (!engine::parseJson(strText, root) || !root.isObject()) return false;
     m_strHttpHost = readString(root, "HttpHost");
     m_strHttpDownload = readString(root, "HttpDownload");
     m_strHttpVer = readString(root, "HttpVer");

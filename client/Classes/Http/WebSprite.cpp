@@ -56,12 +56,27 @@ void WebSprite::refresh(const std::string& url)
     }
     m_strMd5 = md5Hex(url);
     m_strCachePath = cachePathFor(url);
-    if (engine::FileUtils::getInstance()->isFileExist(m_strCachePath)) {
-        show(engine::Sprite::create(m_strCachePath));
-        return;
-    }
+    if (showCachedFile()) return;
     show(engine::Sprite::create(PLACEHOLDER_IMAGE));
     m_nDownloadId = HttpFileDownload::getInstance()->download(url, this);
+}
+
+// A cache file that does not decode (damaged, cut short) is deleted, so it heals by the
+// download that follows.
+bool WebSprite::showCachedFile()
+{
+    engine::FileUtils* pFiles = engine::FileUtils::getInstance();
+    if (!pFiles->isFileExist(m_strCachePath)) return false;
+    // A file that does not decode gives an empty sprite, dropped with the frame's auto-release.
+    engine::Sprite* pCached = engine::Sprite::create(m_strCachePath);
+    if (pCached != nullptr && !pCached->isEmpty()) {
+        show(pCached);
+        return true;
+    }
+    TLOG_ERROR("### the cached avatar %s does not decode; downloading it again",
+               m_strCachePath.c_str());
+    pFiles->removeFile(m_strCachePath);
+    return false;
 }
 
 void WebSprite::onHttpDownloaded(int id, std::vector<char>* data)

@@ -34,6 +34,7 @@ public:
     static std::string cachePathFor(const std::string& url);
 
 private:
+    bool showCachedFile();
     void show(engine::Sprite* pImage);
     void withdrawDownload();
 

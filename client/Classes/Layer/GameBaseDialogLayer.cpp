@@ -18,14 +18,18 @@ void GameBaseDialogLayer::showDialog(GameBaseLayer* pParent)
 void GameBaseDialogLayer::onExit()
 {
     TLOG_DEBUG("###############   GameBaseDialogLayer::onExit");
-    if (m_parentLayer != nullptr) m_parentLayer->onShowDialogDone();
+    // Leaving together with the screen (a scene pushed over it, the screen removed) the dialog
+    // stays its screen's shown dialog: the queue goes on only when the dialog itself goes.
+    const bool bLeavesItsScreen = m_parentLayer != nullptr && m_parentLayer->isRunning();
+    if (bLeavesItsScreen) m_parentLayer->onShowDialogDone();
     engine::Layer::onExit();
-    dropQueueReference();
+    if (bLeavesItsScreen) dropQueueReference();
 }
 
 void GameBaseDialogLayer::dropQueueReference()
 {
     if (!m_bHoldsQueueReference) return;
     m_bHoldsQueueReference = false;
+    m_parentLayer = nullptr;
     release();
 }

@@ -18,7 +18,7 @@ public:
     virtual void onShowDialog() = 0;
 
     void onExit() override;
-    // Drops the reference showDialog() took; later calls do nothing.
+    // Drops the reference showDialog() took and forgets the screen; later calls do nothing.
     void dropQueueReference();
 
 protected:

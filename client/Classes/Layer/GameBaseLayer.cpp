@@ -45,8 +45,10 @@ engine::EventDispatcher* dispatcher()
 
 GameBaseLayer::~GameBaseLayer()
 {
-    // A layer that never reached the screen still holds its queues.
+    // A layer that never reached the screen, or left it with a dialog showing, still holds its
+    // queues and the shown dialog's queue reference.
     releaseWaitingWork();
+    if (m_pShownDialog != nullptr) m_pShownDialog->dropQueueReference();
 }
 
 bool GameBaseLayer::init()
@@ -202,6 +204,7 @@ void GameBaseLayer::onShowDialog(GameBaseDialogLayer* dialog)
 
 void GameBaseLayer::onShowDialogDone()
 {
+    m_pShownDialog = nullptr;
     if (m_dialogQueue.empty()) {
         TLOG_DEBUG("############### m_dialogQueue is empty");
         m_isShowingDialog = false;
@@ -211,6 +214,7 @@ void GameBaseLayer::onShowDialogDone()
     GameBaseDialogLayer* pDialog = m_dialogQueue.front();
     m_dialogQueue.pop_front();
     addChild(pDialog);
+    m_pShownDialog = pDialog;
     pDialog->onShowDialog();
     m_isShowingDialog = true;
 }

@@ -53,6 +53,11 @@ public:
     GameBaseLayer() = default;
     ~GameBaseLayer() override;
 
+protected:
+    // For screens that decide by the queue (the room leaves only once no dialog is showing).
+    bool isShowingDialog() const { return m_isShowingDialog; }
+    const std::deque<GameBaseDialogLayer*>& getDialogQueue() const { return m_dialogQueue; }
+
 private:
     engine::Node* createToastStrip(const ToastMsg& msg);
     void releaseWaitingWork();
@@ -62,6 +67,9 @@ private:
 
     bool m_isShowingDialog = false;
     std::deque<GameBaseDialogLayer*> m_dialogQueue;
+    // The dialog taken from the queue while it is this layer's child; it still holds its queue
+    // reference.
+    GameBaseDialogLayer* m_pShownDialog = nullptr;
     bool m_isShowingToast = false;
     std::deque<std::unique_ptr<ToastMsg>> m_toastQueue;
     engine::Node* m_loadingLayer = nullptr;

@@ -32,11 +32,6 @@ void MidDirMahjong::setMjValue(int nMjValue)
     changeTexture();
 }
 
-const engine::Size& MidDirMahjong::getContentSize() const
-{
-    return m_pImage ? m_pImage->getContentSize() : engine::Node::getContentSize();
-}
-
 // The local seat never shows a tile it does not know, not even face down: an unknown code
 // leaves the tile exactly as it is.
 void MidDirMahjong::changeTexture()
@@ -44,10 +39,11 @@ void MidDirMahjong::changeTexture()
     if (!isValidMjValue(m_nMjValue)) return;
     if (m_eStatus == MJ_STATUS_NONE) {
         MahjongImage::remove(m_pImage);
-        return;
+    } else {
+        char szFrame[MahjongImage::kFrameNameSize];
+        if (frameName(szFrame, sizeof(szFrame))) MahjongImage::show(this, m_pImage, szFrame, true);
     }
-    char szFrame[MahjongImage::kFrameNameSize];
-    if (frameName(szFrame, sizeof(szFrame))) MahjongImage::show(this, m_pImage, szFrame, true);
+    setContentSize(m_pImage ? m_pImage->getContentSize() : engine::Size());
 }
 
 bool MidDirMahjong::frameName(char* pBuf, std::size_t nSize) const

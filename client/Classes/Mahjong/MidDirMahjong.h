@@ -19,9 +19,6 @@ public:
     int getMjValue() override { return m_nMjValue; }
     int getMahjongValue() const { return m_nMjValue; }
 
-    // The size of the tile image, so that hit tests match what the player sees.
-    const engine::Size& getContentSize() const;
-
     // Another player claimed this discard while it was still flying to its place.
     void setBePengOrGang() { m_bBePengOrGang = true; }
     bool getIsBePengOrGang() const { return m_bBePengOrGang; }
@@ -30,6 +27,8 @@ public:
     void setIsPlayingOut(bool bPlayingOut) { m_bPlayingOut = bPlayingOut; }
     bool getIsPlayingOut() const { return m_bPlayingOut; }
 
+    // Also keeps the node's content size at the image's size, so that hit tests and bounding
+    // boxes match what the player sees, however the tile is reached.
     void changeTexture();
 
 protected:

@@ -8,6 +8,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/WavEncoder.h"
+#include "engine/base/JsonReader.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/net/HttpResponse.h"
@@ -122,8 +123,7 @@ void DesktopAdapter_Impl::WxPay(const char* prepayid, const char*, const char*, 
         [this](engine::HttpClient*, engine::HttpResponse* pResponse) {
             Json::Value answer;
             const bool bParsed = pResponse->isSucceed() &&
-                Json::Reader().parse(pResponse->getResponseDataString(), answer, false) &&
-                answer.isObject();
+                engine::parseJson(pResponse->getResponseDataString(), answer) && answer.isObject();
             onPayConfirmed(bParsed && answer["ret"].isInt() && answer["ret"].asInt() == 0,
                            answer["desc"].isString() ? answer["desc"].asString() : "");
         });

@@ -81,8 +81,11 @@ TEST_F(GameConfigTest, FileReplacesEveryFieldAndMissingMembersBecomeEmptyZeroOrF
 
 TEST_F(GameConfigTest, FileThatIsNotAJsonObjectKeepsTheDefaults)
 {
-    for (const char* text : {"{\"HttpHost\": ", "[1, 2]", ""}) {
-        SCOPED_TRACE(text);
+    const std::string deep =
+        "{\"HttpHost\": " + std::string(1001, '[') + std::string(1001, ']') + "}";
+    for (const std::string& text :
+         {std::string("{\"HttpHost\": "), std::string("[1, 2]"), std::string(), deep}) {
+        SCOPED_TRACE(text.substr(0, 20));
         expectConfig(load(text), kDefaults);
     }
 }

@@ -4,9 +4,11 @@
 #include "LoginInitializer.h"
 #include "Platform/IPlatformAdapter.h"
 #include "Tcp/TcpClient.h"
+#include "Utility/LogUtility.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/EngineTestEnv.h"
@@ -16,6 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -106,6 +112,37 @@ TEST_F(GameAppTest, MembersMissingOrOfAnotherTypeLeaveTheirFields)
         m_app.OnPlayerLogin(answer);
         EXPECT_EQ(m_app.getLoginPlayer()->nickName, "n") << text;
     }
+}
+
+// Every line the client's logger writes in this process (each test runs in a process of its own).
+std::mutex s_consoleMutex;
+std::vector<std::string> s_vecConsoleLines;
+
+class GameAppLogTest : public GameAppTest {
+protected:
+    void SetUp() override
+    {
+        LogUtility::setConsoleSink([](const char* pLine) {
+            std::lock_guard<std::mutex> lock(s_consoleMutex);
+            s_vecConsoleLines.emplace_back(pLine);
+        });
+        GameAppTest::SetUp();
+    }
+    static bool logged(const std::string& strPart)
+    {
+        std::lock_guard<std::mutex> lock(s_consoleMutex);
+        for (const std::string& strLine : s_vecConsoleLines)
+            if (strLine.find(strPart) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(GameAppLogTest, EngineLinesGoToTheClientsLogOnceLaunched)
+{
+    engine::log(engine::LogLevel::Warning, "engine line %d", 42);
+    std::thread([] { engine::log(engine::LogLevel::Info, "from a worker"); }).join();
+    EXPECT_TRUE(logged("ENGINE warning: \tengine line 42"));
+    EXPECT_TRUE(logged("ENGINE info: \tfrom a worker"));
 }
 
 TEST_F(GameAppTest, BackgroundStopsFramesAndPausesTheMusicForegroundResumesBoth)

@@ -71,6 +71,11 @@ std::string tokenAnswer(const char* access, const char* refresh)
         R"(","openid":"OPENID-1","scope":"snsapi_userinfo"})";
 }
 
+std::string nested(std::size_t nDepth)
+{
+    return std::string(nDepth, '[') + std::string(nDepth, ']');
+}
+
 struct LoginResult {
     bool called = false;
     bool ok = false;
@@ -91,7 +96,7 @@ protected:
                           {200,
                            R"({"openid":"OPENID-1","nickname":"\u73a9\u5bb6 7",)"
                            R"("sex":1,"headimgurl":"http://h/head.png","unionid":"UNION-1"})"});
-        engine::HttpClient::getInstance()->setSslCaFile(m_certificate.getCertFile());
+        WxSocial::getInstance()->setCaFile(m_certificate.getCertFile());
         WxSocial::getInstance()->setApiHost(m_server.hostAndPort());
         m_adapter.setWeChatSimulation(true);
         SetPlatformAdapter(&m_adapter);
@@ -99,7 +104,7 @@ protected:
     void TearDown() override
     {
         SetPlatformAdapter(nullptr);
-        engine::HttpClient::getInstance()->setSslCaFile("");
+        WxSocial::getInstance()->setCaFile("");
     }
 
     LoginResult login()
@@ -198,6 +203,9 @@ TEST_F(WxSocialTest, AnyFailedTokenOrUserInfoAnswerClearsTheSevenKeys)
         {"refresh not JSON", "/sns/oauth2/refresh_token", {200, "<html>"}, true},
         {"user info errcode", "/sns/userinfo", {200, R"({"errcode":40001})"}, false},
         {"user info HTTP error", "/sns/userinfo", {500, "oops"}, false},
+        // Deep enough to make the parser throw, which would end the process.
+        {"refresh nested 1001 deep", "/sns/oauth2/refresh_token", {200, nested(1001)}, true},
+        {"user info nested 1001 deep", "/sns/userinfo", {200, nested(1001)}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,10 +243,28 @@ TEST_F(WxSocialTest, RefusedAuthorisationFailsAndLeavesTheStoredStateAlone)
 
 TEST_F(WxSocialTest, PeerWithoutATrustedCertificateIsRefused)
 {
-    engine::HttpClient::getInstance()->setSslCaFile("");
+    WxSocial::getInstance()->setCaFile("");
     const LoginResult result = login();
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(m_server.requests().empty()) << "no request may reach an unverified peer";
+}
+
+TEST_F(WxSocialTest, ItsCaFileIsTrustedForItsOwnRequestsOnly)
+{
+    ASSERT_TRUE(login().ok);
+    bool bDone = false;
+    bool bSucceed = true;
+    engine::HttpRequest request;
+    request.setUrl(m_server.url("/sns/userinfo"));
+    request.setResponseCallback([&](engine::HttpClient*, engine::HttpResponse* pResponse) {
+        bDone = true;
+        bSucceed = pResponse->isSucceed();
+    });
+    const std::size_t nRequestsBefore = m_server.requests().size();
+    engine::HttpClient::getInstance()->sendImmediate(request);
+    ASSERT_TRUE(stepUntil([&] { return bDone; }));
+    EXPECT_FALSE(bSucceed) << "another request must still verify against the system's store";
+    EXPECT_EQ(m_server.requests().size(), nRequestsBefore);
 }
 
 TEST_F(WxSocialTest, ScreenshotIsSharedOnlyWhenTheCaptureSucceeded)

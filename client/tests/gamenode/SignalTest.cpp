@@ -109,14 +109,24 @@ TEST_F(SignalTest, CheckShowsNoSignalOnlyWhenTheLastProbeIsOlderThanTenSeconds)
     EXPECT_EQ(shownFrame(), "signal0.png");
 }
 
+// Leaving stops the probe timer itself, not only while the screen is covered (the engine pauses
+// every node that leaves): after a scene pushed over the room is popped again, no probe goes out
+// any more and the check, which goes on, shows no signal.
 TEST_F(SignalTest, LeavingTheScreenStopsTheProbes)
 {
     engine::EngineTestEnv::step(2);
-    m_pSignal->retain();
-    m_pSignal->removeFromParent();
+    Json::Value echo;
+    m_pSignal->OnBeatback(echo);
+    engine::Director::getInstance()->pushScene(engine::Scene::create());
+    engine::EngineTestEnv::stepSeconds(6);
+    engine::Director::getInstance()->popScene();
+    engine::EngineTestEnv::step();
+    ASSERT_TRUE(m_pSignal->isRunning());
+    EXPECT_EQ(shownFrame(), "signal5.png");
+    m_nNow += 10001;
     engine::EngineTestEnv::stepSeconds(11);
     EXPECT_EQ(m_vecProbes.size(), 1u);
-    m_pSignal->release();
+    EXPECT_EQ(shownFrame(), "signal0.png");
 }
 
 } // namespace

@@ -97,6 +97,26 @@ TEST_F(WebSpriteTest, DownloadedAvatarIsCachedScaledAndServesTheNextNodeWithoutA
     EXPECT_EQ(m_server.requests().size(), 1u);
 }
 
+TEST_F(WebSpriteTest, DamagedCacheFileShowsThePlaceholderAndIsDownloadedAgain)
+{
+    const std::string url = m_server.url("/head.png");
+    const std::string strCache = WebSprite::cachePathFor(url);
+    for (const std::string& damaged : {std::string("not a picture"), m_strPng.substr(0, 60)}) {
+        SCOPED_TRACE(damaged.size());
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(damaged, strCache));
+        WebSprite* pAvatar = addAvatar(url);
+        ASSERT_NE(pAvatar->getImage(), nullptr) << "the placeholder stands in";
+        EXPECT_NE(pAvatar->getDownloadId(), -1);
+        ASSERT_TRUE(stepUntil([&] { return pAvatar->getDownloadId() == -1; }));
+        EXPECT_FLOAT_EQ(pAvatar->getImage()->getScaleX(), 0.81f);
+        engine::Image* pCached = engine::Image::createWithImageFile(strCache);
+        ASSERT_NE(pCached, nullptr) << "the cache file is whole again";
+        EXPECT_EQ(pCached->getWidth(), 100);
+        pAvatar->removeFromParent();
+    }
+    EXPECT_EQ(m_server.requests().size(), 2u);
+}
+
 TEST_F(WebSpriteTest, AnswerThatIsNotAnImageKeepsThePlaceholderAndCachesNothing)
 {
     const std::string url = m_server.url("/not-an-image");

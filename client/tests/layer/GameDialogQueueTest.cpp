@@ -1,4 +1,5 @@
 #include <climits>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -177,12 +178,53 @@ TEST_F(GameDialogQueueTest, DialogLeavingTwiceUnderAPushedSceneIsReleasedOnce)
 TEST_F(GameDialogQueueTest, ScreenThatNeverReachedTheStageFreesItsQueues)
 {
     GameBaseLayer* pOffStage = GameLayerCreator<GameBaseLayer>::createLayer();
-    pOffStage->showConfirmDialog("first", nullptr, nullptr);
+    GameBaseDialogLayer* pShown = pOffStage->showConfirmDialog("first", nullptr, nullptr);
     GameBaseDialogLayer* pWaiting = pOffStage->showConfirmDialog("waiting", nullptr, nullptr);
+    pShown->retain();
     pWaiting->retain();
     pOffStage->toast("never shown", GameBaseLayer::TOAST_INFO);
     pOffStage->toast("queued", GameBaseLayer::TOAST_INFO);
     engine::EngineTestEnv::step(); // the layer goes with the frame's auto-release
+    EXPECT_EQ(pShown->getReferenceCount(), 1) << "the shown dialog never left a stage";
+    EXPECT_EQ(pShown->getParent(), nullptr);
     EXPECT_EQ(pWaiting->getReferenceCount(), 1);
+    pShown->release();
     pWaiting->release();
+}
+
+namespace {
+
+// A screen that reads the queue, as the room does before it leaves.
+class QueueReadingLayer : public GameBaseLayer {
+public:
+    using GameBaseLayer::getDialogQueue;
+    using GameBaseLayer::isShowingDialog;
+};
+
+} // namespace
+
+TEST_F(GameDialogQueueTest, APushedSceneLeavesTheShownDialogShowingAndScreensReadTheQueue)
+{
+    auto* pScreen = GameLayerCreator<QueueReadingLayer>::createLayer();
+    m_pScene->addChild(pScreen);
+    EXPECT_FALSE(pScreen->isShowingDialog());
+    GameBaseDialogLayer* pFirst = pScreen->showConfirmDialog("first", nullptr, nullptr);
+    EXPECT_TRUE(pScreen->isShowingDialog());
+    EXPECT_TRUE(pScreen->getDialogQueue().empty());
+    engine::EngineTestEnv::step();
+    engine::Director::getInstance()->pushScene(engine::Scene::create());
+    engine::EngineTestEnv::step();
+    engine::Director::getInstance()->popScene();
+    engine::EngineTestEnv::step();
+
+    ASSERT_EQ(pFirst->getParent(), pScreen);
+    EXPECT_TRUE(pScreen->isShowingDialog());
+    GameBaseDialogLayer* pSecond = pScreen->showConfirmDialog("second", nullptr, nullptr);
+    EXPECT_EQ(pSecond->getParent(), nullptr) << "no dialog may open on top of the one showing";
+    EXPECT_EQ(pScreen->getDialogQueue(), std::deque<GameBaseDialogLayer*>{pSecond});
+    pFirst->removeFromParent();
+    EXPECT_EQ(pSecond->getParent(), pScreen);
+    EXPECT_TRUE(pScreen->getDialogQueue().empty());
+    pSecond->removeFromParent();
+    EXPECT_FALSE(pScreen->isShowingDialog());
 }

@@ -101,6 +101,25 @@ TEST_F(TileNodeTest, LocalImageSitsOnTheOriginByItsCornerOpponentImagesByTheirCe
     EXPECT_GT(pMid->getContentSize().width, 0.0f);
 }
 
+// Layouts and hit tests see tiles as plain nodes: the size must be the node's own.
+TEST_F(TileNodeTest, LocalTileSeenAsAPlainNodeHasItsImageSizeAndBoundingBox)
+{
+    MidDirMahjong* pMid = adopt(MidDirMahjong::create(MJ_STATUS_IN_HAND, 35));
+    engine::Node* pNode = pMid;
+    for (MJ_STATUS eStatus :
+         {MJ_STATUS_IN_HAND, MJ_STATUS_SHOW_OUT, MJ_STATUS_PLAY_OUT, MJ_STATUS_COVERED}) {
+        SCOPED_TRACE(eStatus);
+        pMid->changeStatus(eStatus);
+        ASSERT_NE(imageOf(pMid), nullptr);
+        const engine::Size imageSize = imageOf(pMid)->getContentSize();
+        EXPECT_GT(imageSize.width, 0.0f);
+        EXPECT_EQ(pNode->getContentSize(), imageSize);
+        EXPECT_EQ(pNode->getBoundingBox().size, imageSize);
+    }
+    pMid->changeStatus(MJ_STATUS_NONE);
+    EXPECT_EQ(pNode->getContentSize(), engine::Size());
+}
+
 TEST_F(TileNodeTest, LocalTileIgnoresAnUnknownCodeSilently)
 {
     MidDirMahjong* pMid = adopt(MidDirMahjong::create(MJ_STATUS_SHOW_OUT, 52));

@@ -102,6 +102,8 @@ TEST_F(DesktopAdapterTest, SimulatedPaymentConfirmsTheOrderThenRaisesTheTicketRe
         {"paid", {200, R"({"ret":0,"desc":"","data":{"credited":1}})"}, 0, 1},
         {"refused", {200, R"({"ret":1,"desc":"no such order","data":{}})"}, -1, 1},
         {"server down", {500, "oops"}, -1, 1},
+        // Deep enough to make the parser throw, which would end the process.
+        {"nested 1001 deep", {200, std::string(1001, '[') + std::string(1001, ']')}, -1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

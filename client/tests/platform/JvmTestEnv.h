@@ -11,6 +11,11 @@ namespace jvmtest {
 
 // Starts the VM (once); false with a reason when it cannot run here.
 bool startJvm(const std::string& strClassPath, std::string& strWhyNot);
+// Loads the stand-in through a class loader of its own, as an application's classes are, so a
+// thread attached by native code cannot find it; then runs the library's load hook from a
+// native method of the stand-in, as System.loadLibrary does. The hook, not this, sets the VM.
+bool startJvmWithOwnLoader(const std::string& strStandInDir, std::string& strWhyNot);
+JavaVM* vm();
 JNIEnv* env();
 // The stand-in's static helpers.
 std::string takeCalls();

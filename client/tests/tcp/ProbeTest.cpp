@@ -60,8 +60,10 @@ TEST(Probe, PrintsEventsAnswersAndPushesAndSendsRequestsWithoutExpect)
     const std::vector<Json::Value> vecLines =
         runProbe(server.getPort(),
                  "{\"cmd\":1000,\"uid\":7,\"expect\":[2000]}\n"
-                 "not json\n"
-                 "{\"cmd\":1016,\"uid\":7,\"message\":\"hi\"}\n");
+                 "not json\n" +
+                     // deep enough to make the JSON parser throw
+                     std::string(1001, '[') + std::string(1001, ']') + "\n" +
+                     "{\"cmd\":1016,\"uid\":7,\"message\":\"hi\"}\n");
     ASSERT_EQ(vecLines.size(), 3u);
     EXPECT_EQ(vecLines[0], parsed("{\"event\":\"connected\"}"));
     EXPECT_EQ(vecLines[1], parsed("{\"answer\":{\"cmd\":2000,\"roomid\":0}}"));

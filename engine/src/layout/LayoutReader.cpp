@@ -1,12 +1,9 @@
 #include "engine/layout/LayoutReader.h"
 
-#include <json/reader.h>
-
-#include <memory>
-
 #include "LayoutContext.h"
 #include "NodeFactory.h"
 #include "NodeProperties.h"
+#include "engine/base/JsonReader.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/ui/ListView.h"
@@ -84,17 +81,9 @@ Node* LayoutReader::createNodeWithFile(const std::string& file)
 
 Node* LayoutReader::createNodeWithText(const std::string& text, const std::string& source)
 {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value document;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &document, &errors)) {
-        while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' '))
-            errors.pop_back();
-        for (char& c : errors) c = c == '\n' ? ' ' : c;
-        return fail(source, "not valid JSON: " + errors);
-    }
+    if (!parseJson(text, document, &errors)) return fail(source, "not valid JSON: " + errors);
     if (!document.isObject() || !document.isMember("root"))
         return fail(source, "expected an object with a \"root\" node");
     if (document.isMember("version") &&

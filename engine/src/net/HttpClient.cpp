@@ -53,7 +53,7 @@ void HttpClient::sendImmediate(const HttpRequest& request)
     CurlTransferOptions options;
     options.nConnectTimeoutMs = m_nConnectTimeout * 1000L;
     options.nTimeoutMs = m_nReadTimeout * 1000L;
-    options.strCaFile = m_strCaFile;
+    options.strCaFile = request.getSslCaFile();
     m_pWorker->start(request, options, [this, pScheduler](std::unique_ptr<HttpResponse> pResponse) {
         deliver(pScheduler, std::move(pResponse));
     });

@@ -34,6 +34,53 @@ bool surfaceHasAlpha(const SDL_Surface* surface)
         SDL_GetColorKey(const_cast<SDL_Surface*>(surface), &key) == 0;
 }
 
+// An SDL stream that appends what is written to a string (SDL has none that grows).
+SDL_RWops* memorySink(std::string& strOut)
+{
+    SDL_RWops* pOps = SDL_AllocRW();
+    if (pOps == nullptr) return nullptr;
+    pOps->type = SDL_RWOPS_UNKNOWN;
+    pOps->hidden.unknown.data1 = &strOut;
+    pOps->size = [](SDL_RWops* p) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(p->hidden.unknown.data1)->size());
+    };
+    // Only telling the position is needed: the encoders write front to back.
+    pOps->seek = [](SDL_RWops* p, Sint64 nOffset, int nWhence) -> Sint64 {
+        const auto nSize =
+            static_cast<Sint64>(static_cast<std::string*>(p->hidden.unknown.data1)->size());
+        const bool bTell = nOffset == 0 && (nWhence == RW_SEEK_CUR || nWhence == RW_SEEK_END);
+        return bTell ? nSize : SDL_SetError("Image: the memory sink cannot seek");
+    };
+    pOps->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    pOps->write = [](SDL_RWops* p, const void* pData, size_t nSize, size_t nCount) -> size_t {
+        static_cast<std::string*>(p->hidden.unknown.data1)
+            ->append(static_cast<const char*>(pData), nSize * nCount);
+        return nCount;
+    };
+    pOps->close = [](SDL_RWops* p) -> int {
+        SDL_FreeRW(p);
+        return 0;
+    };
+    return pOps;
+}
+
+// PNG keeps alpha; JPEG is written from an RGB copy, at quality 90.
+bool encode(SDL_Surface* pSurface, bool bPng, std::string& strOut)
+{
+    SDL_RWops* pSink = memorySink(strOut);
+    if (pSink == nullptr) return false;
+    int rc = -1;
+    if (bPng) {
+        rc = IMG_SavePNG_RW(pSurface, pSink, 0);
+    } else {
+        SDL_Surface* pRgb = SDL_ConvertSurfaceFormat(pSurface, SDL_PIXELFORMAT_RGB24, 0);
+        rc = pRgb ? IMG_SaveJPG_RW(pRgb, pSink, 0, 90) : -1;
+        SDL_FreeSurface(pRgb);
+    }
+    SDL_FreeRW(pSink);
+    return rc == 0;
+}
+
 } // namespace
 
 Image* Image::createWithImageData(const unsigned char* data, size_t length)
@@ -119,22 +166,23 @@ unsigned int Image::getPixel(int x, int y) const
     return (unsigned(p[0]) << 24) | (unsigned(p[1]) << 16) | (unsigned(p[2]) << 8) | unsigned(p[3]);
 }
 
+// Encoded in memory first: the encoders do not check their writes, so a short write (a full
+// disk) would pass as a saved file. FileUtils then writes it beside the target and renames it
+// over, so an interrupted save never leaves a broken picture under the final name.
 bool Image::saveToFile(const std::string& path) const
 {
-    int rc = -1;
-    if (endsWithNoCase(path, ".png")) {
-        rc = IMG_SavePNG(m_pSurface, path.c_str());
-    } else if (endsWithNoCase(path, ".jpg") || endsWithNoCase(path, ".jpeg")) {
-        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(m_pSurface, SDL_PIXELFORMAT_RGB24, 0);
-        rc = rgb ? IMG_SaveJPG(rgb, path.c_str(), 90) : -1;
-        SDL_FreeSurface(rgb);
-    } else {
+    const bool bPng = endsWithNoCase(path, ".png");
+    if (!bPng && !endsWithNoCase(path, ".jpg") && !endsWithNoCase(path, ".jpeg")) {
         log(LogLevel::Error, "Image: unknown picture format for %s (use .png or .jpg)",
             path.c_str());
         return false;
     }
-    if (rc != 0) log(LogLevel::Error, "Image: cannot save %s: %s", path.c_str(), IMG_GetError());
-    return rc == 0;
+    std::string strEncoded;
+    if (!encode(m_pSurface, bPng, strEncoded)) {
+        log(LogLevel::Error, "Image: cannot encode %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return FileUtils::getInstance()->writeStringToFile(strEncoded, path);
 }
 
 } // namespace engine

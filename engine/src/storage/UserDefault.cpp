@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/base/JsonReader.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
@@ -70,10 +71,8 @@ void UserDefault::load()
     stream.close();
 
     Json::Value root;
-    Json::CharReaderBuilder builder;
     std::string strErrors;
-    std::istringstream input(contents.str());
-    if (Json::parseFromStream(builder, input, &root, &strErrors) && root.isObject()) {
+    if (parseJson(contents.str(), root, &strErrors) && root.isObject()) {
         m_pValues->root = root;
         return;
     }

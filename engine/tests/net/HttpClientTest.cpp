@@ -195,7 +195,9 @@ TEST_F(HttpClientTest, ExitingWithRequestsInFlightEndsCleanly)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(HttpClientTest, HttpsTrustsASelfSignedServerOnlyThroughTheCaFile)
+// The CA file belongs to one request: the next request without one trusts the system's store
+// again.
+TEST_F(HttpClientTest, HttpsTrustsASelfSignedServerOnlyThroughTheRequestsCaFile)
 {
     TestCertificate certificate(m_env.writableDir());
     ASSERT_TRUE(certificate.isValid());
@@ -205,11 +207,13 @@ TEST_F(HttpClientTest, HttpsTrustsASelfSignedServerOnlyThroughTheCaFile)
         std::string strCaFile;
         bool bSucceed;
     };
-    for (const Case& c : {Case{"", false}, Case{certificate.getCertFile(), true}}) {
+    for (const Case& c :
+         {Case{"", false}, Case{certificate.getCertFile(), true}, Case{"", false}}) {
         SCOPED_TRACE(c.strCaFile);
-        HttpClient::getInstance()->setSslCaFile(c.strCaFile);
         Outcome outcome;
-        HttpClient::getInstance()->sendImmediate(makeRequest(server.url("/hello"), outcome));
+        HttpRequest request = makeRequest(server.url("/hello"), outcome);
+        request.setSslCaFile(c.strCaFile);
+        HttpClient::getInstance()->sendImmediate(request);
         ASSERT_TRUE(runFramesUntilDone({&outcome}));
         EXPECT_EQ(outcome.bSucceed, c.bSucceed) << outcome.strError;
         EXPECT_EQ(outcome.strBody, c.bSucceed ? "hello" : "");

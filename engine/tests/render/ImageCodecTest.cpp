@@ -1,6 +1,10 @@
 // Picture decoding and saving: PNG keeps alpha, JPEG is written without it.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "PixelTestSupport.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/testing/EngineTestEnv.h"
@@ -56,6 +60,47 @@ TEST(ImageCodecTest, UnreadableInputGivesNull)
     EXPECT_EQ(Image::createWithImageFile("missing.png"), nullptr);
     EXPECT_FALSE(gradient()->saveToFile(env.writableDir() + "picture.bmpx"));
     EXPECT_FALSE(gradient()->saveToFile(env.writableDir() + "no/such/dir/picture.png"));
+}
+
+// Too much to store in the file size limit below, whatever the format compresses.
+Image* noise()
+{
+    unsigned nState = 12345;
+    return makeImage(256, 256, [&nState](int, int) {
+        nState = nState * 1103515245u + 12345u;
+        return Rgba{int(nState >> 24), int((nState >> 16) & 0xFF), int((nState >> 8) & 0xFF), 255};
+    });
+}
+
+// A write cut short (here by the process's file size limit, as a full disk or a crash would)
+// leaves the picture saved before under the final name, and no temporary file.
+TEST(ImageCodecTest, SaveCutShortLeavesThePreviousPictureIntact)
+{
+    EngineTestEnv env;
+    for (const char* name : {"avatar.png", "avatar.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = env.writableDir() + name;
+        ASSERT_TRUE(gradient()->saveToFile(path));
+
+        struct sigaction ignore {
+        }, previous{};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &previous);
+        rlimit limit{}, saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        limit = saved;
+        limit.rlim_cur = 16 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const bool bSaved = noise()->saveToFile(path);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::sigaction(SIGXFSZ, &previous, nullptr);
+
+        EXPECT_FALSE(bSaved);
+        Image* back = reload(path);
+        ASSERT_NE(back, nullptr) << "the earlier picture must survive";
+        EXPECT_EQ(back->getWidth(), 16);
+        EXPECT_FALSE(FileUtils::getInstance()->isFileExist(path + ".tmp"));
+    }
 }
 
 } // namespace

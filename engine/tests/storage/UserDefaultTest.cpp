@@ -133,11 +133,14 @@ TEST_P(DamagedSettingsTest, IsLoggedKeptAsideAndReadAsEmpty)
     EXPECT_EQ(UserDefault(path()).getIntegerForKey("music"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedSettingsTest,
-                         ::testing::Values(DamagedCase{"garbage", "\x01\x02not json"},
-                                           DamagedCase{"cut short", "{ \"music\" : 3"},
-                                           DamagedCase{"not an object", "[1, 2]"},
-                                           DamagedCase{"empty", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSettingsTest,
+    ::testing::Values(DamagedCase{"garbage", "\x01\x02not json"},
+                      DamagedCase{"cut short", "{ \"music\" : 3"},
+                      DamagedCase{"not an object", "[1, 2]"}, DamagedCase{"empty", ""},
+                      // deep enough to make the parser throw
+                      DamagedCase{"nested 1001 deep",
+                                  std::string(1001, '[') + std::string(1001, ']')}));
 
 TEST_F(UserDefaultTest, InstanceLivesInTheWritableDirectory)
 {

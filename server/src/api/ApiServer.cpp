@@ -1,5 +1,6 @@
 #include "api/ApiServer.h"
 
+#include "api/DefaultAvatar.h"
 #include "api/TlsSetup.h"
 #include "core/JsonText.h"
 #include "core/ServerLog.h"
@@ -53,6 +54,9 @@ void ApiServer::handle(const HttpRequest& request, HttpReply& reply)
 {
     if (request.strPath == "/api" || request.strPath == "/api/") {
         reply.strBody = JsonText::compact(m_actions.handle(request));
+    } else if (request.strPath == DefaultAvatar::kPath) {
+        reply.strContentType = "image/png";
+        reply.strBody = DefaultAvatar::png();
     } else if (request.strPath.rfind(kVoicePrefix, 0) == 0) {
         serveVoice(request, reply);
     } else if (request.bTls && WeChatStandIn::handles(request.strPath)) {

@@ -18,8 +18,9 @@ class PaymentStore;
 class UploadStore;
 class WeChatStore;
 
-// The API server: "/api" actions and "/voice/NAME" downloads over HTTP and HTTPS, plus the
-// WeChat OAuth stand-in over HTTPS only (its requests carry the application secret).
+// The API server: "/api" actions, "/voice/NAME" downloads and the default avatar over HTTP and
+// HTTPS, plus the WeChat OAuth stand-in over HTTPS only (its requests carry the application
+// secret).
 class ApiServer {
 public:
     struct Stores {

@@ -1,5 +1,6 @@
 #include "core/JsonText.h"
 
+#include <exception>
 #include <memory>
 
 namespace server {
@@ -11,7 +12,14 @@ bool JsonText::parseObject(const std::string& text, Json::Value& out)
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) return false;
+    bool bParsed = false;
+    try {
+        bParsed = reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+    } catch (const std::exception&) {
+        // The parser reports nesting deeper than its stack limit only by throwing; a peer's
+        // message must never end the server.
+    }
+    if (!bParsed) return false;
     if (!value.isObject()) return false;
     out.swap(value);
     return true;

@@ -2,6 +2,8 @@
 #include "HttpFetch.h"
 #include "TestServer.h"
 
+#include "tessaly/BuildSettings.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -119,6 +121,22 @@ TEST_F(ApiActions, AVoiceUploadIsStoredServedAndSizeLimited)
     HttpFetch::Result tooBig =
         HttpFetch::post(HttpFetch::apiUrl(api(), "ChatSendSound", param, uid), huge);
     EXPECT_TRUE(tooBig.nStatus == 413 || HttpFetch::json(tooBig)["ret"].asInt() != 0);
+}
+
+// The name-field login sends the build settings' default avatar URL: the local server serves
+// its path with a PNG.
+TEST_F(ApiActions, TheDefaultAvatarOfTheBuildSettingsIsServed)
+{
+    const std::string url = tessaly::kNameFieldAvatarUrl;
+    const size_t hostAt = url.find("://");
+    ASSERT_NE(hostAt, std::string::npos) << url;
+    const std::string path = url.substr(url.find('/', hostAt + 3));
+    HttpFetch::Result avatar = HttpFetch::get(server.httpBase() + path);
+    EXPECT_EQ(avatar.nStatus, 200) << path;
+    ASSERT_GT(avatar.strBody.size(), 24u);
+    EXPECT_EQ(avatar.strBody.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(avatar.strBody.substr(12, 12), std::string("IHDR\0\0\0\x80\0\0\0\x80", 12))
+        << "a 128 x 128 picture";
 }
 
 TEST_F(ApiActions, UnknownActionsAndBadParametersAreRefusedWithAText)

@@ -154,6 +154,9 @@ TEST(Safety, MalformedPayloadsAreIgnoredAndAnOversizedFrameClosesOnlyThatConnect
     c.sendRaw(TcpFrame::encodeFrame("[1, 2, 3]"));
     c.sendRaw(TcpFrame::encodeFrame("{\"no_cmd\": true}"));
     c.sendRaw(TcpFrame::encodeFrame(""));
+    // Deep enough to make the JSON parser throw.
+    c.sendRaw(TcpFrame::encodeFrame("{\"cmd\": 2, \"x\": " + std::string(1001, '[') +
+                                    std::string(1001, ']') + "}"));
     ASSERT_TRUE(heartbeatAnswered(c)) << "the stream continues after ignored payloads";
 
     WireClient hostile;

@@ -16,7 +16,7 @@ class Scheduler;
 // on the main thread, handed over through the Director's scheduler.
 //
 // Default time-outs: connecting 30 s, the whole transfer 60 s. TLS peers are always verified,
-// against the system's certificate store or the CA file set here.
+// against the system's certificate store or the CA file of the request.
 class HttpClient {
 public:
     static constexpr int DEFAULT_CONNECT_TIMEOUT_SECONDS = 30;
@@ -35,10 +35,6 @@ public:
     void setTimeoutForRead(int nSeconds) { m_nReadTimeout = nSeconds; }
     int getTimeoutForRead() const { return m_nReadTimeout; }
 
-    // PEM file of the certificate authorities to trust instead of the system's store; empty = system.
-    void setSslCaFile(const std::string& strPath) { m_strCaFile = strPath; }
-    const std::string& getSslCaFile() const { return m_strCaFile; }
-
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -49,7 +45,6 @@ private:
 
     int m_nConnectTimeout = DEFAULT_CONNECT_TIMEOUT_SECONDS;
     int m_nReadTimeout = DEFAULT_READ_TIMEOUT_SECONDS;
-    std::string m_strCaFile;
     // Callbacks handed to the main thread check it, so none runs after the client is gone.
     std::shared_ptr<int> m_pAlive;
     std::unique_ptr<CurlWorker> m_pWorker;

@@ -31,6 +31,11 @@ public:
     void setHeaders(const std::vector<std::string>& vecHeaders) { m_vecHeaders = vecHeaders; }
     const std::vector<std::string>& getHeaders() const { return m_vecHeaders; }
 
+    // PEM file of the certificate authorities this request trusts instead of the system's
+    // store (a service with its own CA); empty = the system's store.
+    void setSslCaFile(const std::string& strPath) { m_strCaFile = strPath; }
+    const std::string& getSslCaFile() const { return m_strCaFile; }
+
     void setTag(const std::string& strTag) { m_strTag = strTag; }
     const std::string& getTag() const { return m_strTag; }
 
@@ -42,6 +47,7 @@ private:
     Type m_eType = Type::GET;
     std::vector<char> m_vecData;
     std::vector<std::string> m_vecHeaders;
+    std::string m_strCaFile;
     std::string m_strTag;
     HttpResponseCallback m_callback;
 };

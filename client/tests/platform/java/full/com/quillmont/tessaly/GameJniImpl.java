@@ -5,6 +5,9 @@ package com.quillmont.tessaly;
 public class GameJniImpl {
     public static native void JniCallbackInterface(String name, int code, String data);
     public static native void JniEventInterface(String event, String data);
+    // Bound by the tests to the library's load hook: like System.loadLibrary, it runs native
+    // code in this class's own class loader.
+    public static native void runLibraryLoadHook();
 
     private static final StringBuilder calls = new StringBuilder();
 
