@@ -17,6 +17,8 @@ class UserStore;
 class PaymentStore;
 class UploadStore;
 class WeChatStore;
+class SessionStore;
+class ConnectionGate;
 
 // The API server: "/api" actions and "/voice/NAME" downloads over HTTP and HTTPS, plus the
 // WeChat OAuth stand-in over HTTPS only (its requests carry the application secret).
@@ -27,10 +29,12 @@ public:
         PaymentStore& payments;
         UploadStore& uploads;
         WeChatStore& weChat;
+        SessionStore& sessions;
     };
 
     // Null when a port cannot be opened or the certificate cannot be made (logged).
-    static std::unique_ptr<ApiServer> create(event_base* base, const std::string& bindAddress,
+    static std::unique_ptr<ApiServer> create(event_base* base, ConnectionGate& gate,
+                                             const std::string& bindAddress,
                                              int httpPort, int httpsPort,
                                              const std::string& dataDir,
                                              const ServerSettings& settings, Stores stores);
