@@ -29,9 +29,8 @@ ApiServer::~ApiServer()
 }
 
 std::unique_ptr<ApiServer> ApiServer::create(event_base* base, ConnectionGate& gate,
-                                             const std::string& bindAddress,
-                                             int httpPort, int httpsPort,
-                                             const std::string& dataDir,
+                                             const std::string& bindAddress, int httpPort,
+                                             int httpsPort, const std::string& dataDir,
                                              const ServerSettings& settings, Stores stores)
 {
     std::unique_ptr<ApiServer> api(new ApiServer(settings, stores));

@@ -34,9 +34,8 @@ public:
 
     // Null when a port cannot be opened or the certificate cannot be made (logged).
     static std::unique_ptr<ApiServer> create(event_base* base, ConnectionGate& gate,
-                                             const std::string& bindAddress,
-                                             int httpPort, int httpsPort,
-                                             const std::string& dataDir,
+                                             const std::string& bindAddress, int httpPort,
+                                             int httpsPort, const std::string& dataDir,
                                              const ServerSettings& settings, Stores stores);
     ~ApiServer();
 

@@ -23,11 +23,10 @@ std::unique_ptr<HttpServer> HttpServer::create(event_base* base, ConnectionGate&
                                                const std::string& address, int port, SSL_CTX* tls,
                                                const Limits& limits, Handler handler)
 {
-    std::unique_ptr<HttpServer> server(
-        new HttpServer(base, gate, tls, limits, std::move(handler)));
+    std::unique_ptr<HttpServer> server(new HttpServer(base, gate, tls, limits, std::move(handler)));
     HttpServer* self = server.get();
-    server->m_nPort =
-        gate.listen(address, port, [self](int fd, const sockaddr* addr) { self->accept(fd, addr); });
+    server->m_nPort = gate.listen(address, port,
+                                  [self](int fd, const sockaddr* addr) { self->accept(fd, addr); });
     if (server->m_nPort == 0) {
         SLOG_ERROR("cannot listen for HTTP%s on %s:%d", tls ? "S" : "", address.c_str(), port);
         return nullptr;
@@ -43,10 +42,10 @@ HttpServer::~HttpServer()
 
 void HttpServer::accept(int fd, const sockaddr* addr)
 {
-    bufferevent* bev = m_pTls ? bufferevent_openssl_socket_new(m_pBase, fd, SSL_new(m_pTls),
-                                                                 BUFFEREVENT_SSL_ACCEPTING,
-                                                                 BEV_OPT_CLOSE_ON_FREE)
-                              : bufferevent_socket_new(m_pBase, fd, BEV_OPT_CLOSE_ON_FREE);
+    bufferevent* bev = m_pTls
+        ? bufferevent_openssl_socket_new(m_pBase, fd, SSL_new(m_pTls), BUFFEREVENT_SSL_ACCEPTING,
+                                         BEV_OPT_CLOSE_ON_FREE)
+        : bufferevent_socket_new(m_pBase, fd, BEV_OPT_CLOSE_ON_FREE);
     if (!bev) {
         evutil_closesocket(fd);
         m_gate.closed();

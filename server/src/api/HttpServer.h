@@ -10,6 +10,7 @@
 
 struct event_base;
 struct event;
+struct sockaddr;
 typedef struct ssl_ctx_st SSL_CTX;
 
 namespace server {
@@ -71,7 +72,7 @@ public:
 private:
     HttpServer(event_base* base, ConnectionGate& gate, SSL_CTX* tls, const Limits& limits,
                Handler handler);
-    void accept(int fd, const struct sockaddr* addr);
+    void accept(int fd, const sockaddr* addr);
     static void onRelease(int, short, void* self);
 
     event_base* m_pBase;

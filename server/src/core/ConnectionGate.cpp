@@ -3,8 +3,8 @@
 #include "core/ServerLog.h"
 #include "core/SocketAddress.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <event2/event.h>
 #include <event2/listener.h>
@@ -54,10 +54,10 @@ int ConnectionGate::listen(const std::string& host, int port, AcceptFn onAccept)
         return 0;
     }
     auto l = std::make_unique<Listener>(Listener{this, nullptr, std::move(onAccept)});
-    l->pListener = evconnlistener_new_bind(
-        m_pBase, ConnectionGate::onAccept, l.get(),
-        LEV_OPT_CLOSE_ON_FREE | LEV_OPT_REUSEABLE | LEV_OPT_CLOSE_ON_EXEC, 128,
-        reinterpret_cast<sockaddr*>(&addr), static_cast<int>(len));
+    l->pListener =
+        evconnlistener_new_bind(m_pBase, ConnectionGate::onAccept, l.get(),
+                                LEV_OPT_CLOSE_ON_FREE | LEV_OPT_REUSEABLE | LEV_OPT_CLOSE_ON_EXEC,
+                                128, reinterpret_cast<sockaddr*>(&addr), static_cast<int>(len));
     if (!l->pListener) {
         SLOG_ERROR("cannot listen on %s:%d: %s", host.c_str(), port, strerror(errno));
         return 0;

@@ -132,7 +132,8 @@ void ServerSettings::fromJson(const Json::Value& v)
     if (v["wechat_app_id"].isString()) strWeChatAppId = v["wechat_app_id"].asString();
     if (v["wechat_app_secret_sha256"].isString())
         strWeChatAppSecretSha256 = v["wechat_app_secret_sha256"].asString();
-    if (v["simulated_pay_confirm"].isBool()) bSimulatedPayConfirm = v["simulated_pay_confirm"].asBool();
+    if (v["simulated_pay_confirm"].isBool())
+        bSimulatedPayConfirm = v["simulated_pay_confirm"].asBool();
     if (v["public_host"].isString()) strPublicHost = v["public_host"].asString();
     readLimits(v);
 }

@@ -27,8 +27,8 @@ struct ServerSettings {
     int nMaxConnections = 0; // game and API together; 0: the descriptor limit less a reserve
     int nHttpMaxHeaderBytes = 16 * 1024; // request line and headers together
     int nHttpMaxHeaders = 64;
-    int nHttpRequestTimeoutS = 30;       // to receive a whole request (and to send its answer)
-    int nFrameTimeoutS = 60;             // a game connection completing no frame this long
+    int nHttpRequestTimeoutS = 30; // to receive a whole request (and to send its answer)
+    int nFrameTimeoutS = 60;       // a game connection completing no frame this long
     int64_t nPendingFrameBudgetBytes = 64ll * 1024 * 1024; // unfinished frames, all connections
     int64_t nUploadQuotaPerUserBytes = 20ll * 1024 * 1024;
     int64_t nUploadQuotaTotalBytes = 1024ll * 1024 * 1024;

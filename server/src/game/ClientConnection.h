@@ -1,6 +1,6 @@
 #pragma once
-#include "Tcp/TcpFrameDecoder.h"
 #include "core/LogThrottle.h"
+#include "wire/TcpFrameDecoder.h"
 
 #include <cstdint>
 #include <json/json.h>

@@ -1,6 +1,5 @@
 #include "game/GameServer.h"
 
-#include "Tcp/TcpMessageCodes.h"
 #include "core/ConnectionGate.h"
 #include "core/JsonText.h"
 #include "core/ServerLog.h"
@@ -10,8 +9,10 @@
 #include "game/RoomMessages.h"
 #include "store/SessionStore.h"
 #include "store/UserStore.h"
+#include "wire/TcpMessageCodes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <event2/event.h>
 
 namespace server {
@@ -78,7 +79,10 @@ void GameServer::accept(int fd, const sockaddr* addr)
 void GameServer::onSweep(int, short, void* self)
 {
     GameServer* server = static_cast<GameServer*>(self);
-    server->m_rooms.closeIdle(int64_t(server->m_settings.nRoomIdleCloseS) * 1000);
+    int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    server->m_rooms.closeIdle(nowMs, int64_t(server->m_settings.nRoomIdleCloseS) * 1000);
 }
 
 void GameServer::onConnectionClosed(ClientConnection& conn)

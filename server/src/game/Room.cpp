@@ -1,11 +1,11 @@
 #include "game/Room.h"
 
-#include "Tcp/TcpMessageCodes.h"
 #include "core/JsonText.h"
 #include "core/ServerLog.h"
 #include "game/RoomHost.h"
 #include "game/RoomMessages.h"
 #include "game/RoundDriver.h"
+#include "wire/TcpMessageCodes.h"
 
 namespace server {
 namespace {
@@ -188,6 +188,21 @@ void Room::sendSnapshot(int uid)
 void Room::onOnlineChanged(int uid)
 {
     if (seatOf(uid) >= 0 && m_eState != State::Ended) broadcastPlayers();
+}
+
+bool Room::anyHumanOnline() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (isHuman(i) && online(i)) return true;
+    return false;
+}
+
+void Room::close(const char* why)
+{
+    if (m_eState == State::Ended) return;
+    SLOG_INFO("room %d closed after %d rounds: %s", m_config.nRoomId, m_nRoundsPlayed, why);
+    m_pRound.reset();
+    endRoom();
 }
 
 void Room::onRequest(int uid, const Json::Value& msg)

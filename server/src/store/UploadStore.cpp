@@ -18,8 +18,9 @@ bool UploadStore::expire()
 // Bytes stored by uid, or by everyone for uid 0; -1 on a database error.
 int64_t UploadStore::storedBytes(int uid)
 {
-    Statement st(m_db.handle(), "SELECT COALESCE(SUM(LENGTH(data)), 0) FROM uploads "
-                                "WHERE ? = 0 OR uid = ?");
+    Statement st(m_db.handle(),
+                 "SELECT COALESCE(SUM(LENGTH(data)), 0) FROM uploads "
+                 "WHERE ? = 0 OR uid = ?");
     st.bind(1, uid).bind(2, uid);
     return st.step() ? st.columnInt(0) : -1;
 }

@@ -1,6 +1,7 @@
 #include "TestServer.h"
 
 #include "HttpFetch.h"
+#include "WireClient.h"
 #include "core/JsonText.h"
 
 #include <cstdlib>
@@ -57,7 +58,7 @@ std::string TestServer::httpsBase() const
     return "https://127.0.0.1:" + std::to_string(m_app.httpsPort());
 }
 
-int TestServer::guestLogin(const std::string& udid) const
+int TestServer::guestLogin(const std::string& udid)
 {
     Json::Value param;
     param["udid"] = udid;
@@ -65,5 +66,25 @@ int TestServer::guestLogin(const std::string& udid) const
         HttpFetch::get(HttpFetch::apiUrl(httpBase() + "/api", "VisitLogin", param, 0));
     Json::Value answer;
     if (!r.bOk || !server::JsonText::parseObject(r.strBody, answer)) return 0;
-    return answer["data"]["uid"].asInt();
+    int uid = answer["data"]["uid"].asInt();
+    m_mapKeys[uid] = answer["data"]["skey"].asString();
+    return uid;
+}
+
+std::string TestServer::keyOf(int uid) const
+{
+    auto it = m_mapKeys.find(uid);
+    return it == m_mapKeys.end() ? std::string() : it->second;
+}
+
+std::string TestServer::apiUrl(const std::string& action, const Json::Value& param, int uid) const
+{
+    return HttpFetch::apiUrl(httpBase() + "/api", action, param, uid, keyOf(uid));
+}
+
+Json::Value TestServer::lobbyRequest(int cmd, int uid, int roomId) const
+{
+    Json::Value m = request(cmd, uid, roomId);
+    m["skey"] = keyOf(uid);
+    return m;
 }
