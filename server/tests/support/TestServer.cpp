@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 server::ServerOptions TestServer::testOptions()
 {
@@ -25,7 +26,8 @@ server::ServerOptions TestServer::testOptions()
     return o;
 }
 
-TestServer::TestServer(server::ServerOptions options, std::string dataDir)
+TestServer::TestServer(server::ServerOptions options, std::string dataDir,
+                       const Json::Value& settings)
     : m_strDataDir(std::move(dataDir))
 {
     if (m_strDataDir.empty()) {
@@ -35,6 +37,7 @@ TestServer::TestServer(server::ServerOptions options, std::string dataDir)
         m_bKeep = true;
     }
     options.strDataDir = m_strDataDir;
+    if (!settings.isNull()) std::ofstream(m_strDataDir + "/settings.json") << settings;
     m_bOk = m_app.init(options, false);
     if (m_bOk) m_thread = std::thread([this] { m_app.run(); });
 }

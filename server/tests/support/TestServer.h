@@ -14,7 +14,10 @@ public:
     // Options for tests: loopback, free ports, no bots, no bot delay, a fixed seed.
     static server::ServerOptions testOptions();
 
-    explicit TestServer(server::ServerOptions options = testOptions(), std::string dataDir = "");
+    // settings, when given, go to settings.json of a fresh data directory before the start.
+    explicit TestServer(server::ServerOptions options = testOptions(), std::string dataDir = "",
+                        const Json::Value& settings = Json::Value());
+    explicit TestServer(const Json::Value& settings) : TestServer(testOptions(), "", settings) {}
     ~TestServer();
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
