@@ -20,10 +20,10 @@ constexpr int kRetryMs = 250;
 } // namespace
 
 ConnectionGate::ConnectionGate(event_base* base, int maxConnections, int logIntervalS)
-    : m_pBase(base), m_nCap(maxConnections > 0 ? maxConnections : raiseDescriptorLimit()),
-      m_pRetry(evtimer_new(base, onRetry, this)), m_capLog(logIntervalS),
-      m_descriptorLog(logIntervalS)
+    : m_pBase(base), m_nCap(raiseDescriptorLimit()), m_pRetry(evtimer_new(base, onRetry, this)),
+      m_capLog(logIntervalS), m_descriptorLog(logIntervalS)
 {
+    if (maxConnections > 0) m_nCap = maxConnections;
 }
 
 ConnectionGate::~ConnectionGate()

@@ -21,13 +21,12 @@ class ConnectionGate {
 public:
     using AcceptFn = std::function<void(int fd, const sockaddr* addr)>;
 
+    // maxConnections <= 0 takes the cap that fits the descriptor limit. Either way the soft
+    // descriptor limit is raised to the hard one first.
     ConnectionGate(event_base* base, int maxConnections, int logIntervalS);
     ~ConnectionGate();
     ConnectionGate(const ConnectionGate&) = delete;
     ConnectionGate& operator=(const ConnectionGate&) = delete;
-
-    // Raises the soft descriptor limit to the hard one; the cap that fits the result.
-    static int raiseDescriptorLimit();
 
     // Listens on host:port (0: a free port); the bound port, or 0 (logged) on failure. Every
     // accepted socket goes to onAccept, which owns it and must call closed() when it is gone.
@@ -37,6 +36,8 @@ public:
     int cap() const { return m_nCap; }
 
 private:
+    // Raises the soft descriptor limit to the hard one; the cap that fits the result.
+    static int raiseDescriptorLimit();
     struct Listener {
         ConnectionGate* pGate;
         evconnlistener* pListener;

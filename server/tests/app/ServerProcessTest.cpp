@@ -189,11 +189,14 @@ bool heartbeatAnswered(int port)
     return client.waitFor(TcpCmd::HEARTBEAT, beat);
 }
 
-TEST(ServerProcess, OutOfDescriptorsItPausesAcceptingQuietlyAndServesAgainAfterwards)
+// Flooded with connections beyond its descriptors, with the default cap (which fits the
+// descriptor limit) and with a cap above it (accept() itself runs out).
+class DescriptorFlood : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DescriptorFlood, ItPausesAcceptingQuietlyAndServesAgainAfterwards)
 {
     TempDir dir;
-    // A cap above what the descriptors allow: accepting itself runs out.
-    std::ofstream(dir.path() + "/settings.json") << "{\"max_connections\": 1000}";
+    std::ofstream(dir.path() + "/settings.json") << GetParam();
     ServerProcess server(64, serverArgs(dir.path()));
     std::string port = server.waitFor(std::regex("running: game port ([0-9]+)"));
     ASSERT_FALSE(port.empty());
@@ -210,6 +213,9 @@ TEST(ServerProcess, OutOfDescriptorsItPausesAcceptingQuietlyAndServesAgainAfterw
     flood.clear();
     EXPECT_TRUE(heartbeatAnswered(std::stoi(port)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Caps, DescriptorFlood,
+                         ::testing::Values("{}", "{\"max_connections\": 1000}"));
 
 TEST(ServerProcess, RepeatedBadInputIsLoggedOncePerIntervalAndNoValueStartsALine)
 {
