@@ -175,8 +175,6 @@ int HttpConnection::parseHeader(const std::string& line)
         m_bChunked = true;
     } else if (name == "expect") {
         m_bExpectContinue = lower(value) == "100-continue";
-    } else if (name == "host") {
-        m_strHost = value;
     }
     return 0;
 }
@@ -198,7 +196,6 @@ void HttpConnection::readBody()
     if (m_nBodyBytes) evbuffer_remove(in, request.strBody.data(), m_nBodyBytes);
     request.strPeerIp = m_strPeerIp;
     request.strLocalIp = m_strLocalIp;
-    request.strHost = m_strHost;
     HttpReply reply;
     m_server.serve(request, reply);
     answer(reply.nStatus, reply.strContentType, reply.strBody);

@@ -46,7 +46,6 @@ private:
     State m_eState = State::Head;
     bool m_bPost = false;
     std::string m_strTarget;
-    std::string m_strHost;
     size_t m_nBodyBytes = 0;
     bool m_bExpectContinue = false;
     bool m_bChunked = false;

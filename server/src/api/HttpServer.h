@@ -27,7 +27,6 @@ struct HttpRequest {
     std::string strPeerIp;
     std::string strLocalIp; // this server's address that the peer reached
     int nLocalPort = 0;     // the port of the server that took the request
-    std::string strHost;    // the Host header as sent (may be empty; never trusted)
 };
 
 struct HttpReply {
