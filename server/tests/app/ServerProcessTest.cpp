@@ -195,6 +195,10 @@ class DescriptorFlood : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DescriptorFlood, ItPausesAcceptingQuietlyAndServesAgainAfterwards)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' own checks open descriptors; with none left they report false errors.
+    if (std::string(GetParam()) != "{}") GTEST_SKIP() << "runs out of descriptors on purpose";
+#endif
     TempDir dir;
     std::ofstream(dir.path() + "/settings.json") << GetParam();
     ServerProcess server(64, serverArgs(dir.path()));

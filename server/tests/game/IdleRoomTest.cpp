@@ -35,13 +35,11 @@ class IdleRooms : public ::testing::Test {
 protected:
     static constexpr int64_t kIdleMs = 30 * 60 * 1000;
 
-    IdleRooms() : registry(options(), settings, host, scheduler) { host.registry = &registry; }
-    static server::ServerOptions options()
+    IdleRooms() : registry(options, settings, host, scheduler)
     {
-        server::ServerOptions o;
-        o.nBotDelayMs = 0;
-        o.nFillBotsAfterS = 0;
-        return o;
+        host.registry = &registry;
+        options.nBotDelayMs = 0;
+        options.nFillBotsAfterS = 0;
     }
     server::Seat human(int uid)
     {
@@ -69,6 +67,7 @@ protected:
         return roomId;
     }
 
+    server::ServerOptions options;
     server::ServerSettings settings = server::ServerSettings::defaults();
     FakeHost host;
     ImmediateScheduler scheduler;
