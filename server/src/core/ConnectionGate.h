@@ -32,8 +32,6 @@ public:
     // accepted socket goes to onAccept, which owns it and must call closed() when it is gone.
     int listen(const std::string& host, int port, AcceptFn onAccept);
     void closed();
-    int openConnections() const { return m_nOpen; }
-    int cap() const { return m_nCap; }
 
 private:
     // Raises the soft descriptor limit to the hard one; the cap that fits the result.
