@@ -24,10 +24,10 @@ public:
     Add add(int uid, int roomId, const std::string& suffix, const std::vector<char>& data,
             std::string& name);
     bool find(const std::string& name, std::vector<char>& data, std::string& suffix);
-    // Deletes the clips older than the keeping time; false on a database error.
-    bool expire();
 
 private:
+    // Deletes the clips older than the keeping time; false on a database error.
+    bool expire();
     int64_t storedBytes(int uid);
     Database& m_db;
     Limits m_limits;
