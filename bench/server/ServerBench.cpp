@@ -91,7 +91,7 @@ struct Seated {
 };
 
 // Opens rooms, each created by a scripted human that bots join; its players keep playing.
-std::vector<Seated> openRooms(const TestServer& server, int rooms)
+std::vector<Seated> openRooms(TestServer& server, int rooms)
 {
     std::vector<Seated> seated;
     for (int i = 0; i < rooms; ++i) {
@@ -99,7 +99,7 @@ std::vector<Seated> openRooms(const TestServer& server, int rooms)
         Seated s{std::make_unique<WireClient>(), nullptr};
         s.pClient->connect(server.gamePort());
         s.pScript = std::make_unique<ScriptedPlayer>(*s.pClient, uid);
-        Json::Value create = request(TcpCmd::REQ_CREATE_ROOM, uid);
+        Json::Value create = server.lobbyRequest(TcpCmd::REQ_CREATE_ROOM, uid);
         create["board_choose"] = 16;
         create["game_type"] = 1;
         s.pClient->send(create);

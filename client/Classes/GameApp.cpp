@@ -168,6 +168,10 @@ void GameApp::OnPlayerLogin(Json::Value& answer)
         engine::UserDefault::getInstance()->setStringForKey("uid",
                                                             std::to_string(m_loginPlayer.uid));
     }
+    // The session key of this login replaces the last one; every later request carries it.
+    const Json::Value& key = data["skey"];
+    if (key.isString() && !key.asString().empty())
+        engine::UserDefault::getInstance()->setStringForKey("skey", key.asString());
     copyInt(data, "sex", m_loginPlayer.sex);
     copyInt(data, "room_ticket", m_loginPlayer.roomTicket);
     copyInt(data, "integral", m_loginPlayer.integral);

@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include "GameAudioEngine.h"
+#include "Http/GameHttpClient.h"
 #include "LoginInitializer.h"
 #include "Platform/IPlatformAdapter.h"
 #include "Tcp/TcpClient.h"
@@ -76,7 +77,8 @@ TEST_F(GameAppTest, LoginFillsThePlayerStoresTheUidAndStartsTheConnection)
 {
     Json::Value answer =
         parse(R"({"ret": 0, "data": {"uid": 10086, "sex": 2, "room_ticket": 12, "integral": 30,
-        "creadit": 99, "avater_url": "http://h/a.png", "login_ip": "10.0.0.2", "nike_name": "\u73a9\u5bb6"}})");
+        "creadit": 99, "avater_url": "http://h/a.png", "login_ip": "10.0.0.2", "nike_name": "\u73a9\u5bb6",
+        "skey": "0123456789abcdef0123456789abcdef"}})");
     m_app.OnPlayerLogin(answer);
     const PlayerInfo* pPlayer = m_app.getLoginPlayer();
     EXPECT_EQ(pPlayer->uid, 10086);
@@ -88,6 +90,12 @@ TEST_F(GameAppTest, LoginFillsThePlayerStoresTheUidAndStartsTheConnection)
     EXPECT_EQ(pPlayer->loginIp, "10.0.0.2");
     EXPECT_EQ(pPlayer->nickName, "\xE7\x8E\xA9\xE5\xAE\xB6");
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("uid"), "10086");
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("skey"),
+              "0123456789abcdef0123456789abcdef");
+    EXPECT_NE(GameHttpClient::buildUrl("RefreshRoomticket", "{}")
+                  .find("&uid=10086&skey=0123456789abcdef0123456789abcdef"),
+              std::string::npos)
+        << "API requests carry the login's key";
     EXPECT_EQ(m_app.getTcpClient()->getTcpEventCB(), &m_app);
     EXPECT_NE(m_app.getTcpClient()->getStatus(), TcpClient::STATUS_IDLE);
     EXPECT_EQ(m_app.getTcpClient()->getUid(), 10086);
@@ -96,7 +104,7 @@ TEST_F(GameAppTest, LoginFillsThePlayerStoresTheUidAndStartsTheConnection)
 TEST_F(GameAppTest, MembersMissingOrOfAnotherTypeLeaveTheirFields)
 {
     Json::Value answer =
-        parse(R"({"ret": 0, "data": {"uid": "10086", "sex": "2", "nike_name": "n"}})");
+        parse(R"({"ret": 0, "data": {"uid": "10086", "sex": "2", "nike_name": "n", "skey": 5}})");
     m_app.OnPlayerLogin(answer);
     const PlayerInfo* pPlayer = m_app.getLoginPlayer();
     EXPECT_EQ(pPlayer->uid, 0);
@@ -105,6 +113,7 @@ TEST_F(GameAppTest, MembersMissingOrOfAnotherTypeLeaveTheirFields)
     EXPECT_EQ(pPlayer->nickName, "n");
     EXPECT_EQ(pPlayer->seatId, -1);
     EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("uid"));
+    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("skey"));
 
     for (const char* text :
          {R"({"ret": 0, "data": 5})", R"({"ret": 0, "data": {"nike_name": ["x"]}})"}) {

@@ -6,6 +6,7 @@
 #include "core/ServerLog.h"
 #include "core/ServerSettings.h"
 #include "store/PaymentStore.h"
+#include "store/SessionStore.h"
 #include "store/UploadStore.h"
 #include "store/UserStore.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 const char* const kDatabaseError = "服务器繁忙，请稍后再试";
 const char* const kUnknownUser = "用户不存在，请重新登录";
+const char* const kBadKey = "登录已失效，请重新登录";
 constexpr size_t kMaxTextParam = 256;
 
 Json::Value playerData(const UserRecord& user)
@@ -49,16 +51,21 @@ bool safeSuffix(const std::string& suffix)
     return true;
 }
 
-// The address this client reached us by, for links it fetches later; only host-name characters.
-std::string publicBase(const HttpRequest& request)
+// Links this client fetches later: the configured host, or this server's own address that the
+// client reached, and the port that took the request. Never the request's Host header.
+std::string publicBase(const HttpRequest& request, const std::string& configuredHost)
 {
-    const std::string& host = request.strHost;
-    bool ok = !host.empty() && host.size() < 128;
-    for (char c : host)
-        if (!(isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' ||
-              c == '[' || c == ']'))
-            ok = false;
-    return (request.bTls ? "https://" : "http://") + (ok ? host : std::string("127.0.0.1"));
+    std::string host = configuredHost.empty() ? request.strLocalIp : configuredHost;
+    if (host.empty()) host = "127.0.0.1";
+    if (host.find(':') != std::string::npos && host[0] != '[') host = "[" + host + "]";
+    return (request.bTls ? "https://" : "http://") + host + ":" +
+        std::to_string(request.nLocalPort);
+}
+
+std::string textOf(const HttpRequest& request, const char* key)
+{
+    auto it = request.query.find(key);
+    return it == request.query.end() ? std::string() : it->second;
 }
 
 int uidOf(const HttpRequest& request)
@@ -72,39 +79,67 @@ int uidOf(const HttpRequest& request)
 
 } // namespace
 
-const std::map<std::string, ApiActions::Action>& ApiActions::actions()
+ApiActions::ApiActions(const ServerSettings& settings, Stores stores)
+    : m_settings(settings), m_users(stores.users), m_payments(stores.payments),
+      m_uploads(stores.uploads), m_sessions(stores.sessions),
+      m_badRequestLog(settings.nLogRepeatIntervalS)
 {
-    static const std::map<std::string, Action> table = {
-        {"VisitLogin", &ApiActions::visitLogin},
-        {"WxLogin", &ApiActions::wxLogin},
-        {"Announcement", &ApiActions::announcement},
-        {"RefreshRoomticket", &ApiActions::refreshRoomticket},
-        {"GoodsList", &ApiActions::goodsList},
-        {"WeChatApplyPay", &ApiActions::weChatApplyPay},
-        {"WeChatPayConfirm", &ApiActions::weChatPayConfirm},
-        {"ChatSendSound", &ApiActions::chatSendSound},
+}
+
+const std::map<std::string, ApiActions::Entry>& ApiActions::actions()
+{
+    static const std::map<std::string, Entry> table = {
+        {"VisitLogin", {&ApiActions::visitLogin, false}},
+        {"WxLogin", {&ApiActions::wxLogin, false}},
+        {"Announcement", {&ApiActions::announcement, false}},
+        {"RefreshRoomticket", {&ApiActions::refreshRoomticket, true}},
+        {"GoodsList", {&ApiActions::goodsList, false}},
+        {"WeChatApplyPay", {&ApiActions::weChatApplyPay, true}},
+        {"WeChatPayConfirm", {&ApiActions::weChatPayConfirm, true}},
+        {"ChatSendSound", {&ApiActions::chatSendSound, true}},
     };
     return table;
 }
 
+void ApiActions::warn(const char* what, const std::string& name, const HttpRequest& request)
+{
+    if (m_badRequestLog.allow())
+        SLOG_WARN("API \"%.64s\" from %s: %s (and %d more refused requests since the last "
+                  "report)",
+                  name.c_str(), request.strPeerIp.c_str(), what, m_badRequestLog.suppressed());
+}
+
 Json::Value ApiActions::handle(const HttpRequest& request)
 {
-    auto action = request.query.find("action");
-    std::string name = action == request.query.end() ? std::string() : action->second;
+    std::string name = textOf(request, "action");
     auto it = actions().find(name);
     if (it == actions().end()) {
-        SLOG_WARN("API: unknown action \"%.64s\" from %s", name.c_str(), request.strPeerIp.c_str());
+        warn("unknown action", name, request);
         return ApiAnswer::fail("未知的请求");
     }
     Json::Value param(Json::objectValue);
-    auto p = request.query.find("param");
-    if (p != request.query.end() && !p->second.empty() &&
-        !JsonText::parseObject(p->second, param)) {
-        SLOG_WARN("API %s: param is not a JSON object", name.c_str());
+    std::string paramText = textOf(request, "param");
+    if (!paramText.empty() && !JsonText::parseObject(paramText, param)) {
+        warn("param is not a JSON object", name, request);
         return ApiAnswer::fail("请求参数错误");
     }
-    SLOG_INFO("API %s uid=%d from %s", name.c_str(), uidOf(request), request.strPeerIp.c_str());
-    return (this->*(it->second))(Call{request, param, uidOf(request)});
+    int uid = uidOf(request);
+    if (it->second.bForUser && !m_sessions.check(uid, textOf(request, "skey"))) {
+        warn("no valid session key for the uid", name, request);
+        return ApiAnswer::fail(kBadKey);
+    }
+    SLOG_INFO("API %s uid=%d from %s", name.c_str(), uid, request.strPeerIp.c_str());
+    return (this->*(it->second.action))(Call{request, param, uid});
+}
+
+// A login's answer: the player record and a new session key.
+Json::Value ApiActions::loggedIn(const UserRecord& user)
+{
+    std::string key = m_sessions.issue(user.nUid);
+    if (key.empty()) return ApiAnswer::fail(kDatabaseError);
+    Json::Value data = playerData(user);
+    data["skey"] = key;
+    return ApiAnswer::ok(data);
 }
 
 Json::Value ApiActions::visitLogin(const Call& call)
@@ -114,7 +149,7 @@ Json::Value ApiActions::visitLogin(const Call& call)
     UserRecord user;
     if (!m_users.loginByDevice(udid, call.request.strPeerIp, user))
         return ApiAnswer::fail(kDatabaseError);
-    return ApiAnswer::ok(playerData(user));
+    return loggedIn(user);
 }
 
 Json::Value ApiActions::wxLogin(const Call& call)
@@ -128,7 +163,7 @@ Json::Value ApiActions::wxLogin(const Call& call)
     UserRecord user;
     if (!m_users.loginByWeChat(wxId, nick, avatar, sex, call.request.strPeerIp, user))
         return ApiAnswer::fail(kDatabaseError);
-    return ApiAnswer::ok(playerData(user));
+    return loggedIn(user);
 }
 
 Json::Value ApiActions::announcement(const Call&)
@@ -188,9 +223,10 @@ Json::Value ApiActions::weChatApplyPay(const Call& call)
 
 Json::Value ApiActions::weChatPayConfirm(const Call& call)
 {
+    if (!m_settings.bSimulatedPayConfirm) return ApiAnswer::fail("本服务器未开启模拟支付");
     std::string prepayId;
     if (!textParam(call.param, "prepayid", prepayId)) return ApiAnswer::fail("订单不存在");
-    int uid = 0, tickets = 0;
+    int uid = call.nUid, tickets = 0;
     PaymentStore::Confirm result = m_payments.confirm(prepayId, uid, tickets);
     if (result == PaymentStore::Confirm::Unknown) return ApiAnswer::fail("订单不存在");
     if (result == PaymentStore::Confirm::Failed) return ApiAnswer::fail(kDatabaseError);
@@ -217,10 +253,15 @@ Json::Value ApiActions::chatSendSound(const Call& call)
     int roomId = call.param["roomid"].isInt() ? call.param["roomid"].asInt() : 0;
     std::vector<char> data(call.request.strBody.begin(), call.request.strBody.end());
     std::string name;
-    if (!m_uploads.add(user.nUid, roomId, suffix, data, name))
-        return ApiAnswer::fail(kDatabaseError);
+    UploadStore::Add added = m_uploads.add(user.nUid, roomId, suffix, data, name);
+    if (added == UploadStore::Add::UserQuotaFull)
+        return ApiAnswer::fail("您的语音存储已满，旧语音过期后可再发送");
+    if (added == UploadStore::Add::TotalQuotaFull)
+        return ApiAnswer::fail("服务器语音存储已满，请稍后再试");
+    if (added != UploadStore::Add::Stored) return ApiAnswer::fail(kDatabaseError);
     Json::Value out;
-    out["send_sound_url"] = publicBase(call.request) + "/voice/" + name + "." + suffix;
+    out["send_sound_url"] =
+        publicBase(call.request, m_settings.strPublicHost) + "/voice/" + name + "." + suffix;
     return ApiAnswer::ok(out);
 }
 

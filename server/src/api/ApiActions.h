@@ -1,5 +1,6 @@
 #pragma once
 #include "api/HttpServer.h"
+#include "core/LogThrottle.h"
 
 #include <json/json.h>
 #include <map>
@@ -9,17 +10,23 @@ namespace server {
 
 struct ServerSettings;
 class UserStore;
+struct UserRecord;
 class PaymentStore;
 class UploadStore;
+class SessionStore;
 
 // The actions of "/api": the request's "action", its JSON "param" and "uid" in, one answer out.
+// The logins hand out a session key ("skey"); actions that act for a user need that user's key.
 class ApiActions {
 public:
-    ApiActions(const ServerSettings& settings, UserStore& users, PaymentStore& payments,
-               UploadStore& uploads)
-        : m_settings(settings), m_users(users), m_payments(payments), m_uploads(uploads)
-    {
-    }
+    struct Stores {
+        UserStore& users;
+        PaymentStore& payments;
+        UploadStore& uploads;
+        SessionStore& sessions;
+    };
+
+    ApiActions(const ServerSettings& settings, Stores stores);
 
     Json::Value handle(const HttpRequest& request);
 
@@ -30,7 +37,13 @@ private:
         int nUid;
     };
     using Action = Json::Value (ApiActions::*)(const Call&);
-    static const std::map<std::string, Action>& actions();
+    struct Entry {
+        Action action;
+        bool bForUser; // acts for the request's user: needs the user's key
+    };
+    static const std::map<std::string, Entry>& actions();
+    Json::Value loggedIn(const UserRecord& user);
+    void warn(const char* what, const std::string& name, const HttpRequest& request);
 
     Json::Value visitLogin(const Call& call);
     Json::Value wxLogin(const Call& call);
@@ -47,6 +60,8 @@ private:
     UserStore& m_users;
     PaymentStore& m_payments;
     UploadStore& m_uploads;
+    SessionStore& m_sessions;
+    LogThrottle m_badRequestLog;
 };
 
 } // namespace server

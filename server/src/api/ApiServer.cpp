@@ -13,12 +13,10 @@
 namespace server {
 namespace {
 const char* const kVoicePrefix = "/voice/";
-// Room for the upload itself plus the request line and headers.
-constexpr size_t kBodySlack = 64 * 1024;
 } // namespace
 
 ApiServer::ApiServer(const ServerSettings& settings, Stores stores)
-    : m_actions(settings, stores.users, stores.payments, stores.uploads),
+    : m_actions(settings, {stores.users, stores.payments, stores.uploads, stores.sessions}),
       m_weChat(stores.weChat, settings.strWeChatAppId, settings.strWeChatAppSecretSha256),
       m_uploads(stores.uploads)
 {
@@ -31,19 +29,25 @@ ApiServer::~ApiServer()
     if (m_pTls) SSL_CTX_free(m_pTls);
 }
 
-std::unique_ptr<ApiServer> ApiServer::create(event_base* base, const std::string& bindAddress,
-                                             int httpPort, int httpsPort,
-                                             const std::string& dataDir,
+std::unique_ptr<ApiServer> ApiServer::create(event_base* base, ConnectionGate& gate,
+                                             const std::string& bindAddress, int httpPort,
+                                             int httpsPort, const std::string& dataDir,
                                              const ServerSettings& settings, Stores stores)
 {
     std::unique_ptr<ApiServer> api(new ApiServer(settings, stores));
     api->m_pTls = TlsSetup::createServerContext(dataDir);
     if (!api->m_pTls) return nullptr;
-    size_t maxBody = static_cast<size_t>(settings.nUploadLimitBytes) + kBodySlack;
+    HttpServer::Limits limits;
+    limits.nMaxBodyBytes = static_cast<size_t>(settings.nUploadLimitBytes);
+    limits.nMaxHeaderBytes = static_cast<size_t>(settings.nHttpMaxHeaderBytes);
+    limits.nMaxHeaders = settings.nHttpMaxHeaders;
+    limits.nRequestTimeoutS = settings.nHttpRequestTimeoutS;
+    limits.nLogIntervalS = settings.nLogRepeatIntervalS;
     ApiServer* self = api.get();
     auto handler = [self](const HttpRequest& in, HttpReply& out) { self->handle(in, out); };
-    api->m_pHttp = HttpServer::create(base, bindAddress, httpPort, nullptr, maxBody, handler);
-    api->m_pHttps = HttpServer::create(base, bindAddress, httpsPort, api->m_pTls, maxBody, handler);
+    api->m_pHttp = HttpServer::create(base, gate, bindAddress, httpPort, nullptr, limits, handler);
+    api->m_pHttps =
+        HttpServer::create(base, gate, bindAddress, httpsPort, api->m_pTls, limits, handler);
     if (!api->m_pHttp || !api->m_pHttps) return nullptr;
     SLOG_INFO("API server on http port %d and https port %d (certificate %s)", api->httpPort(),
               api->httpsPort(), TlsSetup::certPath(dataDir).c_str());

@@ -17,6 +17,8 @@ class UserStore;
 class PaymentStore;
 class UploadStore;
 class WeChatStore;
+class SessionStore;
+class ConnectionGate;
 
 // The API server: "/api" actions, "/voice/NAME" downloads and the default avatar over HTTP and
 // HTTPS, plus the WeChat OAuth stand-in over HTTPS only (its requests carry the application
@@ -28,12 +30,13 @@ public:
         PaymentStore& payments;
         UploadStore& uploads;
         WeChatStore& weChat;
+        SessionStore& sessions;
     };
 
     // Null when a port cannot be opened or the certificate cannot be made (logged).
-    static std::unique_ptr<ApiServer> create(event_base* base, const std::string& bindAddress,
-                                             int httpPort, int httpsPort,
-                                             const std::string& dataDir,
+    static std::unique_ptr<ApiServer> create(event_base* base, ConnectionGate& gate,
+                                             const std::string& bindAddress, int httpPort,
+                                             int httpsPort, const std::string& dataDir,
                                              const ServerSettings& settings, Stores stores);
     ~ApiServer();
 

@@ -1,15 +1,22 @@
 #pragma once
+#include "core/LogThrottle.h"
+
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct event_base;
-struct evhttp;
-struct evhttp_request;
+struct event;
+struct sockaddr;
 typedef struct ssl_ctx_st SSL_CTX;
 
 namespace server {
+
+class ConnectionGate;
+class HttpConnection;
 
 struct HttpRequest {
     bool bPost = false;
@@ -18,7 +25,8 @@ struct HttpRequest {
     std::map<std::string, std::string> query;
     std::string strBody;
     std::string strPeerIp;
-    std::string strHost; // the Host header as sent (may be empty)
+    std::string strLocalIp; // this server's address that the peer reached
+    int nLocalPort = 0;     // the port of the server that took the request
 };
 
 struct HttpReply {
@@ -27,28 +35,55 @@ struct HttpReply {
     std::string strBody;
 };
 
-// One listening HTTP or (with a TLS context) HTTPS server on an event base. Bodies above the
-// limit are refused by libevent with 413 before they reach the handler.
+// One listening HTTP or (with a TLS context) HTTPS server on an event base, one request per
+// connection (answered with "Connection: close"). What a request may cost is bounded: the
+// request line and headers together (431), their count (431), the body (413) and the time to
+// receive the whole request (408); each closes the connection after its answer.
 class HttpServer {
 public:
     using Handler = std::function<void(const HttpRequest&, HttpReply&)>;
+    struct Limits {
+        size_t nMaxBodyBytes = 0;
+        size_t nMaxHeaderBytes = 16 * 1024;
+        int nMaxHeaders = 64;
+        int nRequestTimeoutS = 30;
+        int nLogIntervalS = 60;
+    };
 
-    static std::unique_ptr<HttpServer> create(event_base* base, const std::string& address,
-                                              int port, SSL_CTX* tls, size_t maxBodyBytes,
-                                              Handler handler);
+    static std::unique_ptr<HttpServer> create(event_base* base, ConnectionGate& gate,
+                                              const std::string& address, int port, SSL_CTX* tls,
+                                              const Limits& limits, Handler handler);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
     int port() const { return m_nPort; }
 
+    // For the connections.
+    const Limits& limits() const { return m_limits; }
+    bool tls() const { return m_pTls != nullptr; }
+    void serve(HttpRequest& request, HttpReply& reply);
+    // A refused request: logged once per interval with a count.
+    void logRefusal(int status, const std::string& peer, const char* why);
+    // Deletes the connection after the current event.
+    void release(HttpConnection* conn);
+
 private:
-    HttpServer() = default;
-    static void onRequest(evhttp_request* req, void* self);
-    evhttp* m_pHttp = nullptr;
+    HttpServer(event_base* base, ConnectionGate& gate, SSL_CTX* tls, const Limits& limits,
+               Handler handler);
+    void accept(int fd, const sockaddr* addr);
+    static void onRelease(int, short, void* self);
+
+    event_base* m_pBase;
+    ConnectionGate& m_gate;
+    SSL_CTX* m_pTls;
+    Limits m_limits;
     Handler m_handler;
-    bool m_bTls = false;
+    LogThrottle m_refusalLog;
     int m_nPort = 0;
+    event* m_pReaper;
+    std::vector<HttpConnection*> m_vecReleased;
+    std::map<HttpConnection*, std::unique_ptr<HttpConnection>> m_mapConnections;
 };
 
 } // namespace server

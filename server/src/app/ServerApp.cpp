@@ -1,10 +1,12 @@
 #include "app/ServerApp.h"
 
 #include "api/ApiServer.h"
+#include "core/ConnectionGate.h"
 #include "core/ServerLog.h"
 #include "game/GameServer.h"
 #include "store/Database.h"
 #include "store/PaymentStore.h"
+#include "store/SessionStore.h"
 #include "store/UploadStore.h"
 #include "store/UserStore.h"
 #include "store/WeChatStore.h"
@@ -29,7 +31,9 @@ bool makeDirectories(const std::string& path)
         size_t slash = path.find('/', start);
         if (slash == std::string::npos) slash = path.size();
         partial = path.substr(0, slash);
-        if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        // The data directory itself holds every user's data: only its owner may enter it.
+        mode_t mode = slash == path.size() ? 0700 : 0755;
+        if (!partial.empty() && mkdir(partial.c_str(), mode) != 0 && errno != EEXIST) return false;
         start = slash + 1;
     }
     struct stat info {};
@@ -48,6 +52,7 @@ ServerApp::~ServerApp()
 {
     m_pGame.reset();
     m_pApi.reset();
+    m_pGate.reset();
     for (event* e : {m_pStopEvent, m_pSigInt, m_pSigTerm})
         if (e) event_free(e);
     if (m_pBase) event_base_free(m_pBase);
@@ -71,7 +76,11 @@ bool ServerApp::init(const ServerOptions& options, bool bHandleSignals)
     if (!m_pDb) return false;
     m_pUsers = std::make_unique<UserStore>(*m_pDb, options.nStartTickets);
     m_pPayments = std::make_unique<PaymentStore>(*m_pDb, *m_pUsers);
-    m_pUploads = std::make_unique<UploadStore>(*m_pDb);
+    m_pUploads = std::make_unique<UploadStore>(
+        *m_pDb,
+        UploadStore::Limits{m_settings.nUploadQuotaPerUserBytes, m_settings.nUploadQuotaTotalBytes,
+                            m_settings.nUploadKeepDays});
+    m_pSessions = std::make_unique<SessionStore>(*m_pDb);
     m_pWeChat = std::make_unique<WeChatStore>(*m_pDb);
     m_pBase = createBase();
     if (!m_pBase) return false;
@@ -84,11 +93,14 @@ bool ServerApp::init(const ServerOptions& options, bool bHandleSignals)
         event_add(m_pSigInt, nullptr);
         event_add(m_pSigTerm, nullptr);
     }
-    m_pApi = ApiServer::create(m_pBase, options.strBind, options.nHttpPort, options.nHttpsPort,
-                               options.strDataDir, m_settings,
-                               {*m_pUsers, *m_pPayments, *m_pUploads, *m_pWeChat});
+    m_pGate = std::make_unique<ConnectionGate>(m_pBase, m_settings.nMaxConnections,
+                                               m_settings.nLogRepeatIntervalS);
+    m_pApi = ApiServer::create(m_pBase, *m_pGate, options.strBind, options.nHttpPort,
+                               options.nHttpsPort, options.strDataDir, m_settings,
+                               {*m_pUsers, *m_pPayments, *m_pUploads, *m_pWeChat, *m_pSessions});
     if (!m_pApi) return false;
-    m_pGame = GameServer::create(m_pBase, m_options, m_settings, *m_pUsers);
+    m_pGame =
+        GameServer::create(m_pBase, *m_pGate, m_options, m_settings, {*m_pUsers, *m_pSessions});
     return m_pGame != nullptr;
 }
 

@@ -15,6 +15,8 @@ class UserStore;
 class PaymentStore;
 class UploadStore;
 class WeChatStore;
+class SessionStore;
+class ConnectionGate;
 class ApiServer;
 class GameServer;
 
@@ -53,6 +55,8 @@ private:
     std::unique_ptr<PaymentStore> m_pPayments;
     std::unique_ptr<UploadStore> m_pUploads;
     std::unique_ptr<WeChatStore> m_pWeChat;
+    std::unique_ptr<SessionStore> m_pSessions;
+    std::unique_ptr<ConnectionGate> m_pGate;
     std::unique_ptr<ApiServer> m_pApi;
     std::unique_ptr<GameServer> m_pGame;
 };

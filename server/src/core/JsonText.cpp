@@ -7,19 +7,22 @@ namespace server {
 
 bool JsonText::parseObject(const std::string& text, Json::Value& out)
 {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
+    static const Json::CharReaderBuilder builder = [] {
+        Json::CharReaderBuilder b;
+        b["collectComments"] = false;
+        b["stackLimit"] = kMaxDepth;
+        b["failIfExtra"] = true;
+        return b;
+    }();
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
     std::string errors;
-    bool bParsed = false;
+    // The reader throws when the nesting exceeds its limit; outside text must never stop us.
     try {
-        bParsed = reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+        if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) return false;
     } catch (const std::exception&) {
-        // The parser reports nesting deeper than its stack limit only by throwing; a peer's
-        // message must never end the server.
+        return false;
     }
-    if (!bParsed) return false;
     if (!value.isObject()) return false;
     out.swap(value);
     return true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <string>
 #include <sys/time.h>
 
 namespace server {
@@ -12,6 +13,31 @@ namespace {
 std::atomic<int> g_nLevel{static_cast<int>(LogLevel::Info)};
 std::mutex g_mutex;
 const char* const kNames[] = {"error", "warn", "info", "debug"};
+
+// Values in a line come from peers: a line break or control character in one must never start
+// a line of its own or move the terminal, so they (and the backslash) are written escaped.
+std::string escaped(const char* text)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 } // namespace
 
 void ServerLog::setLevel(LogLevel level) { g_nLevel = static_cast<int>(level); }
@@ -43,9 +69,10 @@ void ServerLog::log(LogLevel level, const char* fmt, ...)
     localtime_r(&now.tv_sec, &local);
     char stamp[32];
     strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::string line = escaped(text);
     std::lock_guard<std::mutex> lock(g_mutex);
     fprintf(stderr, "%s.%03ld [%s] %s\n", stamp, static_cast<long>(now.tv_usec / 1000),
-            kNames[static_cast<int>(level)], text);
+            kNames[static_cast<int>(level)], line.c_str());
 }
 
 } // namespace server

@@ -51,6 +51,20 @@ Json::Value ServerSettings::toJson() const
     v["upload_limit_bytes"] = nUploadLimitBytes;
     v["wechat_app_id"] = strWeChatAppId;
     v["wechat_app_secret_sha256"] = strWeChatAppSecretSha256;
+    v["simulated_pay_confirm"] = bSimulatedPayConfirm;
+    v["public_host"] = strPublicHost;
+    v["max_connections"] = nMaxConnections;
+    v["http_max_header_bytes"] = nHttpMaxHeaderBytes;
+    v["http_max_headers"] = nHttpMaxHeaders;
+    v["http_request_timeout_s"] = nHttpRequestTimeoutS;
+    v["frame_timeout_s"] = nFrameTimeoutS;
+    v["pending_frame_budget_bytes"] = Json::Int64(nPendingFrameBudgetBytes);
+    v["upload_quota_per_user_bytes"] = Json::Int64(nUploadQuotaPerUserBytes);
+    v["upload_quota_total_bytes"] = Json::Int64(nUploadQuotaTotalBytes);
+    v["upload_keep_days"] = nUploadKeepDays;
+    v["max_rooms"] = nMaxRooms;
+    v["room_idle_close_s"] = nRoomIdleCloseS;
+    v["log_repeat_interval_s"] = nLogRepeatIntervalS;
     return v;
 }
 
@@ -77,6 +91,35 @@ static Json::Value validGoods(const Json::Value& list)
     return out;
 }
 
+// A limit from the file: a whole number of at least min, or the default.
+static int64_t limitOr(const Json::Value& v, int64_t fallback, int64_t min)
+{
+    return v.isInt64() && v.asInt64() >= min ? v.asInt64() : fallback;
+}
+
+static int intLimitOr(const Json::Value& v, int fallback, int min)
+{
+    return v.isInt() && v.asInt() >= min ? v.asInt() : fallback;
+}
+
+void ServerSettings::readLimits(const Json::Value& v)
+{
+    nMaxConnections = intLimitOr(v["max_connections"], nMaxConnections, 0);
+    nHttpMaxHeaderBytes = intLimitOr(v["http_max_header_bytes"], nHttpMaxHeaderBytes, 256);
+    nHttpMaxHeaders = intLimitOr(v["http_max_headers"], nHttpMaxHeaders, 1);
+    nHttpRequestTimeoutS = intLimitOr(v["http_request_timeout_s"], nHttpRequestTimeoutS, 1);
+    nFrameTimeoutS = intLimitOr(v["frame_timeout_s"], nFrameTimeoutS, 1);
+    nPendingFrameBudgetBytes =
+        limitOr(v["pending_frame_budget_bytes"], nPendingFrameBudgetBytes, 1024);
+    nUploadQuotaPerUserBytes =
+        limitOr(v["upload_quota_per_user_bytes"], nUploadQuotaPerUserBytes, 0);
+    nUploadQuotaTotalBytes = limitOr(v["upload_quota_total_bytes"], nUploadQuotaTotalBytes, 0);
+    nUploadKeepDays = intLimitOr(v["upload_keep_days"], nUploadKeepDays, 1);
+    nMaxRooms = intLimitOr(v["max_rooms"], nMaxRooms, 1);
+    nRoomIdleCloseS = intLimitOr(v["room_idle_close_s"], nRoomIdleCloseS, 1);
+    nLogRepeatIntervalS = intLimitOr(v["log_repeat_interval_s"], nLogRepeatIntervalS, 1);
+}
+
 void ServerSettings::fromJson(const Json::Value& v)
 {
     if (v["announcements"].isArray()) announcements = validAnnouncements(v["announcements"]);
@@ -89,6 +132,10 @@ void ServerSettings::fromJson(const Json::Value& v)
     if (v["wechat_app_id"].isString()) strWeChatAppId = v["wechat_app_id"].asString();
     if (v["wechat_app_secret_sha256"].isString())
         strWeChatAppSecretSha256 = v["wechat_app_secret_sha256"].asString();
+    if (v["simulated_pay_confirm"].isBool())
+        bSimulatedPayConfirm = v["simulated_pay_confirm"].asBool();
+    if (v["public_host"].isString()) strPublicHost = v["public_host"].asString();
+    readLimits(v);
 }
 
 bool ServerSettings::loadOrCreate(const std::string& path)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <json/json.h>
 #include <string>
 
@@ -15,6 +16,26 @@ struct ServerSettings {
     int nUploadLimitBytes = 2 * 1024 * 1024;
     std::string strWeChatAppId;
     std::string strWeChatAppSecretSha256;
+    // The desktop stand-in for WeChat Pay confirms its own orders (local play); off, no order
+    // is ever credited.
+    bool bSimulatedPayConfirm = true;
+    // Host (name or address) in the links this server hands out; empty: the address of this
+    // server that the client reached.
+    std::string strPublicHost;
+
+    // Limits against hostile or broken peers (server/README.md lists them).
+    int nMaxConnections = 0; // game and API together; 0: the descriptor limit less a reserve
+    int nHttpMaxHeaderBytes = 16 * 1024; // request line and headers together
+    int nHttpMaxHeaders = 64;
+    int nHttpRequestTimeoutS = 30; // to receive a whole request (and to send its answer)
+    int nFrameTimeoutS = 60;       // a game connection completing no frame this long
+    int64_t nPendingFrameBudgetBytes = 64ll * 1024 * 1024; // unfinished frames, all connections
+    int64_t nUploadQuotaPerUserBytes = 20ll * 1024 * 1024;
+    int64_t nUploadQuotaTotalBytes = 1024ll * 1024 * 1024;
+    int nUploadKeepDays = 7;
+    int nMaxRooms = 100000;
+    int nRoomIdleCloseS = 30 * 60; // a room no human has been connected to this long is closed
+    int nLogRepeatIntervalS = 60;  // repeated bad input from one source: one line per interval
 
     static ServerSettings defaults();
     // Reads path, or writes the defaults there when it does not exist. False (with a log line)
@@ -28,6 +49,7 @@ struct ServerSettings {
 private:
     Json::Value toJson() const;
     void fromJson(const Json::Value& value);
+    void readLimits(const Json::Value& value);
 };
 
 } // namespace server

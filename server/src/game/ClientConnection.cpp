@@ -8,28 +8,37 @@
 #include <event2/event.h>
 
 namespace server {
-namespace {
-// Clients send a heartbeat after a few seconds of silence; minutes without a byte mean a dead peer.
-constexpr int kReadTimeoutS = 180;
-} // namespace
 
 ClientConnection::ClientConnection(event_base* base, int fd, std::string peerIp,
-                                   ConnectionListener& listener)
+                                   ConnectionListener& listener, const Limits& limits)
     : m_pBev(bufferevent_socket_new(base, fd, BEV_OPT_CLOSE_ON_FREE)),
-      m_strPeerIp(std::move(peerIp)), m_listener(listener), m_decoder(kMaxFrameBytes)
+      m_pFrameTimer(evtimer_new(base, onFrameTimeout, this)), m_strPeerIp(std::move(peerIp)),
+      m_listener(listener), m_limits(limits), m_decoder(kMaxFrameBytes),
+      m_badInput(limits.nLogIntervalS)
 {
     bufferevent_setcb(m_pBev, onRead, nullptr, onEvent, this);
     bufferevent_priority_set(m_pBev, kPriority);
-    timeval timeout{kReadTimeoutS, 0};
-    bufferevent_set_timeouts(m_pBev, &timeout, nullptr);
+    event_priority_set(m_pFrameTimer, kPriority);
+    armFrameTimer();
     bufferevent_enable(m_pBev, EV_READ | EV_WRITE);
 }
 
-ClientConnection::~ClientConnection() { bufferevent_free(m_pBev); }
+ClientConnection::~ClientConnection()
+{
+    if (m_limits.pBudget) m_limits.pBudget->nHeldBytes -= m_nHeldBytes;
+    event_free(m_pFrameTimer);
+    bufferevent_free(m_pBev);
+}
+
+void ClientConnection::armFrameTimer()
+{
+    timeval timeout{m_limits.nFrameTimeoutS, 0};
+    evtimer_add(m_pFrameTimer, &timeout);
+}
 
 void ClientConnection::send(const Json::Value& msg)
 {
-    if (m_bClosed) return;
+    if (m_bClosed || m_pClosingWhy) return;
     evbuffer* out = bufferevent_get_output(m_pBev);
     if (evbuffer_get_length(out) > kMaxPendingOutput) {
         close("peer does not read");
@@ -39,9 +48,25 @@ void ClientConnection::send(const Json::Value& msg)
     bufferevent_write(m_pBev, frame.data(), frame.size());
 }
 
+void ClientConnection::sendAndClose(const Json::Value& msg, const char* why)
+{
+    send(msg);
+    if (m_bClosed) return;
+    m_pClosingWhy = why;
+    bufferevent_disable(m_pBev, EV_READ);
+    bufferevent_setcb(m_pBev, nullptr, onWritten, onEvent, this);
+    if (evbuffer_get_length(bufferevent_get_output(m_pBev)) == 0) close(why);
+}
+
 void ClientConnection::onRead(bufferevent*, void* self)
 {
     static_cast<ClientConnection*>(self)->readFrames();
+}
+
+void ClientConnection::onWritten(bufferevent*, void* self)
+{
+    ClientConnection* conn = static_cast<ClientConnection*>(self);
+    if (conn->m_pClosingWhy) conn->close(conn->m_pClosingWhy);
 }
 
 void ClientConnection::readFrames()
@@ -54,21 +79,34 @@ void ClientConnection::readFrames()
     std::string payload;
     for (;;) {
         TcpFrame::FRAME_STATE state = m_decoder.next(payload);
-        if (state == TcpFrame::FRAME_INCOMPLETE) return;
+        if (state == TcpFrame::FRAME_INCOMPLETE) break;
         if (state == TcpFrame::FRAME_TOO_LONG) {
             close("frame longer than the maximum");
             return;
         }
+        armFrameTimer();
         Json::Value msg;
         if (!JsonText::parseObject(payload, msg) || !msg["cmd"].isInt()) {
-            SLOG_WARN("%s (uid %d): ignored a frame that is not a JSON object with a cmd",
-                      m_strPeerIp.c_str(), m_nUid);
+            if (m_badInput.allow())
+                SLOG_WARN("%s (uid %d): ignored a frame that is not a JSON object with a cmd "
+                          "(and %d more since the last report)",
+                          m_strPeerIp.c_str(), m_nUid, m_badInput.suppressed());
             continue;
         }
         SLOG_DEBUG("%s (uid %d) -> %s", m_strPeerIp.c_str(), m_nUid, payload.c_str());
         m_listener.onConnectionMessage(*this, msg);
-        if (m_bClosed) return;
+        if (m_bClosed || m_pClosingWhy) return;
     }
+    if (!holdWithinBudget()) close("unfinished frames over the budget of all connections");
+}
+
+bool ClientConnection::holdWithinBudget()
+{
+    if (!m_limits.pBudget) return true;
+    int64_t held = static_cast<int64_t>(m_decoder.buffered());
+    m_limits.pBudget->nHeldBytes += held - m_nHeldBytes;
+    m_nHeldBytes = held;
+    return m_limits.pBudget->nHeldBytes <= m_limits.pBudget->nMaxBytes;
 }
 
 void ClientConnection::onEvent(bufferevent*, short what, void* self)
@@ -76,16 +114,24 @@ void ClientConnection::onEvent(bufferevent*, short what, void* self)
     ClientConnection* conn = static_cast<ClientConnection*>(self);
     if (what & BEV_EVENT_EOF)
         conn->close("closed by the peer");
-    else if (what & BEV_EVENT_TIMEOUT)
-        conn->close("silent too long");
     else if (what & BEV_EVENT_ERROR)
         conn->close("socket error");
+}
+
+void ClientConnection::onFrameTimeout(int, short, void* self)
+{
+    ClientConnection* conn = static_cast<ClientConnection*>(self);
+    conn->close(conn->m_pClosingWhy ? conn->m_pClosingWhy : "no complete frame within the limit");
 }
 
 void ClientConnection::close(const char* why)
 {
     if (m_bClosed) return;
     m_bClosed = true;
+    evtimer_del(m_pFrameTimer);
+    if (m_badInput.pending())
+        SLOG_WARN("%s (uid %d): %d more ignored frames since the last report", m_strPeerIp.c_str(),
+                  m_nUid, m_badInput.pending());
     SLOG_INFO("connection %s (uid %d) closed: %s", m_strPeerIp.c_str(), m_nUid, why);
     bufferevent_disable(m_pBev, EV_READ | EV_WRITE);
     m_listener.onConnectionClosed(*this);

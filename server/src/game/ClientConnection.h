@@ -1,11 +1,14 @@
 #pragma once
+#include "core/LogThrottle.h"
 #include "wire/TcpFrameDecoder.h"
 
+#include <cstdint>
 #include <json/json.h>
 #include <string>
 
 struct bufferevent;
 struct event_base;
+struct event;
 
 namespace server {
 
@@ -19,9 +22,17 @@ public:
     virtual void onConnectionClosed(ClientConnection& conn) = 0;
 };
 
+// The bytes of unfinished frames that all connections may hold together.
+struct FrameBudget {
+    int64_t nMaxBytes = 0;
+    int64_t nHeldBytes = 0;
+};
+
 // One game client's TCP connection: cuts frames, parses their JSON, writes framed messages.
 // A frame above the length maximum closes the connection (the stream cannot be resynchronised);
-// a payload that is not a JSON object is logged and ignored.
+// so does a connection that completes no frame within the frame timeout, and one whose
+// unfinished frame would take the held bytes of all connections over their budget. A payload
+// that is not a JSON object is ignored (logged once per interval with a count).
 class ClientConnection {
 public:
     static constexpr uint32_t kMaxFrameBytes = 256 * 1024;
@@ -30,28 +41,49 @@ public:
     // Players' traffic goes before bot moves (priority 1) on the shared event loop.
     static constexpr int kPriority = 0;
 
-    ClientConnection(event_base* base, int fd, std::string peerIp, ConnectionListener& listener);
+    struct Limits {
+        int nFrameTimeoutS = 60;
+        int nLogIntervalS = 60;
+        FrameBudget* pBudget = nullptr;
+    };
+
+    ClientConnection(event_base* base, int fd, std::string peerIp, ConnectionListener& listener,
+                     const Limits& limits);
     ~ClientConnection();
     ClientConnection(const ClientConnection&) = delete;
     ClientConnection& operator=(const ClientConnection&) = delete;
 
     void send(const Json::Value& msg);
+    // Sends msg, then closes once it is written (or the frame timeout has passed).
+    void sendAndClose(const Json::Value& msg, const char* why);
     const std::string& peerIp() const { return m_strPeerIp; }
     int uid() const { return m_nUid; }
     void bindUid(int uid) { m_nUid = uid; }
+    // Bad input from this peer: true when it is to be logged now; suppressed() of the
+    // throttle tells how many were held back.
+    LogThrottle& badInputLog() { return m_badInput; }
 
 private:
     static void onRead(bufferevent* bev, void* self);
+    static void onWritten(bufferevent* bev, void* self);
     static void onEvent(bufferevent* bev, short what, void* self);
+    static void onFrameTimeout(int, short, void* self);
     void readFrames();
+    void armFrameTimer();
+    bool holdWithinBudget();
     void close(const char* why);
 
     bufferevent* m_pBev;
+    event* m_pFrameTimer;
     std::string m_strPeerIp;
     ConnectionListener& m_listener;
+    Limits m_limits;
     TcpFrameDecoder m_decoder;
+    LogThrottle m_badInput;
+    int64_t m_nHeldBytes = 0;
     int m_nUid = 0;
     bool m_bClosed = false;
+    const char* m_pClosingWhy = nullptr;
 };
 
 } // namespace server

@@ -1,50 +1,25 @@
 #include "game/GameServer.h"
 
+#include "core/ConnectionGate.h"
 #include "core/JsonText.h"
 #include "core/ServerLog.h"
 #include "core/ServerOptions.h"
+#include "core/ServerSettings.h"
+#include "core/SocketAddress.h"
 #include "game/RoomMessages.h"
+#include "store/SessionStore.h"
 #include "store/UserStore.h"
 #include "wire/TcpMessageCodes.h"
 
-#include <arpa/inet.h>
-#include <event2/listener.h>
-#include <netinet/in.h>
+#include <algorithm>
+#include <chrono>
+#include <event2/event.h>
 
 namespace server {
 namespace {
 
-std::string addressText(const sockaddr* addr)
-{
-    char text[INET6_ADDRSTRLEN] = "";
-    if (addr->sa_family == AF_INET)
-        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(addr)->sin_addr, text,
-                  sizeof text);
-    else if (addr->sa_family == AF_INET6)
-        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr, text,
-                  sizeof text);
-    return text;
-}
-
-bool listenAddress(const std::string& host, int port, sockaddr_storage& out, socklen_t& len)
-{
-    out = {};
-    auto* v4 = reinterpret_cast<sockaddr_in*>(&out);
-    if (inet_pton(AF_INET, host.c_str(), &v4->sin_addr) == 1) {
-        v4->sin_family = AF_INET;
-        v4->sin_port = htons(static_cast<uint16_t>(port));
-        len = sizeof(sockaddr_in);
-        return true;
-    }
-    auto* v6 = reinterpret_cast<sockaddr_in6*>(&out);
-    if (inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) == 1) {
-        v6->sin6_family = AF_INET6;
-        v6->sin6_port = htons(static_cast<uint16_t>(port));
-        len = sizeof(sockaddr_in6);
-        return true;
-    }
-    return false;
-}
+const char* const kBadKey = "登录已失效，请重新登录";
+const char* const kTakenOver = "您的账号已在其他地方登录";
 
 bool isLobbyRequest(int cmd)
 {
@@ -54,82 +29,110 @@ bool isLobbyRequest(int cmd)
 
 } // namespace
 
-GameServer::GameServer(event_base* base, const ServerOptions& options,
-                       const ServerSettings& settings, UserStore& users)
-    : m_pBase(base), m_users(users), m_scheduler(base),
-      m_rooms(options, settings, *this, m_scheduler)
+GameServer::GameServer(event_base* base, ConnectionGate& gate, const ServerOptions& options,
+                       const ServerSettings& settings, Stores stores)
+    : m_pBase(base), m_gate(gate), m_settings(settings), m_users(stores.users),
+      m_sessions(stores.sessions), m_scheduler(base), m_rooms(options, settings, *this, m_scheduler)
 {
+    m_frameBudget.nMaxBytes = settings.nPendingFrameBudgetBytes;
 }
 
 GameServer::~GameServer()
 {
-    if (m_pListener) evconnlistener_free(m_pListener);
+    if (m_pSweep) event_free(m_pSweep);
 }
 
-std::unique_ptr<GameServer> GameServer::create(event_base* base, const ServerOptions& options,
-                                               const ServerSettings& settings, UserStore& users)
+std::unique_ptr<GameServer> GameServer::create(event_base* base, ConnectionGate& gate,
+                                               const ServerOptions& options,
+                                               const ServerSettings& settings, Stores stores)
 {
-    std::unique_ptr<GameServer> server(new GameServer(base, options, settings, users));
-    sockaddr_storage addr;
-    socklen_t len = 0;
-    if (!listenAddress(options.strBind, options.nPort, addr, len)) {
-        SLOG_ERROR("bad listen address %s", options.strBind.c_str());
-        return nullptr;
-    }
-    server->m_pListener = evconnlistener_new_bind(
-        base, onAccept, server.get(), LEV_OPT_CLOSE_ON_FREE | LEV_OPT_REUSEABLE, 64,
-        reinterpret_cast<sockaddr*>(&addr), static_cast<int>(len));
-    if (!server->m_pListener) {
+    std::unique_ptr<GameServer> server(new GameServer(base, gate, options, settings, stores));
+    GameServer* self = server.get();
+    server->m_nPort = gate.listen(options.strBind, options.nPort,
+                                  [self](int fd, const sockaddr* addr) { self->accept(fd, addr); });
+    if (server->m_nPort == 0) {
         SLOG_ERROR("cannot listen for the game server on %s:%d", options.strBind.c_str(),
                    options.nPort);
         return nullptr;
     }
-    sockaddr_storage bound{};
-    socklen_t boundLen = sizeof bound;
-    getsockname(evconnlistener_get_fd(server->m_pListener), reinterpret_cast<sockaddr*>(&bound),
-                &boundLen);
-    server->m_nPort = ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    // Idle rooms are looked for a few times within their limit, at least once a minute.
+    int sweepS = std::max(1, std::min(60, settings.nRoomIdleCloseS / 4));
+    server->m_pSweep = event_new(base, -1, EV_PERSIST, onSweep, self);
+    timeval every{sweepS, 0};
+    event_add(server->m_pSweep, &every);
     return server;
 }
 
-void GameServer::onAccept(evconnlistener*, int fd, sockaddr* addr, int, void* self)
+void GameServer::accept(int fd, const sockaddr* addr)
 {
-    GameServer* server = static_cast<GameServer*>(self);
-    auto conn = std::make_unique<ClientConnection>(server->m_pBase, fd, addressText(addr), *server);
+    ClientConnection::Limits limits;
+    limits.nFrameTimeoutS = m_settings.nFrameTimeoutS;
+    limits.nLogIntervalS = m_settings.nLogRepeatIntervalS;
+    limits.pBudget = &m_frameBudget;
+    auto conn =
+        std::make_unique<ClientConnection>(m_pBase, fd, SocketAddress::text(addr), *this, limits);
     SLOG_INFO("game client connected from %s", conn->peerIp().c_str());
     ClientConnection* key = conn.get();
-    server->m_mapConnections.emplace(key, std::move(conn));
+    m_mapConnections.emplace(key, std::move(conn));
+}
+
+void GameServer::onSweep(int, short, void* self)
+{
+    GameServer* server = static_cast<GameServer*>(self);
+    int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    server->m_rooms.closeIdle(nowMs, int64_t(server->m_settings.nRoomIdleCloseS) * 1000);
 }
 
 void GameServer::onConnectionClosed(ClientConnection& conn)
 {
-    int uid = conn.uid();
-    auto it = m_mapByUid.find(uid);
-    bool bWasCurrent = it != m_mapByUid.end() && it->second == &conn;
-    if (bWasCurrent) m_mapByUid.erase(it);
+    unbind(conn);
     ClientConnection* key = &conn;
-    m_scheduler.after(0, [this, key] { m_mapConnections.erase(key); });
-    if (bWasCurrent)
-        if (Room* room = m_rooms.find(m_rooms.roomOf(uid))) room->onOnlineChanged(uid);
+    m_scheduler.after(0, [this, key] {
+        if (m_mapConnections.erase(key)) m_gate.closed();
+    });
 }
 
-bool GameServer::bindUid(ClientConnection& conn, int uid)
+bool GameServer::isBound(const ClientConnection& conn, int uid) const
 {
-    if (conn.uid() != 0) {
-        if (conn.uid() == uid && m_mapByUid.count(uid) && m_mapByUid[uid] == &conn) return true;
-        SLOG_WARN("%s: connection of uid %d sent a request as uid %d; refused",
-                  conn.peerIp().c_str(), conn.uid(), uid);
+    auto it = m_mapByUid.find(uid);
+    return conn.uid() == uid && it != m_mapByUid.end() && it->second == &conn;
+}
+
+void GameServer::unbind(ClientConnection& conn)
+{
+    int uid = conn.uid();
+    if (!isBound(conn, uid)) return;
+    m_mapByUid.erase(uid);
+    if (Room* room = m_rooms.find(m_rooms.roomOf(uid))) room->onOnlineChanged(uid);
+}
+
+void GameServer::refuseBadInput(ClientConnection& conn, const char* what, int uid)
+{
+    if (conn.badInputLog().allow())
+        SLOG_WARN("%s (uid %d): %s as uid %d refused (and %d more since the last report)",
+                  conn.peerIp().c_str(), conn.uid(), what, uid, conn.badInputLog().suppressed());
+}
+
+bool GameServer::admit(ClientConnection& conn, int uid, const Json::Value& key)
+{
+    UserRecord user;
+    if (!key.isString() || !m_sessions.check(uid, key.asString()) || !m_users.find(uid, user)) {
+        refuseBadInput(conn, "a lobby request without a valid session key", uid);
+        conn.send(RoomMessages::refused(0, kBadKey));
         return false;
     }
-    UserRecord user;
-    if (uid <= 0 || !m_users.find(uid, user)) {
-        SLOG_WARN("%s: request for unknown uid %d refused", conn.peerIp().c_str(), uid);
-        return false;
+    if (isBound(conn, uid)) return true;
+    unbind(conn);
+    auto it = m_mapByUid.find(uid);
+    if (it != m_mapByUid.end()) {
+        SLOG_INFO("uid %d moves from %s to a new connection from %s", uid,
+                  it->second->peerIp().c_str(), conn.peerIp().c_str());
+        it->second->sendAndClose(RoomMessages::refused(m_rooms.roomOf(uid), kTakenOver),
+                                 "its uid was taken over by a new connection");
     }
     conn.bindUid(uid);
-    auto it = m_mapByUid.find(uid);
-    if (it != m_mapByUid.end())
-        SLOG_INFO("uid %d moves to a new connection from %s", uid, conn.peerIp().c_str());
     m_mapByUid[uid] = &conn;
     if (Room* room = m_rooms.find(m_rooms.roomOf(uid))) room->onOnlineChanged(uid);
     return true;
@@ -148,11 +151,14 @@ void GameServer::onConnectionMessage(ClientConnection& conn, Json::Value& msg)
         conn.send(msg);
         return;
     }
-    if (!msg["uid"].isInt() || !bindUid(conn, msg["uid"].asInt())) return;
-    if (isLobbyRequest(cmd))
-        handleLobby(conn, cmd, msg);
-    else
+    int uid = JsonText::intOr(msg["uid"], 0);
+    if (isLobbyRequest(cmd)) {
+        if (admit(conn, uid, msg["skey"])) handleLobby(conn, cmd, msg);
+    } else if (isBound(conn, uid)) {
         handleRoomRequest(conn, msg);
+    } else {
+        refuseBadInput(conn, "a request of a connection not checked in", uid);
+    }
 }
 
 bool GameServer::seatFor(int uid, const std::string& ip, Seat& out)

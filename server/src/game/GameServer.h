@@ -8,7 +8,7 @@
 #include <memory>
 
 struct event_base;
-struct evconnlistener;
+struct event;
 struct sockaddr;
 
 namespace server {
@@ -16,14 +16,25 @@ namespace server {
 struct ServerOptions;
 struct ServerSettings;
 class UserStore;
+class SessionStore;
+class ConnectionGate;
 
-// The game server: accepts TCP clients, answers heartbeats and probes, binds each connection to
-// the first uid it presents, and hands requests to the rooms. Requests naming another uid, a
-// room the player does not sit in, or an unknown user are refused with a log line.
+// The game server: accepts TCP clients, answers heartbeats and probes, binds a connection to a
+// uid when its check-in, create or enter request carries that user's session key, and hands
+// requests to the rooms. A later connection with the right key takes the uid over (the earlier
+// one is told and closed); a wrong key is refused with 2026. Requests naming another uid than
+// the connection's, a room the player does not sit in, or an unknown user are refused with a
+// log line. Rooms no human has been connected to for a while are closed.
 class GameServer : public ConnectionListener, public RoomHost {
 public:
-    static std::unique_ptr<GameServer> create(event_base* base, const ServerOptions& options,
-                                              const ServerSettings& settings, UserStore& users);
+    struct Stores {
+        UserStore& users;
+        SessionStore& sessions;
+    };
+
+    static std::unique_ptr<GameServer> create(event_base* base, ConnectionGate& gate,
+                                              const ServerOptions& options,
+                                              const ServerSettings& settings, Stores stores);
     ~GameServer() override;
 
     int port() const { return m_nPort; }
@@ -40,19 +51,28 @@ public:
     void onRoomEnded(int roomId) override;
 
 private:
-    GameServer(event_base* base, const ServerOptions& options, const ServerSettings& settings,
-               UserStore& users);
-    static void onAccept(evconnlistener* listener, int fd, sockaddr* addr, int len, void* self);
-    bool bindUid(ClientConnection& conn, int uid);
+    GameServer(event_base* base, ConnectionGate& gate, const ServerOptions& options,
+               const ServerSettings& settings, Stores stores);
+    void accept(int fd, const sockaddr* addr);
+    static void onSweep(int, short, void* self);
+    // Binds conn to uid on the user's valid key (taking the uid over from another connection).
+    bool admit(ClientConnection& conn, int uid, const Json::Value& key);
+    bool isBound(const ClientConnection& conn, int uid) const;
+    void unbind(ClientConnection& conn);
+    void refuseBadInput(ClientConnection& conn, const char* what, int uid);
     void handleLobby(ClientConnection& conn, int cmd, const Json::Value& msg);
     void handleRoomRequest(ClientConnection& conn, const Json::Value& msg);
     bool seatFor(int uid, const std::string& ip, Seat& out);
 
     event_base* m_pBase;
+    ConnectionGate& m_gate;
+    const ServerSettings& m_settings;
     UserStore& m_users;
+    SessionStore& m_sessions;
     EventScheduler m_scheduler;
     RoomRegistry m_rooms;
-    evconnlistener* m_pListener = nullptr;
+    FrameBudget m_frameBudget;
+    event* m_pSweep = nullptr;
     int m_nPort = 0;
     std::map<ClientConnection*, std::unique_ptr<ClientConnection>> m_mapConnections;
     std::map<int, ClientConnection*> m_mapByUid;

@@ -190,6 +190,21 @@ void Room::onOnlineChanged(int uid)
     if (seatOf(uid) >= 0 && m_eState != State::Ended) broadcastPlayers();
 }
 
+bool Room::anyHumanOnline() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (isHuman(i) && online(i)) return true;
+    return false;
+}
+
+void Room::close(const char* why)
+{
+    if (m_eState == State::Ended) return;
+    SLOG_INFO("room %d closed after %d rounds: %s", m_config.nRoomId, m_nRoundsPlayed, why);
+    m_pRound.reset();
+    endRoom();
+}
+
 void Room::onRequest(int uid, const Json::Value& msg)
 {
     int index = seatOf(uid);

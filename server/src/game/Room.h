@@ -47,6 +47,10 @@ public:
     // Every in-room request of a seated player.
     void onRequest(int uid, const Json::Value& msg);
     void onOnlineChanged(int uid);
+    bool anyHumanOnline() const;
+    // Ends the room at once (no human left to play it); an unfinished round is dropped
+    // without a charge.
+    void close(const char* why);
 
     // RoundContext
     int roomId() const override { return m_config.nRoomId; }

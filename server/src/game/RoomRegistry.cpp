@@ -7,6 +7,8 @@
 #include "game/RoomMessages.h"
 #include "game/Scheduler.h"
 
+#include <algorithm>
+
 namespace server {
 
 RoomRegistry::RoomRegistry(const ServerOptions& options, const ServerSettings& settings,
@@ -16,13 +18,21 @@ RoomRegistry::RoomRegistry(const ServerOptions& options, const ServerSettings& s
 {
 }
 
+namespace {
+constexpr int kFirstRoomId = 100000, kLastRoomId = 999999;
+constexpr int kRandomTries = 16;
+} // namespace
+
 int RoomRegistry::newRoomId()
 {
-    std::uniform_int_distribution<int> digits(100000, 999999);
-    for (;;) {
-        int id = digits(m_rng);
-        if (!m_mapRooms.count(id)) return id;
-    }
+    const size_t numbers = kLastRoomId - kFirstRoomId + 1;
+    if (m_mapRooms.size() >= std::min(numbers, static_cast<size_t>(m_settings.nMaxRooms))) return 0;
+    std::uniform_int_distribution<int> digits(kFirstRoomId, kLastRoomId);
+    int id = digits(m_rng);
+    for (int i = 0; i < kRandomTries && m_mapRooms.count(id); ++i) id = digits(m_rng);
+    // Crowded: the next free number after the last guess; there is one, the count is below.
+    while (m_mapRooms.count(id)) id = id == kLastRoomId ? kFirstRoomId : id + 1;
+    return id;
 }
 
 int RoomRegistry::roomOf(int uid) const
@@ -67,6 +77,12 @@ void RoomRegistry::create(const Seat& who, int boardChoose, int gameType)
     }
     Room::Config cfg;
     cfg.nRoomId = newRoomId();
+    if (cfg.nRoomId == 0) {
+        SLOG_WARN("uid %d cannot create a room: %zu rooms open, no number free", who.nUid,
+                  m_mapRooms.size());
+        refuse(who.nUid, 0, "房间已满额，暂时无法创建新房间，请稍后再试");
+        return;
+    }
     cfg.nGameType = gameType;
     cfg.nBoardChoose = boardChoose;
     cfg.nCreatorUid = who.nUid;
@@ -114,8 +130,21 @@ void RoomRegistry::remove(int roomId)
         for (auto it = m_mapRoomOfUid.begin(); it != m_mapRoomOfUid.end();)
             it = it->second == roomId ? m_mapRoomOfUid.erase(it) : std::next(it);
         m_mapRooms.erase(roomId);
+        m_mapIdleSince.erase(roomId);
         SLOG_INFO("room %d closed; %zu rooms open", roomId, m_mapRooms.size());
     });
+}
+
+void RoomRegistry::closeIdle(int64_t nowMs, int64_t idleMs)
+{
+    for (auto& [roomId, room] : m_mapRooms) {
+        if (room->ended() || room->anyHumanOnline()) {
+            m_mapIdleSince.erase(roomId);
+            continue;
+        }
+        auto since = m_mapIdleSince.emplace(roomId, nowMs).first;
+        if (nowMs - since->second >= idleMs) room->close("no human connected for too long");
+    }
 }
 
 } // namespace server

@@ -27,8 +27,13 @@ public:
     Room* find(int roomId);
     // Forgets an ended room (after the current event: the room may be on the call stack).
     void remove(int roomId);
+    // Closes the rooms no human has been connected to since idleMs before nowMs (a steady
+    // clock); called now and then, it notes when each room was first seen without one.
+    void closeIdle(int64_t nowMs, int64_t idleMs);
+    size_t openRooms() const { return m_mapRooms.size(); }
 
 private:
+    // A free six-digit id; 0 when the cap of open rooms is reached or no number is free.
     int newRoomId();
     void seat(Room& room, int roomId, const Seat& who);
     void refuse(int uid, int roomId, const std::string& text);
@@ -40,6 +45,7 @@ private:
     std::mt19937_64 m_rng;
     std::map<int, std::unique_ptr<Room>> m_mapRooms;
     std::map<int, int> m_mapRoomOfUid;
+    std::map<int, int64_t> m_mapIdleSince;
 };
 
 } // namespace server

@@ -2,7 +2,12 @@
 
 #include "core/ServerLog.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace server {
 namespace {
@@ -27,14 +32,34 @@ CREATE TABLE IF NOT EXISTS uploads (
 CREATE TABLE IF NOT EXISTS wx_accounts (
   openid TEXT PRIMARY KEY, unionid TEXT NOT NULL, nickname TEXT NOT NULL,
   headimgurl TEXT NOT NULL, sex INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS uploads_by_uid ON uploads (uid);
+CREATE INDEX IF NOT EXISTS uploads_by_age ON uploads (created_at);
+CREATE TABLE IF NOT EXISTS sessions (
+  uid INTEGER PRIMARY KEY, key_sha256 TEXT NOT NULL, issued_at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS wx_tokens (
   token_hash TEXT PRIMARY KEY, kind INTEGER NOT NULL, openid TEXT NOT NULL,
   issued_at INTEGER NOT NULL);
 )sql";
+
+// The file holds every user's data: only its owner may read it. SQLite gives its journal files
+// the mode of the database file.
+bool ownerOnly(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, 0600) == 0;
+    ::close(fd);
+    for (const char* journal : {"-wal", "-shm"}) chmod((path + journal).c_str(), 0600);
+    return ok;
+}
 } // namespace
 
 std::unique_ptr<Database> Database::open(const std::string& path)
 {
+    if (!ownerOnly(path)) {
+        SLOG_ERROR("cannot create database %s owner-only: %s", path.c_str(), strerror(errno));
+        return nullptr;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {

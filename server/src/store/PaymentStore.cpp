@@ -20,14 +20,14 @@ bool PaymentStore::createOrder(int uid, int goodsId, int tickets, int rmb, std::
     return prepayId.size() > 2 && st.run();
 }
 
-PaymentStore::Confirm PaymentStore::confirm(const std::string& prepayId, int& uid, int& tickets)
+PaymentStore::Confirm PaymentStore::confirm(const std::string& prepayId, int uid, int& tickets)
 {
-    Statement find(m_db.handle(), "SELECT uid, tickets, state FROM payments WHERE prepay_id = ?");
-    find.bind(1, prepayId);
+    Statement find(m_db.handle(),
+                   "SELECT tickets, state FROM payments WHERE prepay_id = ? AND uid = ?");
+    find.bind(1, prepayId).bind(2, uid);
     if (!find.step()) return Confirm::Unknown;
-    uid = static_cast<int>(find.columnInt(0));
-    tickets = static_cast<int>(find.columnInt(1));
-    if (find.columnInt(2) != 0) return Confirm::AlreadyCredited;
+    tickets = static_cast<int>(find.columnInt(0));
+    if (find.columnInt(1) != 0) return Confirm::AlreadyCredited;
     if (!m_db.exec("BEGIN IMMEDIATE")) return Confirm::Failed;
     Statement mark(
         m_db.handle(),

@@ -15,8 +15,9 @@ public:
 
     // A new open order; its prepay id in prepayId. False on a database error.
     bool createOrder(int uid, int goodsId, int tickets, int rmb, std::string& prepayId);
-    // Credits the order's tickets to its user the first time; uid and tickets describe it.
-    Confirm confirm(const std::string& prepayId, int& uid, int& tickets);
+    // Credits the order's tickets to its user the first time; an order of another user than
+    // uid is Unknown. tickets tells what the order is worth.
+    Confirm confirm(const std::string& prepayId, int uid, int& tickets);
 
 private:
     Database& m_db;

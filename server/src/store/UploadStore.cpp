@@ -8,16 +8,39 @@
 
 namespace server {
 
-bool UploadStore::add(int uid, int roomId, const std::string& suffix, const std::vector<char>& data,
-                      std::string& name)
+bool UploadStore::expire()
 {
+    Statement st(m_db.handle(), "DELETE FROM uploads WHERE created_at < ?");
+    st.bind(1, static_cast<int64_t>(time(nullptr)) - int64_t(m_limits.nKeepDays) * 86400);
+    return st.run();
+}
+
+// Bytes stored by uid, or by everyone for uid 0; -1 on a database error.
+int64_t UploadStore::storedBytes(int uid)
+{
+    Statement st(m_db.handle(),
+                 "SELECT COALESCE(SUM(LENGTH(data)), 0) FROM uploads "
+                 "WHERE ? = 0 OR uid = ?");
+    st.bind(1, uid).bind(2, uid);
+    return st.step() ? st.columnInt(0) : -1;
+}
+
+UploadStore::Add UploadStore::add(int uid, int roomId, const std::string& suffix,
+                                  const std::vector<char>& data, std::string& name)
+{
+    if (!expire()) return Add::Failed;
+    int64_t size = static_cast<int64_t>(data.size());
+    int64_t own = storedBytes(uid), all = storedBytes(0);
+    if (own < 0 || all < 0) return Add::Failed;
+    if (own + size > m_limits.nPerUserBytes) return Add::UserQuotaFull;
+    if (all + size > m_limits.nTotalBytes) return Add::TotalQuotaFull;
     name = RandomToken::hex(16);
     Statement st(m_db.handle(),
                  "INSERT INTO uploads (name, uid, roomid, suffix, data, created_at) "
                  "VALUES (?, ?, ?, ?, ?, ?)");
     st.bind(1, name).bind(2, uid).bind(3, roomId).bind(4, suffix).bindBlob(5, data);
     st.bind(6, static_cast<int64_t>(time(nullptr)));
-    return !name.empty() && st.run();
+    return !name.empty() && st.run() ? Add::Stored : Add::Failed;
 }
 
 bool UploadStore::find(const std::string& name, std::vector<char>& data, std::string& suffix)

@@ -6,23 +6,32 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
 class ApiActions : public ::testing::Test {
 protected:
+    // A request with the session key of uid's last login.
+    std::string url(const std::string& action, const Json::Value& param, int uid)
+    {
+        return HttpFetch::apiUrl(api(), action, param, uid, m_mapKeys[uid]);
+    }
     Json::Value call(const std::string& action, const Json::Value& param, int uid)
     {
-        return HttpFetch::json(HttpFetch::get(HttpFetch::apiUrl(api(), action, param, uid)));
+        return HttpFetch::json(HttpFetch::get(url(action, param, uid)));
     }
     Json::Value login(const std::string& udid)
     {
         Json::Value param;
         param["udid"] = udid;
-        return call("VisitLogin", param, 0);
+        Json::Value answer = call("VisitLogin", param, 0);
+        m_mapKeys[answer["data"]["uid"].asInt()] = answer["data"]["skey"].asString();
+        return answer;
     }
     std::string api() const { return server.httpBase() + "/api"; }
     TestServer server;
+    std::map<int, std::string> m_mapKeys;
 };
 
 TEST_F(ApiActions, GuestLoginGivesANewDeviceAUserAndTheSameDeviceTheSameUser)
@@ -108,18 +117,16 @@ TEST_F(ApiActions, AVoiceUploadIsStoredServedAndSizeLimited)
     param["roomid"] = 123456;
     param["suffix"] = "amr";
     std::string voice("#!AMR\n\x01\x02\x00\xff", 10);
-    Json::Value answer = HttpFetch::json(
-        HttpFetch::post(HttpFetch::apiUrl(api(), "ChatSendSound", param, uid), voice));
+    Json::Value answer = HttpFetch::json(HttpFetch::post(url("ChatSendSound", param, uid), voice));
     ASSERT_EQ(answer["ret"].asInt(), 0);
-    std::string url = answer["data"]["send_sound_url"].asString();
-    ASSERT_EQ(url.rfind(server.httpBase() + "/voice/", 0), 0u) << url;
-    HttpFetch::Result back = HttpFetch::get(url);
+    std::string link = answer["data"]["send_sound_url"].asString();
+    ASSERT_EQ(link.rfind(server.httpBase() + "/voice/", 0), 0u) << link;
+    HttpFetch::Result back = HttpFetch::get(link);
     EXPECT_EQ(back.nStatus, 200);
     EXPECT_EQ(back.strBody, voice);
     EXPECT_EQ(HttpFetch::get(server.httpBase() + "/voice/0000.amr").nStatus, 404);
     std::string huge(3 * 1024 * 1024, 'x');
-    HttpFetch::Result tooBig =
-        HttpFetch::post(HttpFetch::apiUrl(api(), "ChatSendSound", param, uid), huge);
+    HttpFetch::Result tooBig = HttpFetch::post(url("ChatSendSound", param, uid), huge);
     EXPECT_TRUE(tooBig.nStatus == 413 || HttpFetch::json(tooBig)["ret"].asInt() != 0);
 }
 

@@ -1,5 +1,7 @@
-// The tessaly-server program itself: its command line, its start-up line, and a clean stop on
-// SIGINT and SIGTERM.
+// The tessaly-server program itself: its command line, its start-up line, a clean stop on
+// SIGINT and SIGTERM, owner-only data, and a log that hostile peers can neither flood nor forge.
+#include "HttpFetch.h"
+#include "RawTcp.h"
 #include "WireClient.h"
 
 #include "wire/TcpMessageCodes.h"
@@ -7,10 +9,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <regex>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +24,9 @@ namespace {
 
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> args)
+    explicit ServerProcess(std::vector<std::string> args) : ServerProcess(0, std::move(args)) {}
+    // With fileLimit > 0 the program runs with that many descriptors at most (soft and hard).
+    ServerProcess(int fileLimit, std::vector<std::string> args)
     {
         int out[2];
         pipe(out);
@@ -30,10 +36,14 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         args.insert(args.begin(), TESSALY_SERVER_BINARY);
+        if (fileLimit > 0)
+            args.insert(args.begin(),
+                        {"/bin/sh", "-c",
+                         "ulimit -n " + std::to_string(fileLimit) + " && exec \"$0\" \"$@\""});
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        posix_spawn(&m_nPid, TESSALY_SERVER_BINARY, &actions, nullptr, argv.data(), environ);
+        posix_spawn(&m_nPid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         m_nFd = out[0];
@@ -72,6 +82,24 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     pid_t pid() const { return m_nPid; }
+    // Everything read so far, after reading what is there within timeoutMs.
+    const std::string& output(int timeoutMs)
+    {
+        waitFor(std::regex("$^never"), timeoutMs);
+        return m_strOutput;
+    }
+    // User and system CPU time the process has used, in clock ticks.
+    long cpuTicks() const
+    {
+        std::ifstream stat("/proc/" + std::to_string(m_nPid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string skip;
+        long user = 0, system = 0;
+        for (int i = 0; i < 11; ++i) fields >> skip;
+        fields >> user >> system;
+        return user + system;
+    }
 
 private:
     pid_t m_nPid = -1;
@@ -116,6 +144,11 @@ TEST_P(StopSignal, CreatesItsDataAndStopsCleanly)
     ASSERT_FALSE(port.empty());
     EXPECT_TRUE(std::filesystem::exists(data + "/tls/server-cert.pem"));
     EXPECT_TRUE(std::filesystem::exists(data + "/tessaly.db"));
+    using std::filesystem::perms;
+    const perms othersAndGroup = perms::group_all | perms::others_all;
+    for (const std::string& path : {data, data + "/tessaly.db"})
+        EXPECT_EQ(std::filesystem::status(path).permissions() & othersAndGroup, perms::none)
+            << path << " is for its owner only";
     WireClient client;
     ASSERT_TRUE(client.connect(std::stoi(port)));
     client.send(request(TcpCmd::HEARTBEAT, 0));
@@ -139,6 +172,79 @@ TEST(ServerProcess, APortInUseIsReportedAndTheProgramFails)
                           "127.0.0.1", "--data", dir.path() + "/second"});
     EXPECT_FALSE(second.waitFor(std::regex("cannot listen")).empty());
     EXPECT_EQ(second.exitCode(), 1);
+}
+
+std::vector<std::string> serverArgs(const std::string& data)
+{
+    return {"--port", "0",         "--http-port", "0",  "--https-port", "0",
+            "--bind", "127.0.0.1", "--data",      data, "--no-bots"};
+}
+
+bool heartbeatAnswered(int port)
+{
+    WireClient client;
+    if (!client.connect(port)) return false;
+    client.send(request(TcpCmd::HEARTBEAT, 0));
+    Json::Value beat;
+    return client.waitFor(TcpCmd::HEARTBEAT, beat);
+}
+
+// Flooded with connections beyond its descriptors, with the default cap (which fits the
+// descriptor limit) and with a cap above it (accept() itself runs out).
+class DescriptorFlood : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DescriptorFlood, ItPausesAcceptingQuietlyAndServesAgainAfterwards)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' own checks open descriptors; with none left they report false errors.
+    if (std::string(GetParam()) != "{}") GTEST_SKIP() << "runs out of descriptors on purpose";
+#endif
+    TempDir dir;
+    std::ofstream(dir.path() + "/settings.json") << GetParam();
+    ServerProcess server(64, serverArgs(dir.path()));
+    std::string port = server.waitFor(std::regex("running: game port ([0-9]+)"));
+    ASSERT_FALSE(port.empty());
+    std::vector<std::unique_ptr<RawTcp>> flood;
+    for (int i = 0; i < 100; ++i) {
+        flood.push_back(std::make_unique<RawTcp>());
+        flood.back()->connect(std::stoi(port));
+    }
+    size_t logged = server.output(300).size();
+    long ticks = server.cpuTicks();
+    size_t loggedLater = server.output(1000).size();
+    EXPECT_LT(server.cpuTicks() - ticks, 30) << "no busy loop on a failing accept()";
+    EXPECT_LT(loggedLater - logged, 2000u) << "one line per interval, not per attempt";
+    flood.clear();
+    EXPECT_TRUE(heartbeatAnswered(std::stoi(port)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, DescriptorFlood,
+                         ::testing::Values("{}", "{\"max_connections\": 1000}"));
+
+TEST(ServerProcess, RepeatedBadInputIsLoggedOncePerIntervalAndNoValueStartsALine)
+{
+    TempDir dir;
+    ServerProcess server(serverArgs(dir.path()));
+    std::string port = server.waitFor(std::regex("running: game port ([0-9]+)"));
+    std::string http = server.waitFor(std::regex("http port ([0-9]+)"));
+    ASSERT_FALSE(port.empty());
+    size_t before = server.output(100).size();
+    WireClient junk;
+    ASSERT_TRUE(junk.connect(std::stoi(port)));
+    std::string frames;
+    for (int i = 0; i < 1000; ++i) frames += TcpFrame::encodeFrame("junk " + std::to_string(i));
+    junk.sendRaw(frames);
+    junk.send(request(TcpCmd::HEARTBEAT, 0));
+    Json::Value beat;
+    ASSERT_TRUE(junk.waitFor(TcpCmd::HEARTBEAT, beat));
+    const std::string forged = "2026-01-01 00:00:00.000 [error] forged";
+    HttpFetch::get("http://127.0.0.1:" + http +
+                   "/api?action=x%0A2026-01-01%2000%3A00%3A00.000%20%5Berror%5D%20forged&param=");
+    const std::string& log = server.output(300);
+    std::string after = log.substr(before);
+    EXPECT_LT(after.size(), 1000u) << after.substr(0, 2000);
+    EXPECT_NE(after.find("\\n" + forged), std::string::npos) << after;
+    EXPECT_EQ(log.find("\n" + forged), std::string::npos) << "a line of its own";
 }
 
 } // namespace

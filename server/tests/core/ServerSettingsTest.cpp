@@ -50,4 +50,24 @@ TEST(ServerSettings, HandEditedEntriesOfTheWrongShapeAreDropped)
     std::remove(path.c_str());
 }
 
+TEST(ServerSettings, LimitsAreReadAndNonsenseKeepsTheDefault)
+{
+    std::string path = tempPath();
+    std::ofstream(path) << R"({"max_connections": 500, "frame_timeout_s": 0,
+                               "http_max_headers": "many", "upload_quota_total_bytes": 5000000000,
+                               "room_idle_close_s": -1, "simulated_pay_confirm": false,
+                               "public_host": "game.example"})";
+    const server::ServerSettings defaults = server::ServerSettings::defaults();
+    server::ServerSettings s = defaults;
+    ASSERT_TRUE(s.loadOrCreate(path));
+    EXPECT_EQ(s.nMaxConnections, 500);
+    EXPECT_EQ(s.nFrameTimeoutS, defaults.nFrameTimeoutS) << "0 would close every connection";
+    EXPECT_EQ(s.nHttpMaxHeaders, defaults.nHttpMaxHeaders);
+    EXPECT_EQ(s.nUploadQuotaTotalBytes, 5000000000ll);
+    EXPECT_EQ(s.nRoomIdleCloseS, defaults.nRoomIdleCloseS);
+    EXPECT_FALSE(s.bSimulatedPayConfirm);
+    EXPECT_EQ(s.strPublicHost, "game.example");
+    std::remove(path.c_str());
+}
+
 } // namespace

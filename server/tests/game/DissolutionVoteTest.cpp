@@ -55,8 +55,7 @@ protected:
         for (const char* udid : {"a", "b", "c"}) table.join(udid);
         m_nRoomId = table.createRoom();
         for (int i = 1; i < 3; ++i)
-            table.players[i].pClient->send(
-                GameTable::enterRequest(table.players[i].nUid, m_nRoomId));
+            table.players[i].pClient->send(table.enterRequest(table.players[i].nUid, m_nRoomId));
         Json::Value entered;
         ASSERT_TRUE(table.players[2].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
     }
@@ -94,7 +93,8 @@ TEST_F(DissolutionOverTheWire, ARefusalFailsTheVoteAndTheRoomStays)
         ASSERT_TRUE(p.pClient->waitFor(TcpCmd::SRV_DISSOLUTION_RESULT, result));
         EXPECT_EQ(result["result"].asInt(), 0);
     }
-    table.players[0].pClient->send(request(TcpCmd::REQ_CHECK_IN, table.players[0].nUid));
+    table.players[0].pClient->send(
+        table.server.lobbyRequest(TcpCmd::REQ_CHECK_IN, table.players[0].nUid));
     Json::Value checkIn;
     ASSERT_TRUE(table.players[0].pClient->waitFor(TcpCmd::SRV_CHECK_IN, checkIn));
     EXPECT_EQ(checkIn["roomid"].asInt(), m_nRoomId);
@@ -116,9 +116,8 @@ TEST_F(DissolutionOverTheWire, AgreementBeforeTheFirstRoundEndsTheRoomAndCostsNo
         for (const Json::Value& m : p.pClient->inbox())
             EXPECT_NE(m["cmd"].asInt(), TcpCmd::SRV_GAME_ALL_END);
     }
-    Json::Value balance = HttpFetch::json(
-        HttpFetch::get(HttpFetch::apiUrl(table.server.httpBase() + "/api", "RefreshRoomticket",
-                                         Json::Value(), table.players[0].nUid)));
+    Json::Value balance = HttpFetch::json(HttpFetch::get(
+        table.server.apiUrl("RefreshRoomticket", Json::Value(), table.players[0].nUid)));
     EXPECT_EQ(balance["data"]["room_ticket"].asString(), "20");
 }
 
@@ -130,7 +129,7 @@ TEST(DissolutionTimeout, SilenceLetsTheVotePass)
     table.join("a");
     table.join("b");
     int roomId = table.createRoom();
-    table.players[1].pClient->send(GameTable::enterRequest(table.players[1].nUid, roomId));
+    table.players[1].pClient->send(table.enterRequest(table.players[1].nUid, roomId));
     Json::Value entered;
     ASSERT_TRUE(table.players[1].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
     table.players[0].pClient->send(request(TcpCmd::REQ_DISSOLUTION, table.players[0].nUid, roomId));

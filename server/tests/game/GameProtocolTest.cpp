@@ -34,12 +34,12 @@ TEST(GameProtocol, CheckInNamesTheRoomThePlayerSitsIn)
 {
     GameTable table;
     auto& p = table.join("dev-a");
-    p.pClient->send(request(TcpCmd::REQ_CHECK_IN, p.nUid));
+    p.pClient->send(table.server.lobbyRequest(TcpCmd::REQ_CHECK_IN, p.nUid));
     Json::Value answer;
     ASSERT_TRUE(p.pClient->waitFor(TcpCmd::SRV_CHECK_IN, answer));
     EXPECT_EQ(answer["roomid"].asInt(), 0);
     int roomId = table.createRoom();
-    p.pClient->send(request(TcpCmd::REQ_CHECK_IN, p.nUid));
+    p.pClient->send(table.server.lobbyRequest(TcpCmd::REQ_CHECK_IN, p.nUid));
     ASSERT_TRUE(p.pClient->waitFor(TcpCmd::SRV_CHECK_IN, answer));
     EXPECT_EQ(answer["roomid"].asInt(), roomId);
 }
@@ -52,7 +52,7 @@ TEST(GameProtocol, ThreePlayersJoinAndEveryoneSeesTheSeats)
     EXPECT_GE(roomId, 100000);
     EXPECT_LE(roomId, 999999);
     for (int i = 1; i < 3; ++i) {
-        table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
+        table.players[i].pClient->send(table.enterRequest(table.players[i].nUid, roomId));
         Json::Value entered;
         ASSERT_TRUE(table.players[i].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
         EXPECT_EQ(entered["roomid"].asInt(), roomId);
@@ -70,7 +70,7 @@ TEST(GameProtocol, ThreePlayersJoinAndEveryoneSeesTheSeats)
         for (const Json::Value& rec : bc["players"]) expectPlayerRecord(rec);
     }
     // Entering again (the hall's re-entry) answers the snapshot instead of a second seat.
-    table.players[1].pClient->send(GameTable::enterRequest(table.players[1].nUid, roomId));
+    table.players[1].pClient->send(table.enterRequest(table.players[1].nUid, roomId));
     Json::Value snapshot;
     ASSERT_TRUE(table.players[1].pClient->waitFor(TcpCmd::SRV_REBIND, snapshot));
     EXPECT_EQ(snapshot["players"].size(), 3u);
@@ -95,16 +95,16 @@ TEST_P(Refusals, AnswerBackToHallWithAReason)
     for (const char* udid : {"a", "b", "c", "d"}) table.join(udid);
     WireClient& last = *table.players[3].pClient;
     if (c.bJoinMissingRoom) {
-        last.send(GameTable::enterRequest(table.players[3].nUid, 123456));
+        last.send(table.enterRequest(table.players[3].nUid, 123456));
     } else if (c.bJoinFullRoom) {
         int roomId = table.createRoom();
         for (int i = 1; i < 3; ++i)
-            table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
+            table.players[i].pClient->send(table.enterRequest(table.players[i].nUid, roomId));
         Json::Value entered;
         ASSERT_TRUE(table.players[2].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
-        last.send(GameTable::enterRequest(table.players[3].nUid, roomId));
+        last.send(table.enterRequest(table.players[3].nUid, roomId));
     } else {
-        Json::Value m = request(TcpCmd::REQ_CREATE_ROOM, table.players[3].nUid);
+        Json::Value m = table.server.lobbyRequest(TcpCmd::REQ_CREATE_ROOM, table.players[3].nUid);
         m["board_choose"] = c.nBoardChoose;
         m["game_type"] = 1;
         last.send(m);
@@ -113,7 +113,7 @@ TEST_P(Refusals, AnswerBackToHallWithAReason)
     ASSERT_TRUE(last.waitFor(TcpCmd::SRV_BACK_TO_HALL, refusal)) << c.name;
     EXPECT_TRUE(refusal["err_msg"].isString());
     EXPECT_FALSE(refusal["err_msg"].asString().empty());
-    last.send(request(TcpCmd::REQ_CHECK_IN, table.players[3].nUid));
+    last.send(table.server.lobbyRequest(TcpCmd::REQ_CHECK_IN, table.players[3].nUid));
     Json::Value checkIn;
     ASSERT_TRUE(last.waitFor(TcpCmd::SRV_CHECK_IN, checkIn));
     EXPECT_EQ(checkIn["roomid"].asInt(), 0) << "a refused player sits nowhere";
@@ -139,7 +139,7 @@ TEST(GameProtocol, TheRoomSeesWhenAPlayerGoesOfflineAndComesBack)
     table.join("a");
     table.join("b");
     int roomId = table.createRoom();
-    table.players[1].pClient->send(GameTable::enterRequest(table.players[1].nUid, roomId));
+    table.players[1].pClient->send(table.enterRequest(table.players[1].nUid, roomId));
     WireClient& a = *table.players[0].pClient;
     auto onlineOfB = [&](Json::Value& bc) {
         for (const Json::Value& p : bc["players"])
@@ -155,7 +155,7 @@ TEST(GameProtocol, TheRoomSeesWhenAPlayerGoesOfflineAndComesBack)
     EXPECT_EQ(onlineOfB(bc), 0);
     WireClient back;
     ASSERT_TRUE(back.connect(table.server.gamePort()));
-    back.send(request(TcpCmd::REQ_CHECK_IN, table.players[1].nUid));
+    back.send(table.server.lobbyRequest(TcpCmd::REQ_CHECK_IN, table.players[1].nUid));
     ASSERT_TRUE(a.waitFor(TcpCmd::SRV_ROOM_BC, bc));
     EXPECT_EQ(onlineOfB(bc), 1);
 }
@@ -166,7 +166,7 @@ TEST(GameProtocol, ChatVoiceAndTheSameIpReminderReachTheRoom)
     table.join("a");
     table.join("b");
     int roomId = table.createRoom();
-    table.players[1].pClient->send(GameTable::enterRequest(table.players[1].nUid, roomId));
+    table.players[1].pClient->send(table.enterRequest(table.players[1].nUid, roomId));
     Json::Value remind;
     ASSERT_TRUE(table.players[1].pClient->waitFor(TcpCmd::SRV_SAME_IP_REMIND, remind));
     EXPECT_EQ(remind["remind_ip"].asString(), "127.0.0.1");

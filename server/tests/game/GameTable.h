@@ -37,8 +37,7 @@ struct GameTable {
     // Creates a room as players[0]; its id.
     int createRoom(int boardChoose = 8, int gameType = 1)
     {
-        Json::Value m = request(TcpCmd::REQ_CREATE_ROOM, players[0].nUid);
-        m["skey"] = "00000000000";
+        Json::Value m = server.lobbyRequest(TcpCmd::REQ_CREATE_ROOM, players[0].nUid);
         m["board_choose"] = boardChoose;
         m["game_type"] = gameType;
         players[0].pClient->send(m);
@@ -47,10 +46,9 @@ struct GameTable {
         return entered["roomid"].asInt();
     }
 
-    static Json::Value enterRequest(int uid, int roomId)
+    Json::Value enterRequest(int uid, int roomId) const
     {
-        Json::Value m = request(TcpCmd::REQ_ENTER_ROOM, uid, roomId);
-        m["skey"] = "00000000000";
+        Json::Value m = server.lobbyRequest(TcpCmd::REQ_ENTER_ROOM, uid, roomId);
         m["zoonid"] = 1;
         return m;
     }

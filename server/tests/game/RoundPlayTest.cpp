@@ -19,7 +19,7 @@ void seatThree(GameTable& table)
     for (const char* udid : {"dev-a", "dev-b", "dev-c"}) table.join(udid);
     int roomId = table.createRoom();
     for (int i = 1; i < 3; ++i)
-        table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
+        table.players[i].pClient->send(table.enterRequest(table.players[i].nUid, roomId));
 }
 
 void expectRoundResult(const Json::Value& end)
@@ -77,7 +77,7 @@ TEST(RoundPlay, TheDealGivesTheBankerAFourteenthTileAsADraw)
     for (auto& udid : {"a", "b", "c"}) table.join(udid);
     int roomId = table.createRoom();
     for (int i = 1; i < 3; ++i)
-        table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
+        table.players[i].pClient->send(table.enterRequest(table.players[i].nUid, roomId));
     for (auto& p : table.players) p.pClient->send(request(TcpCmd::REQ_READY, p.nUid, roomId));
     WireClient& c = *table.players[2].pClient;
     Json::Value start, draw;
@@ -106,7 +106,7 @@ TEST(RoundPlay, ASilentHumanIsPlayedForOnlyWhenAsked)
         for (auto& udid : {"a", "b", "c"}) table.join(udid);
         int roomId = table.createRoom();
         for (int i = 1; i < 3; ++i)
-            table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
+            table.players[i].pClient->send(table.enterRequest(table.players[i].nUid, roomId));
         for (auto& p : table.players) p.pClient->send(request(TcpCmd::REQ_READY, p.nUid, roomId));
         // The banker (seat 0) says nothing after the deal.
         Json::Value out;
@@ -130,11 +130,11 @@ TEST(RoundPlay, ReEntryDuringARoundSendsTheFullSnapshot)
     table.players[1].pClient = std::make_unique<WireClient>();
     ASSERT_TRUE(table.players[1].pClient->connect(table.server.gamePort()));
     WireClient& back = *table.players[1].pClient;
-    back.send(request(TcpCmd::REQ_CHECK_IN, table.players[1].nUid));
+    back.send(table.server.lobbyRequest(TcpCmd::REQ_CHECK_IN, table.players[1].nUid));
     Json::Value checkIn;
     ASSERT_TRUE(back.waitFor(TcpCmd::SRV_CHECK_IN, checkIn));
     ASSERT_EQ(checkIn["roomid"].asInt(), roomId);
-    back.send(GameTable::enterRequest(table.players[1].nUid, roomId));
+    back.send(table.enterRequest(table.players[1].nUid, roomId));
     Json::Value snap;
     ASSERT_TRUE(back.waitFor(TcpCmd::SRV_REBIND, snap));
     for (const char* key : {"roomid", "players", "game_type", "board_choose", "banker_seatid",
@@ -179,10 +179,10 @@ TEST(RoundPlay, BotsFillTheRoomAndPlayToTheFinalStandings)
     }
     EXPECT_EQ(total, 0);
     // One ticket for eight rounds, charged once.
-    Json::Value balance = HttpFetch::json(HttpFetch::get(HttpFetch::apiUrl(
-        table.server.httpBase() + "/api", "RefreshRoomticket", Json::Value(), human.nUid)));
+    Json::Value balance = HttpFetch::json(
+        HttpFetch::get(table.server.apiUrl("RefreshRoomticket", Json::Value(), human.nUid)));
     EXPECT_EQ(balance["data"]["room_ticket"].asString(), "19");
-    human.pClient->send(request(TcpCmd::REQ_CHECK_IN, human.nUid));
+    human.pClient->send(table.server.lobbyRequest(TcpCmd::REQ_CHECK_IN, human.nUid));
     Json::Value checkIn;
     ASSERT_TRUE(human.pClient->waitFor(TcpCmd::SRV_CHECK_IN, checkIn));
     EXPECT_EQ(checkIn["roomid"].asInt(), 0) << "a finished room is closed";

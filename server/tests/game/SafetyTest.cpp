@@ -38,14 +38,14 @@ TEST(Safety, RequestsForAnotherUidOrAnotherRoomAreIgnored)
     GameTable table;
     for (const char* udid : {"a", "b", "c"}) table.join(udid);
     int roomA = table.createRoom();
-    Json::Value create = request(TcpCmd::REQ_CREATE_ROOM, table.players[2].nUid);
+    Json::Value create = table.server.lobbyRequest(TcpCmd::REQ_CREATE_ROOM, table.players[2].nUid);
     create["board_choose"] = 8;
     create["game_type"] = 1;
     table.players[2].pClient->send(create);
     Json::Value entered;
     ASSERT_TRUE(table.players[2].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
     int roomC = entered["roomid"].asInt();
-    table.players[1].pClient->send(GameTable::enterRequest(table.players[1].nUid, roomA));
+    table.players[1].pClient->send(table.enterRequest(table.players[1].nUid, roomA));
     ASSERT_TRUE(table.players[1].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
 
     WireClient& a = *table.players[0].pClient;
@@ -77,7 +77,7 @@ TEST(Safety, MovesOutOfTurnOrWithTilesNotHeldAreRefusedAndResynchronised)
     for (const char* udid : {"a", "b", "c"}) table.join(udid);
     int roomId = table.createRoom();
     for (int i = 1; i < 3; ++i)
-        table.players[i].pClient->send(GameTable::enterRequest(table.players[i].nUid, roomId));
+        table.players[i].pClient->send(table.enterRequest(table.players[i].nUid, roomId));
     for (auto& p : table.players) p.pClient->send(request(TcpCmd::REQ_READY, p.nUid, roomId));
     Json::Value start;
     WireClient& banker = *table.players[0].pClient;
@@ -119,7 +119,7 @@ TEST(Safety, FieldsOfTheWrongTypeAreRefusedWithoutHarm)
     GameTable table;
     auto& p = table.join("a");
     WireClient& c = *p.pClient;
-    Json::Value create = request(TcpCmd::REQ_CREATE_ROOM, p.nUid);
+    Json::Value create = table.server.lobbyRequest(TcpCmd::REQ_CREATE_ROOM, p.nUid);
     create["board_choose"] = "eight";
     create["game_type"] = Json::Value(Json::arrayValue);
     c.send(create);
@@ -133,7 +133,7 @@ TEST(Safety, FieldsOfTheWrongTypeAreRefusedWithoutHarm)
     rob["roomid"] = "123456";
     rob["opt"] = Json::Value(Json::objectValue);
     c.send(rob);
-    Json::Value enter = request(TcpCmd::REQ_ENTER_ROOM, p.nUid);
+    Json::Value enter = table.server.lobbyRequest(TcpCmd::REQ_ENTER_ROOM, p.nUid);
     enter["roomid"] = 1.5e12;
     c.send(enter);
     Json::Value chat = request(TcpCmd::REQ_CHAT, p.nUid, roomId);

@@ -46,7 +46,7 @@ HttpFetch::Result HttpFetch::post(const std::string& url, const std::string& bod
 }
 
 std::string HttpFetch::apiUrl(const std::string& base, const std::string& action,
-                              const Json::Value& param, int uid)
+                              const Json::Value& param, int uid, const std::string& skey)
 {
     std::string text = param.isNull() ? "{}" : Json::StyledWriter().write(param);
     std::string encoded;
@@ -63,7 +63,7 @@ std::string HttpFetch::apiUrl(const std::string& base, const std::string& action
         }
     }
     return base + "?ver=1.0&action=" + action + "&param=" + encoded +
-        "&uid=" + std::to_string(uid) + "&skey=0000000000";
+        "&uid=" + std::to_string(uid) + "&skey=" + skey;
 }
 
 Json::Value HttpFetch::json(const Result& result)

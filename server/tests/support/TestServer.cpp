@@ -1,10 +1,12 @@
 #include "TestServer.h"
 
 #include "HttpFetch.h"
+#include "WireClient.h"
 #include "core/JsonText.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 server::ServerOptions TestServer::testOptions()
 {
@@ -24,7 +26,8 @@ server::ServerOptions TestServer::testOptions()
     return o;
 }
 
-TestServer::TestServer(server::ServerOptions options, std::string dataDir)
+TestServer::TestServer(server::ServerOptions options, std::string dataDir,
+                       const Json::Value& settings)
     : m_strDataDir(std::move(dataDir))
 {
     if (m_strDataDir.empty()) {
@@ -34,6 +37,7 @@ TestServer::TestServer(server::ServerOptions options, std::string dataDir)
         m_bKeep = true;
     }
     options.strDataDir = m_strDataDir;
+    if (!settings.isNull()) std::ofstream(m_strDataDir + "/settings.json") << settings;
     m_bOk = m_app.init(options, false);
     if (m_bOk) m_thread = std::thread([this] { m_app.run(); });
 }
@@ -57,7 +61,7 @@ std::string TestServer::httpsBase() const
     return "https://127.0.0.1:" + std::to_string(m_app.httpsPort());
 }
 
-int TestServer::guestLogin(const std::string& udid) const
+int TestServer::guestLogin(const std::string& udid)
 {
     Json::Value param;
     param["udid"] = udid;
@@ -65,5 +69,25 @@ int TestServer::guestLogin(const std::string& udid) const
         HttpFetch::get(HttpFetch::apiUrl(httpBase() + "/api", "VisitLogin", param, 0));
     Json::Value answer;
     if (!r.bOk || !server::JsonText::parseObject(r.strBody, answer)) return 0;
-    return answer["data"]["uid"].asInt();
+    int uid = answer["data"]["uid"].asInt();
+    m_mapKeys[uid] = answer["data"]["skey"].asString();
+    return uid;
+}
+
+std::string TestServer::keyOf(int uid) const
+{
+    auto it = m_mapKeys.find(uid);
+    return it == m_mapKeys.end() ? std::string() : it->second;
+}
+
+std::string TestServer::apiUrl(const std::string& action, const Json::Value& param, int uid) const
+{
+    return HttpFetch::apiUrl(httpBase() + "/api", action, param, uid, keyOf(uid));
+}
+
+Json::Value TestServer::lobbyRequest(int cmd, int uid, int roomId) const
+{
+    Json::Value m = request(cmd, uid, roomId);
+    m["skey"] = keyOf(uid);
+    return m;
 }

@@ -2,6 +2,8 @@
 #include "app/ServerApp.h"
 #include "core/ServerOptions.h"
 
+#include <json/json.h>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -12,7 +14,10 @@ public:
     // Options for tests: loopback, free ports, no bots, no bot delay, a fixed seed.
     static server::ServerOptions testOptions();
 
-    explicit TestServer(server::ServerOptions options = testOptions(), std::string dataDir = "");
+    // settings, when given, go to settings.json of a fresh data directory before the start.
+    explicit TestServer(server::ServerOptions options = testOptions(), std::string dataDir = "",
+                        const Json::Value& settings = Json::Value());
+    explicit TestServer(const Json::Value& settings) : TestServer(testOptions(), "", settings) {}
     ~TestServer();
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
@@ -22,8 +27,15 @@ public:
     std::string httpBase() const;
     std::string httpsBase() const;
     const std::string& dataDir() const { return m_strDataDir; }
-    // A user made through the API's guest login; its uid.
-    int guestLogin(const std::string& udid) const;
+    // A user made through the API's guest login; its uid. Its session key is kept for the
+    // requests below.
+    int guestLogin(const std::string& udid);
+    // The session key of the last login of uid ("" before one).
+    std::string keyOf(int uid) const;
+    // An "/api" URL in the client's form that carries uid's session key.
+    std::string apiUrl(const std::string& action, const Json::Value& param, int uid) const;
+    // A check-in, create or enter request of uid with its session key.
+    Json::Value lobbyRequest(int cmd, int uid, int roomId = 0) const;
 
 private:
     server::ServerApp m_app;
@@ -31,4 +43,5 @@ private:
     bool m_bOk = false;
     bool m_bKeep = false;
     std::thread m_thread;
+    std::map<int, std::string> m_mapKeys;
 };

@@ -1,0 +1,38 @@
+#include "store/SessionStore.h"
+
+#include "core/RandomToken.h"
+#include "store/Database.h"
+#include "store/Statement.h"
+
+#include <ctime>
+#include <openssl/crypto.h>
+
+namespace server {
+namespace {
+constexpr int kKeyBytes = 16;
+} // namespace
+
+std::string SessionStore::issue(int uid)
+{
+    std::string key = RandomToken::hex(kKeyBytes);
+    if (key.empty()) return key;
+    Statement st(m_db.handle(),
+                 "INSERT OR REPLACE INTO sessions (uid, key_sha256, issued_at) VALUES (?, ?, ?)");
+    st.bind(1, uid).bind(2, RandomToken::sha256Hex(key));
+    st.bind(3, static_cast<int64_t>(time(nullptr)));
+    return st.run() ? key : std::string();
+}
+
+bool SessionStore::check(int uid, const std::string& key)
+{
+    if (uid <= 0 || key.size() != 2 * kKeyBytes) return false;
+    Statement st(m_db.handle(), "SELECT key_sha256 FROM sessions WHERE uid = ?");
+    st.bind(1, uid);
+    if (!st.step()) return false;
+    std::string stored = st.columnText(0);
+    std::string given = RandomToken::sha256Hex(key);
+    return stored.size() == given.size() &&
+        CRYPTO_memcmp(stored.data(), given.data(), given.size()) == 0;
+}
+
+} // namespace server

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+// A bare TCP connection to a loopback port for tests that speak as a hostile peer would: bytes
+// out as given, everything that comes back until the server closes.
+class RawTcp {
+public:
+    RawTcp() = default;
+    ~RawTcp();
+    RawTcp(const RawTcp&) = delete;
+    RawTcp& operator=(const RawTcp&) = delete;
+
+    bool connect(int port);
+    // False once the peer no longer takes bytes.
+    bool send(const std::string& bytes);
+    // What arrives until the peer closes (closedByPeer() then holds) or timeoutMs pass.
+    std::string readUntilClosed(int timeoutMs);
+    bool closedByPeer() const { return m_bPeerClosed; }
+
+private:
+    int m_nFd = -1;
+    bool m_bPeerClosed = false;
+};
