@@ -85,6 +85,7 @@ TEST_F(GameLoginLayerTest, AFailedLoginSaysWhyAndLeavesBothButtonsWorking)
         // Logging in: the overlay is up and neither button reacts.
         EXPECT_FALSE(button("tourist_login_btn")->isTouchEnabled());
         EXPECT_FALSE(button("weixin_login_btn")->isTouchEnabled());
+        if (&c == &cases[0]) savePicture("LoginOverlay.png");
         EXPECT_EQ(waitForToast(login()), c.toast);
         EXPECT_EQ(api.requestsFor("/api").size(), nBefore + 1);
         EXPECT_NE(api.requestsFor("/api").back().find("action=VisitLogin"), std::string::npos);
