@@ -279,7 +279,7 @@ void GameHallLayer::onReenterGameRoomBtnClick(engine::Ref*, TouchType type, int 
 {
     if (type != TouchType::ENDED) return;
     playButtonClickSound();
-    sendRoomRequest(RoomRequests::enterRoom(roomId));
+    sendRoomRequest(RoomRequests::enterRoom(roomId), false);
     closeReenterConfirm();
 }
 
@@ -297,9 +297,9 @@ void GameHallLayer::closeReenterConfirm()
     m_pReenterDialog = nullptr;
 }
 
-void GameHallLayer::sendRoomRequest(const Json::Value& request)
+void GameHallLayer::sendRoomRequest(const Json::Value& request, bool bBlockScreen)
 {
-    showLoading();
+    if (bBlockScreen) showLoading();
     m_bWaitingForRoom = true;
     std::weak_ptr<bool> alive = m_pAlive;
     RoomRequests::post(request,

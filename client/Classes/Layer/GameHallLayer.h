@@ -61,9 +61,10 @@ public:
     void onCreateOrJoinRoomTcpCallback(bool ok, TcpMsg* msg, Json::Value& answer);
     void enterGameRoom(Json::Value& answer);
 
-    // The create and join dialogs send through here: the loading overlay blocks the screen
-    // until onCreateOrJoinRoomTcpCallback has the answer.
-    void sendRoomRequest(const Json::Value& request);
+    // The create and join dialogs send through here, with the loading overlay blocking the
+    // screen until onCreateOrJoinRoomTcpCallback has the answer; the re-enter question sends
+    // without it.
+    void sendRoomRequest(const Json::Value& request, bool bBlockScreen = true);
     // True from sendRoomRequest until its answer (or time-out) arrives.
     bool isWaitingForRoom() const { return m_bWaitingForRoom; }
 

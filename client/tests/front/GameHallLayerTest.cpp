@@ -96,6 +96,7 @@ TEST_F(GameHallLayerTest, EveryConnectionChecksInAndASeatedPlayerIsOfferedTheWay
     ASSERT_EQ(dialogsOn(pHall).size(), 1u);
 
     tap(widget<engine::ui::Button>(dialogsOn(pHall).front(), "Btn_confirm"));
+    EXPECT_FALSE(hasLoadingOverlay(pHall));
     ASSERT_TRUE(stepUntil([&] { return !roomAnswers().empty(); }));
     const std::vector<Json::Value> vecEnter = sent(game, 1002);
     ASSERT_EQ(vecEnter.size(), 1u);
