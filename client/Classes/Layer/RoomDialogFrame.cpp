@@ -1,0 +1,76 @@
+#include "Layer/RoomDialogFrame.h"
+
+#include "Utility/LogUtility.h"
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+
+namespace {
+
+constexpr int kFrameZOrder = 100;
+constexpr float kDropDistance = 600.0f;
+constexpr float kDropSeconds = 1.0f;
+constexpr float kSettleDistance = 50.0f;
+constexpr float kSettleSeconds = 0.2f;
+
+engine::EventDispatcher* dispatcher()
+{
+    return engine::Director::getInstance()->getEventDispatcher();
+}
+
+} // namespace
+
+engine::Node* RoomDialogFrame::build(engine::Layer* pDialog, const char* layoutFile)
+{
+    engine::Node* pRoot = engine::LayoutReader::createNodeWithFile(layoutFile);
+    if (pRoot == nullptr) {
+        TLOG_ERROR("cannot load %s", layoutFile);
+        return nullptr;
+    }
+    engine::LayerColor* pDim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 153));
+    pDim->addChild(pRoot);
+    pDialog->addChild(pDim, kFrameZOrder);
+    engine::EventListenerTouchOneByOne* pListener = engine::EventListenerTouchOneByOne::create();
+    pListener->setSwallowTouches(true);
+    pListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    dispatcher()->addEventListenerWithSceneGraphPriority(pListener, pDim);
+    return pRoot;
+}
+
+void RoomDialogFrame::playEntry(engine::Node* pRoot)
+{
+    pRoot->runAction(engine::Sequence::create(
+        engine::EaseBackOut::create(
+            engine::MoveBy::create(kDropSeconds, engine::Vec2(0.0f, -kDropDistance))),
+        engine::MoveBy::create(kSettleSeconds, engine::Vec2(0.0f, -kSettleDistance))));
+}
+
+void RoomDialogFrame::playExit(engine::Node* pPanel, engine::Layer* pDialog)
+{
+    pPanel->runAction(engine::Sequence::create(
+        engine::MoveBy::create(kSettleSeconds, engine::Vec2(0.0f, kSettleDistance)),
+        engine::EaseBackIn::create(
+            engine::MoveBy::create(kDropSeconds, engine::Vec2(0.0f, kDropDistance))),
+        engine::CallFunc::create([pDialog] { pDialog->removeFromParent(); })));
+}
+
+void RoomDialogFrame::listenForKeys(engine::Layer* pDialog, KeyHandler handler)
+{
+    engine::EventListenerKeyboard* pListener = engine::EventListenerKeyboard::create();
+    pListener->onKeyPressed = [handler](engine::KeyCode eKey, engine::Event* pEvent) {
+        if (handler(eKey, true)) pEvent->stopPropagation();
+    };
+    pListener->onKeyReleased = [handler](engine::KeyCode eKey, engine::Event* pEvent) {
+        if (handler(eKey, false)) pEvent->stopPropagation();
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(pListener, pDialog);
+}

@@ -1,0 +1,72 @@
+#include "Layer/RoomRequests.h"
+
+#include "GameApp.h"
+#include "Layer/GameLoginLayer.h"
+#include "Tcp/TcpClient.h"
+#include "Tcp/TcpMsg.h"
+#include "Utility/LogUtility.h"
+#include "wire/TcpMessageCodes.h"
+
+#include "engine/storage/UserDefault.h"
+
+#include "tessaly/BuildSettings.h"
+
+#include <json/writer.h>
+
+namespace {
+
+// Rooms are all in the one zone the server has.
+constexpr int kZoneId = 1;
+
+} // namespace
+
+std::string RoomRequests::sessionKey()
+{
+    return engine::UserDefault::getInstance()->getStringForKey(GameLoginLayer::KEY_SESSION,
+                                                               tessaly::kGameSkey);
+}
+
+Json::Value RoomRequests::withPlayer(int nCmd)
+{
+    Json::Value request;
+    request["cmd"] = nCmd;
+    GameApp* pApp = GameApp::getInstance();
+    request["uid"] = pApp != nullptr ? pApp->getLoginPlayer()->uid : 0;
+    request["skey"] = sessionKey();
+    return request;
+}
+
+Json::Value RoomRequests::checkIn() { return withPlayer(TcpCmd::REQ_CHECK_IN); }
+
+Json::Value RoomRequests::createRoom(int nRounds, int nGameType)
+{
+    Json::Value request = withPlayer(TcpCmd::REQ_CREATE_ROOM);
+    request["board_choose"] = nRounds;
+    request["game_type"] = nGameType;
+    return request;
+}
+
+Json::Value RoomRequests::enterRoom(int nRoomId)
+{
+    Json::Value request = withPlayer(TcpCmd::REQ_ENTER_ROOM);
+    request["zoonid"] = kZoneId;
+    request["roomid"] = nRoomId;
+    return request;
+}
+
+void RoomRequests::post(const Json::Value& request, std::initializer_list<int> codes,
+                        const TcpMsgCallback& callback)
+{
+    GameApp* pApp = GameApp::getInstance();
+    TcpClient* pClient = pApp != nullptr ? pApp->getTcpClient() : nullptr;
+    TcpMsg* pMsg = TcpMsg::createMsg(Json::StyledWriter().write(request).c_str());
+    Json::Value none;
+    if (pClient == nullptr || pMsg == nullptr) {
+        TLOG_ERROR("### request %d not sent: no game-server client", request["cmd"].asInt());
+        if (pMsg != nullptr) pMsg->release();
+        callback(false, nullptr, none);
+        return;
+    }
+    for (int nCode : codes) pMsg->addResponseCode(nCode);
+    pClient->postMsg(pMsg, callback, false);
+}

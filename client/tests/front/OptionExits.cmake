@@ -1,0 +1,13 @@
+# tessaly with an unknown option must exit 2 and say what was wrong; --help must exit 0.
+execute_process(COMMAND ${PROGRAM} --no-such-option RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "unknown option --no-such-option")
+  message(FATAL_ERROR "unknown option: exit ${rc}, message '${err}'")
+endif()
+execute_process(COMMAND ${PROGRAM} --port RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--port needs a value")
+  message(FATAL_ERROR "missing value: exit ${rc}, message '${err}'")
+endif()
+execute_process(COMMAND ${PROGRAM} --help RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "--help: exit ${rc}")
+endif()
