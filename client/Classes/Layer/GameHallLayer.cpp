@@ -1,8 +1,8 @@
 #include "Layer/GameHallLayer.h"
 
+#include "Config/GameConfig.h"
 #include "GameApp.h"
 #include "GameAudioEngine.h"
-#include "GameConfig.h"
 #include "Http/GameHttpClient.h"
 #include "Http/WebSprite.h"
 #include "Layer/ButtonSound.h"

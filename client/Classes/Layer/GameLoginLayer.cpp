@@ -1,7 +1,7 @@
 #include "Layer/GameLoginLayer.h"
 
+#include "Config/GameConfig.h"
 #include "GameAudioEngine.h"
-#include "GameConfig.h"
 #include "Http/GameHttpClient.h"
 #include "Layer/ButtonSound.h"
 #include "Layer/GameHallLayer.h"
