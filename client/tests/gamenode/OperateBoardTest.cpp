@@ -221,6 +221,9 @@ TEST_F(OperateBoardTest, EachPressHidesTheBoardAndTellsTheListener)
         press(c.szButton);
         EXPECT_EQ(m_operate.m_vecCalls, std::vector<std::string>{c.szCall});
         EXPECT_FALSE(m_pBoard->isVisible());
+        // A second tap on the hidden board sends nothing more.
+        tap(button(c.szButton));
+        EXPECT_EQ(m_operate.m_vecCalls.size(), 1u);
     }
     EXPECT_FALSE(m_pAudio->getPlayedPaths(engine::AudioEvent::Kind::EffectPlay).empty());
 }
