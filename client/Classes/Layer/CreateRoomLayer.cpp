@@ -1,6 +1,6 @@
 #include "Layer/CreateRoomLayer.h"
 
-#include "Layer/ButtonSound.h"
+#include "ButtonSound.h"
 #include "Layer/GameHallLayer.h"
 #include "Layer/LayoutWidget.h"
 #include "Layer/RoomDialogFrame.h"

@@ -1,6 +1,6 @@
 #include "Layer/GameAlarmDialog.h"
 
-#include "Layer/ButtonSound.h"
+#include "ButtonSound.h"
 #include "Layer/StockDialogFrame.h"
 #include "Layer/VisibleRect.h"
 #include "engine/ui/Button.h"

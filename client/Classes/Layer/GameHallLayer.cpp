@@ -1,11 +1,11 @@
 #include "Layer/GameHallLayer.h"
 
+#include "ButtonSound.h"
 #include "Config/GameConfig.h"
 #include "GameApp.h"
 #include "GameAudioEngine.h"
 #include "Http/GameHttpClient.h"
 #include "Http/WebSprite.h"
-#include "Layer/ButtonSound.h"
 #include "Layer/CreateRoomLayer.h"
 #include "Layer/GameBaseDialogLayer.h"
 #include "Layer/GameRoomEntry.h"

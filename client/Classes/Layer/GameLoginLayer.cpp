@@ -1,9 +1,9 @@
 #include "Layer/GameLoginLayer.h"
 
+#include "ButtonSound.h"
 #include "Config/GameConfig.h"
 #include "GameAudioEngine.h"
 #include "Http/GameHttpClient.h"
-#include "Layer/ButtonSound.h"
 #include "Layer/GameHallLayer.h"
 #include "Layer/GameLayerCreator.h"
 #include "Layer/GameScreenSwitch.h"

@@ -1,6 +1,6 @@
 #include "Layer/QuitConfirm.h"
 
-#include "Layer/ButtonSound.h"
+#include "ButtonSound.h"
 #include "Layer/GameBaseDialogLayer.h"
 #include "Layer/GameBaseLayer.h"
 #include "Platform/IPlatformAdapter.h"

@@ -1,4 +1,4 @@
-#include "Layer/ButtonSound.h"
+#include "ButtonSound.h"
 
 #include "GameAudioEngine.h"
 
