@@ -1,10 +1,30 @@
-// The marker hung on the most recent discard. The hand managers only move it from tile to tile
-// as a node; it is the room's, which keeps it for the life of the table.
+// The small bobbing arrow over the latest discard. The hand managers attach it to the new
+// discard; each attachment restarts the bobbing at the tile's origin.
 #pragma once
 
 #include "engine/scene/Node.h"
 
+namespace engine {
+class Sprite;
+} // namespace engine
+
 class MahjongIndicate : public engine::Node {
 public:
-    static MahjongIndicate* create() { return engine::createAutoreleased<MahjongIndicate>(); }
+    static constexpr float BOB_HEIGHT = 15.0f;
+    static constexpr float BOB_SECONDS = 0.5f;
+
+    static MahjongIndicate* create();
+    bool init() override;
+
+    engine::Sprite* getImage() const { return m_pImage; }
+
+protected:
+    MahjongIndicate() = default;
+    void onParentChanged(engine::Node* pOldParent) override;
+
+private:
+    engine::Sprite* m_pImage = nullptr;
+
+    template <typename T, typename... Args>
+    friend T* engine::createAutoreleased(Args&&... args);
 };
