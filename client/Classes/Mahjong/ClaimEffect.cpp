@@ -92,8 +92,8 @@ void showForSide(engine::Node* pManager, const Kind& kind, int nMjValue, float f
     if (!pEffect) return;
     addTiles(pEffect, kind, nMjValue, fTilesX, kSideTilesY);
     addLabelOnBurst(pEffect, kind, engine::Vec2(fLabelX, MahjongTable::visibleCentre().y));
-    pEffect->runAction(engine::Sequence::create(engine::DelayTime::create(1.5f),
-                                                engine::RemoveSelf::create()));
+    pEffect->runAction(
+        engine::Sequence::create(engine::DelayTime::create(1.5f), engine::RemoveSelf::create()));
 }
 
 } // namespace ClaimEffect

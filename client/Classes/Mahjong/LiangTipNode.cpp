@@ -6,10 +6,7 @@
 
 #include "engine/layout/LayoutReader.h"
 
-LiangTipNode* LiangTipNode::create()
-{
-    return engine::createAutoreleased<LiangTipNode>();
-}
+LiangTipNode* LiangTipNode::create() { return engine::createAutoreleased<LiangTipNode>(); }
 
 bool LiangTipNode::init()
 {

@@ -3,6 +3,7 @@
 #include "GameApp.h"
 #include "Tcp/TcpClient.h"
 #include "Tcp/TcpMsg.h"
+#include "wire/TcpMessageFields.h"
 
 #include <json/writer.h>
 
@@ -11,10 +12,10 @@ namespace MahjongRequest {
 Json::Value begin(int nCmd, int nRoomID)
 {
     Json::Value request;
-    request["cmd"] = nCmd;
+    request[TcpField::CMD] = nCmd;
     GameApp* pApp = GameApp::getInstance();
-    request["uid"] = pApp ? pApp->getLoginPlayer()->uid : 0;
-    request["roomid"] = nRoomID;
+    request[TcpField::UID] = pApp ? pApp->getLoginPlayer()->uid : 0;
+    request[TcpField::ROOM_ID] = nRoomID;
     return request;
 }
 

@@ -16,9 +16,10 @@ engine::Vec2 visibleCentre()
 void hangIndicate(MahjongIndicate* pIndicate, engine::Node* pTile, const engine::Vec2& at)
 {
     if (!pIndicate || !pTile) return;
-    // The old parent may hold the only reference while the marker changes hands.
+    // The old parent may hold the only reference while the marker changes hands; its own
+    // bobbing restarts on the new tile.
     pIndicate->retain();
-    pIndicate->removeFromParent();
+    pIndicate->removeFromParentAndCleanup(false);
     pTile->addChild(pIndicate);
     pIndicate->setPosition(at);
     pIndicate->release();

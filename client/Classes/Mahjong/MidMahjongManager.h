@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Mahjong/LiangDaoSelection.h"
+#include "Mahjong/Mahjong.h"
 #include "Mahjong/MahjongManager.h"
 #include "Mahjong/MahjongRequest.h"
 
@@ -140,17 +141,22 @@ private:
     void removeLastPlayOutMj(int nMjValue);
     void forgetRemovedTiles(const std::vector<MidDirMahjong*>& vecRemoved);
     void dropPendingPick();
-    void endPick();
 
-    // Touch helpers.
+    // Picks and the discard.
+    void mergeDrawnMj();
     bool mayPick(MidDirMahjong* pTile) const;
     MidDirMahjong* pickAt(engine::Touch* pTouch);
-    engine::Vec2 restingPlace(MidDirMahjong* pTile) const;
     void raise(MidDirMahjong* pTile);
     void playTouchedMj(MidDirMahjong* pTile);
     void toggleGaiMj(MidDirMahjong* pTile);
     MidDirMahjong* takeTileShowing(int nMjValue);
-    void insertDrawnMj(MidDirMahjong* pPlayed, engine::FiniteTimeAction* pEnd);
+    engine::FiniteTimeAction* endOfPlayOut(std::vector<MahjongForm>& vecForms,
+                                           std::vector<int>& vecInHandMjs,
+                                           std::vector<int>& vecCoveredMjs, MidDirMahjong* pTile,
+                                           int nIndex);
+    void finishPlayOut(MidDirMahjong* pTile, int nIndex);
+    void shiftInHand(int nFirst, int nLast, float fDx, const MidDirMahjong* pSkip);
+    void insertDrawnMj(MidDirMahjong* pDrawn, engine::FiniteTimeAction* pEnd);
     int indexInHand(const MidDirMahjong* pTile) const;
 
     engine::Vec2 m_lastTouchLocation;
@@ -176,7 +182,7 @@ private:
     bool m_bShowingDialog = false;
 
     // Guards that keep touches from racing the animations and the server.
-    bool m_bDealing = false;        // the deal's tiles are still falling or face down
+    bool m_bDealing = false;         // the deal's tiles are still falling or face down
     bool m_bAwaitingPlayOut = false; // a discard was sent and the server has not answered yet
     int m_nPlayOutSerial = 0;        // discards sent so far, so a late effect opens no new turn
     MahjongRequest::Sender m_requestSender = MahjongRequest::sendToGameServer;
