@@ -206,8 +206,10 @@ void MidMahjongManager::onRefreshMj(std::vector<MahjongForm>& vecForms,
                                     std::vector<int>& vecInHandMjs, std::vector<int>& vecPlayOutMjs,
                                     std::vector<int>& vecCoveredMjs)
 {
-    // The server's lists replace whatever the player was doing with the old tiles.
+    // The server's lists replace whatever the player was doing with the old tiles; a drawn
+    // tile they hold comes back through onGetOneMj, so the old one must not stay beside it.
     dropPendingPick();
+    removeDrawnMj();
     m_bDealing = false;
     m_nDealProgress = 0;
     stopActionByTag(kDealEndTag);
@@ -305,7 +307,8 @@ void MidMahjongManager::onPeng(std::vector<MahjongForm>& vecForms, std::vector<i
                                std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs,
                                int nMjValue)
 {
-    m_pDrawnMj = nullptr;
+    // There is none when claiming; one left over would otherwise stay on the table unlisted.
+    removeDrawnMj();
     onRefreshMj(vecForms, vecInHandMjs, vecPlayOutMjs, vecCoveredMjs);
     showClaimEffect(ClaimEffect::kPeng, nMjValue);
 }
@@ -343,7 +346,7 @@ void MidMahjongManager::Gang(int nMjValue, std::vector<MahjongForm>& vecForms,
                              std::vector<int>& vecCoveredMjs)
 {
     TLOG_DEBUG("gangValue = %d", nMjValue);
-    m_pDrawnMj = nullptr;
+    removeDrawnMj();
     onRefreshMj(vecForms, vecInHandMjs, vecPlayOutMjs, vecCoveredMjs);
     showClaimEffect(ClaimEffect::kGang, nMjValue);
 }
