@@ -35,6 +35,8 @@ constexpr engine::Vec2 kDrawnPlace(1160, 13);
 constexpr int kTouchPriority = -32;
 constexpr int kDealEndTag = 0x6d6a; // the action that ends the deal's face-down half second
 constexpr std::uint8_t kCoveredOpacity = 180;
+// Standing tiles draw in front of the discards, which a raised tile reaches into.
+constexpr int kStandingZOrder = 20;
 
 // Where a falling tile starts: just below the middle of the table.
 float dropStartY() { return MahjongTable::visibleCentre().y - 63; }
@@ -133,7 +135,7 @@ MidDirMahjong* MidMahjongManager::addTile(MJ_STATUS eStatus, int nMjValue, const
     if (!pTile) return nullptr;
     pTile->setPosition(at);
     pTile->setCascadeOpacityEnabled(true);
-    addChild(pTile);
+    addChild(pTile, kStandingZOrder);
     return pTile;
 }
 

@@ -135,6 +135,25 @@ INSTANTIATE_TEST_SUITE_P(AboveAndBelow, MidDragTest,
                          ::testing::Values(DragCase{80, true, 0}, DragCase{30, false, 73},
                                            DragCase{56, false, 73}, DragCase{58, true, 0}));
 
+TEST_F(MidHandTouchTest, TouchesDuringTheDealPickNothing)
+{
+    std::vector<int> vecHand = kHand;
+    vecHand.push_back(39);
+    mid()->onGetInHandMj(vecHand);
+    mid()->setCanPlayOut();                            // the dealer moves first
+    for (int nFrame = 0; nFrame < 120; nFrame += 20) { // the deal takes 126 frames
+        engine::EngineTestEnv::step(20);
+        tap(on(hand(0)));
+        tap(on(hand(0)));
+    }
+    EXPECT_TRUE(m_vecRequests.empty());
+    settle(1);
+    for (std::size_t k = 0; k < vecHand.size(); ++k)
+        EXPECT_EQ(hand(k)->getPosition(), engine::Vec2(31 + 82 * k, 13)) << k;
+    tap(on(hand(0)));
+    EXPECT_EQ(hand(0)->getPositionY(), 73);
+}
+
 TEST_F(MidHandTouchTest, TheDrawnTileCanBePlayed)
 {
     dealAndDraw(39);
