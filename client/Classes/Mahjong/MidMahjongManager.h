@@ -115,7 +115,6 @@ public:
     const std::vector<MidDirMahjong*>& getPlayOutMjs() const { return m_vecPlayOutMjs; }
     const std::vector<MidDirMahjong*>& getShowOutMjs() const { return m_vecShowOutMjs; }
     MidDirMahjong* getDrawnMj() const { return m_pDrawnMj; }
-    MidDirMahjong* getTouchedMj() const { return m_pTouchedMj; }
     LiangTipNode* getLiangTipNode() const { return m_pLiangTip; }
     const std::vector<int>& getLiangCoverSelection() const { return m_vecLiangCoverSelection; }
     int getInHandStartX() const { return m_nInHandStartX; }

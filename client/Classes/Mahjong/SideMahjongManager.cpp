@@ -205,17 +205,14 @@ void SideMahjongManager::onGetOneMj(int nMjValue)
 
 void SideMahjongManager::onPlayOutOneMj(std::vector<MahjongForm>& vecForms,
                                         std::vector<int>& vecInHandMjs,
-                                        std::vector<int>& vecPlayOutMjs,
+                                        std::vector<int>& /*vecPlayOutMjs*/,
                                         std::vector<int>& vecCoveredMjs, int nMjValue,
                                         MahjongIndicate* pIndicate)
 {
-    (void)vecPlayOutMjs;
     SideDirMahjong* pTile = makeTile(MJ_STATUS_PLAY_OUT, nMjValue);
     if (!pTile) return;
     // The tile leaves from the drawn-tile end of the column.
-    SideDirMahjong* pLeaving = m_seat.bSlotFirst
-        ? (m_vecInHandMjs.empty() ? nullptr : m_vecInHandMjs.front())
-        : (m_vecInHandMjs.empty() ? nullptr : m_vecInHandMjs.back());
+    SideDirMahjong* pLeaving = slot();
     const engine::Vec2 from =
         pLeaving ? pLeaving->getPosition() : engine::Vec2(m_seat.fColumnX, m_fColumnTopY);
     pTile->setPosition(from);
