@@ -17,8 +17,10 @@ using TouchEventType = engine::ui::Widget::TouchEventType;
 
 constexpr const char* kBackgroundImage = "room/changeCardBg.png";
 constexpr const char* kChoicePanelImage = "common/panel_dark.png";
+// The stretchable middle of that 400 x 300 picture, clear of its 16-pixel corners.
+constexpr engine::Rect kChoicePanelCentre(20, 20, 360, 260);
 // GB2312: the captions under the gang choices.
-constexpr const char* kAnGangText = "\xB0\xB5\xB8\xDC"; // concealed gang
+constexpr const char* kAnGangText = "\xB0\xB5\xB8\xDC";  // concealed gang
 constexpr const char* kAddGangText = "\xB2\xB9\xB8\xDC"; // added to an exposed peng
 
 // The gang choice row: tiles of the table's sheet, slightly smaller than the melds.
@@ -91,10 +93,9 @@ engine::ui::Button* OperateBoard::makeButton(
     engine::ui::Button* pButton = engine::ui::Button::create(szNormal, szPressed, szPressed);
     if (pButton == nullptr) return nullptr;
     pButton->setName(szName);
-    pButton->addTouchEventListener(
-        [this, pHandler](engine::Ref* pSender, TouchEventType eType) {
-            (this->*pHandler)(pSender, eType);
-        });
+    pButton->addTouchEventListener([this, pHandler](engine::Ref* pSender, TouchEventType eType) {
+        (this->*pHandler)(pSender, eType);
+    });
     // Kept for the board's whole life and attached to the background per offer.
     pButton->retain();
     return pButton;
@@ -303,13 +304,16 @@ void OperateBoard::showGangChoices()
     engine::ui::ImageView* pPanel = engine::ui::ImageView::create(kChoicePanelImage);
     if (pPanel == nullptr) return;
     pPanel->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
+    // The panel's size follows the number of choices; its rounded corners keep their shape.
+    pPanel->setScale9Enabled(true);
+    pPanel->setCapInsets(kChoicePanelCentre);
     m_pGangChoices->addChild(pPanel);
     float fTileHeight = 0;
     for (std::size_t i = 0; i < choices.size(); ++i) {
         char szFrame[48];
         std::snprintf(szFrame, sizeof(szFrame), "mid_show_out_%d.png", choices[i].first);
-        engine::ui::Button* pTile = engine::ui::Button::create(
-            szFrame, "", "", engine::ui::TextureResType::PLIST);
+        engine::ui::Button* pTile =
+            engine::ui::Button::create(szFrame, "", "", engine::ui::TextureResType::PLIST);
         if (pTile == nullptr) continue;
         pTile->setName("gang_choice");
         pTile->setTag(choices[i].first);
@@ -317,8 +321,9 @@ void OperateBoard::showGangChoices()
         fTileHeight = pTile->getContentSize().height * kChoiceScale;
         const float fX = kChoicePadding + kChoiceStep * (float(i) + 0.5f);
         pTile->setPosition(fX, kChoicePadding + kCaptionHeight + fTileHeight / 2);
-        pTile->addTouchEventListener(
-            [this](engine::Ref* pSender, TouchEventType eType) { onGangChoiceClick(pSender, eType); });
+        pTile->addTouchEventListener([this](engine::Ref* pSender, TouchEventType eType) {
+            onGangChoiceClick(pSender, eType);
+        });
         pPanel->addChild(pTile);
         engine::Label* pCaption = engine::Label::createWithSystemFont(
             StringUtility::GB2312ToUtf8(choices[i].second), "Arial", 22);
