@@ -190,10 +190,7 @@ TEST_F(SideMahjongManagerTest, DiscardFliesFromTheDrawnEndAndTakesTheMarker)
     EXPECT_EQ(indicate()->getParent(), pFlying);
     EXPECT_EQ(indicate()->getPosition(), engine::Vec2(0, 25));
     EXPECT_EQ(shownTiles(left()), 14);
-    EXPECT_EQ(heightsOf(left()->getInHandMjs()), [] {
-        std::vector<float> v = steps(570, 17, 14);
-        return v;
-    }());
+    EXPECT_EQ(heightsOf(left()->getInHandMjs()), steps(570, 17, 14));
 }
 
 TEST_F(SideMahjongManagerTest, ClaimDuringTheFlightRemovesTheTileAtOnce)
