@@ -134,6 +134,18 @@ TEST_F(HandPictureTest, FourteenStandingAndLaidDownColumns)
     save("HandsFourteenAndLaidDown.png");
 }
 
+TEST_F(HandPictureTest, LaidDownHandsWithCoveredTriplets)
+{
+    mid()->onSetMMStatus(MM_STATUS_LIANG_DAO);
+    refresh(mid(), {{{53, 0}}, {31, 32, 33, 35, 36, 37, 71}, discards(15), {52}});
+    mid()->onGetOneMj(39);
+    right()->onSetMMStatus(MM_STATUS_LIANG_DAO);
+    refresh(right(), {{{38, 1}}, {51, 52, 53, 81, 81, 91, 91}, discards(16), {57}});
+    right()->onGetOneMj(59);
+    refresh(left(), {{}, repeat(-1, 13), discards(13), {}});
+    save("HandsLaidDownWithCovers.png");
+}
+
 TEST_F(HandPictureTest, OpponentsRevealedAtTheEnd)
 {
     refresh(mid(), {{}, {31, 32, 33, 35, 36, 52, 52, 56, 57, 58, 71, 81, 91}, discards(9), {}});
