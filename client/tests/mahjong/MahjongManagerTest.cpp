@@ -1,86 +1,38 @@
-#include "Mahjong/MahjongManager.h"
-
-#include "engine/testing/EngineTestEnv.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
+// The three seats through the common base, as the room holds them: the replay flag reaches each
+// one, and the opponents (only they) also lay their hands open for the replay, round after round.
+#include "HandFixture.h"
 
 namespace {
 
-// The shape of an opponent manager: it keeps the base's replay flag and also turns its hand
-// face up for the replay.
-class ReplayingManager : public MahjongManager {
-public:
-    void onSetMMStatus(MahjongManagerStatus eStatus) override { m_eStatus = eStatus; }
-    MahjongManagerStatus onGetMMStatus() override { return m_eStatus; }
-    void onGameBegin() override {}
-    void onGetInHandMj(std::vector<int>&) override {}
-    void onRefreshMj(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
-                     std::vector<int>&) override
-    {
-    }
-    void onPlayOutOneMj(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
-                        std::vector<int>&, int, MahjongIndicate*) override
-    {
-    }
-    void onGetOneMj(int) override {}
-    void onPeng(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&, std::vector<int>&,
-                int) override
-    {
-    }
-    void onBePenged(int) override {}
-    void onFangGang(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
-                    std::vector<int>&, int) override
-    {
-    }
-    void onBeFangGanged(int) override {}
-    void onMingGang(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
-                    std::vector<int>&, int) override
-    {
-    }
-    void onAnGang(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
-                  std::vector<int>&, int) override
-    {
-    }
-    void onLiangDao(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
-                    std::vector<int>&) override
-    {
-    }
-    void onZiMoHu(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
-                  std::vector<int>&) override
-    {
-    }
-    void onFangPaoHu(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
-                     std::vector<int>&) override
-    {
-    }
-    void onBeFangPaoHued(int) override {}
-    void onQiangGangHu(std::vector<MahjongForm>&, std::vector<int>&, std::vector<int>&,
-                       std::vector<int>&) override
-    {
-    }
-    void onGameOver() override {}
-    void setPlayRecord() override
-    {
-        MahjongManager::setPlayRecord();
-        m_eStatus = MM_STATUS_LIANG_DAO;
-    }
+class MahjongManagerTest : public HandFixture {};
 
-private:
-    MahjongManagerStatus m_eStatus = MM_STATUS_NORMAL;
-};
-
-TEST(MahjongManagerTest, ReplayModeReachesTheSeatThroughTheCommonBase)
+TEST_F(MahjongManagerTest, ReplayModeReachesEverySeatThroughTheCommonBase)
 {
-    engine::EngineTestEnv env;
-    ReplayingManager* pSeat = engine::createAutoreleased<ReplayingManager>();
-    ASSERT_NE(pSeat, nullptr);
-    MahjongManager* pManager = pSeat;
-    EXPECT_FALSE(pManager->isPlayRecord());
-    pManager->setPlayRecord();
-    EXPECT_TRUE(pManager->isPlayRecord());
-    EXPECT_EQ(pManager->onGetMMStatus(), MM_STATUS_LIANG_DAO);
+    struct Seat {
+        MahjongManager* pManager;
+        MahjongManagerStatus eReplayStatus;
+    };
+    const Seat seats[] = {
+        {left(), MM_STATUS_LIANG_DAO}, {mid(), MM_STATUS_NORMAL}, {right(), MM_STATUS_LIANG_DAO}};
+    for (const Seat& seat : seats) {
+        ASSERT_NE(seat.pManager, nullptr);
+        EXPECT_FALSE(seat.pManager->isPlayRecord());
+        EXPECT_EQ(seat.pManager->onGetMMStatus(), MM_STATUS_NORMAL);
+        seat.pManager->setPlayRecord();
+        EXPECT_TRUE(seat.pManager->isPlayRecord());
+        EXPECT_EQ(seat.pManager->onGetMMStatus(), seat.eReplayStatus);
+        seat.pManager->onSetMMStatus(MM_STATUS_OVER);
+        seat.pManager->onGameBegin();
+        EXPECT_EQ(seat.pManager->onGetMMStatus(), seat.eReplayStatus);
+    }
+}
+
+TEST_F(MahjongManagerTest, LocalHandDroppedUnshownLeavesNoTouchHandlerBehind)
+{
+    ASSERT_NE(MidMahjongManager::create(), nullptr);
+    engine::EngineTestEnv::step(); // the pool frees it
+    tap(engine::Vec2(100, 40));    // would reach a freed listener owner
+    SUCCEED();
 }
 
 } // namespace
