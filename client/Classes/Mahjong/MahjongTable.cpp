@@ -1,6 +1,6 @@
 #include "Mahjong/MahjongTable.h"
 
-#include "GameNode/MahjongIndicate.h"
+#include "Mahjong/MahjongIndicate.h"
 
 #include "engine/scene/Director.h"
 

@@ -1,5 +1,5 @@
 // The last-discard marker: each attachment to a tile restarts its bobbing at the tile's origin.
-#include "GameNode/MahjongIndicate.h"
+#include "Mahjong/MahjongIndicate.h"
 #include "GameNodeFixture.h"
 
 #include "Mahjong/MidDirMahjong.h"

@@ -1,8 +1,8 @@
 #include "HandFixture.h"
 
 #include "GameAudioEngine.h"
-#include "GameNode/MahjongIndicate.h"
 #include "Mahjong/Mahjong.h"
+#include "Mahjong/MahjongIndicate.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/EventDispatcher.h"

@@ -4,7 +4,7 @@
 // always win over a pick in progress.
 #include "HandFixture.h"
 
-#include "GameNode/MahjongIndicate.h"
+#include "Mahjong/MahjongIndicate.h"
 #include "Mahjong/MidDirMahjong.h"
 
 #include <algorithm>

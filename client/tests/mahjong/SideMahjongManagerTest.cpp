@@ -3,7 +3,7 @@
 // once laid down, the end of the round and replays.
 #include "HandFixture.h"
 
-#include "GameNode/MahjongIndicate.h"
+#include "Mahjong/MahjongIndicate.h"
 
 #include <algorithm>
 

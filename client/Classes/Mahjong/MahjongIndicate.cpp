@@ -1,4 +1,4 @@
-#include "GameNode/MahjongIndicate.h"
+#include "Mahjong/MahjongIndicate.h"
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
