@@ -5,10 +5,10 @@
 #include "TestServer.h"
 #include "WireClient.h"
 
-#include "Tcp/TcpMessageCodes.h"
 #include "core/JsonText.h"
 #include "game/RoundContext.h"
 #include "game/RoundDriver.h"
+#include "wire/TcpMessageCodes.h"
 
 #include <algorithm>
 #include <atomic>

@@ -23,13 +23,13 @@
 #include "ScriptedGameServer.h"
 #include "Tcp/TcpClient.h"
 #include "Tcp/TcpEventCB.h"
-#include "Tcp/TcpFrame.h"
 #include "Tcp/TcpFrameReader.h"
 #include "Tcp/TcpFrameSink.h"
 #include "Tcp/TcpMsgReceiver.h"
 #include "TcpBenchMessages.h"
 #include "Utility/LogUtility.h"
 #include "engine/scene/Director.h"
+#include "wire/TcpFrame.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "Tcp/TcpDispatchTarget.h"
 #include "Tcp/TcpEventCB.h"
 #include "Tcp/TcpMessageCmd.h"
-#include "Tcp/TcpMessageCodes.h"
 #include "Tcp/TcpMsg.h"
 #include "Tcp/TcpMsgReceiver.h"
 #include "Tcp/TcpSelfConnect.h"
 #include "Tcp/TcpStatusTarget.h"
 #include "Utility/LogUtility.h"
 #include "engine/scene/Director.h"
+#include "wire/TcpMessageCodes.h"
 
 namespace {
 

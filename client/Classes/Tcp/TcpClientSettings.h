@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "Tcp/TcpFrame.h"
+#include "wire/TcpFrame.h"
 
 struct TcpClientSettings {
     // Event-thread timing (real time).

@@ -7,8 +7,8 @@
 
 #include "Tcp/TcpFrameSink.h"
 #include "Tcp/TcpMessageCmd.h"
-#include "Tcp/TcpMessageCodes.h"
 #include "Utility/LogUtility.h"
+#include "wire/TcpMessageCodes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Tcp/TcpFrame.h"
+#include "wire/TcpFrame.h"
 
 struct evbuffer;
 class TcpFrameSink;

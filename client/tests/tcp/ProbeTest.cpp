@@ -12,7 +12,7 @@
 #include <json/writer.h>
 
 #include "ScriptedGameServer.h"
-#include "Tcp/TcpMessageCodes.h"
+#include "wire/TcpMessageCodes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "Tcp/TcpFrame.h"
+#include "wire/TcpFrame.h"
 
 ScriptedGameServer::ScriptedGameServer(int nPort) : m_nPort(nPort)
 {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "Tcp/TcpFrameDecoder.h"
+#include "wire/TcpFrameDecoder.h"
 
 class ScriptedGameServer {
 public:

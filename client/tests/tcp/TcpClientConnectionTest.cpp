@@ -5,11 +5,11 @@
 #include <atomic>
 #include <cstring>
 
-#include "Tcp/TcpFrame.h"
-#include "Tcp/TcpMessageCodes.h"
 #include "Tcp/TcpMsg.h"
 #include "TcpClientFixture.h"
 #include "Utility/LogUtility.h"
+#include "wire/TcpFrame.h"
+#include "wire/TcpMessageCodes.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Requests, answers, time-outs and delivery on the main thread.
 #include <map>
 
-#include "Tcp/TcpFrame.h"
-#include "Tcp/TcpMessageCodes.h"
 #include "Tcp/TcpMsg.h"
 #include "TcpClientFixture.h"
+#include "wire/TcpFrame.h"
+#include "wire/TcpMessageCodes.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <json/writer.h>
 
-#include "Tcp/TcpFrame.h"
 #include "Tcp/TcpMsg.h"
 #include "engine/scene/Director.h"
+#include "wire/TcpFrame.h"
 
 namespace {
 constexpr double kPumpStep = 1e-6; // engine seconds per pumped frame

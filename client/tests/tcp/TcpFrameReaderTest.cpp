@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Tcp/TcpFrame.h"
 #include "Tcp/TcpFrameReader.h"
 #include "Tcp/TcpFrameSink.h"
+#include "wire/TcpFrame.h"
 
 namespace {
 

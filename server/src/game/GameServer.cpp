@@ -1,11 +1,11 @@
 #include "game/GameServer.h"
 
-#include "Tcp/TcpMessageCodes.h"
 #include "core/JsonText.h"
 #include "core/ServerLog.h"
 #include "core/ServerOptions.h"
 #include "game/RoomMessages.h"
 #include "store/UserStore.h"
+#include "wire/TcpMessageCodes.h"
 
 #include <arpa/inet.h>
 #include <event2/listener.h>

@@ -1,11 +1,11 @@
 #include "game/Room.h"
 
-#include "Tcp/TcpMessageCodes.h"
 #include "core/JsonText.h"
 #include "core/ServerLog.h"
 #include "game/RoomHost.h"
 #include "game/RoomMessages.h"
 #include "game/RoundDriver.h"
+#include "wire/TcpMessageCodes.h"
 
 namespace server {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/RoomMessages.h"
 
-#include "Tcp/TcpMessageCodes.h"
+#include "wire/TcpMessageCodes.h"
 
 #include <ctime>
 

@@ -1,11 +1,11 @@
 #include "game/RoundDriver.h"
 
-#include "Tcp/TcpMessageCodes.h"
 #include "core/JsonText.h"
 #include "core/ServerLog.h"
 #include "game/RoundContext.h"
 #include "game/RoundMessages.h"
 #include "rules/Bot.h"
+#include "wire/TcpMessageCodes.h"
 
 #include <algorithm>
 

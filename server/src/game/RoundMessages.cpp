@@ -1,8 +1,8 @@
 #include "game/RoundMessages.h"
 
-#include "Tcp/TcpMessageCodes.h"
 #include "game/RoomMessages.h"
 #include "rules/HandType.h"
+#include "wire/TcpMessageCodes.h"
 
 namespace server {
 

@@ -2,7 +2,7 @@
 // SIGINT and SIGTERM.
 #include "WireClient.h"
 
-#include "Tcp/TcpMessageCodes.h"
+#include "wire/TcpMessageCodes.h"
 
 #include <chrono>
 #include <csignal>

@@ -2,9 +2,9 @@
 // stays accounted for in the messages, draws count the wall down, and scores sum to zero.
 #include "ImmediateScheduler.h"
 
-#include "Tcp/TcpMessageCodes.h"
 #include "game/RoundContext.h"
 #include "game/RoundDriver.h"
+#include "wire/TcpMessageCodes.h"
 
 #include <gtest/gtest.h>
 #include <numeric>

@@ -3,7 +3,7 @@
 #include "TestServer.h"
 #include "WireClient.h"
 
-#include "Tcp/TcpMessageCodes.h"
+#include "wire/TcpMessageCodes.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ScriptedPlayer.h"
 
-#include "Tcp/TcpMessageCodes.h"
+#include "wire/TcpMessageCodes.h"
 
 Json::Value ScriptedPlayer::roomRequest(int cmd) const { return request(cmd, m_nUid, m_nRoomId); }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Tcp/TcpFrameDecoder.h"
+#include "wire/TcpFrameDecoder.h"
 
 #include <deque>
 #include <json/json.h>

@@ -1,4 +1,4 @@
-#include "Tcp/TcpFrame.h"
+#include "wire/TcpFrame.h"
 
 namespace TcpFrame {
 

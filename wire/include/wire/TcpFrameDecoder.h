@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Tcp/TcpFrame.h"
+#include "wire/TcpFrame.h"
 
 class TcpFrameDecoder {
 public:

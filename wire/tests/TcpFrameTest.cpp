@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Tcp/TcpFrame.h"
-#include "Tcp/TcpFrameDecoder.h"
+#include "wire/TcpFrame.h"
+#include "wire/TcpFrameDecoder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Tcp/TcpFrameDecoder.h"
+#include "wire/TcpFrameDecoder.h"
 
 TcpFrameDecoder::TcpFrameDecoder(std::uint32_t nMaxLength, unsigned char cMask)
     : m_nMaxLength(nMaxLength), m_cMask(cMask)
