@@ -87,6 +87,16 @@ bool LayoutContext::readSize(const Json::Value& node, const char* key, Size& out
     return true;
 }
 
+bool LayoutContext::readRect(const Json::Value& node, const char* key, Rect& out)
+{
+    std::vector<float> n;
+    if (!node.isMember(key)) return true;
+    if (!readNumbers(node, key, 4, 4, n) || n[0] < 0 || n[1] < 0 || n[2] < 0 || n[3] < 0)
+        return wrongKind(key, "[x, y, width, height] with no negative value");
+    out = Rect(n[0], n[1], n[2], n[3]);
+    return true;
+}
+
 namespace {
 
 bool isChannel(float f) { return f >= 0.0f && f <= 255.0f; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Rect.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -33,6 +34,8 @@ public:
     bool readBool(const Json::Value& node, const char* key, bool& out);
     bool readVec2(const Json::Value& node, const char* key, Vec2& out);
     bool readSize(const Json::Value& node, const char* key, Size& out);
+    // [x, y, width, height], no negative value.
+    bool readRect(const Json::Value& node, const char* key, Rect& out);
     bool readColor3(const Json::Value& node, const char* key, Color3B& out);
     bool readColor4(const Json::Value& node, const char* key, Color4B& out);
     // One of the choices, by its index.

@@ -69,9 +69,15 @@ Node* buildLayerColor(const Json::Value& json, LayoutContext& context)
 Node* buildImageView(const Json::Value& json, LayoutContext& context)
 {
     ui::ImageView* view = named(ui::ImageView::create(), json, context);
+    bool bScale9 = false;
+    Rect capInsets;
     if (!view ||
-        !withImage(json, "image", context, [&](auto& n, auto t) { view->loadTexture(n, t); }))
+        !withImage(json, "image", context, [&](auto& n, auto t) { view->loadTexture(n, t); }) ||
+        !context.readBool(json, "scale9Enabled", bScale9) ||
+        !context.readRect(json, "capInsets", capInsets))
         return nullptr;
+    view->setScale9Enabled(bScale9);
+    view->setCapInsets(capInsets);
     return view;
 }
 

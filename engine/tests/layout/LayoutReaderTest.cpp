@@ -14,6 +14,7 @@
 #include "engine/testing/EngineTestEnv.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Slider.h"
@@ -40,6 +41,8 @@ const char* kDialog = R"({
           { "type": "TextField", "name": "txt_username", "placeholder": "name", "maxLength": 6 },
           { "type": "LoadingBar", "name": "Loading_bar", "percent": 40, "direction": "right" },
           { "type": "Sprite", "name": "spr_tile", "image": "#mid_in_hand_31.png", "visible": false },
+          { "type": "ImageView", "name": "iv_strip", "size": [300, 64], "scale9Enabled": true,
+            "capInsets": [72, 16, 32, 30] },
           { "type": "ListView", "name": "lv_list", "size": [300, 100], "itemsMargin": 4,
             "children": [ { "type": "Panel", "name": "row0", "size": [300, 40] },
                           { "type": "Panel", "name": "row1", "size": [300, 40] } ] }
@@ -111,6 +114,12 @@ TEST_F(LayoutReaderTest, BuildsWidgetsFoundByName)
     auto* tile = dynamic_cast<Sprite*>(root->findChild("spr_tile"));
     ASSERT_NE(tile, nullptr);
     EXPECT_FALSE(tile->isVisible());
+    auto* strip = dynamic_cast<ui::ImageView*>(root->findChild("iv_strip"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isScale9Enabled());
+    EXPECT_EQ(strip->getCapInsets().origin, Vec2(72, 16));
+    EXPECT_EQ(strip->getCapInsets().size, Size(32, 30));
+    EXPECT_EQ(strip->getContentSize(), Size(300, 64));
     auto* list = dynamic_cast<ui::ListView*>(root->findChild("lv_list"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->getItems().size(), 2u);
@@ -139,6 +148,10 @@ TEST_F(LayoutReaderTest, BadFilesGiveOneLineAndNull)
         {"{ \"root\": { \"type\": \"ListView\", \"children\": [ { \"type\": \"Node\" } ] } }",
          "must be widgets"},
         {"{ \"version\": 2, \"root\": { \"type\": \"Node\" } }", "version"},
+        {"{ \"root\": { \"type\": \"ImageView\", \"capInsets\": [1, 2, 3] } }",
+         "\"capInsets\" must be [x, y, width, height]"},
+        {"{ \"root\": { \"type\": \"ImageView\", \"scale9Enabled\": 1 } }",
+         "\"scale9Enabled\" must be true or false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszText);

@@ -16,6 +16,13 @@ public:
     void loadTexture(const std::string& image, TextureResType eType = TextureResType::LOCAL);
     const std::string& getImageName() const { return m_image.getName(); }
 
+    // Nine-slice drawing (see WidgetImage::setScale9): a strip or a panel whose size follows
+    // its content keeps the shape of its ends.
+    void setScale9Enabled(bool bEnabled) { m_image.setScale9(bEnabled, m_image.getCapInsets()); }
+    bool isScale9Enabled() const { return m_image.isScale9(); }
+    void setCapInsets(const Rect& capInsets) { m_image.setScale9(m_image.isScale9(), capInsets); }
+    const Rect& getCapInsets() const { return m_image.getCapInsets(); }
+
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
 
 protected:

@@ -1,5 +1,6 @@
 #pragma once
-// One picture a widget shows (a file or a sprite frame), drawn stretched over a rectangle.
+// One picture a widget shows (a file or a sprite frame), drawn stretched over a rectangle, or
+// in nine slices so that its corners keep their shape whatever the rectangle's size.
 #include <string>
 
 #include "engine/base/AffineTransform.h"
@@ -32,12 +33,26 @@ public:
     // The picture's own size (zero when empty).
     Size getSize() const;
 
+    // Nine slices: the corners keep their size, the edges stretch along their side and the
+    // centre both ways; when the area is smaller than two corners, the corners shrink
+    // together. capInsets is the centre part in picture pixels, y down from the top; an empty
+    // rectangle takes the middle third each way. A trimmed sheet frame is stretched whole.
+    void setScale9(bool bEnabled, const Rect& capInsets);
+    bool isScale9() const { return m_bScale9; }
+    const Rect& getCapInsets() const { return m_capInsets; }
+
     void draw(Renderer& renderer, const AffineTransform& transform, const Rect& area,
               const Color4B& color) const;
 
 private:
+    bool isTrimmed() const;
+    void drawSlices(Renderer& renderer, const AffineTransform& transform, const Rect& area,
+                    const Color4B& color) const;
+
     SpriteFrame* m_pFrame = nullptr;
     std::string m_strName;
+    bool m_bScale9 = false;
+    Rect m_capInsets;
 };
 
 } // namespace engine::ui
