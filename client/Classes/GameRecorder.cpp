@@ -66,9 +66,8 @@ void GameRecorder::writeEntry(const std::string& strText)
     unsigned char szLength[4];
     putLength(static_cast<std::uint32_t>(strText.size()), szLength);
     const bool bWritten = std::fwrite(szLength, 1, 4, m_pFile) == 4 &&
-                          std::fwrite(strText.data(), 1, strText.size(), m_pFile) ==
-                              strText.size() &&
-                          std::fwrite(szLength, 1, 4, m_pFile) == 4 && std::fflush(m_pFile) == 0;
+        std::fwrite(strText.data(), 1, strText.size(), m_pFile) == strText.size() &&
+        std::fwrite(szLength, 1, 4, m_pFile) == 4 && std::fflush(m_pFile) == 0;
     if (!bWritten) TLOG_ERROR("record entry of %zu bytes not written", strText.size());
 }
 

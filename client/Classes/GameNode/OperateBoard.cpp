@@ -18,7 +18,7 @@ using TouchEventType = engine::ui::Widget::TouchEventType;
 constexpr const char* kBackgroundImage = "room/changeCardBg.png";
 constexpr const char* kChoicePanelImage = "common/panel_dark.png";
 // GB2312: the captions under the gang choices.
-constexpr const char* kAnGangText = "\xB0\xB5\xB8\xDC"; // concealed gang
+constexpr const char* kAnGangText = "\xB0\xB5\xB8\xDC";  // concealed gang
 constexpr const char* kAddGangText = "\xB2\xB9\xB8\xDC"; // added to an exposed peng
 
 // The gang choice row: tiles of the table's sheet, slightly smaller than the melds.
@@ -91,10 +91,9 @@ engine::ui::Button* OperateBoard::makeButton(
     engine::ui::Button* pButton = engine::ui::Button::create(szNormal, szPressed, szPressed);
     if (pButton == nullptr) return nullptr;
     pButton->setName(szName);
-    pButton->addTouchEventListener(
-        [this, pHandler](engine::Ref* pSender, TouchEventType eType) {
-            (this->*pHandler)(pSender, eType);
-        });
+    pButton->addTouchEventListener([this, pHandler](engine::Ref* pSender, TouchEventType eType) {
+        (this->*pHandler)(pSender, eType);
+    });
     // Kept for the board's whole life and attached to the background per offer.
     pButton->retain();
     return pButton;
@@ -308,8 +307,8 @@ void OperateBoard::showGangChoices()
     for (std::size_t i = 0; i < choices.size(); ++i) {
         char szFrame[48];
         std::snprintf(szFrame, sizeof(szFrame), "mid_show_out_%d.png", choices[i].first);
-        engine::ui::Button* pTile = engine::ui::Button::create(
-            szFrame, "", "", engine::ui::TextureResType::PLIST);
+        engine::ui::Button* pTile =
+            engine::ui::Button::create(szFrame, "", "", engine::ui::TextureResType::PLIST);
         if (pTile == nullptr) continue;
         pTile->setName("gang_choice");
         pTile->setTag(choices[i].first);
@@ -317,8 +316,9 @@ void OperateBoard::showGangChoices()
         fTileHeight = pTile->getContentSize().height * kChoiceScale;
         const float fX = kChoicePadding + kChoiceStep * (float(i) + 0.5f);
         pTile->setPosition(fX, kChoicePadding + kCaptionHeight + fTileHeight / 2);
-        pTile->addTouchEventListener(
-            [this](engine::Ref* pSender, TouchEventType eType) { onGangChoiceClick(pSender, eType); });
+        pTile->addTouchEventListener([this](engine::Ref* pSender, TouchEventType eType) {
+            onGangChoiceClick(pSender, eType);
+        });
         pPanel->addChild(pTile);
         engine::Label* pCaption = engine::Label::createWithSystemFont(
             StringUtility::GB2312ToUtf8(choices[i].second), "Arial", 22);

@@ -76,9 +76,9 @@ protected:
     OperateBoard() = default;
 
 private:
-    engine::ui::Button* makeButton(const char* szName, const char* szImage,
-                                   void (OperateBoard::*pHandler)(engine::Ref*,
-                                                                  engine::ui::Widget::TouchEventType));
+    engine::ui::Button*
+    makeButton(const char* szName, const char* szImage,
+               void (OperateBoard::*pHandler)(engine::Ref*, engine::ui::Widget::TouchEventType));
     void startOffer(int nOptions);
     void placeButton(engine::ui::Button* pButton);
     // Shows the board with the pass button, or hides it when nothing was placed; bRelease

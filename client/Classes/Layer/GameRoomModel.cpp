@@ -17,8 +17,7 @@ constexpr int kCmdRebind = 2017;
 
 // Player node places on the table background.
 const engine::Vec2 kInRoundPlaces[PLAYER_DIR_COUNT] = {{80, 450}, {80, 200}, {1200, 450}};
-const engine::Vec2 kWaitingPlaces[PLAYER_DIR_COUNT] = {
-    {300, 360}, {595.46f, 176.12f}, {980, 360}};
+const engine::Vec2 kWaitingPlaces[PLAYER_DIR_COUNT] = {{300, 360}, {595.46f, 176.12f}, {980, 360}};
 
 std::unique_ptr<PlayerInfo> readPlayer(const Json::Value& player)
 {
@@ -68,8 +67,8 @@ const char* ruleLabel(int nGameType)
 MahjongManagerStatus statusOf(int nLiangFlag)
 {
     return nLiangFlag == MM_STATUS_LIANG_DAO || nLiangFlag == MM_STATUS_OVER
-               ? static_cast<MahjongManagerStatus>(nLiangFlag)
-               : MM_STATUS_NORMAL;
+        ? static_cast<MahjongManagerStatus>(nLiangFlag)
+        : MM_STATUS_NORMAL;
 }
 
 } // namespace

@@ -18,7 +18,7 @@ struct GameRoomSeats {
     bool isComplete() const
     {
         return m_managers[DIR_LEFT] != nullptr && m_managers[DIR_RIGHT] != nullptr &&
-               m_managers[DIR_MYSELF] != nullptr && m_pLocalHand != nullptr;
+            m_managers[DIR_MYSELF] != nullptr && m_pLocalHand != nullptr;
     }
 };
 

@@ -21,7 +21,6 @@ public:
     // One seat (SeatView).
     virtual void showSeat(PLAYER_DIR eDir, bool bShow) = 0;
     virtual void placeSeat(PLAYER_DIR eDir, const engine::Vec2& position) = 0;
-    virtual engine::Vec2 getSeatPosition(PLAYER_DIR eDir) const = 0;
     virtual void setSeatName(PLAYER_DIR eDir, const std::string& strName) = 0;
     virtual void setSeatCoin(PLAYER_DIR eDir, int nScore) = 0;
     virtual void refreshAvatar(PLAYER_DIR eDir, const std::string& strUrl) = 0;
@@ -43,7 +42,6 @@ public:
     virtual bool isWeChatInstalled() = 0;
     virtual void showTilesLeft(const std::string& strNumber) = 0;
     virtual void showRoundsLeft(const std::string& strNumber) = 0;
-    virtual void hideCounters() = 0;
     virtual void showDissolutionVote(const std::string& strText) = 0;
 
     // Turn clock, operation board, last discard.

@@ -85,7 +85,6 @@ public:
     // GameRoomView
     void showSeat(PLAYER_DIR eDir, bool bShow) override;
     void placeSeat(PLAYER_DIR eDir, const engine::Vec2& position) override;
-    engine::Vec2 getSeatPosition(PLAYER_DIR eDir) const override;
     void setSeatName(PLAYER_DIR eDir, const std::string& strName) override;
     void setSeatCoin(PLAYER_DIR eDir, int nScore) override;
     void refreshAvatar(PLAYER_DIR eDir, const std::string& strUrl) override;
@@ -103,7 +102,6 @@ public:
     bool isWeChatInstalled() override;
     void showTilesLeft(const std::string& strNumber) override;
     void showRoundsLeft(const std::string& strNumber) override;
-    void hideCounters() override;
     void showDissolutionVote(const std::string& strText) override;
     void clockTick(PLAYER_DIR eDir) override;
     void clockCancel() override;
@@ -119,6 +117,7 @@ private:
     bool findWidgets();
     bool findSeat(PLAYER_DIR eDir, const char* pSide);
     bool createInCode();
+    void fitBackground();
 
     engine::Node* m_pRoom;
     engine::Node* m_pRoot = nullptr;

@@ -76,12 +76,12 @@ bool WidgetImage::isTrimmed() const
 {
     const Rect trimmed = m_pFrame->getTrimmedQuad();
     const Size& original = m_pFrame->getOriginalSize();
-    return trimmed.origin.x != 0 || trimmed.origin.y != 0 ||
-        trimmed.size.width != original.width || trimmed.size.height != original.height;
+    return trimmed.origin.x != 0 || trimmed.origin.y != 0 || trimmed.size.width != original.width ||
+        trimmed.size.height != original.height;
 }
 
-void WidgetImage::drawSlices(Renderer& renderer, const AffineTransform& transform,
-                             const Rect& area, const Color4B& color) const
+void WidgetImage::drawSlices(Renderer& renderer, const AffineTransform& transform, const Rect& area,
+                             const Color4B& color) const
 {
     const Rect region = m_pFrame->getDrawRegion();
     const float fW = region.size.width, fH = region.size.height;
@@ -92,7 +92,8 @@ void WidgetImage::drawSlices(Renderer& renderer, const AffineTransform& transfor
     // Whole pixels inside the picture, so neighbouring slices meet without a seam.
     const float fLeft = std::clamp(std::round(centre.origin.x), 0.0f, fW);
     const float fTop = std::clamp(std::round(centre.origin.y), 0.0f, fH);
-    const float fRight = fW - std::clamp(std::round(centre.origin.x + centre.size.width), fLeft, fW);
+    const float fRight =
+        fW - std::clamp(std::round(centre.origin.x + centre.size.width), fLeft, fW);
     const float fBottom =
         fH - std::clamp(std::round(centre.origin.y + centre.size.height), fTop, fH);
     const auto columns = sliceAxis(fW, fLeft, fRight, area.size.width);
@@ -104,9 +105,8 @@ void WidgetImage::drawSlices(Renderer& renderer, const AffineTransform& transfor
             if (row.fDst1 <= row.fDst0 || column.fDst1 <= column.fDst0) continue;
             Rect src(region.origin.x + column.fSrc0, region.origin.y + row.fSrc0,
                      column.fSrc1 - column.fSrc0, row.fSrc1 - row.fSrc0);
-            Rect quad(area.origin.x + column.fDst0,
-                      area.origin.y + area.size.height - row.fDst1, column.fDst1 - column.fDst0,
-                      row.fDst1 - row.fDst0);
+            Rect quad(area.origin.x + column.fDst0, area.origin.y + area.size.height - row.fDst1,
+                      column.fDst1 - column.fDst0, row.fDst1 - row.fDst0);
             renderer.drawTexture(m_pFrame->getDrawTexture(), src, quad, transform, color);
         }
     }

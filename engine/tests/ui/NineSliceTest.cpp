@@ -10,7 +10,10 @@ namespace engine::testing {
 namespace {
 
 // A 30 x 30 picture of nine 10 x 10 cells, each its own colour; row 0 is the top.
-Rgba cellColour(int nColumn, int nRow) { return Rgba{40 + 100 * nColumn, 40 + 100 * nRow, 90, 255}; }
+Rgba cellColour(int nColumn, int nRow)
+{
+    return Rgba{40 + 100 * nColumn, 40 + 100 * nRow, 90, 255};
+}
 
 class NineSliceTest : public ::testing::Test {
 protected:

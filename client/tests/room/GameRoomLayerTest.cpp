@@ -1,0 +1,296 @@
+// The whole table: entry, player lists, readiness, requests, the dispatch and its record,
+// replay mode, a reconnection, and pictures of the table to look at.
+#include "RoomLayerFixture.h"
+
+#include "GameNode/Clock.h"
+#include "GameNode/HuTips.h"
+#include "GameNode/OperateBoard.h"
+#include "Layer/GameRoomModel.h"
+
+#include "engine/render/Sprite.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <json/reader.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using Kind = engine::AudioEvent::Kind;
+
+// The texts of a record file, in order.
+std::vector<Json::Value> readRecord(const std::string& strPath)
+{
+    std::ifstream in(strPath, std::ios::binary);
+    const std::string strBytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    std::vector<Json::Value> vecEntries;
+    std::size_t nAt = 0;
+    while (nAt + 8 <= strBytes.size()) {
+        std::uint32_t nLength = 0;
+        for (int i = 0; i < 4; ++i)
+            nLength |= std::uint32_t(std::uint8_t(strBytes[nAt + i])) << (8 * i);
+        Json::Value entry;
+        Json::Reader().parse(strBytes.substr(nAt + 4, nLength), entry);
+        vecEntries.push_back(entry);
+        nAt += 8 + nLength;
+    }
+    return vecEntries;
+}
+
+std::vector<int> codesOf(const std::vector<Json::Value>& vecMessages)
+{
+    std::vector<int> vecCodes;
+    for (const Json::Value& msg : vecMessages) vecCodes.push_back(msg["cmd"].asInt());
+    return vecCodes;
+}
+
+class GameRoomLayerTest : public RoomLayerFixture {
+protected:
+    std::string recordPath(int nRound) const
+    {
+        return engine::FileUtils::getInstance()->getWritablePath() + "345678_" +
+            std::to_string(nRound);
+    }
+    void SetUp() override
+    {
+        RoomLayerFixture::SetUp();
+        std::filesystem::remove(recordPath(1));
+    }
+    GameRoomWidgets& widgets() { return m_pRoom->getWidgets(); }
+    GameRoomModel& model() { return m_pRoom->getModel(); }
+};
+
+TEST_F(GameRoomLayerTest, EnteringShowsTheWaitingTableAndTheReadyButtonAsksTheServer)
+{
+    deliver(RoomScript::entry());
+    deliver(RoomScript::broadcast(0, 2));
+    EXPECT_EQ(widgets().getRoomIdText()->getString(),
+              "\xE6\x88\xBF\xE9\x97\xB4\xE5\x8F\xB7\xEF\xBC\x9A"
+              "345678");
+    EXPECT_TRUE(widgets().getReadyButton()->isVisible());
+    EXPECT_TRUE(widgets().getDismissButton()->isVisible());
+    EXPECT_FALSE(widgets().seat(DIR_LEFT).pNode->isVisible());
+    EXPECT_TRUE(widgets().seat(DIR_RIGHT).pReadyMark->isVisible());
+    EXPECT_EQ(widgets().seat(DIR_RIGHT).pName->getString(), "Lan");
+    picture("room_waiting.png");
+
+    tap(widgets().getReadyButton());
+    ASSERT_TRUE(waitForRequests(1));
+    const Json::Value ready = requests().back();
+    EXPECT_EQ(ready["cmd"].asInt(), 1014);
+    EXPECT_EQ(ready["uid"].asInt(), 100);
+    EXPECT_EQ(ready["roomid"].asInt(), 345678);
+    EXPECT_TRUE(widgets().getReadyButton()->isVisible()) << "until the server confirms";
+
+    // The confirmation comes as a frame through the real connection.
+    ASSERT_TRUE(push(R"({"cmd": 2021, "roomid": 345678, "uid": 100})",
+                     [&] { return !widgets().getReadyButton()->isVisible(); }));
+    EXPECT_TRUE(widgets().seat(DIR_MYSELF).pReadyMark->isVisible());
+    EXPECT_EQ(m_pAudio->getPlayedPaths(Kind::EffectPlay).back(), "sound/audio_ready.m4a");
+    deliver(R"({"cmd": 2021, "roomid": 345678, "uid": 777})");
+    EXPECT_EQ(m_pAudio->getPlayedPaths(Kind::EffectPlay).back(), "sound/audio_ready.m4a");
+}
+
+TEST_F(GameRoomLayerTest, ARoundIsRecordedPlayersFirstThenTheDealThenEachMessage)
+{
+    deliver(RoomScript::entry());
+    deliver(RoomScript::broadcast(1, 3));
+    deliver(RoomScript::deal());
+    deliver(R"({"cmd": 2005, "roomid": 345678, "seatid": 0, "out_mj": 81,
+        "mjs_info": {"hole_mjs": [31,31,32,33,34,36,39,52,53,54,57,58,71], "form_mjs": [],
+        "out_mjs": [81], "gai_mjs": []}})");
+    deliver(R"({"cmd": 2021, "roomid": 345678, "uid": 200})"); // not recorded
+    deliver(R"({"cmd": 2004, "roomid": 345678, "uid": 200, "mj": -1, "rest_mjs": 40})");
+    deliver(R"({"cmd": 2031, "uid": 100, "ting_mj": [35]})");
+    deliver(R"({"cmd": 4242, "roomid": 345678})"); // unknown codes are recorded too
+    const std::vector<Json::Value> vecRecord = readRecord(recordPath(1));
+    EXPECT_EQ(codesOf(vecRecord),
+              (std::vector<int>{2001, 2002, 2002, 2003, 2005, 2004, 2031, 4242}))
+        << "the entry messages waited for the file, then the players of the round lead it";
+    EXPECT_EQ(vecRecord[2]["players"].size(), 3u);
+
+    EXPECT_EQ(manager(DIR_MYSELF).m_vecHole.size(), 13u);
+    EXPECT_TRUE(widgets().seat(DIR_MYSELF).pBankerFlag->isVisible());
+    EXPECT_FALSE(widgets().seat(DIR_LEFT).pBankerFlag->isVisible());
+    EXPECT_EQ(widgets().getTilesLeftText()->getString(), "40");
+    EXPECT_TRUE(widgets().getClock()->isVisible());
+    EXPECT_EQ(widgets().getClock()->getPointer()->getRotation(), -90.0f) << "right seat draws";
+    EXPECT_TRUE(widgets().seat(DIR_MYSELF).pHuTips->isVisible());
+}
+
+TEST_F(GameRoomLayerTest, AnOfferShowsTheBoardAndEachPressSendsItsRequest)
+{
+    deliver(RoomScript::entry());
+    deliver(RoomScript::broadcast(1, 3));
+    deliver(RoomScript::deal());
+    deliver(R"({"cmd": 2005, "roomid": 345678, "seatid": 2, "out_mj": 53,
+        "mjs_info": {"hole_mjs": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1], "form_mjs": [],
+        "out_mjs": [53], "gai_mjs": []}})");
+    deliver(R"({"cmd": 2007, "roomid": 345678, "seatid": 0, "peng_flag": 1, "fang_gang_flag": 0})");
+    deliver(R"({"cmd": 2004, "roomid": 345678, "uid": 300, "mj": -1, "rest_mjs": 39})");
+    deliver(R"({"cmd": 2007, "roomid": 345678, "seatid": 0, "peng_flag": 1})");
+    advance(3.5f);
+    ASSERT_TRUE(widgets().getBoard()->isVisible());
+    EXPECT_EQ(widgets().getClock()->getCount(), 7);
+    EXPECT_FALSE(widgets().getLastDiscardPanel()->isVisible()) << "hidden 3 s after the discard";
+    picture("room_offer.png");
+
+    struct Case {
+        int nOptions;
+        int nCmd;
+        const char* pKey;
+        int nValue;
+    };
+    // Each answer of the board and the request that goes out for it.
+    std::vector<std::pair<std::function<void()>, Case>> cases = {
+        {[&] { m_pRoom->onSelectPengOperation(); }, {0, 1008, nullptr, 0}},
+        {[&] { m_pRoom->onSelectFangGangOperation(); }, {0, 1009, nullptr, 0}},
+        {[&] { m_pRoom->onSelectFangPaoHuOperation(); }, {0, 1010, nullptr, 0}},
+        {[&] { m_pRoom->onSelectZiMoHuOperation(57); }, {0, 1005, nullptr, 0}},
+        {[&] { m_pRoom->onSelectMingGangOperation(58); }, {0, 1004, "ming_gang_mj", 58}},
+        {[&] { m_pRoom->onSelectMingGangOperation(0); }, {0, 1004, "ming_gang_mj", 58}},
+        {[&] {
+             std::vector<int> one{33};
+             m_pRoom->onSelectAnGangOperation(one);
+         },
+         {0, 1003, "anggang_mj", 33}},
+        {[&] { m_pRoom->onSelectQiangGangHuOperation(33); }, {0, 1015, "opt", 1}},
+        {[&] { m_pRoom->onSelectPassOperation(OperateBoard::OPT_QIANG_GANG_HU); },
+         {0, 1015, "opt", 0}},
+        {[&] { m_pRoom->onSelectPassOperation(OperateBoard::OPT_AFTER_DRAW); },
+         {0, 1017, nullptr, 0}},
+        {[&] { m_pRoom->onSelectPassOperation(OperateBoard::OPT_PENG); }, {0, 1011, nullptr, 0}},
+    };
+    std::size_t nSent = requests().size();
+    for (auto& c : cases) {
+        c.first();
+        ASSERT_TRUE(waitForRequests(++nSent)) << c.second.nCmd;
+        const Json::Value request = requests().back();
+        EXPECT_EQ(request["cmd"].asInt(), c.second.nCmd);
+        EXPECT_EQ(request["roomid"].asInt(), 345678);
+        EXPECT_EQ(request["uid"].asInt(), 100);
+        if (c.second.pKey != nullptr) {
+            EXPECT_EQ(request[c.second.pKey].asInt(), c.second.nValue);
+        }
+    }
+    manager(DIR_MYSELF).m_vecCalls.clear();
+    std::vector<int> two{33, 34};
+    m_pRoom->onSelectAnGangOperation(two);
+    m_pRoom->onNoOperation();
+    EXPECT_EQ(manager(DIR_MYSELF).m_vecCalls,
+              (std::vector<std::string>{"playerSelectAnGang([33,34])", "setCanPlayOut"}));
+    EXPECT_EQ(requests().size(), nSent) << "two concealed gangs wait for the player's pick";
+
+    // A real press on the board goes the same way.
+    engine::Node* pPeng = widgets().getBoard()->getBackground()->getChildByName("btn_peng");
+    ASSERT_NE(pPeng, nullptr);
+    tap(pPeng);
+    ASSERT_TRUE(waitForRequests(nSent + 1));
+    EXPECT_EQ(requests().back()["cmd"].asInt(), 1008);
+    EXPECT_FALSE(widgets().getBoard()->isVisible());
+}
+
+TEST_F(GameRoomLayerTest, ASnapshotRebuildsTheTableTheLiveMessagesBuilt)
+{
+    // Live: the round as it happened.
+    deliver(RoomScript::entry());
+    deliver(RoomScript::broadcast(1, 3));
+    deliver(RoomScript::deal());
+    deliver(R"({"cmd": 2005, "roomid": 345678, "seatid": 0, "out_mj": 81,
+        "mjs_info": {"hole_mjs": [31,31,32,33,34,36,39,52,53,54,57,58,71], "form_mjs": [],
+        "out_mjs": [81], "gai_mjs": []}})");
+    deliver(R"({"cmd": 2004, "roomid": 345678, "uid": 200, "mj": -1, "rest_mjs": 40})");
+    const std::vector<int> vecLiveHole = manager(DIR_MYSELF).m_vecHole;
+    const std::vector<int> vecLiveOut = manager(DIR_MYSELF).m_vecOut;
+    const float fLiveRotation = widgets().getClock()->getPointer()->getRotation();
+
+    // A new table after a reconnection: check-in, then the snapshot.
+    m_pRoom->removeFromParent();
+    m_pRoom = makeRoom();
+    ASSERT_NE(m_pRoom, nullptr);
+    const std::size_t nBefore = requests().size();
+    deliver(R"({"cmd": 2000, "roomid": 345678})");
+    ASSERT_TRUE(waitForRequests(nBefore + 1));
+    EXPECT_EQ(requests().back()["cmd"].asInt(), 1002);
+    EXPECT_EQ(requests().back()["zoonid"].asInt(), 1);
+    EXPECT_EQ(requests().back()["skey"].asString().size(), 11u);
+    deliver(R"({"cmd": 2017, "roomid": 345678, "game_type": 1, "board_choose": 8, "state": 2,
+        "rest_mjs": 40, "rest_board": 7, "banker_seatid": 0, "do_dissolution": 1, "players": [
+        {"uid": 100, "seatid": 0, "status": 2, "nike_name": "me", "sex": 1, "agree_dissroom": 1,
+         "hole_mjs": [31,31,32,33,34,36,39,52,53,54,57,58,71], "out_mjs": [81]},
+        {"uid": 200, "seatid": 1, "status": 5, "nike_name": "Lan", "sex": 2, "agree_dissroom": 0,
+         "hole_mjs": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]},
+        {"uid": 300, "seatid": 2, "status": 2, "nike_name": "Bo", "sex": 1, "agree_dissroom": 0,
+         "hole_mjs": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]}]})");
+    EXPECT_EQ(manager(DIR_MYSELF).m_vecHole, vecLiveHole);
+    EXPECT_EQ(manager(DIR_MYSELF).m_vecOut, vecLiveOut);
+    EXPECT_EQ(manager(DIR_RIGHT).m_nDrawn, -1);
+    EXPECT_EQ(widgets().getClock()->getPointer()->getRotation(), fLiveRotation);
+    EXPECT_TRUE(widgets().seat(DIR_MYSELF).pBankerFlag->isVisible());
+    EXPECT_EQ(widgets().getTilesLeftText()->getString(), "40");
+    EXPECT_EQ(widgets().getRoundsLeftText()->getString(), "7");
+    EXPECT_FALSE(widgets().getReadyButton()->isVisible());
+    EXPECT_EQ(model().m_initRecordJson["cmd"].asInt(), 2002);
+    EXPECT_TRUE(model().m_bNoRoomBroadcast) << "a snapshot is not a broadcast";
+    picture("room_reconnected.png");
+}
+
+TEST_F(GameRoomLayerTest, InReplayNothingIsSentOrRecordedAndTheBoardIgnoresPresses)
+{
+    m_pRoom->setReplayMode();
+    deliver(RoomScript::entry());
+    deliver(RoomScript::broadcast(1, 3));
+    deliver(RoomScript::deal());
+    deliver(R"({"cmd": 2004, "roomid": 345678, "uid": 100, "mj": 91, "rest_mjs": 40})");
+    deliver(R"({"cmd": 2006, "roomid": 345678, "seatid": 0, "zi_mo_hu_flag": 1, "getin_mj": 91})");
+    EXPECT_TRUE(manager(DIR_LEFT).isPlayRecord());
+    ASSERT_TRUE(widgets().getBoard()->isVisible()) << "recorded offers still show";
+    picture("room_replay.png");
+    const std::size_t nBefore = requests().size();
+    tap(widgets().getReadyButton());
+    tap(widgets().getBoard()->getBackground()->getChildByName("btn_hu"));
+    m_pRoom->onTcpClosed();
+    advance(0.5f);
+    EXPECT_EQ(requests().size(), nBefore);
+    EXPECT_FALSE(std::filesystem::exists(recordPath(1)));
+}
+
+TEST_F(GameRoomLayerTest, ACheckInWithoutARoomSendsNothingAndTheClockTextBlinks)
+{
+    const std::size_t nBefore = requests().size();
+    deliver(R"({"cmd": 2000, "roomid": 0})");
+    deliver(R"({"cmd": 2000, "roomid": -1})");
+    advance(0.2f);
+    EXPECT_EQ(requests().size(), nBefore);
+
+    const std::string strFirst = widgets().getTimeText()->getString();
+    advance(1.0f);
+    const std::string strSecond = widgets().getTimeText()->getString();
+    ASSERT_EQ(strFirst.size(), 5u);
+    EXPECT_NE(strFirst[2], strSecond[2]) << "the colon blinks once a second";
+}
+
+TEST_F(GameRoomLayerTest, AMessageOfAnotherRoomChangesNothing)
+{
+    deliver(RoomScript::entry());
+    deliver(RoomScript::broadcast(1, 3));
+    for (const char* pText :
+         {R"({"cmd": 2003, "roomid": 1, "rest_board": 1, "rest_mjs": 1, "players": []})",
+          R"({"cmd": 2005, "roomid": 1, "seatid": 1, "out_mj": 31})",
+          R"({"cmd": 2021, "roomid": 1, "uid": 100})", R"({"cmd": 2002, "roomid": 1})",
+          R"({"cmd": "2002"})", R"({"cmd": 2013, "roomid": 345678, "seatid": 8})"}) {
+        deliver(pText);
+    }
+    EXPECT_FALSE(widgets().getTilesLeftBox()->isVisible());
+    EXPECT_FALSE(widgets().getLastDiscardPanel()->isVisible());
+    EXPECT_EQ(model().player(DIR_RIGHT)->uid, 200);
+    for (PLAYER_DIR eDir : {DIR_LEFT, DIR_RIGHT}) EXPECT_TRUE(manager(eDir).m_vecCalls.empty());
+}
+
+} // namespace
