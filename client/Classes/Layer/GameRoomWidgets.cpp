@@ -118,6 +118,8 @@ bool GameRoomWidgets::createInCode()
     for (SeatView& seat : m_seats) {
         seat.pAvatar = WebSprite::create("", engine::Size(kAvatarSize, kAvatarSize));
         if (seat.pAvatar == nullptr) return false;
+        // Centred in the portrait frame, behind it.
+        seat.pAvatar->setPosition(-kAvatarSize / 2.0f, -kAvatarSize / 2.0f);
         seat.pNode->addChild(seat.pAvatar, -1);
     }
     m_pLastDiscardPanel->setLocalZOrder(kLastDiscardZOrder);
