@@ -17,6 +17,8 @@ using TouchEventType = engine::ui::Widget::TouchEventType;
 
 constexpr const char* kBackgroundImage = "room/changeCardBg.png";
 constexpr const char* kChoicePanelImage = "common/panel_dark.png";
+// The stretchable middle of that 400 x 300 picture, clear of its 16-pixel corners.
+constexpr engine::Rect kChoicePanelCentre(20, 20, 360, 260);
 // GB2312: the captions under the gang choices.
 constexpr const char* kAnGangText = "\xB0\xB5\xB8\xDC";  // concealed gang
 constexpr const char* kAddGangText = "\xB2\xB9\xB8\xDC"; // added to an exposed peng
@@ -302,6 +304,9 @@ void OperateBoard::showGangChoices()
     engine::ui::ImageView* pPanel = engine::ui::ImageView::create(kChoicePanelImage);
     if (pPanel == nullptr) return;
     pPanel->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
+    // The panel's size follows the number of choices; its rounded corners keep their shape.
+    pPanel->setScale9Enabled(true);
+    pPanel->setCapInsets(kChoicePanelCentre);
     m_pGangChoices->addChild(pPanel);
     float fTileHeight = 0;
     for (std::size_t i = 0; i < choices.size(); ++i) {

@@ -104,8 +104,8 @@ TEST_F(ClockTest, CancelHidesAndTheNextTickShowsAgain)
 TEST_F(ClockTest, PictureOfTheClockPointingAtEachSeat)
 {
     m_pClock->Tick(DIR_MYSELF);
-    Clock* pLeft = addClock(440, 400);
-    Clock* pRight = addClock(840, 400);
+    Clock* pLeft = addClock(400, 400);
+    Clock* pRight = addClock(880, 400);
     ASSERT_NE(pLeft, nullptr);
     ASSERT_NE(pRight, nullptr);
     pLeft->Tick(DIR_LEFT);
@@ -113,14 +113,15 @@ TEST_F(ClockTest, PictureOfTheClockPointingAtEachSeat)
     engine::EngineTestEnv::stepSeconds(3.005);
     engine::Image* pImage = drawAndSave("ClockEachWay.png");
     ASSERT_NE(pImage, nullptr);
-    // The gold pointer lies below the centre for the local seat, left and right of it for
-    // the others; the opposite side shows the dark dial.
+    // The gold arrow stands outside the dial, below it for the local seat and left or right
+    // of it for the others; the opposite side shows the table.
     auto isGold = [](const Rgb& c) { return c.r > 170 && c.g > 120 && c.b < 120; };
-    EXPECT_TRUE(isGold(pixelAt(*pImage, 640, 400 - 52)));
-    EXPECT_FALSE(isGold(pixelAt(*pImage, 640, 400 + 52)));
-    EXPECT_TRUE(isGold(pixelAt(*pImage, 440 - 52, 400)));
-    EXPECT_TRUE(isGold(pixelAt(*pImage, 840 + 52, 400)));
-    EXPECT_FALSE(isGold(pixelAt(*pImage, 840 - 52, 400)));
+    EXPECT_TRUE(isGold(pixelAt(*pImage, 640, 400 - 80)));
+    EXPECT_FALSE(isGold(pixelAt(*pImage, 640, 400 + 80)));
+    EXPECT_TRUE(isGold(pixelAt(*pImage, 400 - 80, 400)));
+    EXPECT_FALSE(isGold(pixelAt(*pImage, 400 + 80, 400)));
+    EXPECT_TRUE(isGold(pixelAt(*pImage, 880 + 80, 400)));
+    EXPECT_FALSE(isGold(pixelAt(*pImage, 880 - 80, 400)));
 }
 
 } // namespace

@@ -46,8 +46,9 @@ engine::Image* GameNodeFixture::drawAndSave(const std::string& name)
     if (!m_pRenderer) return nullptr;
     m_pRenderer->drawScene(m_pScene);
     engine::Image* pImage = m_pRenderer->readPixels();
-    if (pImage != nullptr)
+    if (pImage != nullptr) {
         EXPECT_TRUE(pImage->saveToFile(std::string(GAMENODE_TEST_ARTEFACT_DIR) + "/" + name));
+    }
     return pImage;
 }
 

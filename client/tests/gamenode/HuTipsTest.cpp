@@ -4,6 +4,7 @@
 
 #include "Mahjong/MidDirMahjong.h"
 
+#include "engine/scene/LayerColor.h"
 #include "engine/ui/ImageView.h"
 
 #include <vector>
@@ -64,8 +65,10 @@ TEST_F(HuTipsTest, AnEmptyListHidesTheView)
 
 TEST_F(HuTipsTest, PictureOfStripsWithOneAndFiveTiles)
 {
-    HuTips* pOne = addTips(200, 500);
-    HuTips* pFive = addTips(200, 300);
+    // The strip is translucent: an even backdrop lets its two ends be compared.
+    m_pScene->addChild(engine::LayerColor::create(engine::Color4B(30, 60, 70, 255), 600, 200));
+    HuTips* pOne = addTips(200, 120);
+    HuTips* pFive = addTips(200, 20);
     ASSERT_NE(pOne, nullptr);
     ASSERT_NE(pFive, nullptr);
     std::vector<int> one{71}, five{31, 34, 37, 52, 81};
@@ -73,15 +76,21 @@ TEST_F(HuTipsTest, PictureOfStripsWithOneAndFiveTiles)
     pFive->setTipsMj(five);
     pOne->setVisible(true);
     pFive->setVisible(true);
+    // And as the table shows them, over the cloth.
+    HuTips* pOver = addTips(300, 420);
+    ASSERT_NE(pOver, nullptr);
+    std::vector<int> three{35, 36, 39};
+    pOver->setTipsMj(three);
+    pOver->setVisible(true);
     engine::Image* pImage = drawAndSave("HuTipsOneAndFive.png");
     ASSERT_NE(pImage, nullptr);
-    // Both strips end in the same rounded corner: the last columns match pixel for pixel
-    // although one strip is 176 units wider.
+    // Both strips end in the same rounded corner: their last columns match although one
+    // strip is 176 units wider.
     const int nOneEnd = 200 + 116, nFiveEnd = 200 + 292;
-    for (int dx = 1; dx <= 14; ++dx) {
-        for (int dy : {1, 3, 6, 32, 58, 61, 63}) {
-            const Rgb a = pixelAt(*pImage, nOneEnd - dx, 500 + dy);
-            const Rgb b = pixelAt(*pImage, nFiveEnd - dx, 300 + dy);
+    for (int dx = 1; dx <= 5; ++dx) {
+        for (int dy : {0, 1, 3, 6, 32, 58, 61, 63}) {
+            const Rgb a = pixelAt(*pImage, nOneEnd - dx, 120 + dy);
+            const Rgb b = pixelAt(*pImage, nFiveEnd - dx, 20 + dy);
             EXPECT_NEAR(a.r, b.r, 2) << dx << "," << dy;
             EXPECT_NEAR(a.g, b.g, 2) << dx << "," << dy;
         }

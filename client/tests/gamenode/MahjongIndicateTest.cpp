@@ -43,9 +43,14 @@ TEST_F(MahjongIndicateTest, BobsFifteenUpAndBackEverySecond)
     MidDirMahjong* pTile = addTile(600, 300);
     pTile->addChild(m_pIndicate);
     EXPECT_EQ(m_pIndicate->getImage()->getPosition(), engine::Vec2(0, 0));
-    engine::EngineTestEnv::stepSeconds(0.5);
+    // The rise eases back in (it first dips), the fall eases back out (it overshoots).
+    engine::EngineTestEnv::stepSeconds(0.1);
+    EXPECT_LT(bob(), -0.3f);
+    engine::EngineTestEnv::stepSeconds(0.4);
     EXPECT_NEAR(bob(), 15.0f, 0.01f);
-    engine::EngineTestEnv::stepSeconds(0.5);
+    engine::EngineTestEnv::stepSeconds(0.4);
+    EXPECT_LT(bob(), -0.3f);
+    engine::EngineTestEnv::stepSeconds(0.1);
     EXPECT_NEAR(bob(), 0.0f, 0.01f);
     engine::EngineTestEnv::stepSeconds(0.5);
     EXPECT_NEAR(bob(), 15.0f, 0.01f);

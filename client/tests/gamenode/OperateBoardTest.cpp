@@ -207,8 +207,8 @@ TEST_F(OperateBoardTest, EachPressHidesTheBoardAndTellsTheListener)
         {kDrawAll, "btn_liang", "liang 33:51, 39:"},
         {kPengBoth, "btn_liang", "liang 58:33,"},
         {kPengBoth, "btn_gang", "anGang 81"},
-        // The robbing offer keeps the tile of the last draw.
-        {kRob, "btn_hu", "qiangGangHu 37"},
+        // The robbing offer keeps the tile of the last draw (kDrawAll's).
+        {kRob, "btn_hu", "qiangGangHu 35"},
         {kRob, "btn_pass", "pass 0x8"},
         {kDrawZiMo, "btn_pass", "pass 0x5"},
         {kDiscardAll, "btn_pass", "pass 0x112"},
@@ -221,6 +221,9 @@ TEST_F(OperateBoardTest, EachPressHidesTheBoardAndTellsTheListener)
         press(c.szButton);
         EXPECT_EQ(m_operate.m_vecCalls, std::vector<std::string>{c.szCall});
         EXPECT_FALSE(m_pBoard->isVisible());
+        // A second tap on the hidden board sends nothing more.
+        tap(button(c.szButton));
+        EXPECT_EQ(m_operate.m_vecCalls.size(), 1u);
     }
     EXPECT_FALSE(m_pAudio->getPlayedPaths(engine::AudioEvent::Kind::EffectPlay).empty());
 }
@@ -338,10 +341,14 @@ TEST_F(OperateBoardTest, PictureOfAFullBoardAndOfTheGangChoice)
     offer(kDrawAll);
     engine::Image* pImage = drawAndSave("OperateBoardFour.png");
     ASSERT_NE(pImage, nullptr);
-    // The hu button's red face at its place on the board (world 460 + 500, 190).
-    const Rgb hu = pixelAt(*pImage, 960, 190);
+    // The red face of the hu button, right of the grey pass button, at their places on the
+    // board (world 460 + 500 and 460 + 116, above the lettering).
+    const Rgb hu = pixelAt(*pImage, 960, 190 + 42);
     EXPECT_GT(hu.r, 150);
     EXPECT_LT(hu.b, 120);
+    const Rgb pass = pixelAt(*pImage, 576, 190 + 42);
+    EXPECT_NEAR(pass.r, pass.b, 20);
+    EXPECT_GT(pass.r, 100);
 
     offer(R"({"cmd":2006,"getin_mj":52,"zi_mo_hu_flag":1,"ang_gang_flag":1,
               "ang_gang_mj_choose":[31,71],"ming_gang_flag":1})");

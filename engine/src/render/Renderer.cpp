@@ -142,6 +142,10 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Re
         flip |= SDL_FLIP_VERTICAL;
     }
     SDL_Rect src = toSDLRect(textureRect);
+    // Whole-pixel edges: the backend truncates position and size apart, which would leave a
+    // gap or an overlap between pictures that share an edge (the slices of a nine-slice).
+    p0 = Vec2(std::round(p0.x), std::round(p0.y));
+    p1 = Vec2(std::round(p1.x), std::round(p1.y));
     SDL_FRect dst{p0.x, float(m_nHeight) - p1.y, p1.x - p0.x, p1.y - p0.y};
     SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(sdlTexture, color.a);

@@ -101,5 +101,23 @@ TEST_F(NineSliceTest, ANewPictureKeepsTheSlicing)
     expectCell(95, 15, 2, 1);
 }
 
+TEST_F(NineSliceTest, SlicesMeetWithoutASeamAtFractionalPlaces)
+{
+    // Half-transparent over the black target: a gap shows black, an overlap brighter.
+    makeImage(30, 30, [](int, int) {
+        return Rgba{200, 100, 50, 128};
+    })->saveToFile(m_env.writableDir() + "half.png");
+    m_pView->loadTexture("half.png");
+    m_pView->setScale9Enabled(true);
+    m_pView->setCapInsets(Rect(10, 10, 10, 10));
+    m_pView->setPosition(10.6f, 20.6f);
+    m_pView->setContentSize(Size(101.7f, 57.7f));
+    m_target.draw(m_pScene);
+    const int nHalf = m_target.at(60, 50).r;
+    EXPECT_NEAR(nHalf, 100, 4);
+    for (int x = 12; x <= 110; ++x) EXPECT_EQ(m_target.at(x, 50).r, nHalf) << "x " << x;
+    for (int y = 22; y <= 76; ++y) EXPECT_EQ(m_target.at(60, y).r, nHalf) << "y " << y;
+}
+
 } // namespace
 } // namespace engine::testing
