@@ -19,6 +19,7 @@
 #include "Utility/StringUtility.h"
 #include "WxSocial.h"
 #include "tessaly/BuildSettings.h"
+#include "wire/TcpMessageCodes.h"
 
 #include "engine/ui/Button.h"
 
@@ -30,21 +31,6 @@
 namespace {
 
 using TouchEventType = engine::ui::Widget::TouchEventType;
-
-constexpr int kCmdLogin = 1000;
-constexpr int kCmdEnterRoom = 1002;
-constexpr int kCmdAnGang = 1003;
-constexpr int kCmdMingGang = 1004;
-constexpr int kCmdZiMoHu = 1005;
-constexpr int kCmdPeng = 1008;
-constexpr int kCmdFangGang = 1009;
-constexpr int kCmdFangPaoHu = 1010;
-constexpr int kCmdPass = 1011;
-constexpr int kCmdVote = 1013;
-constexpr int kCmdReady = 1014;
-constexpr int kCmdQiangGangHu = 1015;
-constexpr int kCmdPassAfterDraw = 1017;
-constexpr int kRoomBroadcast = 2002;
 
 constexpr const char* kTimeTickKey = "timeTick";
 constexpr const char* kBackToHallKey = "backToHall";
@@ -112,42 +98,55 @@ const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
     // Codes of the round end, dissolution, chat and voice are handled by their own screens;
     // until those are part of the table they pass unhandled and unrecorded.
     static const Route s_routes[] = {
-        {2, [](R& r, Json::Value& m) { r.m_pWidgets->getSignal()->OnBeatback(m); }, false},
-        {2000, [](R& r, Json::Value& m) { r.onServerCheckIn(m); }, true},
-        {2001, [](R& r, Json::Value& m) { r.onServerEnterRoomUc(m); }, true},
-        {2002, [](R& r, Json::Value& m) { r.onServerRoomBC(m); }, true},
-        {2003, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerGameStart(m); }, true},
-        {2004, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerGetOneMj(m); }, true},
-        {2005, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerOutOneMj(m); }, true},
-        {2006, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerOperateCheckAfterGetMj(m); },
+        {TcpCmd::SIGNAL_PROBE,
+         [](R& r, Json::Value& m) { r.m_pWidgets->getSignal()->OnBeatback(m); }, false},
+        {TcpCmd::SRV_CHECK_IN, [](R& r, Json::Value& m) { r.onServerCheckIn(m); }, true},
+        {TcpCmd::SRV_ENTER_ROOM_UC, [](R& r, Json::Value& m) { r.onServerEnterRoomUc(m); }, true},
+        {TcpCmd::SRV_ROOM_BC, [](R& r, Json::Value& m) { r.onServerRoomBC(m); }, true},
+        {TcpCmd::SRV_GAME_START, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerGameStart(m); },
          true},
-        {2007, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerOperateCheckOthersPutoutMj(m); },
+        {TcpCmd::SRV_GET_ONE_MJ, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerGetOneMj(m); },
          true},
-        {2008, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerOperateCheckAfterPeng(m); }, true},
-        {2009, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerAnGang(m); }, true},
-        {2010, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerMingGang(m); }, true},
-        {2011, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerZiMoHu(m); }, true},
-        {2012, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerLiangDao(m); }, true},
-        {2013, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerPeng(m); }, true},
-        {2014, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerFangGang(m); }, true},
-        {2015, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerFangPaoHu(m); }, true},
-        {2016, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerPass(m); }, true},
-        {2017, [](R& r, Json::Value& m) { r.onServerRebind(m); }, true},
-        {2018, nullptr, false},
-        {2019, nullptr, false},
-        {2020, nullptr, false},
-        {2021, [](R& r, Json::Value& m) { r.onServerPlayerReadyBC(m); }, false},
-        {2022, nullptr, false},
-        {2023, [](R& r, Json::Value& m) { r.onServerGameReady(m); }, true},
-        {2024, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerOperateCheckQiangGangHu(m); },
+        {TcpCmd::SRV_OUT_ONE_MJ, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerOutOneMj(m); },
          true},
-        {2025, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerQiangGangHu(m); }, true},
-        {2026, [](R& r, Json::Value&) { r.backToHall(); }, true},
-        {2027, nullptr, false},
-        {2028, nullptr, false},
-        {2029, [](R& r, Json::Value& m) { r.onServerSameIpRemind(m); }, false},
-        {2030, nullptr, false},
-        {2031, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerHuTips(m); }, true},
+        {TcpCmd::SRV_OPERATE_CHECK_AFTER_GET_MJ,
+         [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerOperateCheckAfterGetMj(m); }, true},
+        {TcpCmd::SRV_OPERATE_CHECK_OTHERS_PUTOUT_MJ,
+         [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerOperateCheckOthersPutoutMj(m); }, true},
+        {TcpCmd::SRV_OPERATE_CHECK_AFTER_PENG,
+         [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerOperateCheckAfterPeng(m); }, true},
+        {TcpCmd::SRV_AN_GANG, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerAnGang(m); }, true},
+        {TcpCmd::SRV_MING_GANG, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerMingGang(m); },
+         true},
+        {TcpCmd::SRV_ZI_MO_HU, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerZiMoHu(m); },
+         true},
+        {TcpCmd::SRV_LIANG_DAO, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerLiangDao(m); },
+         true},
+        {TcpCmd::SRV_PENG, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerPeng(m); }, true},
+        {TcpCmd::SRV_FANG_GANG, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerFangGang(m); },
+         true},
+        {TcpCmd::SRV_FANG_PAO_HU, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerFangPaoHu(m); },
+         true},
+        {TcpCmd::SRV_PASS, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerPass(m); }, true},
+        {TcpCmd::SRV_REBIND, [](R& r, Json::Value& m) { r.onServerRebind(m); }, true},
+        {TcpCmd::SRV_DISSOLUTION_REQ, nullptr, false},
+        {TcpCmd::SRV_DISSOLUTION_CONFIRM, nullptr, false},
+        {TcpCmd::SRV_DISSOLUTION_RESULT, nullptr, false},
+        {TcpCmd::SRV_PLAYER_READY_BC, [](R& r, Json::Value& m) { r.onServerPlayerReadyBC(m); },
+         false},
+        {TcpCmd::SRV_GAME_END, nullptr, false},
+        {TcpCmd::SRV_GAME_READY, [](R& r, Json::Value& m) { r.onServerGameReady(m); }, true},
+        {TcpCmd::SRV_OPERATE_CHECK_QIANG_GANG_HU,
+         [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerOperateCheckQiangGangHu(m); }, true},
+        {TcpCmd::SRV_QIANG_GANG_HU,
+         [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerQiangGangHu(m); }, true},
+        {TcpCmd::SRV_BACK_TO_HALL, [](R& r, Json::Value&) { r.backToHall(); }, true},
+        {TcpCmd::SRV_GAME_ALL_END, nullptr, false},
+        {TcpCmd::SRV_NORMAL_CHAT, nullptr, false},
+        {TcpCmd::SRV_SAME_IP_REMIND, [](R& r, Json::Value& m) { r.onServerSameIpRemind(m); },
+         false},
+        {TcpCmd::SRV_VOICE_CHAT, nullptr, false},
+        {TcpCmd::SRV_HU_TIPS, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerHuTips(m); }, true},
     };
     for (const Route& route : s_routes)
         if (route.nCmd == nCmd) return &route;
@@ -259,7 +258,7 @@ void GameRoomLayer::onServerRebind(Json::Value& msg)
                            localSeatOf(msg, model.loginPlayer().uid));
     // The next round's record starts with the players as a broadcast would list them.
     model.m_initRecordJson = msg;
-    model.m_initRecordJson["cmd"] = kRoomBroadcast;
+    model.m_initRecordJson["cmd"] = TcpCmd::SRV_ROOM_BC;
     model.onHandlePlayers(msg);
 }
 
@@ -272,7 +271,7 @@ void GameRoomLayer::onServerCheckIn(Json::Value& msg)
         return;
     }
     Json::Value request =
-        RoomRequests::makeInRoom(kCmdEnterRoom, m_pModel->loginPlayer().uid, nRoomId);
+        RoomRequests::makeInRoom(TcpCmd::REQ_ENTER_ROOM, m_pModel->loginPlayer().uid, nRoomId);
     request["skey"] = tessaly::kGameSkey;
     request["zoonid"] = 1;
     RoomRequests::send(request);
@@ -293,7 +292,7 @@ void GameRoomLayer::onTcpConnected()
 {
     if (m_pModel->m_bReplay || m_pModel->m_bBackToHallPending) return;
     toast(StringUtility::GB2312ToUtf8(RoomTexts::kConnectionBack).c_str(), TOAST_INFO);
-    RoomRequests::send(RoomRequests::make(kCmdLogin, m_pModel->loginPlayer().uid));
+    RoomRequests::send(RoomRequests::make(TcpCmd::REQ_CHECK_IN, m_pModel->loginPlayer().uid));
 }
 
 // Readiness
@@ -302,7 +301,7 @@ void GameRoomLayer::onReadyBtnClick(engine::Ref*, TouchEventType eType)
 {
     if (!isEnded(eType) || m_pModel->m_bReplay) return;
     playButtonClickSound();
-    sendInRoom(kCmdReady);
+    sendInRoom(TcpCmd::REQ_READY);
 }
 
 void GameRoomLayer::onServerPlayerReadyBC(Json::Value& msg)
@@ -415,7 +414,7 @@ void GameRoomLayer::showDissolutionVote(const std::string& strText)
         return [this, nConfirm](engine::Ref* pSender, TouchEventType eType) {
             if (!isEnded(eType)) return;
             playButtonClickSound();
-            sendInRoom(kCmdVote, "confirm", nConfirm);
+            sendInRoom(TcpCmd::REQ_DISSOLUTION_CONFIRM, "confirm", nConfirm);
             // The buttons sit inside the dialog: close the dialog that holds the pressed one.
             for (engine::Node* pNode = dynamic_cast<engine::Node*>(pSender); pNode != nullptr;
                  pNode = pNode->getParent()) {
@@ -448,29 +447,32 @@ void GameRoomLayer::sendInRoom(int nCmd, const char* pKey, int nValue)
     RoomRequests::send(request);
 }
 
-void GameRoomLayer::onSelectPengOperation() { sendInRoom(kCmdPeng); }
+void GameRoomLayer::onSelectPengOperation() { sendInRoom(TcpCmd::REQ_PENG); }
 
 void GameRoomLayer::onSelectZiMoHuOperation(int code)
 {
     m_pModel->m_nCurMj = code;
-    sendInRoom(kCmdZiMoHu);
+    sendInRoom(TcpCmd::REQ_ZI_MO_HU);
 }
 
-void GameRoomLayer::onSelectFangPaoHuOperation() { sendInRoom(kCmdFangPaoHu); }
+void GameRoomLayer::onSelectFangPaoHuOperation() { sendInRoom(TcpCmd::REQ_FANG_PAO_HU); }
 
-void GameRoomLayer::onSelectQiangGangHuOperation(int) { sendInRoom(kCmdQiangGangHu, "opt", 1); }
+void GameRoomLayer::onSelectQiangGangHuOperation(int)
+{
+    sendInRoom(TcpCmd::REQ_QIANG_GANG_HU, "opt", 1);
+}
 
 void GameRoomLayer::onSelectLiangOperation(std::vector<LiangDaoSelection>& choices)
 {
     m_pModel->localHand().playerSelectLiang(&choices);
 }
 
-void GameRoomLayer::onSelectFangGangOperation() { sendInRoom(kCmdFangGang); }
+void GameRoomLayer::onSelectFangGangOperation() { sendInRoom(TcpCmd::REQ_FANG_GANG); }
 
 void GameRoomLayer::onSelectMingGangOperation(int code)
 {
     if (code != 0) m_pModel->m_nCurMj = code;
-    sendInRoom(kCmdMingGang, "ming_gang_mj", m_pModel->m_nCurMj);
+    sendInRoom(TcpCmd::REQ_MING_GANG, "ming_gang_mj", m_pModel->m_nCurMj);
 }
 
 void GameRoomLayer::onSelectAnGangOperation(std::vector<int>& codes)
@@ -479,18 +481,18 @@ void GameRoomLayer::onSelectAnGangOperation(std::vector<int>& codes)
         m_pModel->localHand().playerSelectAnGang(codes);
         return;
     }
-    sendInRoom(kCmdAnGang, "anggang_mj", codes.front());
+    sendInRoom(TcpCmd::REQ_AN_GANG, "anggang_mj", codes.front());
 }
 
 void GameRoomLayer::onSelectPassOperation(int options)
 {
     if (options & OperateBoard::OPT_QIANG_GANG_HU) {
-        sendInRoom(kCmdQiangGangHu, "opt", 0);
+        sendInRoom(TcpCmd::REQ_QIANG_GANG_HU, "opt", 0);
     } else if (options & OperateBoard::OPT_AFTER_DRAW) {
         m_pModel->localHand().setCanPlayOut();
-        sendInRoom(kCmdPassAfterDraw);
+        sendInRoom(TcpCmd::REQ_PASS_AFTER_GET_MJ);
     } else {
-        sendInRoom(kCmdPass);
+        sendInRoom(TcpCmd::REQ_PASS);
     }
 }
 

@@ -6,14 +6,12 @@
 #include "Layer/GameRoomView.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
+#include "wire/TcpMessageCodes.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-constexpr int kCmdRoomBroadcast = 2002;
-constexpr int kCmdRebind = 2017;
 
 // Player node places on the table background.
 const engine::Vec2 kInRoundPlaces[PLAYER_DIR_COUNT] = {{80, 450}, {80, 200}, {1200, 450}};
@@ -126,7 +124,7 @@ void GameRoomModel::onHandlePlayers(const Json::Value& msg)
     if (m_players[DIR_MYSELF] == nullptr)
         m_players[DIR_MYSELF] = std::make_unique<PlayerInfo>(m_loginPlayer);
     updatePlayers();
-    if (nCmd == kCmdRebind) restoreRound(msg);
+    if (nCmd == TcpCmd::SRV_REBIND) restoreRound(msg);
 }
 
 void GameRoomModel::takePlayer(const Json::Value& player, int nCmd, bool bDissolving,
@@ -143,11 +141,11 @@ void GameRoomModel::takePlayer(const Json::Value& player, int nCmd, bool bDissol
     const int nStatus = pRecord->status;
     m_players[eDir] = std::move(pRecord);
 
-    if (nCmd == kCmdRebind) {
+    if (nCmd == TcpCmd::SRV_REBIND) {
         if (nBankerSeat == m_players[eDir]->seatId) m_view.showBankerFlag(eDir, true);
         restoreSeat(eDir, player);
     }
-    if (bLocal && bDissolving && nCmd == kCmdRebind &&
+    if (bLocal && bDissolving && nCmd == TcpCmd::SRV_REBIND &&
         RoomJson::intMember(player, "agree_dissroom") == 0)
         m_view.showDissolutionVote(
             StringUtility::GB2312ToUtf8(RoomTexts::kDissolutionVoteAfterReconnect));

@@ -6,17 +6,13 @@
 #include "Layer/GameRoomSounds.h"
 #include "Layer/GameRoomView.h"
 #include "Utility/LogUtility.h"
+#include "wire/TcpMessageCodes.h"
 
 #include <json/writer.h>
 
 #include <cstdio>
 
 namespace {
-
-constexpr int kCmdAfterGetMj = 2006;
-constexpr int kCmdOthersPutout = 2007;
-constexpr int kCmdAfterPeng = 2008;
-constexpr int kCmdQiangGangHu = 2024;
 
 std::string twoDigits(int nValue)
 {
@@ -146,27 +142,29 @@ void GameRoomPlayFlow::offerToLocalSeat(int nCmd, const char* pLog, Json::Value&
 void GameRoomPlayFlow::onServerOperateCheckAfterGetMj(Json::Value& msg)
 {
     if (!m_model.checkRoomID(__func__, msg)) return;
-    offerToLocalSeat(kCmdAfterGetMj, "ServerOperateCheckAfterGetMj seat id is error!", msg);
+    offerToLocalSeat(TcpCmd::SRV_OPERATE_CHECK_AFTER_GET_MJ,
+                     "ServerOperateCheckAfterGetMj seat id is error!", msg);
 }
 
 void GameRoomPlayFlow::onServerOperateCheckOthersPutoutMj(Json::Value& msg)
 {
     if (!m_model.checkRoomID(__func__, msg)) return;
-    offerToLocalSeat(kCmdOthersPutout, "ServerOperateCheckOthersPutoutMj seat id is error!", msg);
+    offerToLocalSeat(TcpCmd::SRV_OPERATE_CHECK_OTHERS_PUTOUT_MJ,
+                     "ServerOperateCheckOthersPutoutMj seat id is error!", msg);
 }
 
 void GameRoomPlayFlow::onServerOperateCheckAfterPeng(Json::Value& msg)
 {
     if (!m_model.checkRoomID(__func__, msg)) return;
     m_view.clockTick(DIR_MYSELF);
-    m_view.offerToBoard(kCmdAfterPeng, msg);
+    m_view.offerToBoard(TcpCmd::SRV_OPERATE_CHECK_AFTER_PENG, msg);
 }
 
 void GameRoomPlayFlow::onServerOperateCheckQiangGangHu(Json::Value& msg)
 {
     if (!m_model.checkRoomID(__func__, msg)) return;
     m_view.clockTick(DIR_MYSELF);
-    m_view.offerToBoard(kCmdQiangGangHu, msg);
+    m_view.offerToBoard(TcpCmd::SRV_OPERATE_CHECK_QIANG_GANG_HU, msg);
 }
 
 // Claims and wins

@@ -11,6 +11,7 @@
 #include "Mahjong/MidDirMahjong.h"
 #include "Platform/IPlatformAdapter.h"
 #include "Utility/LogUtility.h"
+#include "wire/TcpMessageCodes.h"
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -282,16 +283,16 @@ void GameRoomWidgets::clockCancel() { m_pClock->CancelTick(); }
 void GameRoomWidgets::offerToBoard(int nCmd, Json::Value& msg)
 {
     switch (nCmd) {
-    case 2006:
+    case TcpCmd::SRV_OPERATE_CHECK_AFTER_GET_MJ:
         m_pBoard->onServerOperateCheckAfterGetMj(msg);
         break;
-    case 2007:
+    case TcpCmd::SRV_OPERATE_CHECK_OTHERS_PUTOUT_MJ:
         m_pBoard->onServerOperateCheckOthersPutoutMj(msg);
         break;
-    case 2008:
+    case TcpCmd::SRV_OPERATE_CHECK_AFTER_PENG:
         m_pBoard->onServerOperateCheckAfterPeng(msg);
         break;
-    case 2024:
+    case TcpCmd::SRV_OPERATE_CHECK_QIANG_GANG_HU:
         m_pBoard->onServerOperateCheckQiangGangHu(msg);
         break;
     default:
