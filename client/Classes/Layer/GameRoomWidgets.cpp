@@ -128,8 +128,11 @@ bool GameRoomWidgets::createInCode()
     m_pClock = Clock::create();
     m_pSignal = Signal::create();
     if (m_pLastDiscardTile == nullptr || m_pClock == nullptr || m_pSignal == nullptr) return false;
+    // The tile's picture stands on its origin: centre it by its own size.
     const engine::Size& panel = m_pLastDiscardPanel->getContentSize();
-    m_pLastDiscardTile->setPosition(panel.width / 2.0f, panel.height / 2.0f);
+    const engine::Size& tile = m_pLastDiscardTile->getContentSize();
+    m_pLastDiscardTile->setPosition((panel.width - tile.width) / 2.0f,
+                                    (panel.height - tile.height) / 2.0f);
     m_pLastDiscardPanel->addChild(m_pLastDiscardTile);
     m_pLastDiscardPanel->setVisible(false);
     m_pClock->setPosition(VisibleRect::center());

@@ -23,32 +23,8 @@ namespace {
 
 using Kind = engine::AudioEvent::Kind;
 
-// The texts of a record file, in order.
-std::vector<Json::Value> readRecord(const std::string& strPath)
-{
-    std::ifstream in(strPath, std::ios::binary);
-    const std::string strBytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    std::vector<Json::Value> vecEntries;
-    std::size_t nAt = 0;
-    while (nAt + 8 <= strBytes.size()) {
-        std::uint32_t nLength = 0;
-        for (int i = 0; i < 4; ++i)
-            nLength |= std::uint32_t(std::uint8_t(strBytes[nAt + i])) << (8 * i);
-        Json::Value entry;
-        Json::Reader().parse(strBytes.substr(nAt + 4, nLength), entry);
-        vecEntries.push_back(entry);
-        nAt += 8 + nLength;
-    }
-    return vecEntries;
-}
-
-std::vector<int> codesOf(const std::vector<Json::Value>& vecMessages)
-{
-    std::vector<int> vecCodes;
-    for (const Json::Value& msg : vecMessages) vecCodes.push_back(msg["cmd"].asInt());
-    return vecCodes;
-}
+using RoomScript::codesOf;
+using RoomScript::readRecord;
 
 class GameRoomLayerTest : public RoomLayerFixture {
 protected:

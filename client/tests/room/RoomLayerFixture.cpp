@@ -15,6 +15,9 @@
 #include <json/reader.h>
 
 #include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -30,10 +33,17 @@ Json::Value parse(const std::string& strText)
 
 void RoomLayerFixture::SetUp()
 {
+    startApp(m_server.getPort(), 100);
+    m_pRoom = makeRoom();
+    ASSERT_NE(m_pRoom, nullptr);
+}
+
+void RoomLayerFixture::startApp(int nPort, int nUid)
+{
     auto pBackend = std::make_unique<engine::RecordingAudioBackend>();
     m_pAudio = pBackend.get();
     engine::AudioEngine::getInstance()->setBackend(std::move(pBackend));
-    const std::string strPort = std::to_string(m_server.getPort());
+    const std::string strPort = std::to_string(nPort);
     const char* argv[] = {"tessaly",   "--headless", "--host",
                           "127.0.0.1", "--port",     strPort.c_str()};
     engine::AppOptions options;
@@ -42,16 +52,17 @@ void RoomLayerFixture::SetUp()
     ASSERT_TRUE(m_pApp->launch(options));
     ASSERT_TRUE(
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("room/mahjong.plist"));
-    Json::Value login = parse(R"({"ret": 0, "data": {"uid": 100, "nike_name": "me", "sex": 1}})");
+    Json::Value login(Json::objectValue);
+    login["ret"] = 0;
+    login["data"]["uid"] = nUid;
+    login["data"]["nike_name"] = "me";
+    login["data"]["sex"] = 1;
     m_pApp->OnPlayerLogin(login);
-    ASSERT_TRUE(m_server.waitForConnections(1));
     // "Connected" goes to the application, before any room listens.
     ASSERT_TRUE(
         pump([&] { return m_pApp->getTcpClient()->getStatus() == TcpClient::STATUS_CONNECTED; }));
     advance(0.1f);
     m_seats.install();
-    m_pRoom = makeRoom();
-    ASSERT_NE(m_pRoom, nullptr);
 }
 
 void RoomLayerFixture::TearDown()
@@ -162,6 +173,32 @@ std::string deal()
                      "hole_mjs": [31,31,32,33,34,36,39,52,53,54,57,58,71,81]},
                     {"seatid": 1, "room_ticket": 2, "hole_mjs": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]},
                     {"seatid": 2, "room_ticket": 2, "hole_mjs": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]}]})";
+}
+
+std::vector<Json::Value> readRecord(const std::string& strPath)
+{
+    std::ifstream in(strPath, std::ios::binary);
+    const std::string strBytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    std::vector<Json::Value> vecEntries;
+    std::size_t nAt = 0;
+    while (nAt + 8 <= strBytes.size()) {
+        std::uint32_t nLength = 0;
+        for (int i = 0; i < 4; ++i)
+            nLength |= std::uint32_t(std::uint8_t(strBytes[nAt + i])) << (8 * i);
+        Json::Value entry;
+        Json::Reader().parse(strBytes.substr(nAt + 4, nLength), entry);
+        vecEntries.push_back(entry);
+        nAt += 8 + nLength;
+    }
+    return vecEntries;
+}
+
+std::vector<int> codesOf(const std::vector<Json::Value>& vecMessages)
+{
+    std::vector<int> vecCodes;
+    for (const Json::Value& msg : vecMessages) vecCodes.push_back(msg["cmd"].asInt());
+    return vecCodes;
 }
 
 } // namespace RoomScript

@@ -28,7 +28,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A new room on the running scene (the fixture makes one in SetUp).
+    // The application connected to nPort with login player nUid, the recording managers
+    // installed (SetUp does this for the scripted server and makes a room).
+    void startApp(int nPort, int nUid);
+    // A new room on the running scene.
     GameRoomLayer* makeRoom();
     // Straight into the room's dispatch, as the hall and the replay player hand messages over.
     void deliver(const std::string& strJson);
@@ -59,4 +62,7 @@ namespace RoomScript {
 std::string entry();                                // 2001
 std::string broadcast(int nMyStatus, int nPlayers); // 2002; the others are ready
 std::string deal();                                 // 2003, banker 0, 14 tiles to me
+// The messages of a record file, in order, and their codes.
+std::vector<Json::Value> readRecord(const std::string& strPath);
+std::vector<int> codesOf(const std::vector<Json::Value>& vecMessages);
 } // namespace RoomScript
