@@ -397,13 +397,19 @@ void GameRoomLayer::OnTimeUP() { toast("time is up", TOAST_INFO); }
 
 void GameRoomLayer::onShowDialog(GameBaseDialogLayer* dialog)
 {
+    ++m_nDialogs;
     m_pModel->localHand().setShowingDialog(true);
+    m_bQueueingDialog = true;
     GameBaseLayer::onShowDialog(dialog);
+    m_bQueueingDialog = false;
 }
 
 void GameRoomLayer::onShowDialogDone()
 {
-    m_pModel->localHand().setShowingDialog(false);
+    // Called by the base to show the first queued dialog, and by each dialog as it closes;
+    // the hand is free again only when no dialog is left.
+    if (!m_bQueueingDialog && m_nDialogs > 0) --m_nDialogs;
+    m_pModel->localHand().setShowingDialog(m_nDialogs > 0);
     GameBaseLayer::onShowDialogDone();
 }
 

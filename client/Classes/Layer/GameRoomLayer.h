@@ -93,4 +93,7 @@ private:
     std::unique_ptr<GameRoomWidgets> m_pWidgets;
     std::unique_ptr<GameRoomModel> m_pModel;
     std::unique_ptr<GameRoomPlayFlow> m_pPlayFlow;
+    // Dialogs queued or on screen, for the local hand's dialog guard.
+    int m_nDialogs = 0;
+    bool m_bQueueingDialog = false;
 };

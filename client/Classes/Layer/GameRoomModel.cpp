@@ -172,8 +172,14 @@ void GameRoomModel::restoreSeat(PLAYER_DIR eDir, const Json::Value& player)
 
 void GameRoomModel::restoreRound(const Json::Value& msg)
 {
-    setPlayerPositionWhenGameStart();
-    if (RoomJson::intMember(msg, "state") > 1) {
+    // A table still waiting for its round keeps the waiting places, as the live broadcasts
+    // left it.
+    const bool bInRound = RoomJson::intMember(msg, "state") > 1;
+    if (bInRound)
+        setPlayerPositionWhenGameStart();
+    else
+        setPlayerPositionWhenGameReady();
+    if (bInRound) {
         const int nRestBoard = RoomJson::intMember(msg, "rest_board");
         m_view.showTilesLeft(decimal(RoomJson::intMember(msg, "rest_mjs")));
         m_view.showRoundsLeft(decimal(nRestBoard));

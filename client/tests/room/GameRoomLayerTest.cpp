@@ -6,6 +6,7 @@
 #include "GameNode/HuTips.h"
 #include "GameNode/OperateBoard.h"
 #include "Layer/GameRoomModel.h"
+#include "wire/TcpMessageCodes.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/storage/FileUtils.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Text.h"
 
 #include <json/reader.h>
+#include <json/writer.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -267,6 +269,122 @@ TEST_F(GameRoomLayerTest, AMessageOfAnotherRoomChangesNothing)
     EXPECT_FALSE(widgets().getLastDiscardPanel()->isVisible());
     EXPECT_EQ(model().player(DIR_RIGHT)->uid, 200);
     for (PLAYER_DIR eDir : {DIR_LEFT, DIR_RIGHT}) EXPECT_TRUE(manager(eDir).m_vecCalls.empty());
+}
+
+} // namespace
+
+namespace {
+
+// GB2312 texts of the room, as the player reads them.
+const std::string kLost = "\xE5\xB7\xB2\xE7\xBB\x8F\xE5\x92\x8C\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8"
+                          "\xE5\xA4\xB1\xE5\x8E\xBB\xE8\xBF\x9E\xE6\x8E\xA5";
+const std::string kBack =
+    "\xE5\xB7\xB2\xE7\xBB\x8F\xE5\x92\x8C\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8"
+    "\xE9\x87\x8D\xE6\x96\xB0\xE5\xBB\xBA\xE7\xAB\x8B\xE8\xBF\x9E\xE6\x8E\xA5";
+
+bool anyStartsWith(const std::vector<std::string>& vecTexts, const std::string& strStart)
+{
+    for (const std::string& strText : vecTexts)
+        if (strText.compare(0, strStart.size(), strStart) == 0) return true;
+    return false;
+}
+
+TEST_F(GameRoomLayerTest, ALostConnectionIsToastedAndTheReturnChecksTheTableInAgain)
+{
+    deliver(RoomScript::entry());
+    deliver(RoomScript::broadcast(1, 3));
+    m_server.closeConnection();
+    ASSERT_TRUE(pump([&] { return anyStartsWith(toasts(), kLost); }));
+    ASSERT_TRUE(pump([&] { return !request(TcpCmd::REQ_CHECK_IN).isNull(); }))
+        << "back on line, the room checks in";
+    EXPECT_TRUE(pump([&] { return anyStartsWith(toasts(), kBack); }));
+    EXPECT_EQ(request(TcpCmd::REQ_CHECK_IN)["uid"].asInt(), 100);
+
+    ASSERT_TRUE(push(R"({"cmd": 2000, "roomid": 345678})",
+                     [&] { return !request(TcpCmd::REQ_ENTER_ROOM).isNull(); }));
+    EXPECT_EQ(request(TcpCmd::REQ_ENTER_ROOM)["roomid"].asInt(), 345678);
+    EXPECT_FALSE(widgets().getClock()->isVisible());
+    for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT})
+        EXPECT_EQ(manager(eDir).m_vecCalls.back(), "onGameBegin");
+}
+
+TEST_F(GameRoomLayerTest, TheWaitForTheNextRoundClearsTheFlagsAndTheSameIpIsReminded)
+{
+    deliver(RoomScript::entry());
+    deliver(RoomScript::broadcast(1, 3));
+    deliver(RoomScript::deal());
+    deliver(R"({"cmd": 2012, "roomid": 345678, "seatid": 1, "mjs_info": {}})");
+    deliver(R"({"cmd": 2031, "uid": 200, "ting_mj": [33]})");
+    EXPECT_TRUE(widgets().seat(DIR_RIGHT).pTingFlag->isVisible());
+    EXPECT_TRUE(widgets().seat(DIR_RIGHT).pHuTips->isVisible());
+    deliver(R"({"cmd": 2023, "roomid": 345678})");
+    EXPECT_TRUE(widgets().getReadyButton()->isVisible());
+    for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT}) {
+        EXPECT_FALSE(widgets().seat(eDir).pTingFlag->isVisible());
+        EXPECT_FALSE(widgets().seat(eDir).pBankerFlag->isVisible());
+        EXPECT_FALSE(widgets().seat(eDir).pHuTips->isVisible());
+        EXPECT_EQ(manager(eDir).m_vecCalls.back(), "onGameBegin");
+    }
+    EXPECT_EQ(widgets().seat(DIR_MYSELF).pNode->getPosition(), engine::Vec2(595.46f, 176.12f));
+
+    deliver(R"({"cmd": 2029, "remind_name": "Lan", "remind_ip": "10.0.0.7"})");
+    // "玩家 Lan (IP: 10.0.0.7) 与你的IP相同!"
+    EXPECT_TRUE(anyStartsWith(toasts(), "\xE7\x8E\xA9\xE5\xAE\xB6 Lan (IP: 10.0.0.7) "));
+}
+
+TEST_F(GameRoomLayerTest, LeavingHandsTheSceneToTheHallATenthOfASecondLater)
+{
+    engine::Layer* pHall = nullptr;
+    GameRoomLayer::setHallCreator([&] { return pHall = engine::Layer::create(); });
+    deliver(R"({"cmd": 2026, "err_msg": "full"})");
+    advance(0.05f);
+    EXPECT_NE(m_pRoom->getParent(), nullptr);
+    advance(0.1f);
+    GameRoomLayer::setHallCreator(nullptr);
+    ASSERT_NE(pHall, nullptr);
+    EXPECT_NE(pHall->getParent(), nullptr);
+    EXPECT_EQ(m_pRoom->getParent(), nullptr);
+    m_pRoom = nullptr;
+}
+
+TEST_F(GameRoomLayerTest, AWaitingSnapshotRebuildsTheWaitingTable)
+{
+    deliver(RoomScript::entry());
+    deliver(RoomScript::broadcast(0, 2));
+    engine::Vec2 live[PLAYER_DIR_COUNT];
+    for (int i = 0; i < PLAYER_DIR_COUNT; ++i)
+        live[i] = widgets().seat(PLAYER_DIR(i)).pNode->getPosition();
+    m_pRoom->removeFromParent();
+    m_pRoom = makeRoom();
+    Json::Value snapshot;
+    Json::Reader().parse(RoomScript::broadcast(0, 2), snapshot);
+    snapshot["cmd"] = TcpCmd::SRV_REBIND;
+    snapshot["state"] = 1;
+    deliver(Json::StyledWriter().write(snapshot));
+    for (int i = 0; i < PLAYER_DIR_COUNT; ++i)
+        EXPECT_EQ(widgets().seat(PLAYER_DIR(i)).pNode->getPosition(), live[i]) << i;
+    EXPECT_TRUE(widgets().getReadyButton()->isVisible());
+    EXPECT_TRUE(widgets().seat(DIR_RIGHT).pReadyMark->isVisible());
+    EXPECT_FALSE(widgets().getTilesLeftBox()->isVisible());
+}
+
+TEST_F(GameRoomLayerTest, AnOpenVoteAfterAReconnectionAsksTheLocalPlayer)
+{
+    deliver(R"({"cmd": 2017, "roomid": 345678, "board_choose": 8, "state": 1,
+        "do_dissolution": 1, "players": [{"uid": 100, "seatid": 0, "status": 1,
+        "agree_dissroom": 0}, {"uid": 200, "seatid": 1, "status": 1, "agree_dissroom": 1}]})");
+    EXPECT_EQ(manager(DIR_MYSELF).m_vecCalls.back(), "setShowingDialog(1)");
+    engine::Node* pConfirm = m_pRoom->findChild("Btn_confirm");
+    ASSERT_NE(pConfirm, nullptr);
+    advance(1.0f); // the dialog's entry
+    picture("room_vote.png");
+    tap(pConfirm);
+    ASSERT_TRUE(pump([&] { return !request(TcpCmd::REQ_DISSOLUTION_CONFIRM).isNull(); }));
+    EXPECT_EQ(request(TcpCmd::REQ_DISSOLUTION_CONFIRM)["confirm"].asInt(), 1);
+    EXPECT_EQ(request(TcpCmd::REQ_DISSOLUTION_CONFIRM)["roomid"].asInt(), 345678);
+    advance(1.0f);
+    EXPECT_EQ(m_pRoom->findChild("Btn_confirm"), nullptr);
+    EXPECT_EQ(manager(DIR_MYSELF).m_vecCalls.back(), "setShowingDialog(0)");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Label.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +16,7 @@
 #include <json/reader.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -146,6 +148,25 @@ void RoomLayerFixture::tap(engine::Node* pWidget)
     engine::EventDispatcher* pDispatcher = engine::Director::getInstance()->getEventDispatcher();
     pDispatcher->dispatchTouch(engine::TouchPhase::Began, point);
     pDispatcher->dispatchTouch(engine::TouchPhase::Ended, point);
+}
+
+std::vector<std::string> RoomLayerFixture::toasts() const
+{
+    std::vector<std::string> vecTexts;
+    for (engine::Node* pChild : m_pRoom->getChildren()) {
+        if (pChild->getLocalZOrder() != INT_MAX) continue;
+        for (engine::Node* pPart : pChild->getChildren())
+            if (auto* pLabel = dynamic_cast<engine::Label*>(pPart))
+                vecTexts.push_back(pLabel->getString());
+    }
+    return vecTexts;
+}
+
+Json::Value RoomLayerFixture::request(int nCmd) const
+{
+    for (const Json::Value& sent : requests())
+        if (sent["cmd"].asInt() == nCmd) return sent;
+    return Json::Value();
 }
 
 namespace RoomScript {

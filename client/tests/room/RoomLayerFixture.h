@@ -46,6 +46,10 @@ protected:
     // Draws the scene at 1280 x 720 and leaves it in the build folder as name.
     engine::Image* picture(const std::string& strName);
     static void tap(engine::Node* pWidget);
+    // The texts of the toasts the room shows now.
+    std::vector<std::string> toasts() const;
+    // The first request of that code (null value when none was sent).
+    Json::Value request(int nCmd) const;
     RecordingManager& manager(PLAYER_DIR eDir) { return *m_seats.m_pManagers[eDir]; }
 
     engine::EngineTestEnv m_env{1.0 / 60.0};
