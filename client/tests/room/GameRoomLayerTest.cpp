@@ -6,6 +6,7 @@
 #include "GameNode/HuTips.h"
 #include "GameNode/OperateBoard.h"
 #include "Layer/GameRoomModel.h"
+#include "Platform/DesktopAdapter_Impl.h"
 #include "wire/TcpMessageCodes.h"
 
 #include "engine/render/Sprite.h"
@@ -345,6 +346,27 @@ TEST_F(GameRoomLayerTest, LeavingHandsTheSceneToTheHallATenthOfASecondLater)
     EXPECT_NE(pHall->getParent(), nullptr);
     EXPECT_EQ(m_pRoom->getParent(), nullptr);
     m_pRoom = nullptr;
+}
+
+TEST_F(GameRoomLayerTest, TheInviteGoesOutThroughWeChatAndItsAnswerIsToastedHalfASecondLater)
+{
+    auto* pDesktop = dynamic_cast<DesktopAdapter_Impl*>(GetPlatformAdapter());
+    ASSERT_NE(pDesktop, nullptr);
+    pDesktop->setWeChatSimulation(true);
+    deliver(RoomScript::entry());
+    deliver(RoomScript::broadcast(0, 2));
+    ASSERT_TRUE(widgets().getInviteButton()->isVisible()) << "WeChat is there, seats are free";
+    picture("room_invite.png");
+    tap(widgets().getInviteButton());
+    // "邀请已经发送给好友"
+    const std::string strSent = "\xE9\x82\x80\xE8\xAF\xB7\xE5\xB7\xB2\xE7\xBB\x8F";
+    advance(0.3f);
+    EXPECT_FALSE(anyStartsWith(toasts(), strSent));
+    advance(0.4f);
+    EXPECT_TRUE(anyStartsWith(toasts(), strSent));
+    pDesktop->setWeChatSimulation(false);
+    deliver(RoomScript::broadcast(0, 3));
+    EXPECT_FALSE(widgets().getInviteButton()->isVisible()) << "a full table needs no invite";
 }
 
 TEST_F(GameRoomLayerTest, AWaitingSnapshotRebuildsTheWaitingTable)
