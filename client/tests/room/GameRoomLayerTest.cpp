@@ -42,6 +42,16 @@ protected:
         std::filesystem::remove(recordPath(1));
     }
     GameRoomWidgets& widgets() { return m_pRoom->getWidgets(); }
+    // Entry, a full table, the deal, and my first discard (the 81 I was dealt last).
+    void playFirstDiscard()
+    {
+        deliver(RoomScript::entry());
+        deliver(RoomScript::broadcast(1, 3));
+        deliver(RoomScript::deal());
+        deliver(R"({"cmd": 2005, "roomid": 345678, "seatid": 0, "out_mj": 81,
+            "mjs_info": {"hole_mjs": [31,31,32,33,34,36,39,52,53,54,57,58,71], "form_mjs": [],
+            "out_mjs": [81], "gai_mjs": []}})");
+    }
     GameRoomModel& model() { return m_pRoom->getModel(); }
 };
 
@@ -78,12 +88,7 @@ TEST_F(GameRoomLayerTest, EnteringShowsTheWaitingTableAndTheReadyButtonAsksTheSe
 
 TEST_F(GameRoomLayerTest, ARoundIsRecordedPlayersFirstThenTheDealThenEachMessage)
 {
-    deliver(RoomScript::entry());
-    deliver(RoomScript::broadcast(1, 3));
-    deliver(RoomScript::deal());
-    deliver(R"({"cmd": 2005, "roomid": 345678, "seatid": 0, "out_mj": 81,
-        "mjs_info": {"hole_mjs": [31,31,32,33,34,36,39,52,53,54,57,58,71], "form_mjs": [],
-        "out_mjs": [81], "gai_mjs": []}})");
+    playFirstDiscard();
     deliver(R"({"cmd": 2021, "roomid": 345678, "uid": 200})"); // not recorded
     deliver(R"({"cmd": 2004, "roomid": 345678, "uid": 200, "mj": -1, "rest_mjs": 40})");
     deliver(R"({"cmd": 2031, "uid": 100, "ting_mj": [35]})");
@@ -178,12 +183,7 @@ TEST_F(GameRoomLayerTest, AnOfferShowsTheBoardAndEachPressSendsItsRequest)
 TEST_F(GameRoomLayerTest, ASnapshotRebuildsTheTableTheLiveMessagesBuilt)
 {
     // Live: the round as it happened.
-    deliver(RoomScript::entry());
-    deliver(RoomScript::broadcast(1, 3));
-    deliver(RoomScript::deal());
-    deliver(R"({"cmd": 2005, "roomid": 345678, "seatid": 0, "out_mj": 81,
-        "mjs_info": {"hole_mjs": [31,31,32,33,34,36,39,52,53,54,57,58,71], "form_mjs": [],
-        "out_mjs": [81], "gai_mjs": []}})");
+    playFirstDiscard();
     deliver(R"({"cmd": 2004, "roomid": 345678, "uid": 200, "mj": -1, "rest_mjs": 40})");
     const std::vector<int> vecLiveHole = manager(DIR_MYSELF).m_vecHole;
     const std::vector<int> vecLiveOut = manager(DIR_MYSELF).m_vecOut;
