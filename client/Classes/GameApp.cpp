@@ -168,10 +168,13 @@ void GameApp::OnPlayerLogin(Json::Value& answer)
         engine::UserDefault::getInstance()->setStringForKey("uid",
                                                             std::to_string(m_loginPlayer.uid));
     }
-    // The session key of this login replaces the last one; every later request carries it.
+    // The session key of this login replaces the last one; every later request carries it. A
+    // login without one drops the old key, so a key of an older login is never sent.
     const Json::Value& key = data["skey"];
     if (key.isString() && !key.asString().empty())
-        engine::UserDefault::getInstance()->setStringForKey("skey", key.asString());
+        engine::UserDefault::getInstance()->setStringForKey(KEY_SESSION, key.asString());
+    else
+        engine::UserDefault::getInstance()->deleteValueForKey(KEY_SESSION);
     copyInt(data, "sex", m_loginPlayer.sex);
     copyInt(data, "room_ticket", m_loginPlayer.roomTicket);
     copyInt(data, "integral", m_loginPlayer.integral);

@@ -42,6 +42,8 @@ public:
     int getGameServerPort() const { return m_nGameServerPort; }
 
     void OnPlayerLogin(Json::Value& answer) override;
+    // The stored setting holding the session key of the last login.
+    static constexpr const char* KEY_SESSION = "skey";
     void onTcpConnected() override;
     void onTcpClosed() override;
 

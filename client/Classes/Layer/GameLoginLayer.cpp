@@ -312,22 +312,8 @@ void GameLoginLayer::onHttpResponse(engine::HttpClient*, engine::HttpResponse* r
     setButtonsTouchable(true);
 }
 
-void GameLoginLayer::storeSessionKey(const Json::Value& answer)
-{
-    // The session key proves to both servers that later requests come from this login; a
-    // server that gives none gets the build's placeholder, not a key of an older login.
-    const Json::Value& key =
-        answer["data"].isObject() ? answer["data"]["skey"] : Json::Value::nullSingleton();
-    engine::UserDefault* pSettings = engine::UserDefault::getInstance();
-    if (key.isString() && !key.asString().empty())
-        pSettings->setStringForKey(KEY_SESSION, key.asString());
-    else
-        pSettings->deleteValueForKey(KEY_SESSION);
-}
-
 void GameLoginLayer::loginSucceeded(Json::Value& answer)
 {
-    storeSessionKey(answer);
     Initializer.PlayerIsLogin(answer);
     GameHallLayer* pHall = GameLayerCreator<GameHallLayer>::createLayer();
     if (pHall == nullptr || !GameScreenSwitch::replaceScene(pHall)) {

@@ -45,9 +45,6 @@ public:
     void showQuitConfirm(const char* event, const char* data);
     void onQuitGameBtnClick(engine::Ref* ref, TouchType touch, bool quit);
 
-    // The stored setting that keeps the session key of the last login.
-    static constexpr const char* KEY_SESSION = "skey";
-
 private:
     bool findWidgets(engine::Node* pRoot);
     void fitBackground();
@@ -56,7 +53,6 @@ private:
     void removeLoginOverlay();
     void setButtonsTouchable(bool bTouchable);
     void sendLogin(const char* action, const Json::Value& params);
-    void storeSessionKey(const Json::Value& answer);
     void loginSucceeded(Json::Value& answer);
 
     QuitConfirm m_quitDialog;

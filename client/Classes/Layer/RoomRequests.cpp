@@ -1,7 +1,6 @@
 #include "Layer/RoomRequests.h"
 
 #include "GameApp.h"
-#include "Layer/GameLoginLayer.h"
 #include "Tcp/TcpClient.h"
 #include "Tcp/TcpMsg.h"
 #include "Utility/LogUtility.h"
@@ -22,7 +21,7 @@ constexpr int kZoneId = 1;
 
 std::string RoomRequests::sessionKey()
 {
-    return engine::UserDefault::getInstance()->getStringForKey(GameLoginLayer::KEY_SESSION,
+    return engine::UserDefault::getInstance()->getStringForKey(GameApp::KEY_SESSION,
                                                                tessaly::kGameSkey);
 }
 
@@ -69,4 +68,32 @@ void RoomRequests::post(const Json::Value& request, std::initializer_list<int> c
     }
     for (int nCode : codes) pMsg->addResponseCode(nCode);
     pClient->postMsg(pMsg, callback, false);
+}
+
+Json::Value RoomRequests::make(int nCmd, int nUid)
+{
+    Json::Value request(Json::objectValue);
+    request["cmd"] = nCmd;
+    request["uid"] = nUid;
+    return request;
+}
+
+Json::Value RoomRequests::makeInRoom(int nCmd, int nUid, int nRoomId)
+{
+    Json::Value request = make(nCmd, nUid);
+    request["roomid"] = nRoomId;
+    return request;
+}
+
+void RoomRequests::send(const Json::Value& request)
+{
+    const std::string strText = Json::StyledWriter().write(request);
+    GameApp* pApp = GameApp::getInstance();
+    TcpClient* pClient = pApp != nullptr ? pApp->getTcpClient() : nullptr;
+    TcpMsg* pMsg = pClient != nullptr ? TcpMsg::createMsg(strText.c_str()) : nullptr;
+    if (pMsg == nullptr) {
+        TLOG_ERROR("no game-server connection; request not sent: %s", strText.c_str());
+        return;
+    }
+    pClient->postMsgNoResponse(pMsg);
 }

@@ -1,7 +1,7 @@
-// The hall's requests to the game server: the check-in on every connection and the create
-// and enter requests. Each carries the login player's "uid" and the session key of the last
-// login ("skey", the build's placeholder until a login gave one), is written with the styled
-// writer and posted with the also-deliver flag off.
+// Requests to the game server, written with the styled writer. The check-in on every connection
+// and the create and enter requests carry the login player's "uid" and the session key of the
+// last login ("skey", the build's placeholder until a login gave one); the table's own requests
+// carry "uid" and "roomid".
 #pragma once
 
 #include "Tcp/TcpMsgCallback.h"
@@ -23,6 +23,13 @@ public:
                      const TcpMsgCallback& callback);
 
     static std::string sessionKey();
+
+    // {"cmd", "uid"}.
+    static Json::Value make(int nCmd, int nUid);
+    // {"cmd", "uid", "roomid"}.
+    static Json::Value makeInRoom(int nCmd, int nUid, int nRoomId);
+    // Posts with no answer awaited; logged, not sent, when the application has no connection.
+    static void send(const Json::Value& request);
 
 private:
     static Json::Value withPlayer(int nCmd);
