@@ -132,7 +132,6 @@ void GameBaseLayer::showLoading()
     addChild(m_loadingLayer, kLoadingZOrder);
 
     m_loadingListener = createLoadingListener();
-    m_loadingListener->retain();
     dispatcher()->addEventListenerWithFixedPriority(m_loadingListener, INT_MIN);
 }
 
@@ -165,7 +164,6 @@ void GameBaseLayer::dropLoadingListener()
 {
     if (m_loadingListener == nullptr) return;
     dispatcher()->removeEventListener(m_loadingListener);
-    m_loadingListener->release();
     m_loadingListener = nullptr;
 }
 

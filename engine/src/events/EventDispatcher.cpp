@@ -31,15 +31,7 @@ bool isShownOnScreen(const Node* pNode)
 
 EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::~EventDispatcher()
-{
-    for (auto& entry : m_mapTouches) {
-        entry.second->release();
-    }
-    for (EventListener* pListener : m_vecListeners) {
-        pListener->release();
-    }
-}
+EventDispatcher::~EventDispatcher() = default;
 
 // Registration
 
@@ -53,7 +45,6 @@ bool EventDispatcher::registerListener(EventListener* pListener, Node* pNode, in
         log(LogLevel::Error, "EventDispatcher: listener registered twice; ignored");
         return false;
     }
-    pListener->retain();
     pListener->m_bRegistered = true;
     pListener->m_pNode = pNode;
     pListener->m_nFixedPriority = nFixedPriority;
@@ -115,7 +106,6 @@ void EventDispatcher::unregister(EventListener* pListener)
         return;
     }
     m_vecListeners.erase(std::find(m_vecListeners.begin(), m_vecListeners.end(), pListener));
-    pListener->release();
 }
 
 void EventDispatcher::removeEventListener(EventListener* pListener)
@@ -141,7 +131,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* pNode)
 
 void EventDispatcher::removeCustomEventListeners(const std::string& strEventName)
 {
-    const std::vector<EventListener*> vecAll = m_vecListeners;
+    const std::vector<RefPtr<EventListener>> vecAll = m_vecListeners; // kept through the loop
     for (EventListener* pListener : vecAll) {
         if (pListener->m_bRegistered && pListener->getType() == EventListener::Type::Custom &&
             static_cast<EventListenerCustom*>(pListener)->getEventName() == strEventName) {
@@ -152,7 +142,7 @@ void EventDispatcher::removeCustomEventListeners(const std::string& strEventName
 
 void EventDispatcher::removeAllEventListeners()
 {
-    const std::vector<EventListener*> vecAll = m_vecListeners;
+    const std::vector<RefPtr<EventListener>> vecAll = m_vecListeners; // kept through the loop
     for (EventListener* pListener : vecAll) {
         unregister(pListener);
     }
@@ -171,15 +161,15 @@ void EventDispatcher::endDispatch()
         return;
     }
     m_bHasRemoved = false;
-    std::vector<EventListener*> vecKept;
-    for (EventListener* pListener : m_vecListeners) {
+    // The removed ones go when vecAll does, after the list is whole again: a listener's end
+    // may remove others.
+    std::vector<RefPtr<EventListener>> vecAll;
+    vecAll.swap(m_vecListeners);
+    for (RefPtr<EventListener>& pListener : vecAll) {
         if (pListener->m_bRegistered) {
-            vecKept.push_back(pListener);
-        } else {
-            pListener->release();
+            m_vecListeners.push_back(std::move(pListener));
         }
     }
-    m_vecListeners.swap(vecKept);
 }
 
 // Order
@@ -276,10 +266,9 @@ void EventDispatcher::dispatchTouch(TouchPhase ePhase, const Vec2& location, int
         if (it != m_mapTouches.end()) {
             // A press without a release before it: end the old one first.
             touchFollowUp(it->second, TouchPhase::Cancelled);
-            it->second->release();
             m_mapTouches.erase(it);
         }
-        Touch* pTouch = new Touch(nTouchId, location);
+        const RefPtr<Touch> pTouch = RefPtr<Touch>::adopt(new Touch(nTouchId, location));
         m_mapTouches.emplace(nTouchId, pTouch);
         touchBegan(pTouch);
         return;
@@ -287,24 +276,20 @@ void EventDispatcher::dispatchTouch(TouchPhase ePhase, const Vec2& location, int
     if (it == m_mapTouches.end()) {
         return; // moves and releases of no touch in progress (a mouse hovering)
     }
-    Touch* pTouch = it->second;
+    const RefPtr<Touch> pTouch = it->second; // kept through the handlers
     pTouch->moveTo(location);
     if (ePhase != TouchPhase::Moved) {
         m_mapTouches.erase(it);
     }
     touchFollowUp(pTouch, ePhase);
-    if (ePhase != TouchPhase::Moved) {
-        pTouch->release();
-    }
 }
 
 void EventDispatcher::cancelAllTouches()
 {
-    std::map<int, Touch*> mapTouches;
+    std::map<int, RefPtr<Touch>> mapTouches;
     mapTouches.swap(m_mapTouches);
     for (auto& entry : mapTouches) {
         touchFollowUp(entry.second, TouchPhase::Cancelled);
-        entry.second->release();
     }
 }
 

@@ -24,23 +24,18 @@ Director* Director::getInstance()
 }
 
 Director::Director()
-    : m_pScheduler(new Scheduler()), m_pActionManager(new ActionManager()),
-      m_pEventDispatcher(new EventDispatcher()), m_windowPixels(DEFAULT_WINDOW_PIXELS)
+    : m_pScheduler(std::make_unique<Scheduler>()),
+      m_pActionManager(std::make_unique<ActionManager>()),
+      m_pEventDispatcher(std::make_unique<EventDispatcher>()), m_windowPixels(DEFAULT_WINDOW_PIXELS)
 {
     installSystemUpdates();
 }
 
-Director::~Director()
-{
-    reset();
-    delete m_pEventDispatcher;
-    delete m_pActionManager;
-    delete m_pScheduler;
-}
+Director::~Director() { reset(); }
 
 void Director::installSystemUpdates()
 {
-    ActionManager* pActions = m_pActionManager;
+    ActionManager* pActions = m_pActionManager.get();
     m_pScheduler->scheduleUpdate(pActions, Scheduler::PRIORITY_SYSTEM, false,
                                  [pActions](float dt) { pActions->update(dt); });
 }
@@ -57,7 +52,6 @@ void Director::runWithScene(Scene* pScene)
         replaceScene(pScene);
         return;
     }
-    pScene->retain();
     m_vecSceneStack.push_back(pScene);
     enterTop();
 }
@@ -73,9 +67,6 @@ void Director::queueChange(SceneChange eChange, Scene* pScene)
     if (eChange != SceneChange::Pop && pScene == nullptr) {
         log(LogLevel::Error, "Director: null scene ignored");
         return;
-    }
-    if (pScene != nullptr) {
-        pScene->retain();
     }
     m_vecPending.push_back(PendingChange{eChange, pScene});
 }
@@ -95,17 +86,16 @@ void Director::applyChange(const PendingChange& change)
         log(LogLevel::Warning, "Director::popScene: no scene below the running one; ignored");
         return;
     }
-    Scene* pOld = m_vecSceneStack.empty() ? nullptr : m_vecSceneStack.back();
+    Scene* pOld = m_vecSceneStack.empty() ? nullptr : m_vecSceneStack.back().get();
     if (pOld != nullptr) {
         const bool bKeep = change.eChange == SceneChange::Push;
         endScene(pOld, !bKeep);
         if (!bKeep) {
             m_vecSceneStack.pop_back();
-            pOld->release();
         }
     }
     if (change.pScene != nullptr) {
-        m_vecSceneStack.push_back(change.pScene); // takes the reference queueChange took
+        m_vecSceneStack.push_back(change.pScene);
     }
     enterTop();
 }
@@ -239,17 +229,11 @@ Vec2 Director::convertToDesign(const Vec2& windowPixel) const
 
 void Director::reset()
 {
-    for (const PendingChange& change : m_vecPending) {
-        if (change.pScene != nullptr) {
-            change.pScene->release(); // never entered, so nothing to end
-        }
-    }
-    m_vecPending.clear();
+    m_vecPending.clear(); // scenes never entered, so nothing to end
     while (!m_vecSceneStack.empty()) {
-        Scene* pScene = m_vecSceneStack.back();
+        const RefPtr<Scene> pScene = std::move(m_vecSceneStack.back());
         m_vecSceneStack.pop_back();
         endScene(pScene, true);
-        pScene->release();
     }
     m_pRunningScene = nullptr;
     m_pEventDispatcher->removeAllEventListeners();

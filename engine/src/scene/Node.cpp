@@ -22,24 +22,14 @@ std::uint64_t nextOrderOfArrival()
 // A retained copy of the children: enter, exit and cleanup steps may add or remove nodes.
 class ChildrenSnapshot {
 public:
-    explicit ChildrenSnapshot(const std::vector<Node*>& vecChildren) : m_vecNodes(vecChildren)
+    explicit ChildrenSnapshot(const std::vector<Node*>& vecChildren)
+        : m_vecNodes(vecChildren.begin(), vecChildren.end())
     {
-        for (Node* pNode : m_vecNodes) {
-            pNode->retain();
-        }
     }
-    ~ChildrenSnapshot()
-    {
-        for (Node* pNode : m_vecNodes) {
-            pNode->release();
-        }
-    }
-    ChildrenSnapshot(const ChildrenSnapshot&) = delete;
-    ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
-    const std::vector<Node*>& nodes() const { return m_vecNodes; }
+    const std::vector<RefPtr<Node>>& nodes() const { return m_vecNodes; }
 
 private:
-    std::vector<Node*> m_vecNodes;
+    std::vector<RefPtr<Node>> m_vecNodes;
 };
 
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
@@ -63,9 +53,6 @@ Node::~Node()
     for (Node* pChild : m_vecChildren) {
         pChild->m_pParent = nullptr;
         pChild->release();
-    }
-    if (m_pUserObject != nullptr) {
-        m_pUserObject->release();
     }
 }
 
@@ -344,16 +331,7 @@ void Node::setCascadeColorEnabled(bool bEnabled)
     }
 }
 
-void Node::setUserObject(Ref* pObject)
-{
-    if (pObject != nullptr) {
-        pObject->retain();
-    }
-    if (m_pUserObject != nullptr) {
-        m_pUserObject->release();
-    }
-    m_pUserObject = pObject;
-}
+void Node::setUserObject(Ref* pObject) { m_pUserObject = pObject; }
 
 // Life cycle
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
@@ -76,9 +77,9 @@ private:
     void endDispatch();
     void unregister(EventListener* pListener);
 
-    std::vector<EventListener*> m_vecListeners;
-    std::multimap<const Node*, EventListener*> m_mapNodeListeners;
-    std::map<int, Touch*> m_mapTouches;
+    std::vector<RefPtr<EventListener>> m_vecListeners;
+    std::multimap<const Node*, EventListener*> m_mapNodeListeners; // index into m_vecListeners
+    std::map<int, RefPtr<Touch>> m_mapTouches;
     EventListenerTextInput* m_pTextFocus = nullptr;
     unsigned long long m_nNextOrder = 1;
     int m_nDispatchDepth = 0;

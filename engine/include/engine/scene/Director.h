@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -57,9 +59,9 @@ public:
     // Called once per frame after the updates; the render module draws here.
     void setFrameDrawer(std::function<void(Scene*)> drawer);
 
-    Scheduler* getScheduler() const { return m_pScheduler; }
-    ActionManager* getActionManager() const { return m_pActionManager; }
-    EventDispatcher* getEventDispatcher() const { return m_pEventDispatcher; }
+    Scheduler* getScheduler() const { return m_pScheduler.get(); }
+    ActionManager* getActionManager() const { return m_pActionManager.get(); }
+    EventDispatcher* getEventDispatcher() const { return m_pEventDispatcher.get(); }
 
     // Window and design resolution. setWinSize takes the window size in pixels. Under the
     // fixed-width policy the design width fills the window width and the visible height
@@ -89,7 +91,7 @@ private:
     enum class SceneChange { Replace, Push, Pop };
     struct PendingChange {
         SceneChange eChange;
-        Scene* pScene;
+        RefPtr<Scene> pScene;
     };
 
     void queueChange(SceneChange eChange, Scene* pScene);
@@ -100,13 +102,14 @@ private:
     double nextDeltaTime();
     void installSystemUpdates();
 
-    Scene* m_pRunningScene = nullptr;
-    std::vector<Scene*> m_vecSceneStack;
+    Scene* m_pRunningScene = nullptr; // the stack's top once entered
+    std::vector<RefPtr<Scene>> m_vecSceneStack;
     std::vector<PendingChange> m_vecPending;
 
-    Scheduler* m_pScheduler = nullptr;
-    ActionManager* m_pActionManager = nullptr;
-    EventDispatcher* m_pEventDispatcher = nullptr;
+    // Destroyed in reverse order: listeners, then actions, then the scheduler that ticks them.
+    std::unique_ptr<Scheduler> m_pScheduler;
+    std::unique_ptr<ActionManager> m_pActionManager;
+    std::unique_ptr<EventDispatcher> m_pEventDispatcher;
     std::function<void(Scene*)> m_frameDrawer;
 
     double m_dAnimationInterval = 1.0 / 60.0;

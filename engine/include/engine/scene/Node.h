@@ -8,6 +8,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/time/Scheduler.h"
@@ -34,7 +35,8 @@ public:
     virtual bool init();
     ~Node() override;
 
-    // Children. The parent holds one reference on each child. Every form goes through the
+    // Children. The parent holds one reference on each child (by hand, not in a RefPtr, so
+    // that getChildren() hands out the plain list callers iterate). Every form goes through the
     // virtual addChild(child, z): override that one to redirect children; call
     // Node::addChild(child, z) to add to the node itself.
     virtual void addChild(Node* pChild);
@@ -197,7 +199,7 @@ private:
     int m_nTag = INVALID_TAG;
     std::string m_strName;
     void* m_pUserData = nullptr;
-    Ref* m_pUserObject = nullptr;
+    RefPtr<Ref> m_pUserObject;
     bool m_bRunning = false;
 };
 

@@ -5,10 +5,11 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/SpriteFrame.h"
 
 namespace engine {
 class Renderer;
-class SpriteFrame;
 }
 
 namespace engine::ui {
@@ -36,7 +37,7 @@ public:
               const Color4B& color) const;
 
 private:
-    SpriteFrame* m_pFrame = nullptr;
+    RefPtr<SpriteFrame> m_pFrame;
     std::string m_strName;
 };
 
