@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTextInput.h"
@@ -58,6 +59,7 @@ bool EventDispatcher::registerListener(EventListener* pListener, Node* pNode, in
 
 bool EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* pListener, Node* pNode)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pNode == nullptr) {
         log(LogLevel::Error, "EventDispatcher: scene-graph listener without a node ignored");
         return false;
@@ -68,6 +70,7 @@ bool EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* pLis
 bool EventDispatcher::addEventListenerWithFixedPriority(EventListener* pListener,
                                                         int nFixedPriority)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     return registerListener(pListener, nullptr, nFixedPriority);
 }
 
@@ -110,6 +113,7 @@ void EventDispatcher::unregister(EventListener* pListener)
 
 void EventDispatcher::removeEventListener(EventListener* pListener)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pListener != nullptr &&
         std::find(m_vecListeners.begin(), m_vecListeners.end(), pListener) !=
             m_vecListeners.end()) {
@@ -119,6 +123,7 @@ void EventDispatcher::removeEventListener(EventListener* pListener)
 
 void EventDispatcher::removeEventListenersForTarget(Node* pNode)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     auto range = m_mapNodeListeners.equal_range(pNode);
     std::vector<EventListener*> vecRemove;
     for (auto it = range.first; it != range.second; ++it) {
@@ -131,6 +136,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* pNode)
 
 void EventDispatcher::removeCustomEventListeners(const std::string& strEventName)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     const std::vector<RefPtr<EventListener>> vecAll = m_vecListeners; // kept through the loop
     for (EventListener* pListener : vecAll) {
         if (pListener->m_bRegistered && pListener->getType() == EventListener::Type::Custom &&
@@ -142,6 +148,7 @@ void EventDispatcher::removeCustomEventListeners(const std::string& strEventName
 
 void EventDispatcher::removeAllEventListeners()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     const std::vector<RefPtr<EventListener>> vecAll = m_vecListeners; // kept through the loop
     for (EventListener* pListener : vecAll) {
         unregister(pListener);
@@ -150,6 +157,7 @@ void EventDispatcher::removeAllEventListeners()
 
 std::size_t EventDispatcher::getListenerCount() const
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     return static_cast<std::size_t>(
         std::count_if(m_vecListeners.begin(), m_vecListeners.end(),
                       [](const EventListener* pListener) { return pListener->m_bRegistered; }));
@@ -261,6 +269,7 @@ bool EventDispatcher::isDeliverable(const EventListener* pListener) const
 
 void EventDispatcher::dispatchTouch(TouchPhase ePhase, const Vec2& location, int nTouchId)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     auto it = m_mapTouches.find(nTouchId);
     if (ePhase == TouchPhase::Began) {
         if (it != m_mapTouches.end()) {
@@ -286,6 +295,7 @@ void EventDispatcher::dispatchTouch(TouchPhase ePhase, const Vec2& location, int
 
 void EventDispatcher::cancelAllTouches()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     std::map<int, RefPtr<Touch>> mapTouches;
     mapTouches.swap(m_mapTouches);
     for (auto& entry : mapTouches) {
@@ -377,6 +387,7 @@ void EventDispatcher::deliverToAll(EventListener::Type eType, Event& event,
 
 void EventDispatcher::dispatchKey(KeyCode eKey, bool bPressed)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     EventKeyboard event(eKey, bPressed);
     deliverToAll(EventListener::Type::Keyboard, event, [&](EventListener* pListener) {
         auto* pKeyListener = static_cast<EventListenerKeyboard*>(pListener);
@@ -389,6 +400,7 @@ void EventDispatcher::dispatchKey(KeyCode eKey, bool bPressed)
 
 void EventDispatcher::dispatchTextInput(const std::string& strUtf8)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     EventListenerTextInput* pFocus = m_pTextFocus;
     if (pFocus == nullptr || !isDeliverable(pFocus) || !pFocus->onTextInput) {
         return;
@@ -402,6 +414,7 @@ void EventDispatcher::dispatchTextInput(const std::string& strUtf8)
 
 void EventDispatcher::setTextInputFocus(EventListenerTextInput* pListener)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pListener != nullptr && !pListener->m_bRegistered) {
         log(LogLevel::Error, "EventDispatcher: text focus on an unregistered listener ignored");
         return;
@@ -417,6 +430,7 @@ void EventDispatcher::setTextInputFocus(EventListenerTextInput* pListener)
 
 void EventDispatcher::clearTextInputFocus(EventListenerTextInput* pListener)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pListener != nullptr && m_pTextFocus == pListener) {
         m_pTextFocus->m_bFocused = false;
         m_pTextFocus = nullptr;
@@ -425,6 +439,7 @@ void EventDispatcher::clearTextInputFocus(EventListenerTextInput* pListener)
 
 void EventDispatcher::dispatchCustomEvent(const std::string& strEventName, void* pData)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     EventCustom event(strEventName, pData);
     deliverToAll(EventListener::Type::Custom, event, [&](EventListener* pListener) {
         auto* pCustom = static_cast<EventListenerCustom*>(pListener);

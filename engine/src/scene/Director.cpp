@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
@@ -44,6 +45,7 @@ void Director::installSystemUpdates()
 
 void Director::runWithScene(Scene* pScene)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pScene == nullptr) {
         log(LogLevel::Error, "Director::runWithScene: null scene ignored");
         return;
@@ -56,11 +58,23 @@ void Director::runWithScene(Scene* pScene)
     enterTop();
 }
 
-void Director::replaceScene(Scene* pScene) { queueChange(SceneChange::Replace, pScene); }
+void Director::replaceScene(Scene* pScene)
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    queueChange(SceneChange::Replace, pScene);
+}
 
-void Director::pushScene(Scene* pScene) { queueChange(SceneChange::Push, pScene); }
+void Director::pushScene(Scene* pScene)
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    queueChange(SceneChange::Push, pScene);
+}
 
-void Director::popScene() { queueChange(SceneChange::Pop, nullptr); }
+void Director::popScene()
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    queueChange(SceneChange::Pop, nullptr);
+}
 
 void Director::queueChange(SceneChange eChange, Scene* pScene)
 {
@@ -126,6 +140,7 @@ void Director::endScene(Scene* pScene, bool bCleanup)
 
 void Director::setAnimationInterval(double dSeconds)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (dSeconds > 0.0) {
         m_dAnimationInterval = dSeconds;
     }
@@ -133,11 +148,16 @@ void Director::setAnimationInterval(double dSeconds)
 
 void Director::startAnimation()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_bAnimating = true;
     m_dLastFrameTime = -1.0;
 }
 
-void Director::stopAnimation() { m_bAnimating = false; }
+void Director::stopAnimation()
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    m_bAnimating = false;
+}
 
 double Director::nextDeltaTime()
 {
@@ -152,6 +172,7 @@ double Director::nextDeltaTime()
 
 void Director::mainLoop()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!m_bAnimating) {
         return;
     }
@@ -168,12 +189,14 @@ void Director::mainLoop()
 
 void Director::setStepping(double dDeltaTime)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_dStepDelta = dDeltaTime > 0.0 ? dDeltaTime : 0.0;
     m_dLastFrameTime = -1.0;
 }
 
 void Director::step(int nFrames)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     for (int i = 0; i < nFrames; ++i) {
         mainLoop();
     }
@@ -181,6 +204,7 @@ void Director::step(int nFrames)
 
 void Director::setFrameDrawer(std::function<void(Scene*)> drawer)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_frameDrawer = std::move(drawer);
 }
 
@@ -188,6 +212,7 @@ void Director::setFrameDrawer(std::function<void(Scene*)> drawer)
 
 void Director::setWinSize(const Size& windowPixels)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (windowPixels.width > 0.0f && windowPixels.height > 0.0f) {
         m_windowPixels = windowPixels;
     }
@@ -195,6 +220,7 @@ void Director::setWinSize(const Size& windowPixels)
 
 void Director::setDesignResolution(float fWidth, float fHeight)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_designResolution = (fWidth > 0.0f && fHeight > 0.0f) ? Size(fWidth, fHeight) : Size::ZERO;
 }
 
@@ -229,6 +255,7 @@ Vec2 Director::convertToDesign(const Vec2& windowPixel) const
 
 void Director::reset()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_vecPending.clear(); // scenes never entered, so nothing to end
     while (!m_vecSceneStack.empty()) {
         const RefPtr<Scene> pScene = std::move(m_vecSceneStack.back());

@@ -5,6 +5,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -68,6 +69,7 @@ void Node::addChild(Node* pChild)
 
 void Node::addChild(Node* pChild, int nLocalZOrder)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pChild == nullptr) {
         log(LogLevel::Error, "Node::addChild: null child ignored");
         return;
@@ -120,6 +122,7 @@ void Node::removeChild(Node* pChild, bool bCleanup)
 
 void Node::detachChild(Node* pChild, bool bCleanup)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pChild->m_bRunning) {
         pChild->onExit();
     }
@@ -156,6 +159,7 @@ void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool bCleanup)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     ChildrenSnapshot snapshot(m_vecChildren);
     for (Node* pChild : snapshot.nodes()) {
         removeChild(pChild, bCleanup);
@@ -164,6 +168,7 @@ void Node::removeAllChildrenWithCleanup(bool bCleanup)
 
 void Node::reorderChild(Node* pChild, int nLocalZOrder)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     auto it = std::find(m_vecChildren.begin(), m_vecChildren.end(), pChild);
     if (it == m_vecChildren.end()) {
         return;
@@ -337,6 +342,7 @@ void Node::setUserObject(Ref* pObject) { m_pUserObject = pObject; }
 
 void Node::onEnter()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_bRunning = true;
     ChildrenSnapshot snapshot(m_vecChildren);
     for (Node* pChild : snapshot.nodes()) {
@@ -349,6 +355,7 @@ void Node::onEnter()
 
 void Node::onExit()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     pause();
     m_bRunning = false;
     ChildrenSnapshot snapshot(m_vecChildren);
@@ -361,6 +368,7 @@ void Node::onExit()
 
 void Node::cleanup()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     stopAllActions();
     unscheduleAllCallbacks();
     ChildrenSnapshot snapshot(m_vecChildren);
@@ -435,6 +443,7 @@ bool Node::isScheduled(const std::string& strKey) const
 
 Action* Node::runAction(Action* pAction)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pAction == nullptr) {
         log(LogLevel::Error, "Node::runAction: null action ignored");
         return nullptr;
@@ -468,6 +477,7 @@ std::size_t Node::getNumberOfRunningActions() const
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!m_bVisible) {
         return;
     }

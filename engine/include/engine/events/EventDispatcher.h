@@ -20,7 +20,11 @@ class EventListenerTextInput;
 class EventListenerTouchOneByOne;
 class Node;
 
-// Delivers touches, keys, text and custom events to registered listeners (main thread).
+// Delivers touches, keys, text and custom events to registered listeners.
+//
+// Threads: main thread only (checked in debug builds at every function but the two getters);
+// another thread that has an event to deliver queues it with
+// Scheduler::performFunctionInMainThread().
 //
 // Dispatch order: fixed-priority listeners with negative priority (lowest first), then
 // node-bound listeners in scene-graph order (the node drawn in front first), then

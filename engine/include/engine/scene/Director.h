@@ -15,7 +15,12 @@ class EventDispatcher;
 class Scene;
 class Scheduler;
 
-// The frame loop and the running scene (main thread only, except where noted on Scheduler).
+// The frame loop and the running scene.
+//
+// Threads: main thread only (checked in debug builds at every function that changes state),
+// except getInstance(), getScheduler(), getActionManager() and getEventDispatcher(), which any
+// thread may call once the main thread has made the Director (its first getInstance()); the
+// three never change after that, and Scheduler says what other threads may do with it.
 //
 // One frame (mainLoop()): apply a pending scene change, advance the total time, run the
 // scheduler (queued main-thread functions, actions, per-frame updates, timers), call the

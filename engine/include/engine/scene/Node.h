@@ -26,6 +26,9 @@ class Scene;
 // timers and actions resume), onExit() when it leaves (its timers and actions pause, then
 // children exit), cleanup() when it is removed with cleanup (its actions and timers stop for
 // good, then the children's). Subclasses extend them and call the base version.
+//
+// Threads: every function, main thread only (checked in debug builds where the tree, the life
+// cycle, timers or actions change). Only retain() and release() are safe from other threads.
 class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
