@@ -81,14 +81,13 @@ GameApp::GameApp()
     : m_pTcpClient(TcpClient::create()), m_strGameServerHost(tessaly::kGameServerHost),
       m_nGameServerPort(tessaly::kGameServerPort)
 {
-    if (m_pTcpClient != nullptr) m_pTcpClient->retain();
     connectLoggerToConfiguration();
 }
 
 GameApp::~GameApp()
 {
-    // Only at process end: stops the connection's threads before the process goes.
-    if (m_pTcpClient != nullptr) m_pTcpClient->release();
+    // Only at process end: stops the connection's threads before the rest of the app goes.
+    m_pTcpClient = nullptr;
 }
 
 GameApp* GameApp::getInstance()

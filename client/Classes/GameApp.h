@@ -7,6 +7,7 @@
 #include "Tcp/TcpEventCB.h"
 
 #include "engine/app/Application.h"
+#include "engine/base/RefPtr.h"
 
 #include <functional>
 #include <memory>
@@ -51,7 +52,7 @@ private:
     void applyCommandLine();
     void openWindow();
 
-    TcpClient* m_pTcpClient = nullptr;
+    engine::RefPtr<TcpClient> m_pTcpClient;
     PlayerInfo m_loginPlayer;
     std::string m_strGameServerHost;
     int m_nGameServerPort;

@@ -13,6 +13,7 @@
 
 #include "ProbeSession.h"
 #include "Tcp/TcpClient.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -100,11 +101,10 @@ int main(int argc, char** argv)
     std::signal(SIGINT, onSigint);
 
     engine::Director* pDirector = engine::Director::getInstance();
-    TcpClient* pClient = TcpClient::create();
+    engine::RefPtr<TcpClient> pClient = TcpClient::create();
     if (!pClient) {
         return 1;
     }
-    pClient->retain();
     ProbeSession session(pClient, pOut);
     pClient->setTcpEventCB(&session);
     pClient->setMsgListener(&session);
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
     }
     pClient->removeMsgListener(&session);
     pClient->removeTcpEventCB(&session);
-    pClient->release();
+    pClient = nullptr; // stops the connection's threads
     std::fclose(pOut);
     return nExit;
 }

@@ -134,7 +134,6 @@ void GameBaseLayer::showLoading()
     addChild(m_loadingLayer, kLoadingZOrder);
 
     m_loadingListener = createLoadingListener();
-    m_loadingListener->retain();
     dispatcher()->addEventListenerWithFixedPriority(m_loadingListener, INT_MIN);
 }
 
@@ -167,7 +166,6 @@ void GameBaseLayer::dropLoadingListener()
 {
     if (m_loadingListener == nullptr) return;
     dispatcher()->removeEventListener(m_loadingListener);
-    m_loadingListener->release();
     m_loadingListener = nullptr;
 }
 

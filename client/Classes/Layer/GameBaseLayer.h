@@ -7,11 +7,12 @@
 #include <string>
 
 #include "Layer/TouchCallback.h"
+#include "engine/base/RefPtr.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 class Event;
-class EventListenerTouchOneByOne;
 class Node;
 class Touch;
 }
@@ -73,5 +74,5 @@ private:
     bool m_isShowingToast = false;
     std::deque<std::unique_ptr<ToastMsg>> m_toastQueue;
     engine::Node* m_loadingLayer = nullptr;
-    engine::EventListenerTouchOneByOne* m_loadingListener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> m_loadingListener;
 };

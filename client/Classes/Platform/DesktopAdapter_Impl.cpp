@@ -49,13 +49,11 @@ DesktopAdapter_Impl::DesktopAdapter_Impl()
 DesktopAdapter_Impl::~DesktopAdapter_Impl()
 {
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_pBackKey);
-    m_pBackKey->release();
 }
 
 void DesktopAdapter_Impl::listenForBackKey()
 {
     m_pBackKey = engine::EventListenerKeyboard::create();
-    m_pBackKey->retain();
     m_pBackKey->onKeyReleased = [this](engine::KeyCode eKey, engine::Event*) {
         if (eKey == engine::KeyCode::KEY_BACK) m_registry.raiseEvent(BACK_KEY_PRESSED_EVENT_ID, "");
     };

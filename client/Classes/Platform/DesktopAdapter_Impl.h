@@ -5,13 +5,11 @@
 #include "Platform/PlatformAdapterBase.h"
 
 #include "engine/audio/Microphone.h"
+#include "engine/base/RefPtr.h"
+#include "engine/events/EventListenerKeyboard.h"
 
 #include <chrono>
 #include <string>
-
-namespace engine {
-class EventListenerKeyboard;
-}
 
 class DesktopAdapter_Impl : public PlatformAdapterBase {
 public:
@@ -59,7 +57,7 @@ private:
     void answerSimulated(const char* name, PlatformCallback callback, const std::string& data);
     void onPayConfirmed(bool bPaid, const std::string& strDescription);
 
-    engine::EventListenerKeyboard* m_pBackKey = nullptr;
+    engine::RefPtr<engine::EventListenerKeyboard> m_pBackKey;
     bool m_bWeChatSim = false;
     std::string m_strDeviceId;
     engine::Microphone m_microphone;

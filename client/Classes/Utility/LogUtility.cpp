@@ -150,35 +150,34 @@ void LogUtility::log(LOG_LEVEL eLevel, const char* pFormat, ...)
 
 void LogUtility::logv(LOG_LEVEL eLevel, const char* pFormat, va_list args)
 {
-    char* pLine = formatLine(pFormat, args);
+    const std::unique_ptr<char[]> pLine = formatLine(pFormat, args);
     if (!pLine) {
         return;
     }
-    writeLine(eLevel, pLine);
-    delete[] pLine;
+    writeLine(eLevel, pLine.get());
 }
 
 // Returns the stamped line ending in "\n", or null when no buffer could be had or the format
 // kept failing. Every attempt formats from a fresh copy of the arguments.
-char* LogUtility::formatLine(const char* pFormat, va_list args)
+std::unique_ptr<char[]> LogUtility::formatLine(const char* pFormat, va_list args)
 {
     std::size_t nSize = kLineBufferSize;
     for (int nAttempt = 0; nAttempt < kMaxFormatAttempts; ++nAttempt, nSize *= 2) {
-        char* pBuf = new (std::nothrow) char[nSize];
+        std::unique_ptr<char[]> pBuf(new (std::nothrow) char[nSize]);
         if (!pBuf) {
             return nullptr;
         }
-        std::memset(pBuf, 0, nSize);
-        const std::size_t nStamp = writeTimeStamp(pBuf, nSize);
+        std::memset(pBuf.get(), 0, nSize);
+        const std::size_t nStamp = writeTimeStamp(pBuf.get(), nSize);
         va_list argsCopy;
         va_copy(argsCopy, args);
-        const int nWritten = std::vsnprintf(pBuf + nStamp, nSize - nStamp - 1, pFormat, argsCopy);
+        const int nWritten =
+            std::vsnprintf(pBuf.get() + nStamp, nSize - nStamp - 1, pFormat, argsCopy);
         va_end(argsCopy);
         if (nWritten >= 0) {
-            std::strcat(pBuf, "\n");
+            std::strcat(pBuf.get(), "\n");
             return pBuf;
         }
-        delete[] pBuf;
     }
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -48,7 +49,7 @@ public:
     void closeFiles();
 
 private:
-    char* formatLine(const char* pFormat, va_list args);
+    std::unique_ptr<char[]> formatLine(const char* pFormat, va_list args);
     void writeLine(LOG_LEVEL eLevel, const char* pLine);
     static void openFile(std::fstream& file, const std::string& strPath);
 

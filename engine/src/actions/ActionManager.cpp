@@ -14,7 +14,6 @@ void ActionManager::addAction(Action* pAction, Node* pTarget, bool bPaused)
     if (pAction == nullptr || pTarget == nullptr) {
         return;
     }
-    pAction->retain();
     m_vecSlots.push_back(Slot{pAction, pTarget, m_bUpdating});
     ++m_mapCount[pTarget];
     if (bPaused) {
@@ -29,15 +28,14 @@ void ActionManager::releaseSlot(std::size_t nIndex)
     if (slot.pAction == nullptr) {
         return;
     }
-    Action* pAction = slot.pAction;
+    // Dropped last, when the slot is already empty: the action's end may reach back here.
+    const RefPtr<Action> pAction = std::move(slot.pAction);
     const Node* pTarget = slot.pTarget;
-    slot.pAction = nullptr;
     m_bHasEmptySlots = true;
     auto it = m_mapCount.find(pTarget);
     if (it != m_mapCount.end() && --it->second == 0) {
         m_mapCount.erase(it);
     }
-    pAction->release();
 }
 
 void ActionManager::removeAction(Action* pAction)
@@ -138,24 +136,20 @@ void ActionManager::update(float dt)
 
 void ActionManager::stepSlot(std::size_t nIndex, float dt)
 {
-    const Slot slot = m_vecSlots[nIndex];
+    const Slot& slot = m_vecSlots[nIndex];
     if (slot.pAction == nullptr || slot.bFresh ||
         (!m_setPaused.empty() && m_setPaused.count(slot.pTarget) != 0)) {
         return;
     }
     // Action and node kept alive through the step: a step may stop this very action or
     // remove its node (CallFunc, RemoveSelf), and the steps due with it still run.
-    Action* pAction = slot.pAction;
-    Node* pTarget = slot.pTarget;
-    pAction->retain();
-    pTarget->retain();
+    const RefPtr<Action> pAction = slot.pAction;
+    const RefPtr<Node> pTarget = slot.pTarget;
     pAction->step(dt);
     if (m_vecSlots[nIndex].pAction == pAction && pAction->isDone()) {
         pAction->stop();
         releaseSlot(nIndex);
     }
-    pAction->release();
-    pTarget->release();
 }
 
 void ActionManager::compact()

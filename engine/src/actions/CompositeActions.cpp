@@ -6,25 +6,6 @@
 
 namespace engine {
 
-namespace {
-
-void retainAll(const std::vector<FiniteTimeAction*>& vecActions)
-{
-    for (FiniteTimeAction* pAction : vecActions) {
-        pAction->retain();
-    }
-}
-
-void releaseAll(std::vector<FiniteTimeAction*>& vecActions)
-{
-    for (FiniteTimeAction* pAction : vecActions) {
-        pAction->release();
-    }
-    vecActions.clear();
-}
-
-} // namespace
-
 // Sequence
 
 Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& vecActions)
@@ -37,8 +18,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& vecActions)
     if (vecActions.empty()) {
         return false;
     }
-    m_vecActions = vecActions;
-    retainAll(m_vecActions);
+    m_vecActions.assign(vecActions.begin(), vecActions.end());
     double dTotal = 0.0;
     for (FiniteTimeAction* pAction : m_vecActions) {
         m_vecStartTimes.push_back(dTotal);
@@ -47,7 +27,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& vecActions)
     return initWithDuration(static_cast<float>(dTotal));
 }
 
-Sequence::~Sequence() { releaseAll(m_vecActions); }
+Sequence::~Sequence() = default;
 
 void Sequence::startWithTarget(Node* pTarget)
 {
@@ -114,8 +94,7 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& vecActions)
     if (vecActions.empty()) {
         return false;
     }
-    m_vecActions = vecActions;
-    retainAll(m_vecActions);
+    m_vecActions.assign(vecActions.begin(), vecActions.end());
     float fLongest = 0.0f;
     for (FiniteTimeAction* pAction : m_vecActions) {
         fLongest = std::max(fLongest, pAction->getDuration());
@@ -124,7 +103,7 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& vecActions)
     return initWithDuration(fLongest);
 }
 
-Spawn::~Spawn() { releaseAll(m_vecActions); }
+Spawn::~Spawn() = default;
 
 void Spawn::startWithTarget(Node* pTarget)
 {
@@ -174,17 +153,11 @@ bool Repeat::init(FiniteTimeAction* pAction, unsigned int nTimes)
         return false;
     }
     m_pInner = pAction;
-    m_pInner->retain();
     m_nTimes = nTimes;
     return initWithDuration(pAction->getDuration() * static_cast<float>(nTimes));
 }
 
-Repeat::~Repeat()
-{
-    if (m_pInner != nullptr) {
-        m_pInner->release();
-    }
-}
+Repeat::~Repeat() = default;
 
 void Repeat::startWithTarget(Node* pTarget)
 {
@@ -233,16 +206,10 @@ bool RepeatForever::init(ActionInterval* pAction)
         return false;
     }
     m_pInner = pAction;
-    m_pInner->retain();
     return true;
 }
 
-RepeatForever::~RepeatForever()
-{
-    if (m_pInner != nullptr) {
-        m_pInner->release();
-    }
-}
+RepeatForever::~RepeatForever() = default;
 
 void RepeatForever::startWithTarget(Node* pTarget)
 {

@@ -18,16 +18,10 @@ bool ActionEase::initWithAction(ActionInterval* pInner)
         return false;
     }
     m_pInner = pInner;
-    m_pInner->retain();
     return initWithDuration(pInner->getDuration());
 }
 
-ActionEase::~ActionEase()
-{
-    if (m_pInner != nullptr) {
-        m_pInner->release();
-    }
-}
+ActionEase::~ActionEase() = default;
 
 void ActionEase::startWithTarget(Node* pTarget)
 {

@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
@@ -47,6 +48,7 @@ bool Application::isHeadlessRun()
 
 int Application::run(int argc, const char* const* argv)
 {
+    setMainThread(); // the frame loop runs here
     AppOptions options;
     const char* pszProgram = argc > 0 ? argv[0] : "tessaly";
     switch (options.parse(argc, argv)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTextInput.h"
@@ -31,15 +32,7 @@ bool isShownOnScreen(const Node* pNode)
 
 EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::~EventDispatcher()
-{
-    for (auto& entry : m_mapTouches) {
-        entry.second->release();
-    }
-    for (EventListener* pListener : m_vecListeners) {
-        pListener->release();
-    }
-}
+EventDispatcher::~EventDispatcher() = default;
 
 // Registration
 
@@ -53,7 +46,6 @@ bool EventDispatcher::registerListener(EventListener* pListener, Node* pNode, in
         log(LogLevel::Error, "EventDispatcher: listener registered twice; ignored");
         return false;
     }
-    pListener->retain();
     pListener->m_bRegistered = true;
     pListener->m_pNode = pNode;
     pListener->m_nFixedPriority = nFixedPriority;
@@ -67,6 +59,7 @@ bool EventDispatcher::registerListener(EventListener* pListener, Node* pNode, in
 
 bool EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* pListener, Node* pNode)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pNode == nullptr) {
         log(LogLevel::Error, "EventDispatcher: scene-graph listener without a node ignored");
         return false;
@@ -77,6 +70,7 @@ bool EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* pLis
 bool EventDispatcher::addEventListenerWithFixedPriority(EventListener* pListener,
                                                         int nFixedPriority)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     return registerListener(pListener, nullptr, nFixedPriority);
 }
 
@@ -115,11 +109,11 @@ void EventDispatcher::unregister(EventListener* pListener)
         return;
     }
     m_vecListeners.erase(std::find(m_vecListeners.begin(), m_vecListeners.end(), pListener));
-    pListener->release();
 }
 
 void EventDispatcher::removeEventListener(EventListener* pListener)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pListener != nullptr &&
         std::find(m_vecListeners.begin(), m_vecListeners.end(), pListener) !=
             m_vecListeners.end()) {
@@ -129,6 +123,7 @@ void EventDispatcher::removeEventListener(EventListener* pListener)
 
 void EventDispatcher::removeEventListenersForTarget(Node* pNode)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     auto range = m_mapNodeListeners.equal_range(pNode);
     std::vector<EventListener*> vecRemove;
     for (auto it = range.first; it != range.second; ++it) {
@@ -141,7 +136,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* pNode)
 
 void EventDispatcher::removeCustomEventListeners(const std::string& strEventName)
 {
-    const std::vector<EventListener*> vecAll = m_vecListeners;
+    ENGINE_ASSERT_MAIN_THREAD();
+    const std::vector<RefPtr<EventListener>> vecAll = m_vecListeners; // kept through the loop
     for (EventListener* pListener : vecAll) {
         if (pListener->m_bRegistered && pListener->getType() == EventListener::Type::Custom &&
             static_cast<EventListenerCustom*>(pListener)->getEventName() == strEventName) {
@@ -152,7 +148,8 @@ void EventDispatcher::removeCustomEventListeners(const std::string& strEventName
 
 void EventDispatcher::removeAllEventListeners()
 {
-    const std::vector<EventListener*> vecAll = m_vecListeners;
+    ENGINE_ASSERT_MAIN_THREAD();
+    const std::vector<RefPtr<EventListener>> vecAll = m_vecListeners; // kept through the loop
     for (EventListener* pListener : vecAll) {
         unregister(pListener);
     }
@@ -160,6 +157,7 @@ void EventDispatcher::removeAllEventListeners()
 
 std::size_t EventDispatcher::getListenerCount() const
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     return static_cast<std::size_t>(
         std::count_if(m_vecListeners.begin(), m_vecListeners.end(),
                       [](const EventListener* pListener) { return pListener->m_bRegistered; }));
@@ -171,15 +169,15 @@ void EventDispatcher::endDispatch()
         return;
     }
     m_bHasRemoved = false;
-    std::vector<EventListener*> vecKept;
-    for (EventListener* pListener : m_vecListeners) {
+    // The removed ones go when vecAll does, after the list is whole again: a listener's end
+    // may remove others.
+    std::vector<RefPtr<EventListener>> vecAll;
+    vecAll.swap(m_vecListeners);
+    for (RefPtr<EventListener>& pListener : vecAll) {
         if (pListener->m_bRegistered) {
-            vecKept.push_back(pListener);
-        } else {
-            pListener->release();
+            m_vecListeners.push_back(std::move(pListener));
         }
     }
-    m_vecListeners.swap(vecKept);
 }
 
 // Order
@@ -271,15 +269,15 @@ bool EventDispatcher::isDeliverable(const EventListener* pListener) const
 
 void EventDispatcher::dispatchTouch(TouchPhase ePhase, const Vec2& location, int nTouchId)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     auto it = m_mapTouches.find(nTouchId);
     if (ePhase == TouchPhase::Began) {
         if (it != m_mapTouches.end()) {
             // A press without a release before it: end the old one first.
             touchFollowUp(it->second, TouchPhase::Cancelled);
-            it->second->release();
             m_mapTouches.erase(it);
         }
-        Touch* pTouch = new Touch(nTouchId, location);
+        const RefPtr<Touch> pTouch = RefPtr<Touch>::adopt(new Touch(nTouchId, location));
         m_mapTouches.emplace(nTouchId, pTouch);
         touchBegan(pTouch);
         return;
@@ -287,24 +285,21 @@ void EventDispatcher::dispatchTouch(TouchPhase ePhase, const Vec2& location, int
     if (it == m_mapTouches.end()) {
         return; // moves and releases of no touch in progress (a mouse hovering)
     }
-    Touch* pTouch = it->second;
+    const RefPtr<Touch> pTouch = it->second; // kept through the handlers
     pTouch->moveTo(location);
     if (ePhase != TouchPhase::Moved) {
         m_mapTouches.erase(it);
     }
     touchFollowUp(pTouch, ePhase);
-    if (ePhase != TouchPhase::Moved) {
-        pTouch->release();
-    }
 }
 
 void EventDispatcher::cancelAllTouches()
 {
-    std::map<int, Touch*> mapTouches;
+    ENGINE_ASSERT_MAIN_THREAD();
+    std::map<int, RefPtr<Touch>> mapTouches;
     mapTouches.swap(m_mapTouches);
     for (auto& entry : mapTouches) {
         touchFollowUp(entry.second, TouchPhase::Cancelled);
-        entry.second->release();
     }
 }
 
@@ -392,6 +387,7 @@ void EventDispatcher::deliverToAll(EventListener::Type eType, Event& event,
 
 void EventDispatcher::dispatchKey(KeyCode eKey, bool bPressed)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     EventKeyboard event(eKey, bPressed);
     deliverToAll(EventListener::Type::Keyboard, event, [&](EventListener* pListener) {
         auto* pKeyListener = static_cast<EventListenerKeyboard*>(pListener);
@@ -404,6 +400,7 @@ void EventDispatcher::dispatchKey(KeyCode eKey, bool bPressed)
 
 void EventDispatcher::dispatchTextInput(const std::string& strUtf8)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     EventListenerTextInput* pFocus = m_pTextFocus;
     if (pFocus == nullptr || !isDeliverable(pFocus) || !pFocus->onTextInput) {
         return;
@@ -417,6 +414,7 @@ void EventDispatcher::dispatchTextInput(const std::string& strUtf8)
 
 void EventDispatcher::setTextInputFocus(EventListenerTextInput* pListener)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pListener != nullptr && !pListener->m_bRegistered) {
         log(LogLevel::Error, "EventDispatcher: text focus on an unregistered listener ignored");
         return;
@@ -432,6 +430,7 @@ void EventDispatcher::setTextInputFocus(EventListenerTextInput* pListener)
 
 void EventDispatcher::clearTextInputFocus(EventListenerTextInput* pListener)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pListener != nullptr && m_pTextFocus == pListener) {
         m_pTextFocus->m_bFocused = false;
         m_pTextFocus = nullptr;
@@ -440,6 +439,7 @@ void EventDispatcher::clearTextInputFocus(EventListenerTextInput* pListener)
 
 void EventDispatcher::dispatchCustomEvent(const std::string& strEventName, void* pData)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     EventCustom event(strEventName, pData);
     deliverToAll(EventListener::Type::Custom, event, [&](EventListener* pListener) {
         auto* pCustom = static_cast<EventListenerCustom*>(pListener);

@@ -19,17 +19,9 @@ bool ClippingNode::init(Node* stencil)
     return true;
 }
 
-ClippingNode::~ClippingNode()
-{
-    if (m_pStencil) m_pStencil->release();
-}
+ClippingNode::~ClippingNode() = default;
 
-void ClippingNode::setStencil(Node* stencil)
-{
-    if (stencil) stencil->retain();
-    if (m_pStencil) m_pStencil->release();
-    m_pStencil = stencil;
-}
+void ClippingNode::setStencil(Node* stencil) { m_pStencil = stencil; }
 
 void ClippingNode::setInverted(bool bInverted)
 {

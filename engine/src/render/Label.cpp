@@ -105,10 +105,7 @@ void Label::initWith(const std::string& text, const std::string& font, float fSi
     renderText();
 }
 
-Label::~Label()
-{
-    if (m_pTexture) m_pTexture->release();
-}
+Label::~Label() = default;
 
 void Label::setString(const std::string& text)
 {
@@ -147,7 +144,6 @@ void Label::setHorizontalAlignment(TextHAlignment eAlign)
 
 void Label::renderText()
 {
-    if (m_pTexture) m_pTexture->release();
     m_pTexture = nullptr;
     m_textSize = Size::ZERO;
     int nSize = int(std::lround(m_fFontSize));
@@ -159,7 +155,6 @@ void Label::renderText()
                                                               SDL_Color{255, 255, 255, 255}, wrap);
         m_pTexture = Texture2D::createWithImage(Image::createWithSurface(surface));
         if (m_pTexture) {
-            m_pTexture->retain();
             m_textSize = m_pTexture->getContentSize();
         }
         ++m_nRenderCount;

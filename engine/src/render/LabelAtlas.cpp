@@ -27,7 +27,6 @@ bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, i
         log(LogLevel::Error, "LabelAtlas: atlas image %s not found", charMapFile.c_str());
         return false;
     }
-    m_pTexture->retain();
     m_nItemWidth = nItemWidth;
     m_nItemHeight = nItemHeight;
     m_nStartChar = nStartChar;
@@ -35,10 +34,7 @@ bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, i
     return true;
 }
 
-LabelAtlas::~LabelAtlas()
-{
-    if (m_pTexture) m_pTexture->release();
-}
+LabelAtlas::~LabelAtlas() = default;
 
 void LabelAtlas::setString(const std::string& text)
 {

@@ -60,10 +60,7 @@ bool Sprite::init()
     return true;
 }
 
-Sprite::~Sprite()
-{
-    if (m_pFrame) m_pFrame->release();
-}
+Sprite::~Sprite() = default;
 
 void Sprite::setTexture(const std::string& file)
 {
@@ -99,8 +96,6 @@ Texture2D* Sprite::getTexture() const { return m_pFrame ? m_pFrame->getTexture()
 
 void Sprite::useFrame(SpriteFrame* frame)
 {
-    if (frame) frame->retain();
-    if (m_pFrame) m_pFrame->release();
     m_pFrame = frame;
     setContentSize(frame ? frame->getOriginalSize() : Size::ZERO);
 }

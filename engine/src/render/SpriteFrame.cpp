@@ -24,7 +24,6 @@ bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool bRotated, cons
 {
     if (!texture) return false;
     m_pTexture = texture;
-    m_pTexture->retain();
     m_rect = rect;
     m_bRotated = bRotated;
     m_offset = offset;
@@ -32,18 +31,13 @@ bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool bRotated, cons
     return true;
 }
 
-SpriteFrame::~SpriteFrame()
-{
-    if (m_pTexture) m_pTexture->release();
-    if (m_pUpright) m_pUpright->release();
-}
+SpriteFrame::~SpriteFrame() = default;
 
 Texture2D* SpriteFrame::getDrawTexture()
 {
     if (!m_bRotated) return m_pTexture;
     if (!m_pUpright) {
         m_pUpright = makeUpright();
-        if (m_pUpright) m_pUpright->retain();
     }
     return m_pUpright;
 }

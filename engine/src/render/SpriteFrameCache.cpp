@@ -194,15 +194,13 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
 {
     if (!frame) return;
-    frame->retain();
-    removeSpriteFrameByName(name);
     m_mapFrames[name] = frame;
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const
 {
     auto it = m_mapFrames.find(name);
-    return it == m_mapFrames.end() ? nullptr : it->second;
+    return it == m_mapFrames.end() ? nullptr : it->second.get();
 }
 
 std::vector<std::string> SpriteFrameCache::getSpriteFrameNamesOfFile(const std::string& plist) const
@@ -215,7 +213,6 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 {
     auto it = m_mapFrames.find(name);
     if (it == m_mapFrames.end()) return;
-    it->second->release();
     m_mapFrames.erase(it);
 }
 
@@ -229,7 +226,6 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
 
 void SpriteFrameCache::removeSpriteFrames()
 {
-    for (auto& entry : m_mapFrames) entry.second->release();
     m_mapFrames.clear();
     m_mapSheetFrames.clear();
 }

@@ -15,18 +15,13 @@ Texture2D* Texture2D::createWithImage(Image* image)
     auto* texture = new (std::nothrow) Texture2D();
     if (!texture) return nullptr;
     texture->m_pImage = image;
-    image->retain();
     texture->m_nWidth = image->getWidth();
     texture->m_nHeight = image->getHeight();
     texture->autorelease();
     return texture;
 }
 
-Texture2D::~Texture2D()
-{
-    dropTexture();
-    m_pImage->release();
-}
+Texture2D::~Texture2D() { dropTexture(); }
 
 void Texture2D::dropTexture()
 {

@@ -36,27 +36,20 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key)
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const
 {
     auto it = m_mapTextures.find(key);
-    return it == m_mapTextures.end() ? nullptr : it->second;
+    return it == m_mapTextures.end() ? nullptr : it->second.get();
 }
 
 void TextureCache::removeTextureForKey(const std::string& key)
 {
     auto it = m_mapTextures.find(key);
     if (it == m_mapTextures.end()) return;
-    it->second->release();
     m_mapTextures.erase(it);
 }
 
-void TextureCache::removeAllTextures()
-{
-    for (auto& entry : m_mapTextures) entry.second->release();
-    m_mapTextures.clear();
-}
+void TextureCache::removeAllTextures() { m_mapTextures.clear(); }
 
 void TextureCache::store(const std::string& key, Texture2D* texture)
 {
-    texture->retain();
-    removeTextureForKey(key);
     m_mapTextures[key] = texture;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
@@ -24,23 +25,18 @@ Director* Director::getInstance()
 }
 
 Director::Director()
-    : m_pScheduler(new Scheduler()), m_pActionManager(new ActionManager()),
-      m_pEventDispatcher(new EventDispatcher()), m_windowPixels(DEFAULT_WINDOW_PIXELS)
+    : m_pScheduler(std::make_unique<Scheduler>()),
+      m_pActionManager(std::make_unique<ActionManager>()),
+      m_pEventDispatcher(std::make_unique<EventDispatcher>()), m_windowPixels(DEFAULT_WINDOW_PIXELS)
 {
     installSystemUpdates();
 }
 
-Director::~Director()
-{
-    reset();
-    delete m_pEventDispatcher;
-    delete m_pActionManager;
-    delete m_pScheduler;
-}
+Director::~Director() { reset(); }
 
 void Director::installSystemUpdates()
 {
-    ActionManager* pActions = m_pActionManager;
+    ActionManager* pActions = m_pActionManager.get();
     m_pScheduler->scheduleUpdate(pActions, Scheduler::PRIORITY_SYSTEM, false,
                                  [pActions](float dt) { pActions->update(dt); });
 }
@@ -49,6 +45,7 @@ void Director::installSystemUpdates()
 
 void Director::runWithScene(Scene* pScene)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pScene == nullptr) {
         log(LogLevel::Error, "Director::runWithScene: null scene ignored");
         return;
@@ -57,25 +54,33 @@ void Director::runWithScene(Scene* pScene)
         replaceScene(pScene);
         return;
     }
-    pScene->retain();
     m_vecSceneStack.push_back(pScene);
     enterTop();
 }
 
-void Director::replaceScene(Scene* pScene) { queueChange(SceneChange::Replace, pScene); }
+void Director::replaceScene(Scene* pScene)
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    queueChange(SceneChange::Replace, pScene);
+}
 
-void Director::pushScene(Scene* pScene) { queueChange(SceneChange::Push, pScene); }
+void Director::pushScene(Scene* pScene)
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    queueChange(SceneChange::Push, pScene);
+}
 
-void Director::popScene() { queueChange(SceneChange::Pop, nullptr); }
+void Director::popScene()
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    queueChange(SceneChange::Pop, nullptr);
+}
 
 void Director::queueChange(SceneChange eChange, Scene* pScene)
 {
     if (eChange != SceneChange::Pop && pScene == nullptr) {
         log(LogLevel::Error, "Director: null scene ignored");
         return;
-    }
-    if (pScene != nullptr) {
-        pScene->retain();
     }
     m_vecPending.push_back(PendingChange{eChange, pScene});
 }
@@ -95,17 +100,16 @@ void Director::applyChange(const PendingChange& change)
         log(LogLevel::Warning, "Director::popScene: no scene below the running one; ignored");
         return;
     }
-    Scene* pOld = m_vecSceneStack.empty() ? nullptr : m_vecSceneStack.back();
+    Scene* pOld = m_vecSceneStack.empty() ? nullptr : m_vecSceneStack.back().get();
     if (pOld != nullptr) {
         const bool bKeep = change.eChange == SceneChange::Push;
         endScene(pOld, !bKeep);
         if (!bKeep) {
             m_vecSceneStack.pop_back();
-            pOld->release();
         }
     }
     if (change.pScene != nullptr) {
-        m_vecSceneStack.push_back(change.pScene); // takes the reference queueChange took
+        m_vecSceneStack.push_back(change.pScene);
     }
     enterTop();
 }
@@ -136,6 +140,7 @@ void Director::endScene(Scene* pScene, bool bCleanup)
 
 void Director::setAnimationInterval(double dSeconds)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (dSeconds > 0.0) {
         m_dAnimationInterval = dSeconds;
     }
@@ -143,11 +148,16 @@ void Director::setAnimationInterval(double dSeconds)
 
 void Director::startAnimation()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_bAnimating = true;
     m_dLastFrameTime = -1.0;
 }
 
-void Director::stopAnimation() { m_bAnimating = false; }
+void Director::stopAnimation()
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    m_bAnimating = false;
+}
 
 double Director::nextDeltaTime()
 {
@@ -162,6 +172,7 @@ double Director::nextDeltaTime()
 
 void Director::mainLoop()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!m_bAnimating) {
         return;
     }
@@ -178,12 +189,14 @@ void Director::mainLoop()
 
 void Director::setStepping(double dDeltaTime)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_dStepDelta = dDeltaTime > 0.0 ? dDeltaTime : 0.0;
     m_dLastFrameTime = -1.0;
 }
 
 void Director::step(int nFrames)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     for (int i = 0; i < nFrames; ++i) {
         mainLoop();
     }
@@ -191,6 +204,7 @@ void Director::step(int nFrames)
 
 void Director::setFrameDrawer(std::function<void(Scene*)> drawer)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_frameDrawer = std::move(drawer);
 }
 
@@ -198,6 +212,7 @@ void Director::setFrameDrawer(std::function<void(Scene*)> drawer)
 
 void Director::setWinSize(const Size& windowPixels)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (windowPixels.width > 0.0f && windowPixels.height > 0.0f) {
         m_windowPixels = windowPixels;
     }
@@ -205,6 +220,7 @@ void Director::setWinSize(const Size& windowPixels)
 
 void Director::setDesignResolution(float fWidth, float fHeight)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_designResolution = (fWidth > 0.0f && fHeight > 0.0f) ? Size(fWidth, fHeight) : Size::ZERO;
 }
 
@@ -239,17 +255,12 @@ Vec2 Director::convertToDesign(const Vec2& windowPixel) const
 
 void Director::reset()
 {
-    for (const PendingChange& change : m_vecPending) {
-        if (change.pScene != nullptr) {
-            change.pScene->release(); // never entered, so nothing to end
-        }
-    }
-    m_vecPending.clear();
+    ENGINE_ASSERT_MAIN_THREAD();
+    m_vecPending.clear(); // scenes never entered, so nothing to end
     while (!m_vecSceneStack.empty()) {
-        Scene* pScene = m_vecSceneStack.back();
+        const RefPtr<Scene> pScene = std::move(m_vecSceneStack.back());
         m_vecSceneStack.pop_back();
         endScene(pScene, true);
-        pScene->release();
     }
     m_pRunningScene = nullptr;
     m_pEventDispatcher->removeAllEventListeners();

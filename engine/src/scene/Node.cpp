@@ -5,6 +5,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -22,24 +23,14 @@ std::uint64_t nextOrderOfArrival()
 // A retained copy of the children: enter, exit and cleanup steps may add or remove nodes.
 class ChildrenSnapshot {
 public:
-    explicit ChildrenSnapshot(const std::vector<Node*>& vecChildren) : m_vecNodes(vecChildren)
+    explicit ChildrenSnapshot(const std::vector<Node*>& vecChildren)
+        : m_vecNodes(vecChildren.begin(), vecChildren.end())
     {
-        for (Node* pNode : m_vecNodes) {
-            pNode->retain();
-        }
     }
-    ~ChildrenSnapshot()
-    {
-        for (Node* pNode : m_vecNodes) {
-            pNode->release();
-        }
-    }
-    ChildrenSnapshot(const ChildrenSnapshot&) = delete;
-    ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
-    const std::vector<Node*>& nodes() const { return m_vecNodes; }
+    const std::vector<RefPtr<Node>>& nodes() const { return m_vecNodes; }
 
 private:
-    std::vector<Node*> m_vecNodes;
+    std::vector<RefPtr<Node>> m_vecNodes;
 };
 
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
@@ -64,9 +55,6 @@ Node::~Node()
         pChild->m_pParent = nullptr;
         pChild->release();
     }
-    if (m_pUserObject != nullptr) {
-        m_pUserObject->release();
-    }
 }
 
 // Children
@@ -81,6 +69,7 @@ void Node::addChild(Node* pChild)
 
 void Node::addChild(Node* pChild, int nLocalZOrder)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pChild == nullptr) {
         log(LogLevel::Error, "Node::addChild: null child ignored");
         return;
@@ -133,6 +122,7 @@ void Node::removeChild(Node* pChild, bool bCleanup)
 
 void Node::detachChild(Node* pChild, bool bCleanup)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pChild->m_bRunning) {
         pChild->onExit();
     }
@@ -169,6 +159,7 @@ void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool bCleanup)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     ChildrenSnapshot snapshot(m_vecChildren);
     for (Node* pChild : snapshot.nodes()) {
         removeChild(pChild, bCleanup);
@@ -177,6 +168,7 @@ void Node::removeAllChildrenWithCleanup(bool bCleanup)
 
 void Node::reorderChild(Node* pChild, int nLocalZOrder)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     auto it = std::find(m_vecChildren.begin(), m_vecChildren.end(), pChild);
     if (it == m_vecChildren.end()) {
         return;
@@ -344,21 +336,13 @@ void Node::setCascadeColorEnabled(bool bEnabled)
     }
 }
 
-void Node::setUserObject(Ref* pObject)
-{
-    if (pObject != nullptr) {
-        pObject->retain();
-    }
-    if (m_pUserObject != nullptr) {
-        m_pUserObject->release();
-    }
-    m_pUserObject = pObject;
-}
+void Node::setUserObject(Ref* pObject) { m_pUserObject = pObject; }
 
 // Life cycle
 
 void Node::onEnter()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_bRunning = true;
     ChildrenSnapshot snapshot(m_vecChildren);
     for (Node* pChild : snapshot.nodes()) {
@@ -371,6 +355,7 @@ void Node::onEnter()
 
 void Node::onExit()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     pause();
     m_bRunning = false;
     ChildrenSnapshot snapshot(m_vecChildren);
@@ -383,6 +368,7 @@ void Node::onExit()
 
 void Node::cleanup()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     stopAllActions();
     unscheduleAllCallbacks();
     ChildrenSnapshot snapshot(m_vecChildren);
@@ -457,6 +443,7 @@ bool Node::isScheduled(const std::string& strKey) const
 
 Action* Node::runAction(Action* pAction)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (pAction == nullptr) {
         log(LogLevel::Error, "Node::runAction: null action ignored");
         return nullptr;
@@ -490,6 +477,7 @@ std::size_t Node::getNumberOfRunningActions() const
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!m_bVisible) {
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/MainThread.h"
+
 namespace engine {
 
 namespace {
@@ -56,6 +58,7 @@ bool Scheduler::isPausedInternal(const void* pTarget) const
 
 void Scheduler::scheduleUpdate(const void* pTarget, int nPriority, bool bPaused, SchedulerFunc func)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     unscheduleUpdate(pTarget);
     auto pEntry = std::make_shared<UpdateEntry>(UpdateEntry{pTarget, nPriority, std::move(func)});
     pEntry->bFresh = m_bUpdating;
@@ -71,6 +74,7 @@ void Scheduler::scheduleUpdate(const void* pTarget, int nPriority, bool bPaused,
 
 void Scheduler::unscheduleUpdate(const void* pTarget)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (m_mapEntryCount.count(pTarget) == 0) {
         return;
     }
@@ -86,6 +90,7 @@ void Scheduler::unscheduleUpdate(const void* pTarget)
 
 bool Scheduler::isUpdateScheduled(const void* pTarget) const
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     return std::any_of(m_vecUpdates.begin(), m_vecUpdates.end(), [&](const auto& pEntry) {
         return pEntry->pTarget == pTarget && !pEntry->bDead;
     });
@@ -95,6 +100,7 @@ void Scheduler::schedule(SchedulerFunc func, const void* pTarget, float fInterva
                          unsigned int nRepeat, float fDelay, bool bPaused,
                          const std::string& strKey)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     unschedule(strKey, pTarget);
     auto pEntry = std::make_shared<TimerEntry>(
         TimerEntry{pTarget, strKey, std::move(func), std::max(0.0, static_cast<double>(fInterval)),
@@ -135,6 +141,7 @@ std::shared_ptr<Scheduler::TimerEntry> Scheduler::findTimer(const std::string& s
 
 void Scheduler::unschedule(const std::string& strKey, const void* pTarget)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (auto pEntry = findTimer(strKey, pTarget)) {
         pEntry->bDead = true;
         m_bHasDeadEntries = true;
@@ -145,11 +152,13 @@ void Scheduler::unschedule(const std::string& strKey, const void* pTarget)
 
 bool Scheduler::isScheduled(const std::string& strKey, const void* pTarget) const
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     return findTimer(strKey, pTarget) != nullptr;
 }
 
 void Scheduler::unscheduleAllForTarget(const void* pTarget)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (m_mapEntryCount.count(pTarget) != 0) {
         for (auto& pEntry : m_vecTimers) {
             if (pEntry->pTarget == pTarget) {
@@ -170,6 +179,7 @@ void Scheduler::unscheduleAllForTarget(const void* pTarget)
 
 void Scheduler::unscheduleAll()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     for (auto& pEntry : m_vecTimers) {
         pEntry->bDead = true;
     }
@@ -189,11 +199,23 @@ void Scheduler::unscheduleAll()
     purgeDeadEntries();
 }
 
-void Scheduler::pauseTarget(const void* pTarget) { m_setPaused.insert(pTarget); }
+void Scheduler::pauseTarget(const void* pTarget)
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    m_setPaused.insert(pTarget);
+}
 
-void Scheduler::resumeTarget(const void* pTarget) { m_setPaused.erase(pTarget); }
+void Scheduler::resumeTarget(const void* pTarget)
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    m_setPaused.erase(pTarget);
+}
 
-bool Scheduler::isTargetPaused(const void* pTarget) const { return isPausedInternal(pTarget); }
+bool Scheduler::isTargetPaused(const void* pTarget) const
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    return isPausedInternal(pTarget);
+}
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn)
 {
@@ -203,16 +225,26 @@ void Scheduler::performFunctionInMainThread(std::function<void()> fn)
 
 void Scheduler::discardQueuedFunctions()
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     std::lock_guard<std::mutex> lock(m_mutexQueued);
     m_vecQueued.clear();
 }
 
-void Scheduler::setTimeScale(float fScale) { m_fTimeScale = fScale; }
+void Scheduler::setTimeScale(float fScale)
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    m_fTimeScale = fScale;
+}
 
-float Scheduler::getTimeScale() const { return m_fTimeScale; }
+float Scheduler::getTimeScale() const
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    return m_fTimeScale;
+}
 
 void Scheduler::update(float dt)
 {
+    ENGINE_ASSERT_MAIN_THREAD();
     const double dScaled = static_cast<double>(dt) * m_fTimeScale;
     m_bUpdating = true;
     runQueuedFunctions();

@@ -32,10 +32,7 @@ bool Button::init()
     return true;
 }
 
-Button::~Button()
-{
-    if (m_pTitle) m_pTitle->release();
-}
+Button::~Button() = default;
 
 void Button::loadTextureNormal(const std::string& name, TextureResType eType)
 {
@@ -59,7 +56,6 @@ void Button::setTitleText(const std::string& text)
     if (!m_pTitle) {
         m_pTitle = Label::createWithSystemFont(text, kTitleFont, kTitleSize);
         if (!m_pTitle) return;
-        m_pTitle->retain();
     }
     m_pTitle->setString(text);
     placeTitle();

@@ -8,10 +8,7 @@ namespace engine::ui {
 
 ListView* ListView::create() { return createAutoreleased<ListView>(); }
 
-ListView::~ListView()
-{
-    for (Widget* item : m_vecItems) item->release();
-}
+ListView::~ListView() = default;
 
 void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, int(m_vecItems.size())); }
 
@@ -21,19 +18,17 @@ void ListView::insertCustomItem(Widget* item, int nIndex)
     nIndex = std::clamp(nIndex, 0, int(m_vecItems.size()));
     // Held here as well as by the container, so an item removed behind the list's back
     // never leaves a dangling entry.
-    item->retain();
-    m_vecItems.insert(m_vecItems.begin() + nIndex, item);
+    m_vecItems.insert(m_vecItems.begin() + nIndex, RefPtr<Widget>(item));
     getInnerContainer()->addChild(item);
     doLayout();
 }
 
 void ListView::removeItem(int nIndex)
 {
-    Widget* item = getItem(nIndex);
+    RefPtr<Widget> item = getItem(nIndex);
     if (!item) return;
     m_vecItems.erase(m_vecItems.begin() + nIndex);
     if (item->getParent() == getInnerContainer()) item->removeFromParent();
-    item->release();
     if (m_nCurSelectedIndex >= int(m_vecItems.size())) m_nCurSelectedIndex = -1;
     doLayout();
 }
@@ -48,7 +43,8 @@ void ListView::removeAllItems()
 
 Widget* ListView::getItem(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < int(m_vecItems.size()) ? m_vecItems[size_t(nIndex)] : nullptr;
+    return nIndex >= 0 && nIndex < int(m_vecItems.size()) ? m_vecItems[size_t(nIndex)].get()
+                                                          : nullptr;
 }
 
 int ListView::getIndex(Widget* item) const
@@ -121,10 +117,9 @@ bool ListView::onTouchBegan(Touch* touch, Event* event)
 void ListView::onTouchEnded(Touch* touch, Event* event)
 {
     bool bTapped = !hasDragged();
-    retain();
+    RefPtr<ListView> pKeepAlive(this);
     ScrollView::onTouchEnded(touch, event);
     if (bTapped) select(itemIndexAt(touch->getLocation()), EventType::ON_SELECTED_ITEM_END);
-    release();
 }
 
 void ListView::interceptTouchEvent(TouchEventType eType, Widget* sender, Touch* touch)

@@ -87,10 +87,9 @@ void Slider::onTouchMoved(Touch* touch, Event* event)
 
 void Slider::onTouchEnded(Touch* touch, Event* event)
 {
-    retain();
+    RefPtr<Slider> pKeepAlive(this);
     Widget::onTouchEnded(touch, event);
     report(EventType::ON_SLIDEBALL_UP);
-    release();
 }
 
 void Slider::onTouchCancelled(Touch* touch, Event* event)

@@ -19,15 +19,11 @@ bool Text::init()
     if (!Widget::init()) return false;
     m_pLabel = Label::createWithSystemFont("", "Arial", 20.0f);
     if (!m_pLabel) return false;
-    m_pLabel->retain();
     m_pLabel->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     return true;
 }
 
-Text::~Text()
-{
-    if (m_pLabel) m_pLabel->release();
-}
+Text::~Text() = default;
 
 void Text::fitToLabel() { setContentSize(m_pLabel->getContentSize()); }
 

@@ -15,10 +15,7 @@ TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMap
     return atlas;
 }
 
-TextAtlas::~TextAtlas()
-{
-    if (m_pAtlas) m_pAtlas->release();
-}
+TextAtlas::~TextAtlas() = default;
 
 bool TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int nItemWidth,
                             int nItemHeight, const std::string& startCharMap)
@@ -27,8 +24,6 @@ bool TextAtlas::setProperty(const std::string& text, const std::string& charMapF
     int nStart = startCharMap.empty() ? 0 : static_cast<unsigned char>(startCharMap[0]);
     LabelAtlas* atlas = LabelAtlas::create(text, charMapFile, nItemWidth, nItemHeight, nStart);
     if (!atlas) return false;
-    atlas->retain();
-    if (m_pAtlas) m_pAtlas->release();
     m_pAtlas = atlas;
     setContentSize(m_pAtlas->getContentSize());
     return true;

@@ -37,10 +37,6 @@ bool TextField::init()
     m_pKeyListener = EventListenerKeyboard::create();
     m_pOutsideListener = EventListenerTouchOneByOne::create();
     if (!m_pLabel || !m_pTextListener || !m_pKeyListener || !m_pOutsideListener) return false;
-    m_pLabel->retain();
-    m_pTextListener->retain();
-    m_pKeyListener->retain();
-    m_pOutsideListener->retain();
     // Sees every touch first while attached and never claims it: a touch elsewhere ends editing.
     m_pOutsideListener->onTouchBegan = [this](Touch* touch, Event*) {
         if (!hitTest(touch->getLocation())) detachWithIME();
@@ -53,14 +49,7 @@ bool TextField::init()
     return true;
 }
 
-TextField::~TextField()
-{
-    detachWithIME();
-    if (m_pLabel) m_pLabel->release();
-    if (m_pTextListener) m_pTextListener->release();
-    if (m_pKeyListener) m_pKeyListener->release();
-    if (m_pOutsideListener) m_pOutsideListener->release();
-}
+TextField::~TextField() { detachWithIME(); }
 
 void TextField::onExit()
 {

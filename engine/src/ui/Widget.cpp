@@ -15,7 +15,6 @@ bool Widget::init()
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     m_pTouchListener = EventListenerTouchOneByOne::create();
     if (!m_pTouchListener) return false;
-    m_pTouchListener->retain();
     m_pTouchListener->setSwallowTouches(m_bSwallowTouches);
     m_pTouchListener->onTouchBegan = [this](Touch* touch, Event* event) {
         return onTouchBegan(touch, event);
@@ -32,11 +31,7 @@ bool Widget::init()
     return true;
 }
 
-Widget::~Widget()
-{
-    unregisterTouchListener();
-    if (m_pTouchListener) m_pTouchListener->release();
-}
+Widget::~Widget() { unregisterTouchListener(); }
 
 void Widget::onEnter()
 {
@@ -160,12 +155,11 @@ void Widget::onTouchEnded(Touch* touch, Event*)
     bool bInside = !m_bReleasedToParent && hitTest(m_touchEndPosition);
     setHighlighted(false);
     propagate(bInside ? TouchEventType::ENDED : TouchEventType::CANCELED, touch);
-    // Retained: a handler may remove this widget from its parent.
-    retain();
+    // Kept alive: a handler may remove this widget from its parent.
+    RefPtr<Widget> pKeepAlive(this);
     fire(bInside ? TouchEventType::ENDED : TouchEventType::CANCELED);
     if (bInside && m_fnClick) m_fnClick(this);
     if (bInside) onReleasedInside();
-    release();
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*)

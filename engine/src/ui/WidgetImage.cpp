@@ -37,7 +37,6 @@ WidgetImage::~WidgetImage() { clear(); }
 
 void WidgetImage::clear()
 {
-    if (m_pFrame) m_pFrame->release();
     m_pFrame = nullptr;
     m_strName.clear();
 }
@@ -58,7 +57,6 @@ bool WidgetImage::load(const std::string& name, TextureResType eType, const std:
             eType == TextureResType::PLIST ? "sprite frame" : "image", name.c_str());
         return false;
     }
-    frame->retain();
     m_pFrame = frame;
     m_strName = name;
     return true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/testing/EngineTestEnv.h"
@@ -74,6 +75,39 @@ TEST_F(RefTest, StackPoolDrainsWhenItGoesOutOfScope)
     }
     EXPECT_EQ(g_nAlive, 0);
     EXPECT_EQ(AutoreleasePool::getCurrent(), AutoreleasePool::getMain());
+}
+
+TEST_F(RefTest, HandleKeepsTheObjectAcrossFramesAndDropsItWhenItGoes)
+{
+    {
+        RefPtr<Counted> pHeld = Counted::create();
+        EXPECT_EQ(pHeld->getReferenceCount(), 2);
+        EngineTestEnv::step(3);
+        EXPECT_EQ(g_nAlive, 1);
+        EXPECT_EQ(pHeld->getReferenceCount(), 1);
+        RefPtr<Counted> pCopy = pHeld;
+        RefPtr<Counted> pMoved = std::move(pCopy);
+        EXPECT_EQ(pCopy, nullptr);
+        EXPECT_EQ(pHeld->getReferenceCount(), 2);
+    }
+    EXPECT_EQ(g_nAlive, 0);
+}
+
+TEST_F(RefTest, ReassigningAHandleTakesTheNewObjectBeforeDroppingTheOld)
+{
+    RefPtr<Counted> pHeld = RefPtr<Counted>::adopt(new Counted());
+    EXPECT_EQ(pHeld->getReferenceCount(), 1);
+    // The new object is kept alive only by the old one: it must survive the swap.
+    Counted* pChild = Counted::create();
+    pHeld->addChild(pChild);
+    EngineTestEnv::step();
+    pHeld = pChild;
+    EXPECT_EQ(g_nAlive, 1);
+    EXPECT_EQ(pHeld.get(), pChild);
+    pHeld = pHeld; // the same object again
+    EXPECT_EQ(pChild->getReferenceCount(), 1);
+    pHeld.reset();
+    EXPECT_EQ(g_nAlive, 0);
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
-class Action;
 class Node;
 
 // Steps every running action once per frame (a system update of the Director's scheduler).
@@ -38,8 +40,8 @@ public:
 
 private:
     struct Slot {
-        Action* pAction;
-        Node* pTarget;
+        RefPtr<Action> pAction; // null once removed, until compact()
+        Node* pTarget;          // owns its actions, so never outlives them here
         bool bFresh;
     };
 

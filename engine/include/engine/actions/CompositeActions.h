@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -52,7 +53,7 @@ private:
     void finishUpTo(std::size_t nEnd);
     void startChild(std::size_t nIndex, Node* pTarget);
 
-    std::vector<FiniteTimeAction*> m_vecActions;
+    std::vector<RefPtr<FiniteTimeAction>> m_vecActions;
     std::vector<double> m_vecStartTimes;
     std::size_t m_nCurrent = 0;
     bool m_bCurrentStarted = false;
@@ -76,7 +77,7 @@ public:
     Spawn() = default;
 
 private:
-    std::vector<FiniteTimeAction*> m_vecActions;
+    std::vector<RefPtr<FiniteTimeAction>> m_vecActions;
     std::vector<bool> m_vecFinished;
 };
 
@@ -93,7 +94,7 @@ public:
     Repeat() = default;
 
 private:
-    FiniteTimeAction* m_pInner = nullptr;
+    RefPtr<FiniteTimeAction> m_pInner;
     unsigned int m_nTimes = 0;
     unsigned int m_nCompleted = 0;
 };
@@ -113,7 +114,7 @@ public:
     RepeatForever() = default;
 
 private:
-    ActionInterval* m_pInner = nullptr;
+    RefPtr<ActionInterval> m_pInner;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ protected:
     virtual float ease(float t) const = 0;
 
 private:
-    ActionInterval* m_pInner = nullptr;
+    RefPtr<ActionInterval> m_pInner;
 };
 
 class EaseIn : public ActionEase {

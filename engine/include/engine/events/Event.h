@@ -10,7 +10,8 @@ namespace engine {
 class Node;
 
 // What a listener is called with. A handler may stop propagation: the listeners after it in
-// dispatch order are not called for this event.
+// dispatch order are not called for this event. Threads: events are made and delivered on the
+// main thread; every function of these classes belongs to it.
 class Event {
 public:
     enum class Type { Touch, Keyboard, TextInput, Custom };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
@@ -19,7 +20,11 @@ class EventListenerTextInput;
 class EventListenerTouchOneByOne;
 class Node;
 
-// Delivers touches, keys, text and custom events to registered listeners (main thread).
+// Delivers touches, keys, text and custom events to registered listeners.
+//
+// Threads: main thread only (checked in debug builds at every function but the two getters);
+// another thread that has an event to deliver queues it with
+// Scheduler::performFunctionInMainThread().
 //
 // Dispatch order: fixed-priority listeners with negative priority (lowest first), then
 // node-bound listeners in scene-graph order (the node drawn in front first), then
@@ -76,9 +81,9 @@ private:
     void endDispatch();
     void unregister(EventListener* pListener);
 
-    std::vector<EventListener*> m_vecListeners;
-    std::multimap<const Node*, EventListener*> m_mapNodeListeners;
-    std::map<int, Touch*> m_mapTouches;
+    std::vector<RefPtr<EventListener>> m_vecListeners;
+    std::multimap<const Node*, EventListener*> m_mapNodeListeners; // index into m_vecListeners
+    std::map<int, RefPtr<Touch>> m_mapTouches;
     EventListenerTextInput* m_pTextFocus = nullptr;
     unsigned long long m_nNextOrder = 1;
     int m_nDispatchDepth = 0;

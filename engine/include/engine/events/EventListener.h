@@ -8,6 +8,8 @@ class Node;
 
 // Base of every listener. A listener is registered once, either with a fixed priority or
 // bound to a node (scene-graph priority); the dispatcher retains it while registered.
+// Threads: listeners and their callbacks belong to the main thread, as the dispatcher does;
+// only retain() and release() are safe from other threads.
 class EventListener : public Ref {
 public:
     enum class Type { TouchOneByOne, Keyboard, TextInput, Custom };

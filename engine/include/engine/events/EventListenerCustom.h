@@ -9,6 +9,7 @@
 namespace engine {
 
 // Listens for custom events of one name.
+// Threads: main thread only, as every listener (see EventListener).
 class EventListenerCustom : public EventListener {
 public:
     static EventListenerCustom* create(const std::string& strEventName,

@@ -9,6 +9,7 @@ namespace engine {
 
 // Every key goes to every enabled keyboard listener in dispatch order until one stops
 // propagation.
+// Threads: main thread only, as every listener (see EventListener).
 class EventListenerKeyboard : public EventListener {
 public:
     static EventListenerKeyboard* create();

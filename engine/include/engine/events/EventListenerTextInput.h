@@ -10,6 +10,7 @@ namespace engine {
 
 // Typed text (UTF-8) for a text field. Only focused listeners get text; the dispatcher keeps
 // at most one focused at a time.
+// Threads: main thread only, as every listener (see EventListener).
 class EventListenerTextInput : public EventListener {
 public:
     static EventListenerTextInput* create();

@@ -11,6 +11,7 @@ namespace engine {
 // One touch at a time: onTouchBegan decides whether this listener claims the touch; only a
 // claimer gets its moved, ended and cancelled phases. A swallowing listener that claims a
 // touch hides it from every listener after it.
+// Threads: main thread only, as every listener (see EventListener).
 class EventListenerTouchOneByOne : public EventListener {
 public:
     static EventListenerTouchOneByOne* create();

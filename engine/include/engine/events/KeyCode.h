@@ -3,7 +3,7 @@
 namespace engine {
 
 // Keys the engine reports. The desktop window maps Escape to KEY_BACK as well, since the
-// phone's back key has no other equivalent there.
+// phone's back key has no other equivalent there. A plain value: any thread.
 enum class KeyCode {
     KEY_NONE,
     KEY_BACK,

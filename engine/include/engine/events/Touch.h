@@ -8,6 +8,7 @@ namespace engine {
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 // One finger (or the mouse) from press to release. Locations are in design units, y up.
+// Threads: made, moved and read on the main thread only.
 class Touch : public Ref {
 public:
     Touch(int nId, const Vec2& location);

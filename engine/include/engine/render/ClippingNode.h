@@ -29,7 +29,7 @@ protected:
 private:
     bool init(Node* stencil);
 
-    Node* m_pStencil = nullptr;
+    RefPtr<Node> m_pStencil;
     bool m_bInverted = false;
 
     template <typename T, typename... Args>

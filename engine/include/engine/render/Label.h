@@ -5,11 +5,10 @@
 // content size follows the text at once.
 #include <string>
 
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-
-class Texture2D;
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
@@ -67,7 +66,7 @@ private:
     Size m_dimensions;
     TextHAlignment m_eHAlign = TextHAlignment::LEFT;
     TextVAlignment m_eVAlign = TextVAlignment::TOP;
-    Texture2D* m_pTexture = nullptr;
+    RefPtr<Texture2D> m_pTexture;
     Size m_textSize;
     unsigned int m_nRenderCount = 0;
 

@@ -3,11 +3,10 @@
 // characters from startChar on (digits for clocks and counters).
 #include <string>
 
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-
-class Texture2D;
 
 class LabelAtlas : public Node {
 public:
@@ -36,7 +35,7 @@ private:
 
     std::string m_strText;
     std::string m_strCharacterOrder;
-    Texture2D* m_pTexture = nullptr;
+    RefPtr<Texture2D> m_pTexture;
     int m_nItemWidth = 0;
     int m_nItemHeight = 0;
     int m_nStartChar = 0;

@@ -3,12 +3,10 @@
 // A missing file or frame logs an error and leaves the sprite empty (it draws nothing).
 #include <string>
 
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-
-class SpriteFrame;
-class Texture2D;
 
 class Sprite : public Node {
 public:
@@ -48,7 +46,7 @@ protected:
 private:
     void useFrame(SpriteFrame* frame);
 
-    SpriteFrame* m_pFrame = nullptr;
+    RefPtr<SpriteFrame> m_pFrame;
     bool m_bFlippedX = false;
     bool m_bFlippedY = false;
 

@@ -3,12 +3,12 @@
 // it sits inside its untrimmed original size.
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
-
-class Texture2D;
 
 class SpriteFrame : public Ref {
 public:
@@ -43,8 +43,8 @@ private:
 
     Texture2D* makeUpright() const;
 
-    Texture2D* m_pTexture = nullptr;
-    Texture2D* m_pUpright = nullptr;
+    RefPtr<Texture2D> m_pTexture;
+    RefPtr<Texture2D> m_pUpright;
     Rect m_rect;
     bool m_bRotated = false;
     Vec2 m_offset;

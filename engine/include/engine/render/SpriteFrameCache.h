@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+#include "engine/render/SpriteFrame.h"
+
 namespace engine {
 
 class PlistValue;
-class SpriteFrame;
 class Texture2D;
 
 class SpriteFrameCache {
@@ -38,7 +40,7 @@ private:
     std::string textureFileFor(const std::string& plist, const PlistValue& root) const;
     bool addFrames(const std::string& plist, const PlistValue& root, Texture2D* texture);
 
-    std::map<std::string, SpriteFrame*> m_mapFrames;
+    std::map<std::string, RefPtr<SpriteFrame>> m_mapFrames;
     std::map<std::string, std::vector<std::string>> m_mapSheetFrames;
 };
 

@@ -2,6 +2,7 @@
 // A picture ready for drawing. It keeps its pixels, so the SDL texture can be made on first
 // use by whichever renderer draws it (a window or the offscreen target).
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 
 struct SDL_Surface;
@@ -31,7 +32,7 @@ private:
     Texture2D() = default;
     void dropTexture();
 
-    Image* m_pImage = nullptr;
+    RefPtr<Image> m_pImage;
     int m_nWidth = 0;
     int m_nHeight = 0;
     SDL_Texture* m_pTexture = nullptr;

@@ -4,10 +4,12 @@
 #include <map>
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
 namespace engine {
 
 class Image;
-class Texture2D;
 
 class TextureCache {
 public:
@@ -27,7 +29,7 @@ private:
     TextureCache() = default;
     void store(const std::string& key, Texture2D* texture);
 
-    std::map<std::string, Texture2D*> m_mapTextures;
+    std::map<std::string, RefPtr<Texture2D>> m_mapTextures;
 };
 
 } // namespace engine

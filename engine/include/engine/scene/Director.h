@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -13,7 +15,12 @@ class EventDispatcher;
 class Scene;
 class Scheduler;
 
-// The frame loop and the running scene (main thread only, except where noted on Scheduler).
+// The frame loop and the running scene.
+//
+// Threads: main thread only (checked in debug builds at every function that changes state),
+// except getInstance(), getScheduler(), getActionManager() and getEventDispatcher(), which any
+// thread may call once the main thread has made the Director (its first getInstance()); the
+// three never change after that, and Scheduler says what other threads may do with it.
 //
 // One frame (mainLoop()): apply a pending scene change, advance the total time, run the
 // scheduler (queued main-thread functions, actions, per-frame updates, timers), call the
@@ -57,9 +64,9 @@ public:
     // Called once per frame after the updates; the render module draws here.
     void setFrameDrawer(std::function<void(Scene*)> drawer);
 
-    Scheduler* getScheduler() const { return m_pScheduler; }
-    ActionManager* getActionManager() const { return m_pActionManager; }
-    EventDispatcher* getEventDispatcher() const { return m_pEventDispatcher; }
+    Scheduler* getScheduler() const { return m_pScheduler.get(); }
+    ActionManager* getActionManager() const { return m_pActionManager.get(); }
+    EventDispatcher* getEventDispatcher() const { return m_pEventDispatcher.get(); }
 
     // Window and design resolution. setWinSize takes the window size in pixels. Under the
     // fixed-width policy the design width fills the window width and the visible height
@@ -89,7 +96,7 @@ private:
     enum class SceneChange { Replace, Push, Pop };
     struct PendingChange {
         SceneChange eChange;
-        Scene* pScene;
+        RefPtr<Scene> pScene;
     };
 
     void queueChange(SceneChange eChange, Scene* pScene);
@@ -100,13 +107,14 @@ private:
     double nextDeltaTime();
     void installSystemUpdates();
 
-    Scene* m_pRunningScene = nullptr;
-    std::vector<Scene*> m_vecSceneStack;
+    Scene* m_pRunningScene = nullptr; // the stack's top once entered
+    std::vector<RefPtr<Scene>> m_vecSceneStack;
     std::vector<PendingChange> m_vecPending;
 
-    Scheduler* m_pScheduler = nullptr;
-    ActionManager* m_pActionManager = nullptr;
-    EventDispatcher* m_pEventDispatcher = nullptr;
+    // Destroyed in reverse order: listeners, then actions, then the scheduler that ticks them.
+    std::unique_ptr<Scheduler> m_pScheduler;
+    std::unique_ptr<ActionManager> m_pActionManager;
+    std::unique_ptr<EventDispatcher> m_pEventDispatcher;
     std::function<void(Scene*)> m_frameDrawer;
 
     double m_dAnimationInterval = 1.0 / 60.0;

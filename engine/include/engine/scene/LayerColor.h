@@ -10,6 +10,7 @@ namespace engine {
 // A layer filled with one RGBA colour; full window unless given a size. The scene module
 // cannot draw, so the render module installs the fill with setDrawFunction(); it paints
 // getContentSize() in getDisplayedColor() at getDisplayedOpacity().
+// Threads: main thread only, as every node (setDrawFunction() too, before the first frame).
 class LayerColor : public Layer {
 public:
     using DrawFunction =

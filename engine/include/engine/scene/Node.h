@@ -8,6 +8,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/time/Scheduler.h"
@@ -25,6 +26,9 @@ class Scene;
 // timers and actions resume), onExit() when it leaves (its timers and actions pause, then
 // children exit), cleanup() when it is removed with cleanup (its actions and timers stop for
 // good, then the children's). Subclasses extend them and call the base version.
+//
+// Threads: every function, main thread only (checked in debug builds where the tree, the life
+// cycle, timers or actions change). Only retain() and release() are safe from other threads.
 class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -34,7 +38,8 @@ public:
     virtual bool init();
     ~Node() override;
 
-    // Children. The parent holds one reference on each child. Every form goes through the
+    // Children. The parent holds one reference on each child (by hand, not in a RefPtr, so
+    // that getChildren() hands out the plain list callers iterate). Every form goes through the
     // virtual addChild(child, z): override that one to redirect children; call
     // Node::addChild(child, z) to add to the node itself.
     virtual void addChild(Node* pChild);
@@ -197,7 +202,7 @@ private:
     int m_nTag = INVALID_TAG;
     std::string m_strName;
     void* m_pUserData = nullptr;
-    Ref* m_pUserObject = nullptr;
+    RefPtr<Ref> m_pUserObject;
     bool m_bRunning = false;
 };
 

@@ -18,6 +18,9 @@ using SchedulerFunc = std::function<void(float dt)>;
 // outlives its entries). Time counts from the first frame after an entry was added, so a
 // one-shot of 5 s added at any point of frame N fires in the frame that brings the
 // accumulated time since frame N to 5 s.
+//
+// Threads: main thread only (checked in debug builds), except performFunctionInMainThread(),
+// which any thread may call; it is how other threads reach the scheduler.
 class Scheduler {
 public:
     static constexpr unsigned int REPEAT_FOREVER = UINT_MAX;
@@ -57,11 +60,11 @@ public:
     void resumeTarget(const void* pTarget);
     bool isTargetPaused(const void* pTarget) const;
 
-    // Thread-safe: queues fn to run on the main thread at the start of the next frame's
+    // Any thread: queues fn to run on the main thread at the start of the next frame's
     // update, in the order queued. Another thread wakes a paused tick with
     // performFunctionInMainThread([=] { scheduler->resumeTarget(target); }).
     void performFunctionInMainThread(std::function<void()> fn);
-    // Drops queued functions without running them (test resets).
+    // Main thread: drops queued functions without running them (test resets).
     void discardQueuedFunctions();
 
     // Speeds up or slows down the time given to every entry (1 = real).

@@ -3,12 +3,9 @@
 // while held (the pressed picture, or the normal one darkened when there is none).
 #include <string>
 
+#include "engine/render/Label.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetImage.h"
-
-namespace engine {
-class Label;
-}
 
 namespace engine::ui {
 
@@ -46,7 +43,7 @@ private:
     WidgetImage m_normal;
     WidgetImage m_pressed;
     WidgetImage m_disabled;
-    Label* m_pTitle = nullptr;
+    RefPtr<Label> m_pTitle;
 
     template <typename T, typename... Args>
     friend T* engine::createAutoreleased(Args&&... args);

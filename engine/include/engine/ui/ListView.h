@@ -24,7 +24,7 @@ public:
     void removeAllItems();
     // Null outside 0..count-1.
     Widget* getItem(int nIndex) const;
-    const std::vector<Widget*>& getItems() const { return m_vecItems; }
+    const std::vector<RefPtr<Widget>>& getItems() const { return m_vecItems; }
     // -1 when the widget is not an item.
     int getIndex(Widget* item) const;
 
@@ -50,7 +50,7 @@ private:
     int itemIndexHolding(Node* node) const;
     void select(int nIndex, EventType eType);
 
-    std::vector<Widget*> m_vecItems;
+    std::vector<RefPtr<Widget>> m_vecItems;
     float m_fItemsMargin = 0.0f;
     int m_nCurSelectedIndex = -1;
     ccListViewCallback m_fnEvent;

@@ -37,7 +37,7 @@ protected:
 private:
     void fitToLabel();
 
-    Label* m_pLabel = nullptr;
+    RefPtr<Label> m_pLabel;
 
     template <typename T, typename... Args>
     friend T* engine::createAutoreleased(Args&&... args);

@@ -2,11 +2,8 @@
 // Text from a character atlas (clock digits, counters) as a widget.
 #include <string>
 
+#include "engine/render/LabelAtlas.h"
 #include "engine/ui/Widget.h"
-
-namespace engine {
-class LabelAtlas;
-}
 
 namespace engine::ui {
 
@@ -33,7 +30,7 @@ protected:
     TextAtlas() = default;
 
 private:
-    LabelAtlas* m_pAtlas = nullptr;
+    RefPtr<LabelAtlas> m_pAtlas;
     std::string m_strText;
 
     template <typename T, typename... Args>

@@ -6,15 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTextInput.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/KeyCode.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Widget.h"
-
-namespace engine {
-class EventListenerKeyboard;
-class EventListenerTextInput;
-class EventListenerTouchOneByOne;
-}
 
 namespace engine::ui {
 
@@ -63,10 +60,10 @@ private:
     void refreshLabel();
     void report(EventType eType);
 
-    Label* m_pLabel = nullptr;
-    EventListenerTextInput* m_pTextListener = nullptr;
-    EventListenerKeyboard* m_pKeyListener = nullptr;
-    EventListenerTouchOneByOne* m_pOutsideListener = nullptr;
+    RefPtr<Label> m_pLabel;
+    RefPtr<EventListenerTextInput> m_pTextListener;
+    RefPtr<EventListenerKeyboard> m_pKeyListener;
+    RefPtr<EventListenerTouchOneByOne> m_pOutsideListener;
     std::string m_strText;
     std::string m_strPlaceHolder;
     Color4B m_textColor = Color4B::WHITE;

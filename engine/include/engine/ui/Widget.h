@@ -4,10 +4,11 @@
 // the widget; a release outside (or a touch taken over by a scrolling parent) is "cancelled".
 #include <functional>
 
+#include "engine/base/RefPtr.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-class EventListenerTouchOneByOne;
 class Event;
 class Touch;
 }
@@ -79,7 +80,7 @@ private:
     void propagate(TouchEventType eType, Touch* touch);
     bool isInsideClippingAncestors(const Vec2& worldPoint) const;
 
-    EventListenerTouchOneByOne* m_pTouchListener = nullptr;
+    RefPtr<EventListenerTouchOneByOne> m_pTouchListener;
     bool m_bTouchEnabled = false;
     bool m_bEnabled = true;
     bool m_bBright = true;

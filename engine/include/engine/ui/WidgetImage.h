@@ -6,10 +6,11 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/SpriteFrame.h"
 
 namespace engine {
 class Renderer;
-class SpriteFrame;
 }
 
 namespace engine::ui {
@@ -49,7 +50,7 @@ private:
     void drawSlices(Renderer& renderer, const AffineTransform& transform, const Rect& area,
                     const Color4B& color) const;
 
-    SpriteFrame* m_pFrame = nullptr;
+    RefPtr<SpriteFrame> m_pFrame;
     std::string m_strName;
     bool m_bScale9 = false;
     Rect m_capInsets;
