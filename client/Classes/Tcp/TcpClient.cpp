@@ -316,7 +316,9 @@ void TcpClient::runReadProcedure()
     }
     m_freeList.freeAll();
     evbuffer* pInput = bufferevent_get_input(m_pEventBuf);
-    if (m_reader.read(pInput, *this) == TcpFrameReader::READ_PROTOCOL_ERROR) {
+    const TcpFrameReader::READ_RESULT eResult = m_reader.read(pInput, *this);
+    handOverPass();
+    if (eResult == TcpFrameReader::READ_PROTOCOL_ERROR) {
         dropConnection();
         return;
     }
@@ -328,11 +330,18 @@ void TcpClient::runReadProcedure()
 
 void TcpClient::onFrameData() { m_nLastReceivedMs = nowMillis(); }
 
-void TcpClient::onFrameMessage(Json::Value* pMessage)
+void TcpClient::onFrameMessage(Json::Value* pMessage) { m_vecPassMessages.push_back(pMessage); }
+
+// The messages of one pass go to the receive queue together, in order: the receive thread
+// wakes once for them instead of once for each.
+void TcpClient::handOverPass()
 {
-    if (m_bStop || !m_receiveQueue.Put(pMessage)) {
-        delete pMessage; // stopping: nobody takes it any more
+    for (Json::Value* pMessage : m_vecPassMessages) {
+        if (m_bStop || !m_receiveQueue.Put(pMessage)) {
+            delete pMessage; // stopping: nobody takes it any more
+        }
     }
+    m_vecPassMessages.clear();
 }
 
 void TcpClient::heartbeatCallback(evutil_socket_t, short, void* pContext)

@@ -111,6 +111,7 @@ private:
     void deleteTimers();
     void onFrameData() override;
     void onFrameMessage(Json::Value* pMessage) override;
+    void handOverPass();
 
     // Request and receive threads.
     bool sendRequest(const TcpMsg* pMsg);
@@ -152,7 +153,8 @@ private:
     // Event thread only.
     EventPtr m_pReadCheckEvent; // armed only while bytes wait in the input
     EventPtr m_pHeartbeatEvent;
-    bool m_bLive = false; // this turn's connection is up and not dropped
+    bool m_bLive = false;                        // this turn's connection is up and not dropped
+    std::vector<Json::Value*> m_vecPassMessages; // parsed by the current read pass
     int m_nUid = 0;
     std::atomic<std::int64_t> m_nLastReceivedMs{0};
 

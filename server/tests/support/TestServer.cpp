@@ -57,12 +57,14 @@ std::string TestServer::httpsBase() const
     return "https://127.0.0.1:" + std::to_string(m_app.httpsPort());
 }
 
-int TestServer::guestLogin(const std::string& udid) const
+int TestServer::guestLogin(const std::string& udid) const { return guestLoginAt(httpBase(), udid); }
+
+int TestServer::guestLoginAt(const std::string& httpBase, const std::string& udid)
 {
     Json::Value param;
     param["udid"] = udid;
     HttpFetch::Result r =
-        HttpFetch::get(HttpFetch::apiUrl(httpBase() + "/api", "VisitLogin", param, 0));
+        HttpFetch::get(HttpFetch::apiUrl(httpBase + "/api", "VisitLogin", param, 0));
     Json::Value answer;
     if (!r.bOk || !server::JsonText::parseObject(r.strBody, answer)) return 0;
     return answer["data"]["uid"].asInt();

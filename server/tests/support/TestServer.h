@@ -24,6 +24,8 @@ public:
     const std::string& dataDir() const { return m_strDataDir; }
     // A user made through the API's guest login; its uid.
     int guestLogin(const std::string& udid) const;
+    // The same against any server's HTTP base ("http://host:port"); 0 when it failed.
+    static int guestLoginAt(const std::string& httpBase, const std::string& udid);
 
 private:
     server::ServerApp m_app;
