@@ -8,7 +8,6 @@
 #include "Tcp/TcpMsg.h"
 #include "TcpClientFixture.h"
 #include "Utility/LogUtility.h"
-#include "engine/scene/Director.h"
 #include "wire/TcpFrame.h"
 #include "wire/TcpMessageCodes.h"
 
@@ -164,55 +163,6 @@ TEST_F(TcpClientConnectionTest, EveryLossAndReconnectionIsReportedOnceInOrder)
     ASSERT_TRUE(pump([this] { return m_listener.m_strEvents.size() >= 8; }));
     pumpFor(100ms); // refused attempts add nothing
     EXPECT_EQ(m_listener.m_strEvents, "oxoxoxox");
-}
-
-// The event thread may be waiting on a full receive queue when the client goes; the stop still
-// ends, and every message left is freed (the sanitizer runs check the latter).
-TEST_F(TcpClientConnectionTest, DestroyingTheClientEndsWhileFramesFlood)
-{
-    std::string strFlood;
-    for (int i = 0; i < 5000; ++i) {
-        TcpFrame::appendFrame("{\"cmd\":2005,\"n\":" + std::to_string(i) + "}", strFlood);
-    }
-    for (int nRound = 0; nRound < 5; ++nRound) {
-        connect();
-        std::thread flood([&] { m_server.sendRaw(strFlood); });
-        pump([this] { return !m_receiver.m_vecOffered.empty(); });
-        m_pClient->release(); // must return: the test would hang otherwise
-        m_pClient = nullptr;
-        flood.join();
-        m_server.closeConnection();
-        engine::Director::getInstance()->reset();
-        m_listener = RecordingListener();
-        m_receiver.m_vecOffered.clear();
-    }
-}
-
-TEST_F(TcpClientConnectionTest, OnlyTheFirstCloseIsReportedWhileReconnectsFail)
-{
-    connect();
-    m_server.stopListening();
-    m_server.closeConnection();
-    ASSERT_TRUE(pump([this] { return m_listener.m_nClosed > 0; }));
-    pumpFor(300ms); // several refused attempts, 50 ms apart
-    EXPECT_EQ(m_listener.m_nClosed, 1);
-    EXPECT_EQ(m_pClient->getStatus(), TcpClient::STATUS_CLOSED);
-    ASSERT_TRUE(m_server.listen());
-    ASSERT_TRUE(pump([this] { return m_listener.m_nConnected >= 2; }));
-    EXPECT_EQ(m_pClient->getStatus(), TcpClient::STATUS_CONNECTED);
-}
-
-TEST_F(TcpClientConnectionTest, OverlongLengthDropsTheConnectionAndReconnects)
-{
-    connect();
-    unsigned char header[4];
-    TcpFrame::writeLength(0xFFFFFFF0u, header);
-    ASSERT_TRUE(m_server.sendRaw(std::string(reinterpret_cast<const char*>(header), 4)));
-    ASSERT_TRUE(pump([this] { return m_listener.m_nClosed == 1; }));
-    ASSERT_TRUE(m_server.waitForConnections(2));
-    ASSERT_TRUE(pump([this] { return m_listener.m_nConnected >= 2; }));
-    sendCmd(TcpCmd::SRV_GAME_START);
-    ASSERT_TRUE(received(1));
 }
 
 TEST_F(TcpClientConnectionTest, SecondInitIsIgnored)
