@@ -1,5 +1,7 @@
 // The local server at full speed: bot-only rounds per second through the round driver, and the
-// time from a request to its broadcast over real TCP while 1000 rooms are open and playing.
+// real tessaly-server as its own process, pinned to its own cores, with 1000 rooms open and
+// playing: rounds per second and the time from a request to its broadcast under an open-loop
+// load driven from other cores.
 #include "ImmediateScheduler.h"
 #include "ScriptedPlayer.h"
 #include "TestServer.h"
@@ -11,12 +13,23 @@
 #include "wire/TcpMessageCodes.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -85,21 +98,139 @@ void raiseFileLimit()
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The server's cores and the drivers' cores never overlap; the bench's main thread runs on the
+// core after the drivers'.
+constexpr int kServerCores[] = {0, 1};
+constexpr int kDriverCores[] = {2, 3, 4, 5};
+constexpr int kMainCore = 6;
+constexpr int kChatsPerSecond = 2000; // the open-loop load, spread over every room
+constexpr auto kWarmUp = std::chrono::seconds(3);
+constexpr auto kWindow = std::chrono::seconds(10);
+
+void pinTo(pid_t nPid, std::initializer_list<int> cores)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int nCore : cores) CPU_SET(nCore, &set);
+    sched_setaffinity(nPid, sizeof set, &set);
+}
+
+// A free loopback port (closed again; the server binds it a moment later).
+int freePort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t nLength = sizeof addr;
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &nLength);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// build/bin/tessaly-server in a process of its own on a fresh data directory; stopped with
+// SIGTERM and the directory removed when destroyed.
+class ServerProcess {
+public:
+    ServerProcess() : m_nGamePort(freePort()), m_nHttpPort(freePort())
+    {
+        char pattern[] = "/tmp/tessaly-bench-server-XXXXXX";
+        m_strDataDir = mkdtemp(pattern);
+        const std::vector<std::string> vecArgs = {TESSALY_SERVER_PATH,
+                                                  "--bind",
+                                                  "127.0.0.1",
+                                                  "--port",
+                                                  std::to_string(m_nGamePort),
+                                                  "--http-port",
+                                                  std::to_string(m_nHttpPort),
+                                                  "--https-port",
+                                                  std::to_string(freePort()),
+                                                  "--data",
+                                                  m_strDataDir,
+                                                  "--seed",
+                                                  "12345",
+                                                  "--bot-delay-ms",
+                                                  "0",
+                                                  "--fill-bots-after-s",
+                                                  "0",
+                                                  "--start-tickets",
+                                                  "1000",
+                                                  "--log-level",
+                                                  "error"};
+        m_nPid = fork();
+        if (m_nPid == 0) {
+            std::vector<char*> vecArgv;
+            for (const std::string& strArg : vecArgs)
+                vecArgv.push_back(const_cast<char*>(strArg.c_str()));
+            vecArgv.push_back(nullptr);
+            pinTo(0, {kServerCores[0], kServerCores[1]});
+            execv(vecArgv[0], vecArgv.data());
+            _exit(127);
+        }
+    }
+    ~ServerProcess()
+    {
+        if (m_nPid > 0) {
+            kill(m_nPid, SIGTERM);
+            waitpid(m_nPid, nullptr, 0);
+        }
+        std::filesystem::remove_all(m_strDataDir);
+    }
+    // Logs in a first guest once the API answers; false when it never did.
+    bool waitUntilReady()
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline) {
+            if (guestLogin("bench-ready") > 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // A guest login; its session key is kept for the create requests.
+    int guestLogin(const std::string& strUdid)
+    {
+        std::string strKey;
+        const int nUid = TestServer::guestLoginAt("http://127.0.0.1:" + std::to_string(m_nHttpPort),
+                                                  strUdid, &strKey);
+        if (nUid > 0) m_mapKeys[nUid] = strKey;
+        return nUid;
+    }
+    std::string keyOf(int nUid) const
+    {
+        auto it = m_mapKeys.find(nUid);
+        return it == m_mapKeys.end() ? std::string() : it->second;
+    }
+    int gamePort() const { return m_nGamePort; }
+
+private:
+    std::map<int, std::string> m_mapKeys;
+    int m_nGamePort;
+    int m_nHttpPort;
+    std::string m_strDataDir;
+    pid_t m_nPid = -1;
+};
+
 struct Seated {
     std::unique_ptr<WireClient> pClient;
     std::unique_ptr<ScriptedPlayer> pScript;
+    int nUid = 0;
+    int nRoomId = 0;
 };
 
 // Opens rooms, each created by a scripted human that bots join; its players keep playing.
-std::vector<Seated> openRooms(TestServer& server, int rooms)
+std::vector<Seated> openRooms(ServerProcess& server, int rooms)
 {
     std::vector<Seated> seated;
     for (int i = 0; i < rooms; ++i) {
-        int uid = server.guestLogin("bench-" + std::to_string(i));
         Seated s{std::make_unique<WireClient>(), nullptr};
+        s.nUid = server.guestLogin("bench-" + std::to_string(i));
         s.pClient->connect(server.gamePort());
-        s.pScript = std::make_unique<ScriptedPlayer>(*s.pClient, uid);
-        Json::Value create = server.lobbyRequest(TcpCmd::REQ_CREATE_ROOM, uid);
+        s.pScript = std::make_unique<ScriptedPlayer>(*s.pClient, s.nUid);
+        Json::Value create = request(TcpCmd::REQ_CREATE_ROOM, s.nUid);
+        create["skey"] = server.keyOf(s.nUid);
         create["board_choose"] = 16;
         create["game_type"] = 1;
         s.pClient->send(create);
@@ -108,84 +239,140 @@ std::vector<Seated> openRooms(TestServer& server, int rooms)
     return seated;
 }
 
-int roundsEnded(const std::vector<Seated>& seated)
-{
-    int n = 0;
-    for (const Seated& s : seated) n += s.pScript->roundsEnded();
-    return n;
-}
-
-// Plays every seated script until stop; the rounds they saw end while window was set.
-int drive(std::vector<Seated>& seated, std::atomic<bool>& window, std::atomic<bool>& stop)
-{
-    std::vector<pollfd> fds(seated.size());
-    for (size_t i = 0; i < seated.size(); ++i) fds[i] = {seated[i].pClient->fd(), POLLIN, 0};
-    int before = -1;
-    while (!stop) {
-        if (window && before < 0) before = roundsEnded(seated);
-        if (poll(fds.data(), fds.size(), 10) <= 0) continue;
-        for (size_t i = 0; i < fds.size(); ++i)
-            if (fds[i].revents & POLLIN) seated[i].pScript->step(0);
+// One driver thread's rooms: it plays them and, inside the window, sends chats on a fixed
+// schedule whatever the answers do; a chat's time runs from its planned send time, so a late
+// driver or server makes the figure worse instead of thinning the load.
+class Driver {
+public:
+    Driver(std::vector<Seated> vecSeated, int nChatsPerSecond)
+        : m_vecSeated(std::move(vecSeated)),
+          m_gap(std::chrono::nanoseconds(1000000000 / nChatsPerSecond))
+    {
     }
-    return roundsEnded(seated) - std::max(before, 0);
-}
+    void run(int nCore, Clock::time_point windowStart, Clock::time_point windowEnd,
+             const std::atomic<bool>& stop)
+    {
+        pinTo(0, {nCore});
+        std::vector<pollfd> vecFds(m_vecSeated.size());
+        for (size_t i = 0; i < m_vecSeated.size(); ++i)
+            vecFds[i] = {m_vecSeated[i].pClient->fd(), POLLIN, 0};
+        Clock::time_point nextChat = windowStart;
+        int nRoundsAtStart = -1;
+        while (!stop) {
+            const auto now = Clock::now();
+            if (nRoundsAtStart < 0 && now >= windowStart) nRoundsAtStart = roundsEnded();
+            if (now >= windowEnd && m_nRoundsInWindow < 0)
+                m_nRoundsInWindow = roundsEnded() - nRoundsAtStart;
+            while (nextChat < windowEnd && nextChat <= now) {
+                sendChat(nextChat);
+                nextChat += m_gap;
+            }
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextChat - now);
+            const int nTimeoutMs = static_cast<int>(std::clamp<long>(wait.count(), 0, 10));
+            if (poll(vecFds.data(), vecFds.size(), nTimeoutMs) <= 0) continue;
+            for (size_t i = 0; i < vecFds.size(); ++i)
+                if (vecFds[i].revents & POLLIN) readSeat(m_vecSeated[i]);
+        }
+    }
+    const std::vector<double>& latencies() const { return m_vecLatencyMs; }
+    int roundsInWindow() const { return std::max(m_nRoundsInWindow, 0); }
+    size_t chatsSent() const { return m_vecPlanned.size(); }
+
+private:
+    void sendChat(Clock::time_point planned)
+    {
+        Seated& s = m_vecSeated[m_vecPlanned.size() % m_vecSeated.size()];
+        if (!s.nRoomId) s.nRoomId = s.pScript->roomId();
+        Json::Value chat = request(TcpCmd::REQ_CHAT, s.nUid, s.nRoomId);
+        chat["type"] = 1;
+        chat["tag"] = static_cast<int>(m_vecPlanned.size());
+        chat["message"] = "";
+        m_vecPlanned.push_back(planned);
+        s.pClient->send(chat);
+    }
+    // Chat broadcasts of this driver's own chats are timed and taken out; the script plays the rest.
+    void readSeat(Seated& s)
+    {
+        s.pClient->pump(0);
+        std::deque<Json::Value>& inbox = s.pClient->inbox();
+        const auto now = Clock::now();
+        for (auto it = inbox.begin(); it != inbox.end();) {
+            const int nTag = (*it)["tag"].asInt();
+            if ((*it)["cmd"].asInt() == TcpCmd::SRV_NORMAL_CHAT && (*it)["uid"].asInt() == s.nUid &&
+                nTag >= 0 && static_cast<size_t>(nTag) < m_vecPlanned.size()) {
+                m_vecLatencyMs.push_back(
+                    std::chrono::duration<double, std::milli>(now - m_vecPlanned[nTag]).count());
+                it = inbox.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        s.pScript->step(0);
+    }
+    int roundsEnded() const
+    {
+        int n = 0;
+        for (const Seated& s : m_vecSeated) n += s.pScript->roundsEnded();
+        return n;
+    }
+
+    std::vector<Seated> m_vecSeated;
+    std::chrono::nanoseconds m_gap;
+    std::vector<Clock::time_point> m_vecPlanned; // by tag
+    std::vector<double> m_vecLatencyMs;
+    int m_nRoundsInWindow = -1;
+};
 
 void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state)
 {
     raiseFileLimit();
-    server::ServerOptions options = TestServer::testOptions();
-    options.bBots = true;
-    options.strLogLevel = "error";
-    options.nStartTickets = 1000;
-    TestServer server(options);
-    std::vector<Seated> seated = openRooms(server, static_cast<int>(state.range(0)));
-    std::atomic<bool> stop{false}, window{false};
-    int played = 0;
-    // The first room's player measures; the others play on their own thread.
-    Seated probe = std::move(seated.front());
-    seated.erase(seated.begin());
-    std::thread driver([&] { played = drive(seated, window, stop); });
-    Json::Value entered;
-    probe.pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered, 10000);
-    int uid = entered["uid"].asInt(), roomId = entered["roomid"].asInt();
-    // Let every room fill and start, then sample for a fixed window while they play.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    std::vector<double> latencies;
-    window = true;
-    auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        for (int k = 0; std::chrono::steady_clock::now() - begin < std::chrono::seconds(10); ++k) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            Json::Value chat = request(TcpCmd::REQ_CHAT, uid, roomId);
-            chat["type"] = 1;
-            chat["tag"] = k % 6;
-            chat["message"] = "";
-            auto sent = std::chrono::steady_clock::now();
-            probe.pClient->send(chat);
-            Json::Value got;
-            if (!probe.pClient->waitFor(TcpCmd::SRV_NORMAL_CHAT, got, 5000)) {
-                state.SkipWithError("a chat broadcast never came");
-                break;
-            }
-            probe.pClient->inbox().clear();
-            latencies.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent)
-                    .count());
-        }
+    pinTo(0, {kMainCore});
+    ServerProcess server;
+    if (!server.waitUntilReady()) {
+        state.SkipWithError("tessaly-server did not start");
+        return;
     }
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    std::vector<Seated> seated = openRooms(server, static_cast<int>(state.range(0)));
+    constexpr int kDrivers = static_cast<int>(std::size(kDriverCores));
+    std::vector<std::vector<Seated>> vecShares(kDrivers);
+    for (size_t i = 0; i < seated.size(); ++i)
+        vecShares[i % kDrivers].push_back(std::move(seated[i]));
+    std::vector<std::unique_ptr<Driver>> vecDrivers;
+    for (auto& share : vecShares)
+        vecDrivers.push_back(
+            std::make_unique<Driver>(std::move(share), kChatsPerSecond / kDrivers));
+    std::atomic<bool> stop{false};
+    const auto windowStart = Clock::now() + kWarmUp; // every room fills and starts meanwhile
+    const auto windowEnd = windowStart + kWindow;
+    std::vector<std::thread> vecThreads;
+    for (int i = 0; i < kDrivers; ++i)
+        vecThreads.emplace_back(
+            [&, i] { vecDrivers[i]->run(kDriverCores[i], windowStart, windowEnd, stop); });
+    for (auto _ : state) {
+        std::this_thread::sleep_until(windowEnd + std::chrono::milliseconds(500)); // late answers
+    }
     stop = true;
-    driver.join();
+    for (std::thread& thread : vecThreads) thread.join();
+    std::vector<double> latencies;
+    int nRounds = 0;
+    size_t nSent = 0;
+    for (const auto& pDriver : vecDrivers) {
+        latencies.insert(latencies.end(), pDriver->latencies().begin(), pDriver->latencies().end());
+        nRounds += pDriver->roundsInWindow();
+        nSent += pDriver->chatsSent();
+    }
     std::sort(latencies.begin(), latencies.end());
     auto at = [&](double q) {
         return latencies.empty() ? 0.0 : latencies[static_cast<size_t>(q * (latencies.size() - 1))];
     };
+    const double fWindow = std::chrono::duration<double>(kWindow).count();
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
     state.counters["rooms"] = static_cast<double>(state.range(0));
-    state.counters["samples"] = static_cast<double>(latencies.size());
-    state.counters["rounds_per_s"] = played / seconds;
+    state.counters["chats_per_s"] = static_cast<double>(nSent) / fWindow;
+    state.counters["answered"] =
+        static_cast<double>(latencies.size()) / static_cast<double>(std::max<size_t>(nSent, 1));
+    state.counters["rounds_per_s"] = nRounds / fWindow;
 }
 BENCHMARK(BM_RequestToBroadcastWith1000Rooms)
     ->Arg(1000)

@@ -1,18 +1,25 @@
-// The game-server connection's figures: receive-path throughput against jsoncpp alone, the
-// latency from a server write to the receiver on a 60-fps main thread, and the CPU an idle
-// connection costs. Run: build/bench/tcp_bench
+// The game-server connection's figures: receive-path cost against jsoncpp alone, the latency
+// from a server write to the receiver on a 60-fps main thread, and what an idle connection
+// costs. The server runs in a child process, so only the client's threads are measured; the
+// main thread runs frames at 60 fps as the app does and never spins. The program runs its
+// benchmarks twice: without file logging, then again (in a fresh process) with "OpenLog" true,
+// as the product ships. Run: build/bench/tcp_bench
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,16 +38,103 @@
 #include "engine/scene/Director.h"
 #include "wire/TcpFrame.h"
 
+extern char** environ;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Log lines are still formatted; only the terminal is spared. Set from each benchmark: a
-// static initialiser here may run before the logger's own and be overwritten.
-void quietConsole()
+constexpr int kBatchCycles = 1000;      // traffic-mix cycles per receive-path batch
+constexpr int kLatencySamples = 5000;   // time-stamped discards for the latency figures
+constexpr int kLatencyGapMicros = 1900; // between them; no multiple of the frame
+constexpr auto kFrame = std::chrono::microseconds(16667);
+
+// ---- the server process ---------------------------------------------------------------
+
+// Commands from the bench to the server process, one byte each.
+constexpr char kSendBatch = 'b';
+constexpr char kSendLatencyProbes = 'l';
+
+std::string encodeMix(int nCycles)
 {
-    LogUtility::setConsoleSink([](const char*) {});
+    std::string strBytes;
+    const std::vector<std::string> vecMix = trafficMix();
+    for (int i = 0; i < nCycles; ++i) {
+        for (const std::string& strText : vecMix) {
+            TcpFrame::appendFrame(strText, strBytes);
+        }
+    }
+    return strBytes;
 }
+
+// Answers heartbeats, as a live server does, and sends what the bench asks for until the
+// command pipe closes.
+void serveCommands(int nPortFd, int nCommandFd)
+{
+    ScriptedGameServer server;
+    server.setFrameHandler([](ScriptedGameServer& self, const std::string& strPayload) {
+        if (strPayload.find("\"cmd\" : 1") != std::string::npos) {
+            self.sendFrame("{\"cmd\":1}");
+        }
+    });
+    const int nPort = server.getPort();
+    (void)!::write(nPortFd, &nPort, sizeof nPort);
+    const std::string strBatch = encodeMix(kBatchCycles);
+    for (char cCommand = 0; ::read(nCommandFd, &cCommand, 1) == 1;) {
+        if (cCommand == kSendBatch) {
+            server.sendRaw(strBatch);
+            continue;
+        }
+        auto next = Clock::now();
+        for (int i = 0; i < kLatencySamples; ++i) {
+            const auto nNow = Clock::now().time_since_epoch().count();
+            server.sendFrame("{\"cmd\":2005,\"t\":" + std::to_string(nNow) + "}");
+            next += std::chrono::microseconds(kLatencyGapMicros);
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+// Forked before the bench starts a thread of its own.
+class ServerProcess {
+public:
+    ServerProcess()
+    {
+        int portPipe[2], commandPipe[2];
+        if (::pipe(portPipe) != 0 || ::pipe(commandPipe) != 0) {
+            return;
+        }
+        m_nPid = ::fork();
+        if (m_nPid == 0) {
+            ::close(commandPipe[1]);
+            serveCommands(portPipe[1], commandPipe[0]);
+            ::_exit(0);
+        }
+        ::close(commandPipe[0]);
+        ::close(portPipe[1]);
+        m_nCommandFd = commandPipe[1];
+        (void)!::read(portPipe[0], &m_nPort, sizeof m_nPort);
+        ::close(portPipe[0]);
+    }
+    ~ServerProcess()
+    {
+        ::close(m_nCommandFd);
+        if (m_nPid > 0) {
+            ::waitpid(m_nPid, nullptr, 0);
+        }
+    }
+    int getPort() const { return m_nPort; }
+    void command(char cCommand) const { (void)!::write(m_nCommandFd, &cCommand, 1); }
+
+private:
+    pid_t m_nPid = -1;
+    int m_nCommandFd = -1;
+    int m_nPort = -1;
+};
+
+ServerProcess* s_pServer = nullptr;
+
+// ---- the client side ------------------------------------------------------------------
 
 double percentile(std::vector<double> vecValues, double fShare)
 {
@@ -60,14 +154,14 @@ public:
         return true;
     }
     void onTcpConnected() override { m_bConnected = true; }
-    void onTcpClosed() override {}
+    void onTcpClosed() override { m_bConnected = false; }
 
     long m_nMessages = 0;
     bool m_bConnected = false;
     std::vector<double> m_vecLatencyMs;
 };
 
-// A connected client with the receiver installed; the Director steps while waiting.
+// One connected client for the whole run, as the app keeps one; frames at 60 fps.
 class Connection {
 public:
     explicit Connection(int nPort)
@@ -77,15 +171,22 @@ public:
         m_pClient->setTcpEventCB(&m_receiver);
         m_pClient->setMsgListener(&m_receiver);
         m_pClient->init("127.0.0.1", nPort, 7);
-        while (!m_receiver.m_bConnected) {
-            engine::Director::getInstance()->mainLoop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        runFramesUntil([this] { return m_receiver.m_bConnected; });
     }
     ~Connection()
     {
         m_pClient->release();
         engine::Director::getInstance()->reset();
+    }
+    template <typename Predicate>
+    void runFramesUntil(Predicate done)
+    {
+        auto next = Clock::now();
+        while (!done()) {
+            engine::Director::getInstance()->mainLoop();
+            next += kFrame;
+            std::this_thread::sleep_until(next);
+        }
     }
     CountingReceiver m_receiver;
 
@@ -93,32 +194,46 @@ private:
     TcpClient* m_pClient = nullptr;
 };
 
-std::string encodeMix(int nCycles)
+std::unique_ptr<Connection> s_pConnection;
+
+Connection& connection()
 {
-    std::string strBytes;
-    const std::vector<std::string> vecMix = trafficMix();
-    for (int i = 0; i < nCycles; ++i) {
-        for (const std::string& strText : vecMix) {
-            TcpFrame::appendFrame(strText, strBytes);
-        }
+    if (!s_pConnection) {
+        s_pConnection = std::make_unique<Connection>(s_pServer->getPort());
     }
-    return strBytes;
+    return *s_pConnection;
 }
 
 long dispatchedPerCycle()
 {
     long n = 0;
     for (const std::string& strText : trafficMix()) {
-        n += strText.find("\"cmd\":1}") == std::string::npos ? 1 : 0;
+        n += strText == "{\"cmd\":1}" ? 0 : 1;
     }
     return n;
 }
 
-// jsoncpp alone on the mix, nCycles times, with the read procedure's parse call.
+double threadCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Every thread of this process: the client's three and the main thread.
+double processCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// jsoncpp alone on the mix, nCycles times, with the read procedure's parse call; CPU seconds.
 double parseMixSeconds(const std::vector<std::string>& vecMix, int nCycles)
 {
     Json::Reader reader; // reused, as the read procedure does
-    const auto start = Clock::now();
+    const double fStart = threadCpuSeconds();
     for (int i = 0; i < nCycles; ++i) {
         for (const std::string& strText : vecMix) {
             Json::Value value;
@@ -126,12 +241,11 @@ double parseMixSeconds(const std::vector<std::string>& vecMix, int nCycles)
                 reader.parse(strText.data(), strText.data() + strText.size(), value, false));
         }
     }
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return threadCpuSeconds() - fStart;
 }
 
 void BM_JsonParseOnly(benchmark::State& state)
 {
-    quietConsole();
     const std::vector<std::string> vecMix = trafficMix();
     for (auto _ : state) {
         parseMixSeconds(vecMix, 1);
@@ -148,84 +262,62 @@ public:
 // The event thread's share alone: cut, unmask, log and parse from an input buffer.
 void BM_ReadProcedure(benchmark::State& state)
 {
-    quietConsole();
     const std::string strBytes = encodeMix(1);
     TcpFrameReader reader;
     DiscardingSink sink;
-    evbuffer* pInput = evbuffer_new();
+    const std::unique_ptr<evbuffer, decltype(&evbuffer_free)> pInput(evbuffer_new(),
+                                                                     &evbuffer_free);
     for (auto _ : state) {
-        evbuffer_add(pInput, strBytes.data(), strBytes.size());
-        reader.read(pInput, sink);
+        evbuffer_add(pInput.get(), strBytes.data(), strBytes.size());
+        reader.read(pInput.get(), sink);
     }
-    evbuffer_free(pInput);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * trafficMix().size()));
 }
 
-// Frames from a loopback server through unmask, parse, receive queue, dispatch list and the
-// main-thread pass to the receiver. Each iteration also times jsoncpp alone on the same texts
-// (not counted in the benchmark's time), so both rates see the same machine load.
+// A batch from the server process through unmask, log, parse, receive queue, dispatch list
+// and the main-thread pass to the receiver. The CPU every client thread spent on it is set
+// against jsoncpp alone on the same texts (timed in the same iteration, so both see the same
+// machine load): cpu_vs_parse_only is the receive path's cost ratio, 1 at best.
 void BM_ReceivePath(benchmark::State& state)
 {
-    constexpr int kCycles = 200;
-    quietConsole();
-    ScriptedGameServer server;
-    engine::Director::getInstance()->setStepping(1e-6);
-    Connection connection(server.getPort());
-    const std::string strBytes = encodeMix(kCycles);
-    const long nPerBatch = kCycles * dispatchedPerCycle();
+    Connection& client = connection();
+    const long nPerBatch = kBatchCycles * dispatchedPerCycle();
     const std::vector<std::string> vecMix = trafficMix();
     double fParseSeconds = 0.0;
-    double fPathSeconds = 0.0;
+    double fPathCpuSeconds = 0.0;
+    double fPathWallSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        fParseSeconds += parseMixSeconds(vecMix, kCycles);
+        fParseSeconds += parseMixSeconds(vecMix, kBatchCycles);
         state.ResumeTiming();
+        const double fCpuBefore = processCpuSeconds();
         const auto start = Clock::now();
-        const long nTarget = connection.m_receiver.m_nMessages + nPerBatch;
-        std::thread sender([&] { server.sendRaw(strBytes); });
-        // As many main-thread passes as the loop allows: a frame pace would cap the rate.
-        while (connection.m_receiver.m_nMessages < nTarget) {
-            engine::Director::getInstance()->mainLoop();
-            std::this_thread::yield();
-        }
-        sender.join();
-        fPathSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        const long nTarget = client.m_receiver.m_nMessages + nPerBatch;
+        s_pServer->command(kSendBatch);
+        client.runFramesUntil([&] { return client.m_receiver.m_nMessages >= nTarget; });
+        fPathWallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        fPathCpuSeconds += processCpuSeconds() - fCpuBefore;
     }
-    const auto fFrames = static_cast<double>(state.iterations() * kCycles * vecMix.size());
+    const auto fFrames = static_cast<double>(state.iterations() * kBatchCycles * vecMix.size());
     state.SetItemsProcessed(static_cast<int64_t>(fFrames));
-    state.counters["path_per_s"] = fFrames / fPathSeconds;
+    state.counters["path_per_s"] = fFrames / fPathWallSeconds;
     state.counters["parse_per_s"] = fFrames / fParseSeconds;
-    state.counters["vs_parse_only"] = fParseSeconds / fPathSeconds;
+    state.counters["cpu_vs_parse_only"] = fParseSeconds / fPathCpuSeconds;
 }
 
-// A real 60-fps frame loop; the server writes a time-stamped discard every 7.3 ms.
+// A real 60-fps frame loop; the server writes a time-stamped discard every 1.9 ms.
 void BM_LatencyToReceiver(benchmark::State& state)
 {
-    constexpr int kSamples = 400;
-    ScriptedGameServer server;
-    Connection connection(server.getPort());
-    engine::Director* pDirector = engine::Director::getInstance();
-    const auto frame = std::chrono::microseconds(16667);
+    Connection& client = connection();
+    std::vector<double>& vecLatency = client.m_receiver.m_vecLatencyMs;
     for (auto _ : state) {
-        std::atomic<bool> bDone{false};
-        std::thread writer([&] {
-            for (int i = 0; i < kSamples; ++i) {
-                const auto nNow = Clock::now().time_since_epoch().count();
-                server.sendFrame("{\"cmd\":2005,\"t\":" + std::to_string(nNow) + "}");
-                std::this_thread::sleep_for(std::chrono::microseconds(7300));
-            }
-            bDone = true;
-        });
-        auto next = Clock::now();
-        while (!bDone || connection.m_receiver.m_vecLatencyMs.size() < kSamples) {
-            pDirector->mainLoop();
-            next += frame;
-            std::this_thread::sleep_until(next);
-        }
-        writer.join();
+        vecLatency.clear();
+        s_pServer->command(kSendLatencyProbes);
+        client.runFramesUntil([&] { return vecLatency.size() >= kLatencySamples; });
     }
-    state.counters["p50_ms"] = percentile(connection.m_receiver.m_vecLatencyMs, 0.50);
-    state.counters["p99_ms"] = percentile(connection.m_receiver.m_vecLatencyMs, 0.99);
+    state.counters["samples"] = static_cast<double>(vecLatency.size());
+    state.counters["p50_ms"] = percentile(vecLatency, 0.50);
+    state.counters["p99_ms"] = percentile(vecLatency, 0.99);
     state.counters["frame_ms"] = 1000.0 / 60.0;
 }
 
@@ -252,64 +344,22 @@ long threadSwitches(bool bSkipMain)
     return nTotal;
 }
 
-double cpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The server runs in a child process so that only the client's threads are measured.
-int forkSilentServer(int& nStopFd)
-{
-    int portPipe[2], stopPipe[2];
-    if (::pipe(portPipe) != 0 || ::pipe(stopPipe) != 0) {
-        return -1;
-    }
-    if (::fork() == 0) {
-        ::close(stopPipe[1]);
-        {
-            ScriptedGameServer server;
-            const int nPort = server.getPort();
-            (void)!::write(portPipe[1], &nPort, sizeof nPort);
-            char c;
-            (void)!::read(stopPipe[0], &c, 1); // until the parent closes its end
-        }
-        ::_exit(0);
-    }
-    ::close(stopPipe[0]);
-    nStopFd = stopPipe[1];
-    int nPort = -1;
-    (void)!::read(portPipe[0], &nPort, sizeof nPort);
-    ::close(portPipe[0]);
-    ::close(portPipe[1]);
-    return nPort;
-}
-
-// A connected client with a silent server for 10 s; the main thread sleeps.
+// The connected client with a quiet server (heartbeats answered) for 10 s; the main thread
+// sleeps, so what is counted is the network threads'.
 void BM_IdleConnection(benchmark::State& state)
 {
-    int nStopFd = -1;
-    const int nPort = forkSilentServer(nStopFd);
-    {
-        Connection connection(nPort);
-        for (auto _ : state) {
-            const double fCpuBefore = cpuSeconds();
-            const long nSwitchesBefore = threadSwitches(true);
-            const auto start = Clock::now();
-            std::this_thread::sleep_for(std::chrono::seconds(10));
-            const double fWall = std::chrono::duration<double>(Clock::now() - start).count();
-            state.counters["cpu_percent"] = 100.0 * (cpuSeconds() - fCpuBefore) / fWall;
-            state.counters["wakeups_per_s"] =
-                static_cast<double>(threadSwitches(true) - nSwitchesBefore) / fWall;
-        }
+    connection();
+    for (auto _ : state) {
+        const double fCpuBefore = processCpuSeconds();
+        const long nSwitchesBefore = threadSwitches(true);
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double fWall = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["cpu_percent"] = 100.0 * (processCpuSeconds() - fCpuBefore) / fWall;
+        state.counters["wakeups_per_s"] =
+            static_cast<double>(threadSwitches(true) - nSwitchesBefore) / fWall;
     }
-    ::close(nStopFd);
-    ::wait(nullptr);
 }
-
-} // namespace
 
 // Throughput figures vary run to run on a shared machine: the median of several is reported.
 BENCHMARK(BM_JsonParseOnly)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -321,3 +371,69 @@ BENCHMARK(BM_ReceivePath)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LatencyToReceiver)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleConnection)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+constexpr const char* kOpenLogFlag = "--open-log";
+
+// Lines are formatted and, with file logging, written to files in a directory of this run;
+// only the terminal is spared.
+std::filesystem::path setUpLogging(bool bOpenLog)
+{
+    LogUtility::setConsoleSink([](const char*) {});
+    if (!bOpenLog) {
+        return {};
+    }
+    char pattern[] = "/tmp/tcp_bench_logs_XXXXXX";
+    const std::filesystem::path dir = ::mkdtemp(pattern);
+    LogUtility::setSettingsSource([] {
+        LogUtility::FileSettings settings;
+        settings.m_bOpenLog = true;
+        return settings;
+    });
+    LogUtility::setDirectorySource([dir] { return dir.string() + "/"; });
+    return dir;
+}
+
+// The second run, with file logging, in a process of its own: the logger reads its settings
+// once per process.
+int runWithFileLogging(int argc, char** argv)
+{
+    std::vector<char*> vecArgs(argv, argv + argc);
+    vecArgs.push_back(const_cast<char*>(kOpenLogFlag));
+    vecArgs.push_back(nullptr);
+    std::fflush(stdout);
+    pid_t nPid = -1;
+    if (::posix_spawn(&nPid, "/proc/self/exe", nullptr, nullptr, vecArgs.data(), environ) != 0) {
+        return 1;
+    }
+    int nStatus = 0;
+    ::waitpid(nPid, &nStatus, 0);
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> vecArgs(argv, argv + argc);
+    const bool bOpenLog = std::erase_if(vecArgs, [](const char* pArg) {
+                              return std::strcmp(pArg, kOpenLogFlag) == 0;
+                          }) > 0;
+    int nArgs = static_cast<int>(vecArgs.size());
+    const std::vector<char*> vecOriginal = vecArgs;
+    ServerProcess server;
+    s_pServer = &server;
+    const std::filesystem::path logDir = setUpLogging(bOpenLog);
+    benchmark::Initialize(&nArgs, vecArgs.data());
+    benchmark::AddCustomContext("OpenLog", bOpenLog ? "true" : "false");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    s_pConnection.reset(); // its threads end before the next run starts
+    if (!logDir.empty()) {
+        std::filesystem::remove_all(logDir);
+    }
+    if (bOpenLog) {
+        return 0;
+    }
+    return runWithFileLogging(static_cast<int>(vecOriginal.size()),
+                              const_cast<char**>(vecOriginal.data()));
+}

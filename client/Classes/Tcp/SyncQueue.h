@@ -14,33 +14,60 @@ public:
     SyncQueue(const SyncQueue&) = delete;
     SyncQueue& operator=(const SyncQueue&) = delete;
 
-    // Appends x; blocks while the queue is full. The signal follows the unlock so the woken
-    // taker does not at once block again on the mutex still held here.
-    void Put(const T& x)
+    // Appends x; blocks while the queue is full. False (x not taken) once the queue is closed.
+    // A taker is signalled only when one waits: a busy taker finds x on its next Take without
+    // a wake-up, and the signal follows the unlock so the woken taker does not at once block
+    // again on the mutex still held here.
+    bool Put(const T& x)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        while (isFullLocked()) {
+        while (isFullLocked() && !m_bClosed) {
             std::puts("the blocking queue is full,waiting...");
-            m_notFull.wait(lock);
+            waitLocked(m_notFull, m_nPuttersWaiting, lock);
+        }
+        if (m_bClosed) {
+            return false;
         }
         m_listQueue.push_back(x);
+        const bool bTakerWaits = m_nTakersWaiting > 0;
         lock.unlock();
-        m_notEmpty.notify_one();
+        if (bTakerWaits) {
+            m_notEmpty.notify_one();
+        }
+        return true;
     }
 
-    // Removes the oldest element into x; blocks while the queue is empty. Signals after the
-    // unlock, like Put.
-    void Take(T& x)
+    // Removes the oldest element into x; blocks while the queue is empty. False (x untouched)
+    // when the queue is closed and empty. Signals like Put.
+    bool Take(T& x)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        while (m_listQueue.empty()) {
+        while (m_listQueue.empty() && !m_bClosed) {
             std::puts("the blocking queue is empty,wating...");
-            m_notEmpty.wait(lock);
+            waitLocked(m_notEmpty, m_nTakersWaiting, lock);
+        }
+        if (m_listQueue.empty()) {
+            return false;
         }
         x = m_listQueue.front();
         m_listQueue.pop_front();
+        const bool bPutterWaits = m_nPuttersWaiting > 0;
         lock.unlock();
-        m_notFull.notify_one();
+        if (bPutterWaits) {
+            m_notFull.notify_one();
+        }
+        return true;
+    }
+
+    // For a stop only: wakes every waiter; later puts fail, takes get what is left, then fail.
+    void Close()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bClosed = true;
+        }
+        m_notEmpty.notify_all();
+        m_notFull.notify_all();
     }
 
     bool IsFull() const
@@ -58,9 +85,20 @@ public:
 private:
     bool isFullLocked() const { return static_cast<int>(m_listQueue.size()) >= m_nMaxSize; }
 
+    static void waitLocked(std::condition_variable& condition, int& nWaiting,
+                           std::unique_lock<std::mutex>& lock)
+    {
+        ++nWaiting;
+        condition.wait(lock);
+        --nWaiting;
+    }
+
     std::list<T> m_listQueue;
     mutable std::mutex m_mutex;
     std::condition_variable m_notEmpty;
     std::condition_variable m_notFull;
     const int m_nMaxSize;
+    int m_nTakersWaiting = 0;  // guarded by m_mutex
+    int m_nPuttersWaiting = 0; // guarded by m_mutex
+    bool m_bClosed = false;    // guarded by m_mutex
 };

@@ -1,8 +1,6 @@
 #include "Tcp/TcpClient.h"
 
 #include <event2/buffer.h>
-#include <event2/bufferevent.h>
-#include <event2/event.h>
 #include <event2/thread.h>
 #include <json/writer.h>
 
@@ -31,8 +29,8 @@ void useLibeventThreads()
     std::call_once(s_once, [] { evthread_use_pthreads(); });
 }
 
-// Null when the name does not resolve; the caller frees the list.
-evutil_addrinfo* resolve(const std::string& strHost, int nPort)
+// Null when the name does not resolve.
+AddrInfoPtr resolve(const std::string& strHost, int nPort)
 {
     evutil_addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -41,15 +39,13 @@ evutil_addrinfo* resolve(const std::string& strHost, int nPort)
     evutil_addrinfo* pResult = nullptr;
     const std::string strPort = std::to_string(nPort);
     const int nError = evutil_getaddrinfo(strHost.c_str(), strPort.c_str(), &hints, &pResult);
-    if (nError != 0 || !pResult) {
+    AddrInfoPtr pAddr(pResult);
+    if (nError != 0 || !pAddr) {
         TLOG_ERROR("###### TCP could not resolve %s:%d (%s), trying again", strHost.c_str(), nPort,
                    evutil_gai_strerror(nError));
-        if (pResult) {
-            evutil_freeaddrinfo(pResult);
-        }
         return nullptr;
     }
-    return pResult;
+    return pAddr;
 }
 
 } // namespace
@@ -144,27 +140,25 @@ void TcpClient::eventThread(TcpClient* pSelf)
 bool TcpClient::runConnectionTurn()
 {
     TLOG_DEBUG("####################       eventThread init ");
-    m_pReadCheckEvent = nullptr;
-    event_base* pBase = event_base_new();
+    m_pReadCheckEvent.reset();
+    EventBasePtr pBase(event_base_new());
     if (!pBase) {
         TLOG_ERROR("####################        TCP Could not initialize libevent!");
         return false;
     }
     // A name that does not resolve (no network yet) is retried like a failed connect.
-    evutil_addrinfo* pAddr = resolve(m_strHost, m_nPort);
+    const AddrInfoPtr pAddr = resolve(m_strHost, m_nPort);
     if (!pAddr) {
-        event_base_free(pBase);
         return true;
     }
-    evthread_make_base_notifiable(pBase);
-    bufferevent* pBev =
-        bufferevent_socket_new(pBase, -1, BEV_OPT_CLOSE_ON_FREE | BEV_OPT_THREADSAFE);
-    if (pBev && publishConnection(pBase, pBev)) {
-        bufferevent_setcb(pBev, readCallback, nullptr, eventCallback, this);
-        runConnected(pBase, pBev, pAddr);
+    evthread_make_base_notifiable(pBase.get());
+    BufferEventPtr pBev(
+        bufferevent_socket_new(pBase.get(), -1, BEV_OPT_CLOSE_ON_FREE | BEV_OPT_THREADSAFE));
+    if (pBev && publishConnection(pBase.get(), pBev.get())) {
+        bufferevent_setcb(pBev.get(), readCallback, nullptr, eventCallback, this);
+        runConnected(pBase.get(), pBev.get(), pAddr.get());
     }
-    evutil_freeaddrinfo(pAddr);
-    releaseConnection(pBase, pBev);
+    releaseConnection(std::move(pBase), std::move(pBev));
     return true;
 }
 
@@ -187,29 +181,28 @@ void TcpClient::runConnected(event_base* pBase, bufferevent* pBev, const evutil_
         return;
     }
     bufferevent_enable(pBev, EV_READ | EV_WRITE);
-    m_pHeartbeatEvent = evtimer_new(pBase, heartbeatCallback, this);
-    armTimer(m_pHeartbeatEvent, std::chrono::microseconds(m_settings.m_heartbeatInterval).count());
+    m_pReadCheckEvent.reset(evtimer_new(pBase, readCheckCallback, this));
+    m_pHeartbeatEvent.reset(evtimer_new(pBase, heartbeatCallback, this));
+    armTimer(m_pHeartbeatEvent.get(),
+             std::chrono::microseconds(m_settings.m_heartbeatInterval).count());
     event_base_dispatch(pBase);
     TLOG_DEBUG("####################        event_base_dispatch end");
 }
 
-void TcpClient::releaseConnection(event_base* pBase, bufferevent* pBev)
+// The connection goes first, under the lock, so a request never writes to a freed handle; the
+// timers and the base follow.
+void TcpClient::releaseConnection(EventBasePtr pBase, BufferEventPtr pBev)
 {
     {
         std::lock_guard<std::mutex> lock(m_eventMutex);
-        if (pBev) {
-            bufferevent_free(pBev);
-        }
+        pBev.reset();
         m_pEventBuf = nullptr;
         m_pEventBase = nullptr;
     }
-    for (event** ppTimer : {&m_pHeartbeatEvent, &m_pReadCheckEvent}) {
-        if (*ppTimer) {
-            event_free(*ppTimer);
-            *ppTimer = nullptr;
-        }
-    }
-    event_base_free(pBase);
+    m_bLive = false;
+    m_pHeartbeatEvent.reset();
+    m_pReadCheckEvent.reset();
+    pBase.reset();
 }
 
 void TcpClient::pauseBeforeReconnect()
@@ -235,15 +228,13 @@ void TcpClient::onConnected()
         dropConnection();
         return;
     }
+    m_bLive = true;
+    m_reader.reset();
     m_eStatus = STATUS_CONNECTED;
     TLOG_ERROR("TCP Connection connected resume TcpStatusTarget");
-    wakeStatusTarget();
+    reportStatus(STATUS_CONNECTED);
     m_nLastReceivedMs = nowMillis();
     TLOG_MESSAGE("TCP connected");
-    if (!m_pReadCheckEvent) {
-        m_pReadCheckEvent = evtimer_new(m_pEventBase, readCheckCallback, this);
-    }
-    armTimer(m_pReadCheckEvent, m_settings.m_readCheckInterval.count());
 }
 
 void TcpClient::onConnectionEnded(short nEvents)
@@ -256,32 +247,41 @@ void TcpClient::onConnectionEnded(short nEvents)
     dropConnection();
 }
 
-// Ends this connection: no more reading, no timers, the loop ends and the event thread
-// reconnects after its pause.
+// Ends this connection, whatever ended it (the peer, an error, silence, a bad frame): no more
+// reading, no timers, the loss is reported, the loop ends and the event thread reconnects after
+// its pause.
 void TcpClient::dropConnection()
 {
+    m_bLive = false;
     deleteTimers();
     bufferevent_disable(m_pEventBuf, EV_READ | EV_WRITE);
     markClosed();
     event_base_loopexit(m_pEventBase, nullptr);
 }
 
-// Only the first transition into closed is reported.
+// Only the first transition into closed is reported: failed attempts after a loss are the
+// same loss.
 void TcpClient::markClosed()
 {
     if (m_eStatus.exchange(STATUS_CLOSED) != STATUS_CLOSED) {
+        reportStatus(STATUS_CLOSED);
+    }
+}
+
+void TcpClient::reportStatus(int nStatus)
+{
+    if (m_pStatusTarget->post(nStatus)) {
         wakeStatusTarget();
     }
 }
 
+// Deleted, not freed: this may run inside one of their own callbacks.
 void TcpClient::deleteTimers()
 {
-    if (m_pHeartbeatEvent) {
-        event_del(m_pHeartbeatEvent);
-    }
-    if (m_pReadCheckEvent) {
-        event_free(m_pReadCheckEvent);
-        m_pReadCheckEvent = nullptr;
+    for (event* pTimer : {m_pHeartbeatEvent.get(), m_pReadCheckEvent.get()}) {
+        if (pTimer) {
+            event_del(pTimer);
+        }
     }
 }
 
@@ -303,42 +303,58 @@ void TcpClient::readCallback(bufferevent*, void* pContext)
 
 void TcpClient::readCheckCallback(evutil_socket_t, short, void* pContext)
 {
-    TcpClient* pSelf = static_cast<TcpClient*>(pContext);
-    pSelf->armTimer(pSelf->m_pReadCheckEvent, pSelf->m_settings.m_readCheckInterval.count());
-    pSelf->runReadProcedure();
+    static_cast<TcpClient*>(pContext)->runReadProcedure();
 }
 
+// Bytes left in the input (a frame still arriving, or one the buffer could not take) are
+// looked at again after the read-check interval; an empty input has nothing to pick up, so
+// an idle connection sleeps until the socket or the heartbeat wakes it.
 void TcpClient::runReadProcedure()
 {
-    m_eStatus = STATUS_CONNECTED;
+    if (!m_bLive) {
+        return; // a pass queued before the drop
+    }
     m_freeList.freeAll();
-    if (m_reader.read(bufferevent_get_input(m_pEventBuf), *this) ==
-        TcpFrameReader::READ_PROTOCOL_ERROR) {
+    evbuffer* pInput = bufferevent_get_input(m_pEventBuf);
+    const TcpFrameReader::READ_RESULT eResult = m_reader.read(pInput, *this);
+    handOverPass();
+    if (eResult == TcpFrameReader::READ_PROTOCOL_ERROR) {
         dropConnection();
+        return;
+    }
+    event* pReadCheck = m_pReadCheckEvent.get();
+    if (pReadCheck && evbuffer_get_length(pInput) > 0 && !evtimer_pending(pReadCheck, nullptr)) {
+        armTimer(pReadCheck, m_settings.m_readCheckInterval.count());
     }
 }
 
 void TcpClient::onFrameData() { m_nLastReceivedMs = nowMillis(); }
 
-void TcpClient::onFrameMessage(Json::Value* pMessage)
+void TcpClient::onFrameMessage(Json::Value* pMessage) { m_vecPassMessages.push_back(pMessage); }
+
+// The messages of one pass go to the receive queue together, in order: the receive thread
+// wakes once for them instead of once for each.
+void TcpClient::handOverPass()
 {
-    if (m_bStop) {
-        delete pMessage;
-        return;
+    for (Json::Value* pMessage : m_vecPassMessages) {
+        if (m_bStop || !m_receiveQueue.Put(pMessage)) {
+            delete pMessage; // stopping: nobody takes it any more
+        }
     }
-    m_receiveQueue.Put(pMessage);
+    m_vecPassMessages.clear();
 }
 
 void TcpClient::heartbeatCallback(evutil_socket_t, short, void* pContext)
 {
     TcpClient* pSelf = static_cast<TcpClient*>(pContext);
-    pSelf->armTimer(pSelf->m_pHeartbeatEvent,
+    pSelf->armTimer(pSelf->m_pHeartbeatEvent.get(),
                     std::chrono::microseconds(pSelf->m_settings.m_heartbeatInterval).count());
     if (pSelf->m_eStatus == STATUS_CONNECTED) {
         pSelf->checkSilence();
     }
 }
 
+// A server silent for too long is a lost connection like any other, and reported as one.
 void TcpClient::checkSilence()
 {
     const std::int64_t nSilenceMs = nowMillis() - m_nLastReceivedMs;
@@ -346,8 +362,7 @@ void TcpClient::checkSilence()
         return;
     }
     if (nSilenceMs > m_settings.m_dropSilence.count()) {
-        event_del(m_pHeartbeatEvent);
-        event_base_loopexit(m_pEventBase, nullptr);
+        dropConnection();
         TLOG_DEBUG("##############      event_base_loopexit");
         return;
     }
@@ -367,12 +382,8 @@ void TcpClient::requestThread(TcpClient* pSelf)
 
 void TcpClient::runRequests()
 {
-    while (!m_bStop) {
-        TcpMsg* pMsg = nullptr;
-        m_requestQueue.Take(pMsg);
-        if (!pMsg) {
-            continue; // the wake-up of a stop
-        }
+    TcpMsg* pMsg = nullptr;
+    while (!m_bStop && m_requestQueue.Take(pMsg)) {
         if (sendRequest(pMsg)) {
             TLOG_MESSAGE("TCP sent message:%s", pMsg->getText().c_str());
         }
@@ -407,22 +418,23 @@ void TcpClient::receiveThread(TcpClient* pSelf)
 
 void TcpClient::runReceives()
 {
-    while (!m_bStop) {
-        Json::Value* pMessage = nullptr;
-        m_receiveQueue.Take(pMessage);
-        if (!pMessage) {
-            continue; // the wake-up of a stop
-        }
+    Json::Value* pMessage = nullptr;
+    while (!m_bStop && m_receiveQueue.Take(pMessage)) {
         m_book.appendMessage(pMessage);
-        wakeDispatch();
+        if (!m_bDispatchWakePending.exchange(true)) {
+            wakeDispatch();
+        }
     }
 }
 
+// The flag clears before the pass takes the dispatch list: a message appended after that
+// finds the flag clear and sends a wake-up of its own.
 void TcpClient::wakeDispatch()
 {
     std::shared_ptr<bool> pAlive = m_pAlive;
     m_pScheduler->performFunctionInMainThread([this, pAlive] {
         if (*pAlive) {
+            m_bDispatchWakePending = false;
             m_pScheduler->resumeTarget(this);
         }
     });
@@ -454,7 +466,9 @@ void TcpClient::postMsgNoResponse(TcpMsg* msg)
     }
     msg->setExpectAnswer(false);
     msg->setHolders(1);
-    m_requestQueue.Put(msg);
+    if (!m_requestQueue.Put(msg)) {
+        msg->release(); // stopping
+    }
 }
 
 void TcpClient::postMsg(TcpMsg* msg, const TcpMsgCallback& callback, bool alsoDeliver)
@@ -476,7 +490,9 @@ void TcpClient::postMsg(TcpMsg* msg, const TcpMsgCallback& callback, bool alsoDe
     msg->setHolders(2); // the request thread and the checker
     m_setCheckers.insert(pChecker);
     pChecker->start(m_settings.m_fAnswerTimeout);
-    m_requestQueue.Put(msg);
+    if (!m_requestQueue.Put(msg)) {
+        msg->release(); // stopping: the request thread's hold
+    }
     addPending(msg, callback);
 }
 
@@ -583,11 +599,10 @@ void TcpClient::onRequestTimeout(MsgCheckerArg* pChecker, TcpMsg* pMsg)
 
 // ---- teardown --------------------------------------------------------------------------
 
+// Closing the queues wakes every thread that waits on one (the event thread may wait on a full
+// receive queue nobody takes from any more), so the joins always end.
 void TcpClient::stopThreads()
 {
-    if (!m_eventThread.joinable()) {
-        return;
-    }
     {
         std::lock_guard<std::mutex> lock(m_eventMutex);
         m_bStop = true;
@@ -595,15 +610,17 @@ void TcpClient::stopThreads()
             event_base_loopexit(m_pEventBase, nullptr);
         }
     }
+    m_receiveQueue.Close();
+    m_requestQueue.Close();
     {
         std::lock_guard<std::mutex> lock(m_pauseMutex);
     }
     m_pauseCondition.notify_all();
-    m_eventThread.join();
-    m_receiveQueue.Put(nullptr);
-    m_receiveThread.join();
-    m_requestQueue.Put(nullptr);
-    m_requestThread.join();
+    for (std::thread* pThread : {&m_eventThread, &m_receiveThread, &m_requestThread}) {
+        if (pThread->joinable()) {
+            pThread->join();
+        }
+    }
 }
 
 void TcpClient::cancelCheckers()
@@ -616,18 +633,15 @@ void TcpClient::cancelCheckers()
     m_setCheckers.clear();
 }
 
+// After stopThreads: the queues are closed, so Take never blocks here.
 void TcpClient::drainQueues()
 {
-    while (!m_requestQueue.IsEmpty()) {
-        TcpMsg* pMsg = nullptr;
-        m_requestQueue.Take(pMsg);
-        if (pMsg) {
-            pMsg->release();
-        }
+    TcpMsg* pMsg = nullptr;
+    while (m_requestQueue.Take(pMsg)) {
+        pMsg->release();
     }
-    while (!m_receiveQueue.IsEmpty()) {
-        Json::Value* pMessage = nullptr;
-        m_receiveQueue.Take(pMessage);
+    Json::Value* pMessage = nullptr;
+    while (m_receiveQueue.Take(pMessage)) {
         delete pMessage;
     }
 }

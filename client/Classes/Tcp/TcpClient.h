@@ -1,6 +1,7 @@
 // The one long-lived connection to the game server. Three threads of its own (event loop,
 // request writer, receive mover) feed a dispatch list that the main thread delivers: answers
-// to their requests' callbacks, everything else to the current receiver.
+// to their requests' callbacks, everything else to the current receiver. Each public function
+// names the threads it may be called from; "main thread" is the engine's.
 #pragma once
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <event2/util.h>
 #include <json/value.h>
 
+#include "Tcp/LibeventHandles.h"
 #include "Tcp/SyncQueue.h"
 #include "Tcp/TcpClientSettings.h"
 #include "Tcp/TcpFrameReader.h"
@@ -26,9 +28,6 @@
 #include "Tcp/TcpRequestBook.h"
 #include "engine/scene/Node.h"
 
-struct bufferevent;
-struct event;
-struct event_base;
 class MsgCheckerArg;
 class TcpDispatchTarget;
 class TcpEventCB;
@@ -45,78 +44,85 @@ public:
         STATUS_CLOSED = 4,     // the connection ended; reconnection is under way
     };
 
-    // Idle until init(). Null when out of memory.
+    // Main thread. Idle until init(). Null when out of memory.
     static TcpClient* create(const TcpClientSettings& settings = TcpClientSettings());
+    // Main thread: stops the threads, whatever the queues hold, and frees what is left.
     ~TcpClient() override;
 
     using engine::Node::init;
-    // Starts the threads and the connection attempts; once per process.
+    // Main thread. Starts the threads and the connection attempts; once per process.
     void init(std::string host, int port, int uid);
 
-    // Ownership of msg passes to the client in every case. Not connected: callback(false, ...)
-    // before returning.
+    // Main thread. Ownership of msg passes to the client in every case. Not connected:
+    // callback(false, ...) before returning.
     void postMsg(TcpMsg* msg, const TcpMsgCallback& callback, bool alsoDeliver);
+    // Any thread (the event thread sends its heartbeats so). Ownership of msg passes.
     void postMsgNoResponse(TcpMsg* msg);
-    // Withdraws a pending request without calling its callback.
+    // Main thread. Withdraws a pending request without calling its callback.
     void removeMessage(TcpMsg* msg);
 
+    // Main thread, like the deliveries to what they register.
     void setMsgListener(TcpMsgReceiver* pReceiver);
     void removeMsgListener(TcpMsgReceiver* pReceiver);
     void setTcpEventCB(TcpEventCB* pListener) { m_pTcpStatusCB = pListener; }
     void removeTcpEventCB(TcpEventCB* pListener);
     TcpEventCB* getTcpEventCB() const { return m_pTcpStatusCB; }
 
+    // Any thread.
     int getStatus() const { return m_eStatus.load(); }
     int getUid() const { return m_nUid; }
     const TcpClientSettings& getSettings() const { return m_settings; }
-
     static void xorData(char* data, int len);
     static void xorData(std::string& data);
 
-    // The dispatch pass: a paused per-frame tick, woken when messages arrive.
+    // Main thread: the dispatch pass, a paused per-frame tick woken when messages arrive (and
+    // run by the dispatch target).
     void onSocketDataDispatch(float dt);
-    // Called by a request's checker when its time is up.
+    // Main thread: called by a request's checker when its time is up.
     void onRequestTimeout(MsgCheckerArg* pChecker, TcpMsg* pMsg);
-
-    static void eventThread(TcpClient* pSelf);
-    static void requestThread(TcpClient* pSelf);
-    static void receiveThread(TcpClient* pSelf);
-    static void readCallback(bufferevent* pBev, void* pContext);
-    static void eventCallback(bufferevent* pBev, short nEvents, void* pContext);
-    static void readCheckCallback(evutil_socket_t fd, short nEvents, void* pContext);
-    static void heartbeatCallback(evutil_socket_t fd, short nEvents, void* pContext);
 
 private:
     explicit TcpClient(const TcpClientSettings& settings);
     bool isReady() const;
 
-    // Event thread.
+    // Thread bodies, each given the client.
+    static void eventThread(TcpClient* pSelf);
+    static void requestThread(TcpClient* pSelf);
+    static void receiveThread(TcpClient* pSelf);
+
+    // Event thread: libevent's callbacks, each given the client as context, and their work.
+    static void readCallback(bufferevent* pBev, void* pContext);
+    static void eventCallback(bufferevent* pBev, short nEvents, void* pContext);
+    static void readCheckCallback(evutil_socket_t fd, short nEvents, void* pContext);
+    static void heartbeatCallback(evutil_socket_t fd, short nEvents, void* pContext);
     bool runConnectionTurn();
     bool publishConnection(event_base* pBase, bufferevent* pBev);
     void runConnected(event_base* pBase, bufferevent* pBev, const struct evutil_addrinfo* pAddr);
-    void releaseConnection(event_base* pBase, bufferevent* pBev);
+    void releaseConnection(EventBasePtr pBase, BufferEventPtr pBev);
     void pauseBeforeReconnect();
     void onConnected();
     void onConnectionEnded(short nEvents);
     void dropConnection();
     void markClosed();
+    void reportStatus(int nStatus);
     void runReadProcedure();
     void checkSilence();
     void armTimer(event* pTimer, long nMicros);
     void deleteTimers();
     void onFrameData() override;
     void onFrameMessage(Json::Value* pMessage) override;
+    void handOverPass();
 
     // Request and receive threads.
     bool sendRequest(const TcpMsg* pMsg);
     void runRequests();
     void runReceives();
+    void wakeDispatch();
+    void wakeStatusTarget();
 
     // Main thread.
     bool deliverMessage(Json::Value& message);
     void addPending(TcpMsg* pMsg, const TcpMsgCallback& callback);
-    void wakeDispatch();
-    void wakeStatusTarget();
     void stopThreads();
     void cancelCheckers();
     void drainQueues();
@@ -132,7 +138,9 @@ private:
     TcpStatusTarget* m_pStatusTarget = nullptr;
     TcpDispatchTarget* m_pDispatchTarget = nullptr;
 
-    std::mutex m_eventMutex; // guards the two handles below against the request thread
+    // The connection's handles, owned by the event thread's turn; the mutex guards them
+    // against the request thread and a stop.
+    std::mutex m_eventMutex;
     event_base* m_pEventBase = nullptr;
     bufferevent* m_pEventBuf = nullptr;
 
@@ -142,8 +150,11 @@ private:
     TcpFreeList m_freeList; // delivered messages, freed by the event thread
     TcpMsgReceiver* m_pReceiver = nullptr;
 
-    event* m_pReadCheckEvent = nullptr;
-    event* m_pHeartbeatEvent = nullptr;
+    // Event thread only.
+    EventPtr m_pReadCheckEvent; // armed only while bytes wait in the input
+    EventPtr m_pHeartbeatEvent;
+    bool m_bLive = false;                        // this turn's connection is up and not dropped
+    std::vector<Json::Value*> m_vecPassMessages; // parsed by the current read pass
     int m_nUid = 0;
     std::atomic<std::int64_t> m_nLastReceivedMs{0};
 
@@ -153,6 +164,9 @@ private:
     std::thread m_receiveThread;
     std::mutex m_pauseMutex;
     std::condition_variable m_pauseCondition;
+    // Set while a wake-up of the dispatch pass is on its way: messages that arrive meanwhile
+    // ride on it instead of queueing one main-thread task each.
+    std::atomic<bool> m_bDispatchWakePending{false};
 
     // Main thread only.
     engine::Scheduler* m_pScheduler = nullptr;

@@ -41,12 +41,11 @@ TcpFrameReader::TcpFrameReader(std::uint32_t nMaxFrameLength, unsigned char cMas
 {
 }
 
-TcpFrameReader::~TcpFrameReader() { delete[] m_pRecvBuf; }
+void TcpFrameReader::reset() { m_bWaitReported = false; }
 
 TcpFrameReader::READ_RESULT TcpFrameReader::read(evbuffer* pInput, TcpFrameSink& sink)
 {
     while (evbuffer_get_length(pInput) > 3) {
-        sink.onFrameData();
         const std::size_t nBuffered = evbuffer_get_length(pInput);
         unsigned char header[TcpFrame::HEADER_SIZE];
         evbuffer_copyout(pInput, header, sizeof header);
@@ -57,6 +56,11 @@ TcpFrameReader::READ_RESULT TcpFrameReader::read(evbuffer* pInput, TcpFrameSink&
             return READ_PROTOCOL_ERROR;
         }
         if (frame.m_eState == TcpFrame::FRAME_INCOMPLETE) {
+            // Once per frame: a server that trickles its bytes would fill the log otherwise.
+            if (m_bWaitReported) {
+                return READ_WAITING;
+            }
+            m_bWaitReported = true;
             TLOG_DEBUG("####  (input_len - 4) < record_len, input_len = %d,  record_len=%u, ( The "
                        "record hasn't arrived) return",
                        static_cast<int>(nBuffered), frame.m_nLength);
@@ -66,6 +70,9 @@ TcpFrameReader::READ_RESULT TcpFrameReader::read(evbuffer* pInput, TcpFrameSink&
             TLOG_ERROR("pSelf->m_pRecvBuf == NULL  .........................");
             return READ_WAITING;
         }
+        m_bWaitReported = false;
+        // Only a whole frame is data received: buffered bytes of a half-sent one are not.
+        sink.onFrameData();
         takeFrame(pInput, frame.m_nLength, sink);
     }
     return READ_WAITING;
@@ -78,8 +85,7 @@ bool TcpFrameReader::reserve(std::uint32_t nLength)
         return true;
     }
     TLOG_DEBUG("########## the Buff is not long enough,  resize");
-    delete[] m_pRecvBuf;
-    m_pRecvBuf = new (std::nothrow) char[static_cast<std::size_t>(nLength) + 1];
+    m_pRecvBuf.reset(new (std::nothrow) char[static_cast<std::size_t>(nLength) + 1]);
     if (m_pRecvBuf) {
         m_nCapacity = nLength;
     }
@@ -89,12 +95,13 @@ bool TcpFrameReader::reserve(std::uint32_t nLength)
 void TcpFrameReader::takeFrame(evbuffer* pInput, std::uint32_t nLength, TcpFrameSink& sink)
 {
     evbuffer_drain(pInput, TcpFrame::HEADER_SIZE);
-    evbuffer_remove(pInput, m_pRecvBuf, nLength);
-    TcpFrame::xorData(m_pRecvBuf, nLength, m_cMask);
-    m_pRecvBuf[nLength] = '\0';
-    TLOG_MESSAGE("TCP Received message:%s", m_pRecvBuf);
+    char* pText = m_pRecvBuf.get();
+    evbuffer_remove(pInput, pText, nLength);
+    TcpFrame::xorData(pText, nLength, m_cMask);
+    pText[nLength] = '\0';
+    TLOG_MESSAGE("TCP Received message:%s", pText);
 
-    Json::Value* pMessage = parseMessage(m_jsonReader, m_pRecvBuf, nLength);
+    Json::Value* pMessage = parseMessage(m_jsonReader, pText, nLength);
     if (!pMessage) {
         TLOG_ERROR("###### Message json value is invalid");
         return;

@@ -1,10 +1,12 @@
 // The read procedure: cuts whole frames from a libevent input buffer, unmasks and parses them.
-// Partial frames stay buffered; the receive buffer grows to the largest frame seen.
+// Partial frames stay buffered; the receive buffer grows to the largest frame seen. Event thread
+// only.
 #pragma once
 
 #include <json/reader.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "wire/TcpFrame.h"
 
@@ -20,11 +22,12 @@ public:
 
     explicit TcpFrameReader(std::uint32_t nMaxFrameLength = TcpFrame::DEFAULT_MAX_LENGTH,
                             unsigned char cMask = tessaly::kPayloadMask);
-    ~TcpFrameReader();
     TcpFrameReader(const TcpFrameReader&) = delete;
     TcpFrameReader& operator=(const TcpFrameReader&) = delete;
 
     READ_RESULT read(evbuffer* pInput, TcpFrameSink& sink);
+    // A new connection: its first incomplete frame is reported again.
+    void reset();
 
     std::uint32_t getCapacity() const { return m_nCapacity; }
 
@@ -35,7 +38,8 @@ private:
     std::uint32_t m_nMaxFrameLength;
     unsigned char m_cMask;
     std::uint32_t m_nCapacity = 65536;
-    char* m_pRecvBuf;
+    std::unique_ptr<char[]> m_pRecvBuf;
+    bool m_bWaitReported = false; // the front frame's wait was logged
     // Reused: a fresh reader allocates its parse stack for every frame.
     Json::Reader m_jsonReader;
 };

@@ -6,7 +6,7 @@
 class TcpFrameSink {
 public:
     virtual ~TcpFrameSink() = default;
-    // Data is waiting in the input (refreshes the silence clock).
+    // A whole frame arrived, whatever it holds (refreshes the silence clock).
     virtual void onFrameData() = 0;
     // One parsed message other than a heartbeat; ownership passes to the sink.
     virtual void onFrameMessage(Json::Value* pMessage) = 0;

@@ -25,21 +25,32 @@ void TcpStatusTarget::wake() { scheduler()->resumeTarget(this); }
 
 void TcpStatusTarget::stop() { scheduler()->unscheduleAllForTarget(this); }
 
-// Reports the state at the time of the tick: several changes in one frame count as the last.
+bool TcpStatusTarget::post(int nStatus)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_vecChanges.push_back(nStatus);
+    return m_vecChanges.size() == 1;
+}
+
 void TcpStatusTarget::OnTimeStatusTaget(float)
 {
     scheduler()->pauseTarget(this);
-    TcpEventCB* pListener = m_pClient->getTcpEventCB();
-    if (!pListener) {
-        TLOG_DEBUG("TCP Connection status m_pTcpStatusCB is null");
-        return;
+    std::vector<int> vecChanges;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        vecChanges.swap(m_vecChanges);
     }
-    const int nStatus = m_pClient->getStatus();
-    if (nStatus == TcpClient::STATUS_CONNECTED) {
-        TLOG_DEBUG("TCP Connection connected TcpStatusTarget schedule");
-        pListener->onTcpConnected();
-    } else if (nStatus == TcpClient::STATUS_CLOSED) {
-        TLOG_DEBUG("TCP Connection closed TcpStatusTarget schedule");
-        pListener->onTcpClosed();
+    // The listener is looked up for every change: a handler may register another one.
+    for (const int nStatus : vecChanges) {
+        TcpEventCB* pListener = m_pClient->getTcpEventCB();
+        if (!pListener) {
+            TLOG_DEBUG("TCP Connection status m_pTcpStatusCB is null");
+        } else if (nStatus == TcpClient::STATUS_CONNECTED) {
+            TLOG_DEBUG("TCP Connection connected TcpStatusTarget schedule");
+            pListener->onTcpConnected();
+        } else if (nStatus == TcpClient::STATUS_CLOSED) {
+            TLOG_DEBUG("TCP Connection closed TcpStatusTarget schedule");
+            pListener->onTcpClosed();
+        }
     }
 }

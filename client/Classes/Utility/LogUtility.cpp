@@ -1,10 +1,11 @@
 #include "Utility/LogUtility.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -58,18 +59,59 @@ LogUtility* createInstance()
     return new (std::nothrow) LogUtility(settings, directory, console);
 }
 
+// The stamp changes once a second; each thread keeps the text of its last one, so most lines
+// cost one clock read instead of a time-zone conversion.
 std::size_t writeTimeStamp(char* pBuf, std::size_t nSize)
 {
+    thread_local std::time_t t_lastSecond = -1;
+    thread_local char t_stamp[64];
+    thread_local std::size_t t_nStampLength = 0;
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const int n =
-        std::snprintf(pBuf, nSize, "Time: %04d-%02d-%02d %02d:%02d:%02d \t", local.tm_year + 1900,
-                      local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (now != t_lastSecond) {
+        std::tm local{};
+        localtime_r(&now, &local);
+        const int n = std::snprintf(
+            t_stamp, sizeof t_stamp, "Time: %04d-%02d-%02d %02d:%02d:%02d \t", local.tm_year + 1900,
+            local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+        t_nStampLength = n > 0 ? std::min(static_cast<std::size_t>(n), sizeof t_stamp - 1) : 0;
+        t_lastSecond = now;
+    }
+    const std::size_t nLength = std::min(t_nStampLength, nSize - 1);
+    std::memcpy(pBuf, t_stamp, nLength);
+    return nLength;
+}
+
+// Stamp, text cut to fit and "\n" into pBuf; the line's length, or -1 when formatting failed.
+long formatInto(char* pBuf, std::size_t nSize, const char* pFormat, va_list args)
+{
+    const std::size_t nStamp = writeTimeStamp(pBuf, nSize);
+    const std::size_t nRoom = nSize - nStamp - 1; // a newline must still fit
+    va_list argsCopy;
+    va_copy(argsCopy, args);
+    const int nWritten = std::vsnprintf(pBuf + nStamp, nRoom, pFormat, argsCopy);
+    va_end(argsCopy);
+    if (nWritten < 0) {
+        return -1;
+    }
+    std::size_t nLength = nStamp + std::min(static_cast<std::size_t>(nWritten), nRoom - 1);
+    pBuf[nLength++] = '\n';
+    pBuf[nLength] = '\0';
+    return static_cast<long>(nLength);
 }
 
 } // namespace
+
+std::atomic<unsigned> LogUtility::s_nLevelsOn{(1u << LOG_MESSAGE) | (1u << LOG_DEBUG) |
+                                              (1u << LOG_ERROR)};
+
+void LogUtility::setLevelOn(LOG_LEVEL eLevel, bool bOn)
+{
+    if (bOn) {
+        s_nLevelsOn.fetch_or(1u << eLevel, std::memory_order_relaxed);
+    } else {
+        s_nLevelsOn.fetch_and(~(1u << eLevel), std::memory_order_relaxed);
+    }
+}
 
 void LogUtility::setSettingsSource(SettingsSource source)
 {
@@ -148,41 +190,32 @@ void LogUtility::log(LOG_LEVEL eLevel, const char* pFormat, ...)
     va_end(args);
 }
 
+// Lines are formatted into a buffer of the calling thread, kept across calls; only a format that
+// fails there is retried, each time in a fresh buffer of twice the size.
 void LogUtility::logv(LOG_LEVEL eLevel, const char* pFormat, va_list args)
 {
-    const std::unique_ptr<char[]> pLine = formatLine(pFormat, args);
-    if (!pLine) {
+    if (!isLevelOn(eLevel)) {
         return;
     }
-    writeLine(eLevel, pLine.get());
-}
-
-// Returns the stamped line ending in "\n", or null when no buffer could be had or the format
-// kept failing. Every attempt formats from a fresh copy of the arguments.
-std::unique_ptr<char[]> LogUtility::formatLine(const char* pFormat, va_list args)
-{
+    thread_local char t_line[kLineBufferSize];
+    long nLength = formatInto(t_line, sizeof t_line, pFormat, args);
+    if (nLength >= 0) {
+        writeLine(eLevel, t_line, static_cast<std::size_t>(nLength));
+        return;
+    }
     std::size_t nSize = kLineBufferSize;
-    for (int nAttempt = 0; nAttempt < kMaxFormatAttempts; ++nAttempt, nSize *= 2) {
-        std::unique_ptr<char[]> pBuf(new (std::nothrow) char[nSize]);
-        if (!pBuf) {
-            return nullptr;
-        }
-        std::memset(pBuf.get(), 0, nSize);
-        const std::size_t nStamp = writeTimeStamp(pBuf.get(), nSize);
-        va_list argsCopy;
-        va_copy(argsCopy, args);
-        const int nWritten =
-            std::vsnprintf(pBuf.get() + nStamp, nSize - nStamp - 1, pFormat, argsCopy);
-        va_end(argsCopy);
-        if (nWritten >= 0) {
-            std::strcat(pBuf.get(), "\n");
-            return pBuf;
+    for (int nAttempt = 1; nAttempt < kMaxFormatAttempts; ++nAttempt) {
+        nSize *= 2;
+        std::vector<char> vecLine(nSize);
+        nLength = formatInto(vecLine.data(), nSize, pFormat, args);
+        if (nLength >= 0) {
+            writeLine(eLevel, vecLine.data(), static_cast<std::size_t>(nLength));
+            return;
         }
     }
-    return nullptr;
 }
 
-void LogUtility::writeLine(LOG_LEVEL eLevel, const char* pLine)
+void LogUtility::writeLine(LOG_LEVEL eLevel, const char* pLine, std::size_t nLength)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_console) {
@@ -193,10 +226,11 @@ void LogUtility::writeLine(LOG_LEVEL eLevel, const char* pLine)
     if (!m_bOpenLog) {
         return;
     }
-    m_messageFile << pLine << std::flush;
+    const auto nCount = static_cast<std::streamsize>(nLength);
+    m_messageFile.write(pLine, nCount).flush();
     if (eLevel == LOG_DEBUG) {
-        m_debugFile << pLine << std::flush;
+        m_debugFile.write(pLine, nCount).flush();
     } else if (eLevel == LOG_ERROR) {
-        m_errorFile << pLine << std::flush;
+        m_errorFile.write(pLine, nCount).flush();
     }
 }

@@ -1,11 +1,13 @@
 // The process-wide logger: every diagnostic line goes to the console and, when file logging is
-// on, to the message file plus the debug or error file of its level.
+// on, to the message file plus the debug or error file of its level. Any thread may log.
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
+#include <cstddef>
 #include <fstream>
 #include <functional>
-#include <memory>
+
 #include <mutex>
 #include <string>
 
@@ -35,6 +37,14 @@ public:
 
     static LogUtility* getInstance();
 
+    // Every level is on unless switched off; the call-site forms format nothing (and evaluate
+    // no argument) for a level that is off.
+    static bool isLevelOn(LOG_LEVEL eLevel)
+    {
+        return (s_nLevelsOn.load(std::memory_order_relaxed) & (1u << eLevel)) != 0;
+    }
+    static void setLevelOn(LOG_LEVEL eLevel, bool bOn);
+
     // Asks for the directory only when file logging is on.
     LogUtility(const FileSettings& settings, const DirectorySource& directory,
                ConsoleSink console = ConsoleSink());
@@ -49,9 +59,10 @@ public:
     void closeFiles();
 
 private:
-    std::unique_ptr<char[]> formatLine(const char* pFormat, va_list args);
-    void writeLine(LOG_LEVEL eLevel, const char* pLine);
+    void writeLine(LOG_LEVEL eLevel, const char* pLine, std::size_t nLength);
     static void openFile(std::fstream& file, const std::string& strPath);
+
+    static std::atomic<unsigned> s_nLevelsOn;
 
     const bool m_bOpenLog;
     const ConsoleSink m_console;
@@ -63,8 +74,10 @@ private:
 
 // Call-site forms: the fixed prefix with the caller's file, line and function.
 #define TESSALY_LOG_AT(level, fmt, ...)                                                            \
-    LogUtility::getInstance()->log(level, "\tFILE: %s \tLINE: %d \tFUNCTION: %s \t" fmt, __FILE__, \
-                                   __LINE__, __func__ __VA_OPT__(, ) __VA_ARGS__)
+    (LogUtility::isLevelOn(level)                                                                  \
+         ? LogUtility::getInstance()->log(level, "\tFILE: %s \tLINE: %d \tFUNCTION: %s \t" fmt,    \
+                                          __FILE__, __LINE__, __func__ __VA_OPT__(, ) __VA_ARGS__) \
+         : void())
 #define TLOG_MESSAGE(fmt, ...)                                                                     \
     TESSALY_LOG_AT(LogUtility::LOG_MESSAGE, fmt __VA_OPT__(, ) __VA_ARGS__)
 #define TLOG_DEBUG(fmt, ...) TESSALY_LOG_AT(LogUtility::LOG_DEBUG, fmt __VA_OPT__(, ) __VA_ARGS__)

@@ -106,3 +106,39 @@ TEST(SyncQueue, ManyPuttersOneTakerLoseNothing)
     }
     EXPECT_TRUE(queue.IsEmpty());
 }
+
+// A stop must end whatever the queue holds: blocked putters and takers all wake and fail,
+// what is left can still be taken, and nothing is added after the close.
+TEST(SyncQueue, CloseWakesEveryWaiterAndLeftElementsCanStillBeTaken)
+{
+    SyncQueue<int> full(2);
+    full.Put(1);
+    full.Put(2);
+    SyncQueue<int> empty(2);
+    std::atomic<int> nFailed{0};
+    std::vector<std::thread> vecWaiters;
+    for (int i = 0; i < 2; ++i) {
+        vecWaiters.emplace_back([&] { nFailed += full.Put(3) ? 0 : 1; });
+        vecWaiters.emplace_back([&] {
+            int n = 0;
+            nFailed += empty.Take(n) ? 0 : 1;
+        });
+    }
+    for (int i = 0; i < 1000; ++i) {
+        std::this_thread::yield();
+    }
+    full.Close();
+    empty.Close();
+    for (std::thread& waiter : vecWaiters) {
+        waiter.join();
+    }
+    EXPECT_EQ(nFailed.load(), 4);
+    EXPECT_FALSE(empty.Put(4));
+    EXPECT_TRUE(empty.IsEmpty());
+    int n = 0;
+    EXPECT_TRUE(full.Take(n));
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(full.Take(n));
+    EXPECT_EQ(n, 2);
+    EXPECT_FALSE(full.Take(n));
+}

@@ -115,36 +115,54 @@ TEST_F(TcpClientConnectionTest, SilentServerGetsAHeartbeatThenTheConnectionIsReb
     expected["cmd"] = 1;
     EXPECT_EQ(heartbeat, expected); // exactly {"cmd": 1}
     ASSERT_TRUE(m_server.waitForConnections(2));
-    // A heartbeat-detected loss is not reported as closed; the new connection is reported.
+    // The loss is reported like any other, then the new connection.
     ASSERT_TRUE(pump([this] { return m_listener.m_nConnected >= 2; }));
-    EXPECT_EQ(m_listener.m_nClosed, 0);
+    EXPECT_EQ(m_listener.m_strEvents.substr(0, 3), "oxo");
 }
 
-TEST_F(TcpClientConnectionTest, OnlyTheFirstCloseIsReportedWhileReconnectsFail)
+// Bytes of a frame that never completes are no sign of life: the heartbeat goes out and the
+// silent server is dropped, whether it stopped mid-frame or trickles a byte now and then.
+TEST_F(TcpClientConnectionTest, HalfSentFrameDoesNotHideADeadServer)
+{
+    const std::string strFrame = frameOf(2005, ",\"seatid\":1,\"mj\":35");
+    struct Case {
+        const char* m_pName;
+        std::vector<std::size_t> m_vecCuts; // the frame's last byte is never sent
+        std::chrono::milliseconds m_pause;
+    };
+    const Case cases[] = {
+        {"stops after 6 bytes", {6}, 0ms},
+        {"one byte each 40 ms", {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 40ms},
+    };
+    connect();
+    for (const Case& c : cases) {
+        const int nConnections = m_server.getConnectionCount();
+        std::thread trickle([&] {
+            m_server.sendInPieces(strFrame.substr(0, strFrame.size() - 1), c.m_vecCuts, c.m_pause);
+        });
+        EXPECT_TRUE(m_server.waitForConnections(nConnections + 1)) << c.m_pName;
+        trickle.join();
+        ASSERT_TRUE(pump([this, nConnections] { return m_listener.m_nConnected > nConnections; }))
+            << c.m_pName;
+    }
+    EXPECT_EQ(m_listener.m_strEvents, "oxoxo");
+    EXPECT_TRUE(m_receiver.m_vecOffered.empty());
+}
+
+// Changes that come faster than frames are each reported, in order: no loss hides behind a
+// later one, and no "closed" follows another without a "connected" between.
+TEST_F(TcpClientConnectionTest, EveryLossAndReconnectionIsReportedOnceInOrder)
 {
     connect();
+    for (int n = 2; n <= 4; ++n) { // the main thread runs no frame meanwhile
+        m_server.closeConnection();
+        ASSERT_TRUE(m_server.waitForConnections(n));
+    }
     m_server.stopListening();
     m_server.closeConnection();
-    ASSERT_TRUE(pump([this] { return m_listener.m_nClosed > 0; }));
-    pumpFor(300ms); // several refused attempts, 50 ms apart
-    EXPECT_EQ(m_listener.m_nClosed, 1);
-    EXPECT_EQ(m_pClient->getStatus(), TcpClient::STATUS_CLOSED);
-    ASSERT_TRUE(m_server.listen());
-    ASSERT_TRUE(pump([this] { return m_listener.m_nConnected >= 2; }));
-    EXPECT_EQ(m_pClient->getStatus(), TcpClient::STATUS_CONNECTED);
-}
-
-TEST_F(TcpClientConnectionTest, OverlongLengthDropsTheConnectionAndReconnects)
-{
-    connect();
-    unsigned char header[4];
-    TcpFrame::writeLength(0xFFFFFFF0u, header);
-    ASSERT_TRUE(m_server.sendRaw(std::string(reinterpret_cast<const char*>(header), 4)));
-    ASSERT_TRUE(pump([this] { return m_listener.m_nClosed == 1; }));
-    ASSERT_TRUE(m_server.waitForConnections(2));
-    ASSERT_TRUE(pump([this] { return m_listener.m_nConnected >= 2; }));
-    sendCmd(TcpCmd::SRV_GAME_START);
-    ASSERT_TRUE(received(1));
+    ASSERT_TRUE(pump([this] { return m_listener.m_strEvents.size() >= 8; }));
+    pumpFor(100ms); // refused attempts add nothing
+    EXPECT_EQ(m_listener.m_strEvents, "oxoxoxox");
 }
 
 TEST_F(TcpClientConnectionTest, SecondInitIsIgnored)

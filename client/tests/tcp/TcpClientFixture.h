@@ -45,10 +45,19 @@ private:
 
 class RecordingListener : public TcpEventCB {
 public:
-    void onTcpConnected() override { ++m_nConnected; }
-    void onTcpClosed() override { ++m_nClosed; }
+    void onTcpConnected() override
+    {
+        ++m_nConnected;
+        m_strEvents += 'o';
+    }
+    void onTcpClosed() override
+    {
+        ++m_nClosed;
+        m_strEvents += 'x';
+    }
     int m_nConnected = 0;
     int m_nClosed = 0;
+    std::string m_strEvents; // in order: 'o' connected, 'x' closed
 };
 
 class TcpClientFixture : public ::testing::Test {

@@ -2,15 +2,35 @@
 
 #include <event2/buffer.h>
 
+#include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Tcp/TcpFrameReader.h"
 #include "Tcp/TcpFrameSink.h"
+#include "Utility/LogUtility.h"
 #include "wire/TcpFrame.h"
 
 namespace {
+
+// Counts the reader's "record hasn't arrived" lines. Installed before the first line of the
+// process creates the logger (the environment runs after every static initialiser).
+std::atomic<int> s_nWaitLines{0};
+
+class WaitLineCounter : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        LogUtility::setConsoleSink([](const char* pLine) {
+            if (std::strstr(pLine, "The record hasn't arrived")) {
+                ++s_nWaitLines;
+            }
+        });
+    }
+};
+const auto* const s_pCounter = ::testing::AddGlobalTestEnvironment(new WaitLineCounter);
 
 class RecordingSink : public TcpFrameSink {
 public:
@@ -110,4 +130,28 @@ TEST_F(TcpFrameReaderTest, LengthAboveTheMaximumIsAProtocolError)
     EXPECT_EQ(read(), TcpFrameReader::READ_PROTOCOL_ERROR);
     EXPECT_EQ(m_sink.m_vecCmds, (std::vector<int>{2002}));
     EXPECT_EQ(m_reader.getCapacity(), 65536u); // nothing was allocated for it
+}
+
+// A server that sends part of a frame and goes silent, or trickles it byte by byte, must not
+// look alive: the bytes of a half-sent frame are no data received, and its wait is logged once.
+TEST_F(TcpFrameReaderTest, HalfSentFrameIsNoDataAndItsWaitIsLoggedOnce)
+{
+    const std::string strFrame = TcpFrame::encodeFrame("{\"cmd\":2005,\"seatid\":1}");
+    const int nLinesBefore = s_nWaitLines;
+    add(strFrame.substr(0, 6));
+    for (int i = 0; i < 5; ++i) {
+        read(); // the read check finds the same bytes again and again
+    }
+    for (std::size_t n = 6; n + 1 < strFrame.size(); ++n) {
+        add(strFrame.substr(n, 1));
+        read();
+    }
+    EXPECT_EQ(m_sink.m_nDataSeen, 0);
+    EXPECT_EQ(s_nWaitLines - nLinesBefore, 1);
+    add(strFrame.substr(strFrame.size() - 1));
+    add(strFrame.substr(0, 5)); // the next frame's wait is a new one
+    read();
+    EXPECT_EQ(m_sink.m_nDataSeen, 1);
+    EXPECT_EQ(m_sink.m_vecCmds, (std::vector<int>{2005}));
+    EXPECT_EQ(s_nWaitLines - nLinesBefore, 2);
 }

@@ -176,3 +176,35 @@ TEST_F(LogUtilityTest, ConcurrentLinesNeverInterleave)
     }
     EXPECT_EQ(nLines, 800);
 }
+
+TEST_F(LogUtilityTest, LevelSwitchedOffFormatsNothingAndOthersStillWrite)
+{
+    std::vector<std::string> vecConsole;
+    LogUtility logger(fileSettings(false), directory(),
+                      [&vecConsole](const char* pLine) { vecConsole.push_back(pLine); });
+    int nEvaluated = 0;
+    LogUtility::setLevelOn(LogUtility::LOG_DEBUG, false);
+    TLOG_DEBUG("not formatted %d", ++nEvaluated);
+    logger.log(LogUtility::LOG_DEBUG, "debug is off");
+    logger.log(LogUtility::LOG_ERROR, "errors still go");
+    LogUtility::setLevelOn(LogUtility::LOG_DEBUG, true);
+    logger.log(LogUtility::LOG_DEBUG, "debug is on again");
+    EXPECT_EQ(nEvaluated, 0);
+    ASSERT_EQ(vecConsole.size(), 2u);
+    EXPECT_NE(vecConsole[0].find("errors still go"), std::string::npos);
+    EXPECT_NE(vecConsole[1].find("debug is on again"), std::string::npos);
+}
+
+// Lines share one buffer per thread: a short line after a long one carries nothing of it.
+TEST_F(LogUtilityTest, ShortLineAfterALongOneIsWholeAndAlone)
+{
+    {
+        LogUtility logger(fileSettings(true), directory());
+        logger.log(LogUtility::LOG_MESSAGE, "%s", std::string(20000, 'x').c_str());
+        logger.log(LogUtility::LOG_MESSAGE, "short");
+    }
+    const std::string strText = read("Message.log");
+    const std::size_t nSecond = strText.find('\n') + 1;
+    const std::string strLast = strText.substr(nSecond);
+    EXPECT_TRUE(std::regex_match(strLast, std::regex("Time: [^x]* \\tshort\n"))) << strLast;
+}

@@ -63,15 +63,23 @@ std::string TestServer::httpsBase() const
 
 int TestServer::guestLogin(const std::string& udid)
 {
+    std::string key;
+    const int uid = guestLoginAt(httpBase(), udid, &key);
+    if (uid > 0) m_mapKeys[uid] = key;
+    return uid;
+}
+
+int TestServer::guestLoginAt(const std::string& httpBase, const std::string& udid,
+                             std::string* pKey)
+{
     Json::Value param;
     param["udid"] = udid;
     HttpFetch::Result r =
-        HttpFetch::get(HttpFetch::apiUrl(httpBase() + "/api", "VisitLogin", param, 0));
+        HttpFetch::get(HttpFetch::apiUrl(httpBase + "/api", "VisitLogin", param, 0));
     Json::Value answer;
     if (!r.bOk || !server::JsonText::parseObject(r.strBody, answer)) return 0;
-    int uid = answer["data"]["uid"].asInt();
-    m_mapKeys[uid] = answer["data"]["skey"].asString();
-    return uid;
+    if (pKey != nullptr) *pKey = answer["data"]["skey"].asString();
+    return answer["data"]["uid"].asInt();
 }
 
 std::string TestServer::keyOf(int uid) const

@@ -30,6 +30,10 @@ public:
     // A user made through the API's guest login; its uid. Its session key is kept for the
     // requests below.
     int guestLogin(const std::string& udid);
+    // The same against any server's HTTP base ("http://host:port"); 0 when it failed. The
+    // login's session key goes to pKey when given.
+    static int guestLoginAt(const std::string& httpBase, const std::string& udid,
+                            std::string* pKey = nullptr);
     // The session key of the last login of uid ("" before one).
     std::string keyOf(int uid) const;
     // An "/api" URL in the client's form that carries uid's session key.
