@@ -1,19 +1,12 @@
 #include "Layer/GameRoomEntry.h"
 
-#include "Utility/LogUtility.h"
+#include "Layer/GameRoomLayer.h"
 
 namespace {
 
-// The game table joins the build in its own change; until then there is no room to enter.
-engine::Layer* noRoomYet(Json::Value&)
-{
-    TLOG_ERROR("### no game table in this build: the room answer is dropped");
-    return nullptr;
-}
-
 GameRoomEntry::Creator& creator()
 {
-    static GameRoomEntry::Creator s_creator = &noRoomYet;
+    static GameRoomEntry::Creator s_creator = &GameRoomEntry::createWith<GameRoomLayer>;
     return s_creator;
 }
 
@@ -23,5 +16,5 @@ engine::Layer* GameRoomEntry::createRoom(Json::Value& answer) { return creator()
 
 void GameRoomEntry::setCreator(Creator newCreator)
 {
-    creator() = newCreator ? std::move(newCreator) : Creator(&noRoomYet);
+    creator() = newCreator ? std::move(newCreator) : Creator(&createWith<GameRoomLayer>);
 }

@@ -8,6 +8,8 @@
 #include "GameNode/OperateBoard.h"
 #include "GameNode/Signal.h"
 #include "Layer/GameBaseDialogLayer.h"
+#include "Layer/GameHallLayer.h"
+#include "Layer/GameLayerCreator.h"
 #include "Layer/GameRoomJson.h"
 #include "Layer/GameRoomSeatManagers.h"
 #include "Layer/GameRoomSounds.h"
@@ -38,9 +40,11 @@ constexpr float kBackToHallDelay = 0.1f;
 constexpr float kInviteToastDelay = 0.5f;
 constexpr std::size_t kInviteTextBytes = 512;
 
+engine::Layer* createHall() { return GameLayerCreator<GameHallLayer>::createLayer(); }
+
 GameRoomLayer::HallCreator& hallCreator()
 {
-    static GameRoomLayer::HallCreator s_creator;
+    static GameRoomLayer::HallCreator s_creator = &createHall;
     return s_creator;
 }
 
@@ -152,7 +156,10 @@ const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
     return nullptr;
 }
 
-void GameRoomLayer::setHallCreator(HallCreator creator) { hallCreator() = std::move(creator); }
+void GameRoomLayer::setHallCreator(HallCreator creator)
+{
+    hallCreator() = creator ? std::move(creator) : HallCreator(&createHall);
+}
 
 GameRoomLayer::~GameRoomLayer() = default;
 

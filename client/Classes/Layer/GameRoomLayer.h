@@ -25,7 +25,8 @@ class GameRoomLayer : public GameBaseLayer,
                       public IClockEventLisetener,
                       public IOpearte {
 public:
-    // The screen the room returns to (the hall); set once by the application.
+    // The screen the room returns to: the hall, unless a test installs another (empty restores
+    // the hall).
     using HallCreator = std::function<engine::Layer*()>;
     static void setHallCreator(HallCreator creator);
 

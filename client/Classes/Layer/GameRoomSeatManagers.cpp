@@ -1,16 +1,24 @@
 #include "Layer/GameRoomSeatManagers.h"
 
+#include "Mahjong/LeftMahjongManager.h"
+#include "Mahjong/MidMahjongManager.h"
+#include "Mahjong/RightMahjongManager.h"
 #include "Utility/LogUtility.h"
 
 namespace {
 
-// Until the concrete hand managers are built in, a room can only be made with a creator
-// installed from outside.
+// The real hands: left, right, then the local player's.
 GameRoomSeats createBuiltIn()
 {
-    TLOG_ERROR("no hand managers are built in: install a creator with "
-               "GameRoomSeatManagers::setCreator");
-    return GameRoomSeats();
+    GameRoomSeats seats;
+    seats.m_managers[DIR_LEFT] = LeftMahjongManager::create();
+    seats.m_managers[DIR_RIGHT] = RightMahjongManager::create();
+    MidMahjongManager* pMid = MidMahjongManager::create();
+    seats.m_managers[DIR_MYSELF] = pMid;
+    if (pMid != nullptr)
+        seats.m_pLocalHand = std::make_unique<LocalHandOf<MidMahjongManager>>(pMid);
+    if (!seats.isComplete()) TLOG_ERROR("a hand manager could not be made");
+    return seats;
 }
 
 GameRoomSeatManagers::Creator& installedCreator()

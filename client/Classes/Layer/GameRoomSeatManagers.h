@@ -1,7 +1,7 @@
 // The one place where the room gets its three hand managers. The room creates them left,
 // right, then local, and drives them only through MahjongManager (and the local one's
-// extras through GameRoomLocalHand). The concrete managers are plugged in here; tests
-// install a creator of their own.
+// extras through GameRoomLocalHand). Built in are the real managers; tests install a creator
+// of their own.
 #pragma once
 
 #include "Layer/GameRoomDirection.h"
@@ -29,6 +29,6 @@ public:
 
     // Null restores the built-in creator.
     static void setCreator(Creator creator);
-    // Incomplete when a manager could not be made (or none is built in yet).
+    // Incomplete when a manager could not be made.
     static GameRoomSeats create();
 };

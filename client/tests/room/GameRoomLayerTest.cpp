@@ -5,11 +5,14 @@
 #include "GameNode/Clock.h"
 #include "GameNode/HuTips.h"
 #include "GameNode/OperateBoard.h"
+#include "Layer/GameHallLayer.h"
 #include "Layer/GameRoomModel.h"
 #include "Platform/DesktopAdapter_Impl.h"
 #include "wire/TcpMessageCodes.h"
 
 #include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -17,6 +20,7 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -240,14 +244,26 @@ TEST_F(GameRoomLayerTest, InReplayNothingIsSentOrRecordedAndTheBoardIgnoresPress
     EXPECT_FALSE(std::filesystem::exists(recordPath(1)));
 }
 
-TEST_F(GameRoomLayerTest, ACheckInWithoutARoomSendsNothingAndTheClockTextBlinks)
+TEST_F(GameRoomLayerTest, ACheckInWithoutARoomSendsNothingAndGoesBackToTheHall)
 {
-    const std::size_t nBefore = requests().size();
-    deliver(R"({"cmd": 2000, "roomid": 0})");
-    deliver(R"({"cmd": 2000, "roomid": -1})");
-    advance(0.2f);
-    EXPECT_EQ(requests().size(), nBefore);
+    for (const char* pText : {R"({"cmd": 2000, "roomid": 0})", R"({"cmd": 2000, "roomid": -1})"}) {
+        const std::size_t nBefore = requests().size();
+        if (m_pRoom->getParent() == nullptr) m_pRoom = makeRoom();
+        deliver(pText);
+        advance(0.2f);
+        EXPECT_EQ(requests().size(), nBefore) << pText;
+        EXPECT_EQ(m_pRoom->getParent(), nullptr) << pText;
+        engine::Scene* pScene = engine::Director::getInstance()->getRunningScene();
+        const auto& children = pScene->getChildren();
+        EXPECT_TRUE(std::any_of(children.begin(), children.end(), [](engine::Node* pChild) {
+            return dynamic_cast<GameHallLayer*>(pChild) != nullptr;
+        })) << pText;
+    }
+}
 
+TEST_F(GameRoomLayerTest, TheClockTextBlinksOnceASecond)
+{
+    advance(0.2f);
     const std::string strFirst = widgets().getTimeText()->getString();
     advance(1.0f);
     const std::string strSecond = widgets().getTimeText()->getString();

@@ -71,6 +71,7 @@ void RoomLayerFixture::startApp(int nPort, int nUid, const std::string& strKey)
 void RoomLayerFixture::TearDown()
 {
     if (m_pRoom != nullptr) m_pRoom->removeFromParent();
+    m_pRoom.reset();
     engine::Director::getInstance()->reset();
     Initializer.RegisterLoginListener(nullptr);
     m_pApp.reset();

@@ -11,6 +11,7 @@
 #include "Layer/GameRoomLayer.h"
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/EngineTestEnv.h"
@@ -58,7 +59,8 @@ protected:
     std::unique_ptr<GameApp> m_pApp;
     engine::RecordingAudioBackend* m_pAudio = nullptr;
     RecordingSeats m_seats;
-    GameRoomLayer* m_pRoom = nullptr;
+    // Held, so a test may watch the room leave the screen.
+    engine::RefPtr<GameRoomLayer> m_pRoom;
     std::unique_ptr<engine::Renderer> m_pRenderer;
 };
 
