@@ -23,6 +23,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/JsonReader.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/render/ClippingNode.h"
@@ -33,7 +34,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 
-#include <json/reader.h>
+#include <json/value.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,8 +98,7 @@ T* findWidget(engine::Node* pParent, const char* name)
 bool parseObject(engine::HttpResponse* pResponse, Json::Value& answer)
 {
     return pResponse->isSucceed() &&
-        Json::Reader().parse(pResponse->getResponseDataString(), answer, false) &&
-        answer.isObject();
+        engine::parseJson(pResponse->getResponseDataString(), answer) && answer.isObject();
 }
 
 bool isRet0(const Json::Value& answer)
@@ -496,7 +496,7 @@ void GameHallLayer::onRoomTicketResponse(engine::HttpResponse* pResponse)
         pResponse->isSucceed() ? pResponse->getResponseDataString() : pResponse->getErrorBuffer();
     TLOG_MESSAGE("Http Response:%s", strBody.c_str());
     Json::Value answer;
-    if (!Json::Reader().parse(strBody, answer, false) || !answer.isObject()) {
+    if (!engine::parseJson(strBody, answer) || !answer.isObject()) {
         scheduleRoomTicketPoll();
         return;
     }
