@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "AppIcon.h"
 #include "Backgrounds.h"
 #include "EmojiArt.h"
 #include "Fonts.h"
@@ -37,6 +38,7 @@ bool ContentGenerator::run(const std::string& strOutDir)
     HallArt(painter).write(out);
     UiArt(painter).write(out);
     Backgrounds(painter).write(out);
+    AppIcon(fonts).write(out);
     sounds.join();
     voices.join();
     std::printf("tessaly-contentgen: %d voice lines spoken by espeak-ng, %d as tones\n", nSpoken,
