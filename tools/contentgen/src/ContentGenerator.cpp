@@ -9,6 +9,7 @@
 #include "Fonts.h"
 #include "HallArt.h"
 #include "OutputDir.h"
+#include "PopupArt.h"
 #include "RoomArt.h"
 #include "SoundArt.h"
 #include "TileArt.h"
@@ -36,6 +37,7 @@ bool ContentGenerator::run(const std::string& strOutDir)
     EmojiArt().write(out);
     HallArt(painter).write(out);
     UiArt(painter).write(out);
+    PopupArt(painter).write(out);
     Backgrounds(painter).write(out);
     sounds.join();
     voices.join();
