@@ -193,7 +193,7 @@ void HtmlContainer::draw_background(litehtml::uint_ptr, const litehtml::backgrou
     const std::string strPath = imagePath(bg.image.c_str(), bg.baseurl.c_str());
     Sprite* pSprite = strPath.empty() ? nullptr : Sprite::create(strPath);
     if (pSprite == nullptr) return;
-    // An image element fills its box; a background picture sits at its place unscaled.
+    // litehtml gives the picture's size and its top-left corner in page coordinates.
     const litehtml::position& place = bg.origin_box;
     const float fWidth = bg.image_size.width > 0 ? float(bg.image_size.width) : float(place.width);
     const float fHeight =
@@ -202,8 +202,7 @@ void HtmlContainer::draw_background(litehtml::uint_ptr, const litehtml::backgrou
     if (natural.width > 0 && natural.height > 0)
         pSprite->setScale(fWidth / natural.width, fHeight / natural.height);
     pSprite->setAnchorPoint(Vec2(0.0f, 1.0f));
-    pSprite->setPosition(float(place.x + bg.position_x),
-                         m_fPageHeight - float(place.y + bg.position_y));
+    pSprite->setPosition(float(bg.position_x), m_fPageHeight - float(bg.position_y));
     m_pTarget->addChild(pSprite);
 }
 
