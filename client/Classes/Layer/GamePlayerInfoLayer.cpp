@@ -51,7 +51,6 @@ bool GamePlayerInfoLayer::initWithPlayerInfo(PlayerInfo* pPlayer)
         pAvatar->setPosition(AVATAR_X, AVATAR_Y);
         m_rootNode->addChild(pAvatar, -1);
     }
-    listenOutside();
     return true;
 }
 
@@ -97,6 +96,14 @@ void GamePlayerInfoLayer::dropOutsideListener()
 }
 
 void GamePlayerInfoLayer::onShowDialog() { StockDialogFrame::playEntry(m_rootNode); }
+
+void GamePlayerInfoLayer::onEnter()
+{
+    GameBaseDialogLayer::onEnter();
+    // Only while on screen: a card still waiting in the dialog queue must not take the taps
+    // meant for the dialog in front of it.
+    if (m_pOutsideListener == nullptr) listenOutside();
+}
 
 void GamePlayerInfoLayer::onExit()
 {

@@ -29,6 +29,7 @@ public:
 
     bool initWithPlayerInfo(PlayerInfo* pPlayer);
     void onShowDialog() override;
+    void onEnter() override;
     void onExit() override;
 
     bool onLayerTouchBegan(engine::Touch* pTouch, engine::Event* pEvent);

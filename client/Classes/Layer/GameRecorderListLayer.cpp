@@ -153,13 +153,13 @@ void GameRecorderListLayer::onBackBtnClick(engine::Ref*, engine::ui::Widget::Tou
 
 void GameRecorderListLayer::startReplay(int nRoomId, int nRound)
 {
+    if (m_parentLayer == nullptr) return; // not on a screen: nothing to replace
     engine::Layer* pTable = s_pReplayStarter != nullptr
         ? s_pReplayStarter->createReplayTable(nRoomId, nRound)
         : nullptr;
     if (pTable == nullptr) {
-        if (m_parentLayer != nullptr)
-            m_parentLayer->toast(StringUtility::GB2312ToUtf8(kNoReplayText).c_str(),
-                                 GameBaseLayer::TOAST_WARNING);
+        m_parentLayer->toast(StringUtility::GB2312ToUtf8(kNoReplayText).c_str(),
+                             GameBaseLayer::TOAST_WARNING);
         return;
     }
     // The hall leaves without cleanup and takes the list with it.

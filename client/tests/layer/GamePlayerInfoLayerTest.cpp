@@ -115,3 +115,26 @@ TEST_F(GamePlayerInfoLayerTest, Picture)
     EXPECT_NE(savePicture("GamePlayerInfoLayer.png"), nullptr);
     pPopup->release();
 }
+
+TEST_F(GamePlayerInfoLayerTest, ACardWaitingInTheQueueLeavesTapsToTheDialogInFront)
+{
+    bool bConfirmed = false;
+    m_pLayer->showConfirmDialog(
+        "?",
+        [&](engine::Ref*, engine::ui::Widget::TouchEventType e) {
+            if (e == engine::ui::Widget::TouchEventType::ENDED) bConfirmed = true;
+        },
+        nullptr);
+    engine::EngineTestEnv::stepSeconds(0.3);
+    PlayerInfo info = player("1.2.3.4", "");
+    GamePlayerInfoLayer* pCard = GamePlayerInfoLayer::create(&info);
+    ASSERT_NE(pCard, nullptr);
+    pCard->retain();
+    pCard->showDialog(m_pLayer);
+    engine::EngineTestEnv::stepSeconds(0.3);
+    auto* pConfirm = widgetOf<engine::Node>(m_pLayer, "Btn_confirm");
+    ASSERT_NE(pConfirm, nullptr);
+    tap(pConfirm);
+    EXPECT_TRUE(bConfirmed);
+    pCard->release();
+}
