@@ -84,9 +84,11 @@ public:
     engine::Layer* createReplayTable(int nRoomId, int nRound) override
     {
         vecAsked.emplace_back(nRoomId, nRound);
-        return engine::Layer::create();
+        pTable = engine::Layer::create();
+        return pTable;
     }
     std::vector<std::pair<int, int>> vecAsked;
+    engine::Layer* pTable = nullptr;
 };
 
 } // namespace
@@ -268,10 +270,14 @@ TEST_F(GameRecorderListLayerTest, PlayReplacesTheHallByTheReplayOfThatRound)
     RecordingReplayStarter starter;
     GameRecorderListLayer::setReplayStarter(&starter);
     m_pAudio->clearEvents();
+    m_pLayer->retain(); // the hall leaves the scene and would be freed with the frame
     tap(widgetOf<engine::Node>(pEntry, "btn_play"));
     engine::EngineTestEnv::step();
     EXPECT_EQ(starter.vecAsked, (std::vector<std::pair<int, int>>{{kRoom, 1}}));
     EXPECT_EQ(m_pLayer->getParent(), nullptr);
+    ASSERT_NE(starter.pTable, nullptr);
+    EXPECT_EQ(starter.pTable->getParent(), m_pScene);
+    m_pLayer->release();
     EXPECT_EQ(m_pAudio->getPlayedPaths(engine::AudioEvent::Kind::EffectPlay),
               std::vector<std::string>{"sound/audio_button_click.m4a"});
 }
