@@ -9,7 +9,9 @@
 #include "EmojiArt.h"
 #include "Fonts.h"
 #include "HallArt.h"
+#include "HelpArt.h"
 #include "OutputDir.h"
+#include "PopupArt.h"
 #include "RoomArt.h"
 #include "SoundArt.h"
 #include "TileArt.h"
@@ -32,11 +34,14 @@ bool ContentGenerator::run(const std::string& strOutDir)
     std::thread voices([&] { nSpoken = VoiceLines(Espeak::fromPath()).write(out); });
     std::thread sounds([&] { SoundArt().write(out); });
     UiPainter painter(fonts);
-    TileArt(fonts).write(out);
+    TileArt tiles(fonts);
+    tiles.write(out);
+    HelpArt(tiles).write(out);
     RoomArt(painter).write(out);
     EmojiArt().write(out);
     HallArt(painter).write(out);
     UiArt(painter).write(out);
+    PopupArt(painter).write(out);
     Backgrounds(painter).write(out);
     AppIcon(fonts).write(out);
     sounds.join();
