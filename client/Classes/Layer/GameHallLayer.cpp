@@ -8,9 +8,13 @@
 #include "Http/WebSprite.h"
 #include "Layer/CreateRoomLayer.h"
 #include "Layer/GameBaseDialogLayer.h"
+#include "Layer/GameHelpLayer.h"
+#include "Layer/GamePlayerInfoLayer.h"
+#include "Layer/GameRecorderListLayer.h"
 #include "Layer/GameRoomEntry.h"
 #include "Layer/GameScreenSwitch.h"
-#include "Layer/HallServices.h"
+#include "Layer/GameSettingLayer.h"
+#include "Layer/GameShopLayer.h"
 #include "Layer/JoinRoomLayer.h"
 #include "Layer/LayoutWidget.h"
 #include "Layer/RoomRequests.h"
@@ -373,14 +377,14 @@ void GameHallLayer::onSettingBtnClick(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED) return;
     playButtonClickSound();
-    openDialog(HallServices::createSettingDialog());
+    openDialog(GameSettingLayer::create());
 }
 
 void GameHallLayer::onPortraiBtnClick(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED) return;
     playButtonClickSound();
-    openDialog(HallServices::createPlayerInfoDialog(*loginPlayer()));
+    openDialog(GamePlayerInfoLayer::create(loginPlayer()));
 }
 
 void GameHallLayer::onCreateRoomBtnClick(engine::Ref*, TouchType type)
@@ -403,21 +407,21 @@ void GameHallLayer::onGameHelpBtnClick(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED) return;
     playButtonClickSound();
-    openDialog(HallServices::createHelpDialog());
+    openDialog(GameHelpLayer::create());
 }
 
 void GameHallLayer::onRecorderListBtnClick(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED) return;
     playButtonClickSound();
-    openDialog(HallServices::createRecorderListDialog());
+    openDialog(GameRecorderListLayer::create());
 }
 
 void GameHallLayer::onShopBtnClick(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED || !GetPlatformAdapter()->IsWXInstall()) return;
     playButtonClickSound();
-    engine::Layer* pShop = HallServices::createShopLayer();
+    engine::Layer* pShop = GameShopLayer::create();
     if (pShop == nullptr || !GameScreenSwitch::pushScene(pShop)) toastNotAvailable();
 }
 

@@ -294,7 +294,7 @@ void GameRoomLayer::onTcpConnected()
 {
     if (m_pModel->m_bReplay || m_pModel->m_bBackToHallPending) return;
     toast(StringUtility::GB2312ToUtf8(RoomTexts::kConnectionBack).c_str(), TOAST_INFO);
-    RoomRequests::send(RoomRequests::make(TcpCmd::REQ_CHECK_IN, m_pModel->loginPlayer().uid));
+    RoomRequests::send(RoomRequests::checkIn());
 }
 
 // Readiness
