@@ -2,6 +2,7 @@
 
 #include "Layer/GameRoomJson.h"
 #include "Layer/LayoutWidget.h"
+#include "Layer/ResultColours.h"
 #include "Layer/ResultTexts.h"
 #include "Mahjong/MidDirMahjong.h"
 #include "Utility/StringUtility.h"
@@ -61,14 +62,6 @@ const char* paoLabel(int nPao)
     default:
         return "";
     }
-}
-
-// Won: red, lost: blue, even: the row's brown.
-engine::Color4B scoreColour(int nScore)
-{
-    if (nScore > 0) return engine::Color4B(200, 40, 30, 255);
-    if (nScore < 0) return engine::Color4B(40, 90, 170, 255);
-    return engine::Color4B(92, 46, 14, 255);
 }
 
 } // namespace

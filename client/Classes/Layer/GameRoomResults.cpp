@@ -118,8 +118,13 @@ void GameRoomResults::onDissolutionRoomReq(Json::Value& msg)
     if (!model.checkRoomID(__func__, msg)) return;
     const int nAsker = RoomJson::intMember(msg, "init_uid");
     if (nAsker == model.loginPlayer().uid) return;
-    showDissolutionVote(fillPlayer(ResultTexts::kDismissVote,
-                                   RoomJson::stringMember(msg, "init_nike_name"), nAsker));
+    std::string strText = fillPlayer(ResultTexts::kDismissVote,
+                                     RoomJson::stringMember(msg, "init_nike_name"), nAsker);
+    // Labels break a line at "\r" and at "\n" alike: one blank line, not three.
+    for (std::size_t nAt = strText.find("\r\n"); nAt != std::string::npos;
+         nAt = strText.find("\r\n", nAt))
+        strText.erase(nAt, 1);
+    showDissolutionVote(strText);
 }
 
 void GameRoomResults::showDissolutionVote(const std::string& strText)

@@ -3,6 +3,7 @@
 #include "Http/WebSprite.h"
 #include "Layer/GameRoomJson.h"
 #include "Layer/LayoutWidget.h"
+#include "Layer/ResultColours.h"
 
 #include "engine/layout/LayoutReader.h"
 #include "engine/ui/Text.h"
@@ -69,5 +70,7 @@ bool PlayerAchievementNode::initWithJson(Json::Value& player)
         bFound = setText(pRoot, total.pWidget,
                          std::to_string(RoomJson::intMember(player, total.pKey))) &&
             bFound;
+    if (auto* pScore = dynamic_cast<engine::ui::Text*>(pRoot->findChild("txt_score")))
+        pScore->setTextColor(scoreColour(RoomJson::intMember(player, "total_score")));
     return bFound;
 }

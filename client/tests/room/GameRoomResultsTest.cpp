@@ -35,28 +35,20 @@ struct Hand {
     int nPao;
     int nTotal;
     int nRate;
+    int nGang;
     const char* pTypes; // the "WinMjType" object
     const char* pTiles; // "gai_mjs", "form_mjs" and "hole_mjs" members
 };
 
-const Hand kLoser1 = {200,
-                      1,
-                      "Lan",
-                      0,
-                      -7,
-                      0,
-                      "{}",
-                      R"("gai_mjs": [], "form_mjs": [],
-                        "hole_mjs": [32,33,34,51,52,53,55,56,57,58,71,71,91])"};
-const Hand kLoser2 = {300,
-                      2,
-                      "Bo",
-                      0,
-                      -7,
-                      0,
-                      "{}",
-                      R"("gai_mjs": [], "form_mjs": [],
-                        "hole_mjs": [35,36,37,38,39,54,54,59,59,81,81,91,91])"};
+// The final hands.
+const char* const kLanTiles =
+    R"("gai_mjs": [], "form_mjs": [], "hole_mjs": [32,33,34,51,52,53,55,56,57,58,71,71,91])";
+const char* const kBoTiles =
+    R"("gai_mjs": [], "form_mjs": [], "hole_mjs": [35,36,37,38,39,54,54,59,59,81,81,91,91])";
+const char* const kMyTiles =
+    R"("gai_mjs": [], "form_mjs": [], "hole_mjs": [31,31,32,33,34,36,39,52,53,54,57,58,71])";
+const Hand kLoser1 = {200, 1, "Lan", 0, -7, 0, -1, "{}", kLanTiles};
+const Hand kLoser2 = {300, 2, "Bo", 0, -7, 0, -1, "{}", kBoTiles};
 
 std::string roundEnd(int nEndType, int nRound, const std::vector<Hand>& hands, int nRoomId = 345678)
 {
@@ -69,7 +61,7 @@ std::string roundEnd(int nEndType, int nRound, const std::vector<Hand>& hands, i
             ", \"cur_liang_dao_flag\": " + (hand.nPao == 3 ? "1" : "0") +
             ", \"cur_pao_flag\": " + std::to_string(hand.nPao) + ", \"WinMjType\": " + hand.pTypes +
             ", \"cur_type_rate\": " + std::to_string(hand.nRate) +
-            ", \"cur_gang_score\": " + (hand.nPao == 3 ? "2" : "-1") +
+            ", \"cur_gang_score\": " + std::to_string(hand.nGang) +
             ", \"cur_end_total_rate\": " + std::to_string(hand.nTotal) + ", " + hand.pTiles + "}";
     }
     return "{\"cmd\": 2022, \"roomid\": " + std::to_string(nRoomId) +
@@ -81,55 +73,36 @@ std::string roundEnd(int nEndType, int nRound, const std::vector<Hand>& hands, i
 // Self-drawn by me: one covered triplet of 33, a peng of 52 and 31 31 35 36 37.
 std::string selfDrawn(int nRound = 1, int nRoomId = 345678)
 {
-    const Hand me = {100,
-                     0,
-                     "me",
-                     3,
-                     14,
-                     4,
-                     R"({"qi_dui": 1, "qing_yi_se": 1, "gang_kai": 0})",
-                     R"("gai_mjs": [33], "form_mjs": [{"zu_type": 4, "zu_mjs": [52,52,52]}],
-                       "hole_mjs": [31,31,35,36,37])"};
+    const char* pTypes = R"({"qi_dui": 1, "qing_yi_se": 1, "gang_kai": 0})";
+    const char* pTiles = R"("gai_mjs": [33], "form_mjs": [{"zu_type": 4, "zu_mjs": [52,52,52]}],
+                            "hole_mjs": [31,31,35,36,37])";
+    const Hand me = {100, 0, "me", 3, 14, 4, 2, pTypes, pTiles};
     return roundEnd(1, nRound, {me, kLoser1, kLoser2}, nRoomId);
 }
 
+// Lan wins on my discard; I had a concealed gang of 39.
 std::string onDiscard()
 {
-    const Hand me = {100,
-                     0,
-                     "me",
-                     1,
-                     -8,
-                     0,
-                     "{}",
-                     R"("gai_mjs": [], "form_mjs": [{"zu_type": 3, "zu_mjs": [39,39,39,39]}],
-                       "hole_mjs": [31,32,33,52,53,54,57,58,59,71])"};
-    const Hand lan = {200,
-                      1,
-                      "Lan",
-                      2,
-                      8,
-                      8,
-                      R"({"peng_peng_hu": 1, "tessaly": 1})",
-                      R"("gai_mjs": [], "form_mjs": [{"zu_type": 4, "zu_mjs": [34,34,34]},
-                        {"zu_type": 4, "zu_mjs": [55,55,55]}],
-                        "hole_mjs": [36,36,36,81,81,91,91,91])"};
-    const Hand bo = {300, 2, "Bo", 0, 0, 0, "{}", kLoser2.pTiles};
+    const char* pMine = R"("gai_mjs": [], "form_mjs": [{"zu_type": 3, "zu_mjs": [39,39,39,39]}],
+                           "hole_mjs": [31,32,33,52,53,54,57,58,59,71])";
+    const char* pLans = R"("gai_mjs": [], "form_mjs": [{"zu_type": 4, "zu_mjs": [34,34,34]},
+                           {"zu_type": 4, "zu_mjs": [55,55,55]}],
+                           "hole_mjs": [36,36,36,81,81,91,91,91])";
+    const Hand me = {100, 0, "me", 1, -6, 0, 2, "{}", pMine};
+    const Hand lan = {200, 1, "Lan", 2, 7, 8, -1, R"({"peng_peng_hu": 1, "tessaly": 1})", pLans};
+    const Hand bo = {300, 2, "Bo", 0, -1, 0, -1, "{}", kBoTiles};
     return roundEnd(2, 2, {me, lan, bo});
 }
 
+// The wall ran out; only Lan's concealed gang of 56 scored.
 std::string drawnRound()
 {
-    const Hand me = {
-        100,
-        0,
-        "me",
-        0,
-        0,
-        0,
-        "{}",
-        R"("gai_mjs": [], "form_mjs": [], "hole_mjs": [31,31,32,33,34,36,39,52,53,54,57,58,71])"};
-    return roundEnd(4, 3, {me, kLoser1, kLoser2});
+    const char* pLans = R"("gai_mjs": [], "form_mjs": [{"zu_type": 3, "zu_mjs": [56,56,56,56]}],
+                           "hole_mjs": [32,33,34,51,52,53,71,71,91,91])";
+    const Hand me = {100, 0, "me", 0, -2, 0, -2, "{}", kMyTiles};
+    const Hand lan = {200, 1, "Lan", 0, 4, 0, 4, "{}", pLans};
+    const Hand bo = {300, 2, "Bo", 0, -2, 0, -2, "{}", kBoTiles};
+    return roundEnd(4, 3, {me, lan, bo});
 }
 
 class GameRoomResultsTest : public RoomLayerFixture {
@@ -203,14 +176,14 @@ TEST_F(GameRoomResultsTest, ARoundResultShowsTheMessageRowByRow)
         {onDiscard(),
          "放炮",
          "2 / 8",
-         {{"点炮 ", "", "-8", false},
-          {"接炮 碰碰胡 Tessaly ", "X8", "8", true},
-          {"", "", "0", false}},
+         {{"点炮 ", "", "-6", false},
+          {"接炮 碰碰胡 Tessaly ", "X8", "7", true},
+          {"", "", "-1", false}},
          "results_on_discard.png"},
         {drawnRound(),
          "荒庄",
          "3 / 8",
-         {{"", "", "0", false}, {"", "", "-7", false}, {"", "", "-7", false}},
+         {{"", "", "-2", false}, {"", "", "4", false}, {"", "", "-2", false}},
          "results_drawn_round.png"},
         {roundEnd(9, 1, {}), "", "1 / 8", {}, nullptr},
     };
@@ -397,7 +370,7 @@ TEST_F(GameRoomResultsTest, AVoteRequestQueuesBehindTheResultAndIsAnsweredAndEac
     tap(shown<GameEndLayer>()->findChild("btn_close"));
     advance(0.5f);
     ASSERT_NE(m_pRoom->findChild("Btn_confirm"), nullptr);
-    EXPECT_EQ(text(m_pRoom, "Text_Msg"), "玩家 Lan (UID: 200) 申请解散房间，\r\n\r\n是否同意？");
+    EXPECT_EQ(text(m_pRoom, "Text_Msg"), "玩家 Lan (UID: 200) 申请解散房间，\n\n是否同意？");
     picture("results_vote.png");
     tap(m_pRoom->findChild("btn_cancel"));
     ASSERT_TRUE(pump([&] { return !request(TcpCmd::REQ_DISSOLUTION_CONFIRM).isNull(); }));
