@@ -100,6 +100,8 @@ bool GameEndLayer::attachButtons(Json::Value& msg)
     // The last round: the final standings follow.
     pContinue->setVisible(RoomJson::intMember(msg, "board_choose") !=
                           RoomJson::intMember(msg, "cur_board"));
+    // Alone, the close button takes the middle.
+    if (!pContinue->isVisible()) pClose->setPositionX(m_rootNode->getContentSize().width / 2.0f);
     pClose->addTouchEventListener(
         [this](engine::Ref* pSender, TouchEventType eType) { onCloseBtnClick(pSender, eType); });
     return true;

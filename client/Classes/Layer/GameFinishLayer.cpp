@@ -79,6 +79,8 @@ bool GameFinishLayer::attachButtons()
         [this](engine::Ref* pSender, TouchEventType eType) { onShareBtnClick(pSender, eType); });
     IPlatformAdapter* pPlatform = GetPlatformAdapter();
     pShare->setVisible(pPlatform != nullptr && pPlatform->IsWXInstall());
+    // Alone, the close button takes the middle.
+    if (!pShare->isVisible()) pClose->setPositionX(m_rootNode->getContentSize().width / 2.0f);
     return true;
 }
 
