@@ -3,6 +3,7 @@
 // the seats in step with the server: entry, player lists, readiness, check-in and the
 // reconnection snapshot, leaving. The model (GameRoomModel) and the play handlers
 // (GameRoomPlayFlow) run without a screen; GameRoomWidgets carries their view operations out.
+// GameRoomResults ends rounds and games and runs the dissolution vote.
 #pragma once
 
 #include "GameNode/IClockEventLisetener.h"
@@ -82,7 +83,6 @@ public:
     GameRoomModel& getModel() { return *m_pModel; }
     GameRoomPlayFlow& getPlayFlow() { return *m_pPlayFlow; }
     GameRoomWidgets& getWidgets() { return *m_pWidgets; }
-    GameRoomResults& getResults() { return *m_pResults; }
 
     // {"cmd", "uid", "roomid"} and one more field when pKey is given.
     void sendInRoom(int nCmd, const char* pKey = nullptr, int nValue = 0);
