@@ -98,8 +98,9 @@ struct GameRoomLayer::Route {
 const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
 {
     using R = GameRoomLayer;
-    // Codes of the round end, dissolution, chat and voice are handled by their own screens;
-    // until those are part of the table they pass unhandled and unrecorded.
+    // Chat and voice are handled by their own screens; until those are part of the table
+    // they pass unhandled and unrecorded. The round end records itself, before it closes the
+    // record.
     static const Route s_routes[] = {
         {TcpCmd::SIGNAL_PROBE,
          [](R& r, Json::Value& m) { r.m_pWidgets->getSignal()->OnBeatback(m); }, false},
@@ -132,19 +133,24 @@ const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
          true},
         {TcpCmd::SRV_PASS, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerPass(m); }, true},
         {TcpCmd::SRV_REBIND, [](R& r, Json::Value& m) { r.onServerRebind(m); }, true},
-        {TcpCmd::SRV_DISSOLUTION_REQ, nullptr, false},
-        {TcpCmd::SRV_DISSOLUTION_CONFIRM, nullptr, false},
-        {TcpCmd::SRV_DISSOLUTION_RESULT, nullptr, false},
+        {TcpCmd::SRV_DISSOLUTION_REQ,
+         [](R& r, Json::Value& m) { r.m_pResults->onDissolutionRoomReq(m); }, false},
+        {TcpCmd::SRV_DISSOLUTION_CONFIRM,
+         [](R& r, Json::Value& m) { r.m_pResults->onServerDissolutionRoomConfirm(m); }, false},
+        {TcpCmd::SRV_DISSOLUTION_RESULT,
+         [](R& r, Json::Value& m) { r.m_pResults->onServerDissolutionRoomResult(m); }, false},
         {TcpCmd::SRV_PLAYER_READY_BC, [](R& r, Json::Value& m) { r.onServerPlayerReadyBC(m); },
          false},
-        {TcpCmd::SRV_GAME_END, nullptr, false},
+        {TcpCmd::SRV_GAME_END, [](R& r, Json::Value& m) { r.m_pResults->onServerGameEnd(m); },
+         false},
         {TcpCmd::SRV_GAME_READY, [](R& r, Json::Value& m) { r.onServerGameReady(m); }, true},
         {TcpCmd::SRV_OPERATE_CHECK_QIANG_GANG_HU,
          [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerOperateCheckQiangGangHu(m); }, true},
         {TcpCmd::SRV_QIANG_GANG_HU,
          [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerQiangGangHu(m); }, true},
         {TcpCmd::SRV_BACK_TO_HALL, [](R& r, Json::Value&) { r.backToHall(); }, true},
-        {TcpCmd::SRV_GAME_ALL_END, nullptr, false},
+        {TcpCmd::SRV_GAME_ALL_END,
+         [](R& r, Json::Value& m) { r.m_pResults->onServerGameAllEnd(m); }, false},
         {TcpCmd::SRV_NORMAL_CHAT, nullptr, false},
         {TcpCmd::SRV_SAME_IP_REMIND, [](R& r, Json::Value& m) { r.onServerSameIpRemind(m); },
          false},
@@ -193,8 +199,9 @@ bool GameRoomLayer::createSeatsAndModel()
     if (!m_pWidgets->createTableNodes(this)) return false;
     m_pModel = std::make_unique<GameRoomModel>(*m_pWidgets, *pLogin, std::move(seats));
     m_pPlayFlow = std::make_unique<GameRoomPlayFlow>(*m_pModel);
+    m_pResults = std::make_unique<GameRoomResults>(*this);
     m_pWidgets->setDissolutionVoteHandler(
-        [this](const std::string& strText) { showDissolutionVote(strText); });
+        [this](const std::string& strText) { m_pResults->showDissolutionVote(strText); });
     return true;
 }
 
@@ -205,6 +212,9 @@ void GameRoomLayer::attachButtons()
         [this](engine::Ref* pSender, TouchEventType eType) { onReadyBtnClick(pSender, eType); });
     w.getInviteButton()->addTouchEventListener(
         [this](engine::Ref* pSender, TouchEventType eType) { onInviteBtnClick(pSender, eType); });
+    w.getDismissButton()->addTouchEventListener([this](engine::Ref* pSender, TouchEventType eType) {
+        m_pResults->onDimissRoomBtnClick(pSender, eType);
+    });
 }
 
 void GameRoomLayer::registerWithConnection(bool bRegister)
@@ -413,26 +423,15 @@ void GameRoomLayer::onShowDialogDone()
     if (!m_bQueueingDialog && m_nDialogs > 0) --m_nDialogs;
     m_pModel->localHand().setShowingDialog(m_nDialogs > 0);
     GameBaseLayer::onShowDialogDone();
+    if (m_pModel->m_bBackToHallPending && !isShowingDialog()) backToHall();
 }
 
-void GameRoomLayer::showDissolutionVote(const std::string& strText)
+void GameRoomLayer::leaveAfterDialogs()
 {
-    playButtonClickSound();
-    auto vote = [this](int nConfirm) {
-        return [this, nConfirm](engine::Ref* pSender, TouchEventType eType) {
-            if (!isEnded(eType)) return;
-            playButtonClickSound();
-            sendInRoom(TcpCmd::REQ_DISSOLUTION_CONFIRM, "confirm", nConfirm);
-            // The buttons sit inside the dialog: close the dialog that holds the pressed one.
-            for (engine::Node* pNode = dynamic_cast<engine::Node*>(pSender); pNode != nullptr;
-                 pNode = pNode->getParent()) {
-                if (dynamic_cast<GameBaseDialogLayer*>(pNode) == nullptr) continue;
-                pNode->removeFromParent();
-                return;
-            }
-        };
-    };
-    showConfirmDialog(strText.c_str(), vote(1), vote(0));
+    if (isShowingDialog())
+        m_pModel->m_bBackToHallPending = true;
+    else
+        backToHall();
 }
 
 // Replay

@@ -3,6 +3,7 @@
 // the seats in step with the server: entry, player lists, readiness, check-in and the
 // reconnection snapshot, leaving. The model (GameRoomModel) and the play handlers
 // (GameRoomPlayFlow) run without a screen; GameRoomWidgets carries their view operations out.
+// GameRoomResults ends rounds and games and runs the dissolution vote.
 #pragma once
 
 #include "GameNode/IClockEventLisetener.h"
@@ -10,6 +11,7 @@
 #include "Layer/GameBaseLayer.h"
 #include "Layer/GameRoomModel.h"
 #include "Layer/GameRoomPlayFlow.h"
+#include "Layer/GameRoomResults.h"
 #include "Layer/GameRoomWidgets.h"
 #include "Tcp/TcpEventCB.h"
 #include "Tcp/TcpMsgReceiver.h"
@@ -66,6 +68,8 @@ public:
     void onServerSameIpRemind(Json::Value& msg);  // 2029
     // Also for 2026: 0.1 s later the hall replaces the room.
     void backToHall();
+    // After a dissolution: at once, or once the last open dialog has closed.
+    void leaveAfterDialogs();
     // The clock text: "%H %M" and "%H:%M" on alternate calls.
     void timeTick(float dt);
 
@@ -80,13 +84,13 @@ public:
     GameRoomPlayFlow& getPlayFlow() { return *m_pPlayFlow; }
     GameRoomWidgets& getWidgets() { return *m_pWidgets; }
 
+    // {"cmd", "uid", "roomid"} and one more field when pKey is given.
+    void sendInRoom(int nCmd, const char* pKey = nullptr, int nValue = 0);
+
 private:
     bool createSeatsAndModel();
     void attachButtons();
     void registerWithConnection(bool bRegister);
-    void showDissolutionVote(const std::string& strText);
-    // {"cmd", "uid", "roomid"} and one more field when pKey is given.
-    void sendInRoom(int nCmd, const char* pKey = nullptr, int nValue = 0);
     // One code of the dispatch table.
     struct Route;
     static const Route* findRoute(int nCmd);
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<GameRoomWidgets> m_pWidgets;
     std::unique_ptr<GameRoomModel> m_pModel;
     std::unique_ptr<GameRoomPlayFlow> m_pPlayFlow;
+    std::unique_ptr<GameRoomResults> m_pResults;
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
     bool m_bQueueingDialog = false;
