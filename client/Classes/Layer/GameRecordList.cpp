@@ -4,9 +4,9 @@
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
 
+#include "engine/base/JsonReader.h"
 #include "engine/storage/UserDefault.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 namespace {
@@ -24,7 +24,7 @@ std::string compact(const Json::Value& value)
 Json::Value GameRecordList::decode(const std::string& strStored)
 {
     Json::Value list;
-    if (strStored.empty() || !Json::Reader().parse(StringUtility::base64_decode(strStored), list) ||
+    if (strStored.empty() || !engine::parseJson(StringUtility::base64_decode(strStored), list) ||
         !list.isObject() || !RoomJson::member(list, "board").isArray())
         return Json::Value(Json::objectValue);
     return list;

@@ -14,6 +14,7 @@
 #include "Layer/RecorderNode.h"
 #include "Layer/StockDialogFrame.h"
 #include "Utility/StringUtility.h"
+#include "engine/base/JsonReader.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -83,8 +84,7 @@ void GameRecorderListLayer::fillList()
         return;
     }
     Json::Value stored;
-    if (!Json::Reader().parse(StringUtility::base64_decode(strStored), stored, false) ||
-        !stored.isObject()) {
+    if (!engine::parseJson(StringUtility::base64_decode(strStored), stored) || !stored.isObject()) {
         TLOG_ERROR("stored round list does not decode");
         showNote(kUnreadableText);
         return;
@@ -105,7 +105,7 @@ void GameRecorderListLayer::addEntries(const Json::Value& board)
         if (board[i].isNull()) continue;
         Json::Value summary;
         RecorderNode* pEntry = nullptr;
-        if (board[i].isString() && Json::Reader().parse(board[i].asString(), summary, false) &&
+        if (board[i].isString() && engine::parseJson(board[i].asString(), summary) &&
             summary.isObject())
             pEntry = RecorderNode::create(summary, this);
         if (pEntry == nullptr) {

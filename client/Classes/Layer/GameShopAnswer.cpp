@@ -1,9 +1,8 @@
 #include "Layer/GameShopAnswer.h"
 
-#include <json/reader.h>
-
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
+#include "engine/base/JsonReader.h"
 #include "engine/net/HttpResponse.h"
 
 namespace {
@@ -22,7 +21,7 @@ GameShopAnswer::GameShopAnswer(engine::HttpResponse* pResponse)
         : bReceived                                  ? pResponse->getResponseDataString()
                                                      : std::string(pResponse->getErrorBuffer());
     TLOG_MESSAGE("Http Response:%s", strBody.c_str());
-    m_bParsed = bReceived && Json::Reader().parse(strBody, m_answer, false) && m_answer.isObject();
+    m_bParsed = bReceived && engine::parseJson(strBody, m_answer) && m_answer.isObject();
 }
 
 std::string GameShopAnswer::failureText() const
