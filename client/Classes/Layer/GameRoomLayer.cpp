@@ -10,11 +10,13 @@
 #include "Layer/GameBaseDialogLayer.h"
 #include "Layer/GameHallLayer.h"
 #include "Layer/GameLayerCreator.h"
+#include "Layer/GamePlayerInfoLayer.h"
 #include "Layer/GameRoomJson.h"
 #include "Layer/GameRoomSeatManagers.h"
 #include "Layer/GameRoomSounds.h"
 #include "Layer/GameRoomTexts.h"
 #include "Layer/GameScreenSwitch.h"
+#include "Layer/GameSettingLayer.h"
 #include "Layer/RoomRequests.h"
 #include "Tcp/TcpClient.h"
 #include "Utility/LogUtility.h"
@@ -215,6 +217,11 @@ void GameRoomLayer::attachButtons()
     w.getDismissButton()->addTouchEventListener([this](engine::Ref* pSender, TouchEventType eType) {
         m_pResults->onDimissRoomBtnClick(pSender, eType);
     });
+    w.getSettingButton()->addTouchEventListener(
+        [this](engine::Ref* pSender, TouchEventType eType) { onSettingBtnClick(pSender, eType); });
+    for (PLAYER_DIR eDir : {DIR_MYSELF, DIR_LEFT, DIR_RIGHT})
+        w.seat(eDir).pPortrait->addTouchEventListener(
+            [this, eDir](engine::Ref*, TouchEventType eType) { onPortraitBtnClick(eDir, eType); });
 }
 
 void GameRoomLayer::registerWithConnection(bool bRegister)
@@ -341,6 +348,25 @@ void GameRoomLayer::onServerGameReady(Json::Value&)
 }
 
 // Invite, same-IP reminder, leaving, clock text
+
+void GameRoomLayer::onSettingBtnClick(engine::Ref*, TouchEventType eType)
+{
+    // Also in a replay: sound and music stay adjustable.
+    if (!isEnded(eType)) return;
+    playButtonClickSound();
+    GameSettingLayer* pSetting = GameSettingLayer::create();
+    if (pSetting == nullptr) return;
+    pSetting->setCanDismissRoom(m_pModel->m_nRoomID);
+    pSetting->showDialog(this);
+}
+
+void GameRoomLayer::onPortraitBtnClick(PLAYER_DIR eDir, TouchEventType eType)
+{
+    PlayerInfo* pPlayer = m_pModel->player(eDir);
+    if (!isEnded(eType) || pPlayer == nullptr) return;
+    playButtonClickSound();
+    if (GamePlayerInfoLayer* pCard = GamePlayerInfoLayer::create(pPlayer)) pCard->showDialog(this);
+}
 
 void GameRoomLayer::onInviteBtnClick(engine::Ref*, TouchEventType eType)
 {

@@ -78,6 +78,9 @@ public:
 
     void onReadyBtnClick(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
     void onInviteBtnClick(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
+    void onSettingBtnClick(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
+    // Opens the card of the seat's player; nothing for an empty seat.
+    void onPortraitBtnClick(PLAYER_DIR eDir, engine::ui::Widget::TouchEventType eType);
     void onInviteCB(int nResult);
 
     GameRoomModel& getModel() { return *m_pModel; }

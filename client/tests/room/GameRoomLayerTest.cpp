@@ -6,7 +6,9 @@
 #include "GameNode/HuTips.h"
 #include "GameNode/OperateBoard.h"
 #include "Layer/GameHallLayer.h"
+#include "Layer/GamePlayerInfoLayer.h"
 #include "Layer/GameRoomModel.h"
+#include "Layer/GameSettingLayer.h"
 #include "Layer/RoomRequests.h"
 #include "Platform/DesktopAdapter_Impl.h"
 #include "wire/TcpMessageCodes.h"
@@ -260,6 +262,42 @@ TEST_F(GameRoomLayerTest, ACheckInWithoutARoomSendsNothingAndGoesBackToTheHall)
             return dynamic_cast<GameHallLayer*>(pChild) != nullptr;
         })) << pText;
     }
+}
+
+template <typename Dialog>
+Dialog* shownOn(engine::Node* pRoom)
+{
+    for (engine::Node* pChild : pRoom->getChildren())
+        if (auto* pDialog = dynamic_cast<Dialog*>(pChild)) return pDialog;
+    return nullptr;
+}
+
+TEST_F(GameRoomLayerTest, SettingsOfferTheDissolutionAndAPortraitOpensItsPlayersCard)
+{
+    deliver(RoomScript::entry());
+    tap(widgets().getSettingButton());
+    advance(0.5f);
+    GameSettingLayer* pSetting = shownOn<GameSettingLayer>(m_pRoom);
+    ASSERT_NE(pSetting, nullptr);
+    const engine::Node* pDismiss = pSetting->getChildByName("btn_dimiss_room");
+    if (pDismiss == nullptr) {
+        for (engine::Node* pChild : pSetting->getChildren())
+            if ((pDismiss = pChild->getChildByName("btn_dimiss_room")) != nullptr) break;
+    }
+    ASSERT_NE(pDismiss, nullptr);
+    EXPECT_TRUE(pDismiss->isVisible());
+    pSetting->closeSet();
+    advance(1.0f);
+    ASSERT_EQ(shownOn<GameSettingLayer>(m_pRoom), nullptr);
+
+    tap(widgets().seat(DIR_LEFT).pPortrait);
+    advance(0.5f);
+    EXPECT_EQ(shownOn<GamePlayerInfoLayer>(m_pRoom), nullptr) << "an empty seat has no card";
+    deliver(RoomScript::broadcast(1, 3));
+    ASSERT_NE(model().player(DIR_RIGHT), nullptr);
+    tap(widgets().seat(DIR_RIGHT).pPortrait);
+    advance(0.5f);
+    EXPECT_NE(shownOn<GamePlayerInfoLayer>(m_pRoom), nullptr);
 }
 
 TEST_F(GameRoomLayerTest, TheClockTextBlinksOnceASecond)
