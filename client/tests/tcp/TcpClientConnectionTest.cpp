@@ -3,7 +3,9 @@
 #include <json/writer.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "Tcp/TcpMsg.h"
 #include "TcpClientFixture.h"
@@ -154,9 +156,20 @@ TEST_F(TcpClientConnectionTest, HalfSentFrameDoesNotHideADeadServer)
 TEST_F(TcpClientConnectionTest, EveryLossAndReconnectionIsReportedOnceInOrder)
 {
     connect();
+    // A connection the server drops before the client saw it open is a failed attempt, not a
+    // loss: each one is closed only once the client knows it is connected.
+    const auto waitUntilConnected = [this] {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (m_pClient->getStatus() != TcpClient::STATUS_CONNECTED) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    };
     for (int n = 2; n <= 4; ++n) { // the main thread runs no frame meanwhile
         m_server.closeConnection();
         ASSERT_TRUE(m_server.waitForConnections(n));
+        ASSERT_TRUE(waitUntilConnected());
     }
     m_server.stopListening();
     m_server.closeConnection();
