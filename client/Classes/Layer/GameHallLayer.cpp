@@ -33,8 +33,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 
-#include <json/reader.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -97,8 +95,7 @@ T* findWidget(engine::Node* pParent, const char* name)
 bool parseObject(engine::HttpResponse* pResponse, Json::Value& answer)
 {
     return pResponse->isSucceed() &&
-        Json::Reader().parse(pResponse->getResponseDataString(), answer, false) &&
-        answer.isObject();
+        GameHttpClient::parseAnswer(pResponse->getResponseDataString(), answer);
 }
 
 bool isRet0(const Json::Value& answer)
@@ -496,7 +493,7 @@ void GameHallLayer::onRoomTicketResponse(engine::HttpResponse* pResponse)
         pResponse->isSucceed() ? pResponse->getResponseDataString() : pResponse->getErrorBuffer();
     TLOG_MESSAGE("Http Response:%s", strBody.c_str());
     Json::Value answer;
-    if (!Json::Reader().parse(strBody, answer, false) || !answer.isObject()) {
+    if (!GameHttpClient::parseAnswer(strBody, answer)) {
         scheduleRoomTicketPoll();
         return;
     }

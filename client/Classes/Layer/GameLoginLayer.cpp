@@ -33,8 +33,6 @@
 
 #include "tessaly/BuildSettings.h"
 
-#include <json/reader.h>
-
 #include <regex>
 
 namespace {
@@ -299,7 +297,7 @@ void GameLoginLayer::onHttpResponse(engine::HttpClient*, engine::HttpResponse* r
         response->isSucceed() ? response->getResponseDataString() : response->getErrorBuffer();
     TLOG_MESSAGE("Http Response:%s", withoutSessionKey(strBody).c_str());
     Json::Value answer;
-    if (!Json::Reader().parse(strBody, answer, false) || !answer.isObject()) {
+    if (!GameHttpClient::parseAnswer(strBody, answer)) {
         toast(utf8(kNetworkErrorText).c_str(), TOAST_ERROR);
     } else if (!answer["ret"].isInt() || answer["ret"].asInt() != 0) {
         const Json::Value& desc = answer["desc"];
