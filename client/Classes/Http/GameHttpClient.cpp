@@ -4,6 +4,7 @@
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
 
+#include "engine/base/JsonReader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/UserDefault.h"
 
@@ -40,6 +41,13 @@ std::string GameHttpClient::paramText(const Json::Value& params)
 std::string GameHttpClient::buildUrl(const std::string& action, const std::string& param)
 {
     return urlWithKey(action, param, storedSkey());
+}
+
+bool GameHttpClient::parseAnswer(const std::string& strBody, Json::Value& answer)
+{
+    if (engine::parseJson(strBody, answer) && answer.isObject()) return true;
+    answer = Json::Value();
+    return false;
 }
 
 void GameHttpClient::requestByGet(std::string action, std::string param, Callback callback)

@@ -21,6 +21,9 @@ public:
     // The parameter text of params: the styled writer's form, or {} for no parameters.
     static std::string paramText(const Json::Value& params);
     static std::string buildUrl(const std::string& action, const std::string& param);
+    // Reads an answer body: true only for a JSON object. Text that is not JSON, nests too
+    // deep or is another value gives false and a null answer, never an exception.
+    static bool parseAnswer(const std::string& strBody, Json::Value& answer);
 
 private:
     static void send(engine::HttpRequest& request, const std::string& action,

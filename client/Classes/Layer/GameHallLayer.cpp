@@ -27,7 +27,6 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/base/JsonReader.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/render/ClippingNode.h"
@@ -37,8 +36,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-
-#include <json/value.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -102,7 +99,7 @@ T* findWidget(engine::Node* pParent, const char* name)
 bool parseObject(engine::HttpResponse* pResponse, Json::Value& answer)
 {
     return pResponse->isSucceed() &&
-        engine::parseJson(pResponse->getResponseDataString(), answer) && answer.isObject();
+        GameHttpClient::parseAnswer(pResponse->getResponseDataString(), answer);
 }
 
 bool isRet0(const Json::Value& answer)
@@ -500,7 +497,7 @@ void GameHallLayer::onRoomTicketResponse(engine::HttpResponse* pResponse)
         pResponse->isSucceed() ? pResponse->getResponseDataString() : pResponse->getErrorBuffer();
     TLOG_MESSAGE("Http Response:%s", strBody.c_str());
     Json::Value answer;
-    if (!engine::parseJson(strBody, answer) || !answer.isObject()) {
+    if (!GameHttpClient::parseAnswer(strBody, answer)) {
         scheduleRoomTicketPoll();
         return;
     }

@@ -18,7 +18,6 @@
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/base/JsonReader.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/render/Label.h"
@@ -33,8 +32,6 @@
 #include "engine/ui/TextField.h"
 
 #include "tessaly/BuildSettings.h"
-
-#include <json/value.h>
 
 #include <regex>
 
@@ -300,7 +297,7 @@ void GameLoginLayer::onHttpResponse(engine::HttpClient*, engine::HttpResponse* r
         response->isSucceed() ? response->getResponseDataString() : response->getErrorBuffer();
     TLOG_MESSAGE("Http Response:%s", withoutSessionKey(strBody).c_str());
     Json::Value answer;
-    if (!engine::parseJson(strBody, answer) || !answer.isObject()) {
+    if (!GameHttpClient::parseAnswer(strBody, answer)) {
         toast(utf8(kNetworkErrorText).c_str(), TOAST_ERROR);
     } else if (!answer["ret"].isInt() || answer["ret"].asInt() != 0) {
         const Json::Value& desc = answer["desc"];

@@ -72,8 +72,8 @@ TEST_F(GameLoginLayerTest, AFailedLoginSaysWhyAndLeavesBothButtonsWorking)
          "\xE8\xAE\xBE\xE5\xA4\x87\xE5\xB7\xB2\xE8\xA2\xAB\xE7\xA6\x81\xE7\x94\xA8"},
         {"<html>502 Bad Gateway</html>", kNetworkError},
         {R"([1, 2, 3])", kNetworkError},
-        // Deeper than the parser's own limit: its exception must not end the game.
-        {std::string(1001, '['), kNetworkError},
+        // Deeper than any parser should follow: refused like garbage, never a crash.
+        {std::string(5000, '['), kNetworkError},
     };
     LocalWebServer api;
     ASSERT_TRUE(api.isRunning());

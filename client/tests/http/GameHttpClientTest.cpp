@@ -87,6 +87,29 @@ TEST_F(GameHttpClientTest, GetAndPostReachTheServerAndAnswerOnTheMainThread)
     EXPECT_NE(requests[1].find("action=ChatSendSound&param=%7B%7D&uid=0&skey="), std::string::npos);
 }
 
+// Only an object is an answer; anything else, however deep, is refused without an exception.
+TEST_F(GameHttpClientTest, AnswersAreObjectsAndAnythingElseIsRefused)
+{
+    Json::Value answer;
+    ASSERT_TRUE(GameHttpClient::parseAnswer(R"({"ret": 0, "data": {"room_ticket": 3}})", answer));
+    EXPECT_EQ(answer["data"]["room_ticket"].asInt(), 3);
+    const std::string refused[] = {
+        "",
+        "<html>502 Bad Gateway</html>",
+        "[1, 2, 3]",
+        "\"text\"",
+        R"({"ret": 0, "data": )",
+        std::string(5000, '['),
+        "{\"a\":" + std::string(1001, '[') + std::string(1001, ']') + "}",
+    };
+    for (const std::string& body : refused) {
+        SCOPED_TRACE(body.substr(0, 40));
+        answer = Json::objectValue;
+        EXPECT_FALSE(GameHttpClient::parseAnswer(body, answer));
+        EXPECT_TRUE(answer.isNull());
+    }
+}
+
 TEST_F(GameHttpClientTest, FailedRequestReachesTheCallbackWithAnErrorThatIsNotJson)
 {
     GameConfig::getInstance()->overrideHttpHost("http://127.0.0.1:1/api");

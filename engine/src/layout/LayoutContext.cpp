@@ -34,7 +34,7 @@ bool LayoutContext::readString(const Json::Value& node, const char* key, std::st
 bool LayoutContext::readFloat(const Json::Value& node, const char* key, float& out)
 {
     if (!node.isMember(key)) return true;
-    if (!node[key].isNumeric() || node[key].isBool() || !std::isfinite(node[key].asDouble()))
+    if (!node[key].isNumeric() || node[key].isBool() || !std::isfinite(node[key].asFloat()))
         return wrongKind(key, "a number");
     out = node[key].asFloat();
     return true;
@@ -45,6 +45,19 @@ bool LayoutContext::readInt(const Json::Value& node, const char* key, int& out)
     if (!node.isMember(key)) return true;
     if (!node[key].isInt() || node[key].isBool()) return wrongKind(key, "an integer");
     out = node[key].asInt();
+    return true;
+}
+
+bool LayoutContext::readFontSize(const Json::Value& node, const char* key, float& out)
+{
+    // A glyph's picture grows with the square of its size: a size far beyond the screen
+    // would cost gigabytes when the text is drawn.
+    constexpr float kMaxFontSize = 720;
+    float fSize = 0;
+    if (!node.isMember(key)) return true;
+    if (!readFloat(node, key, fSize)) return false;
+    if (fSize < 1 || fSize > kMaxFontSize) return wrongKind(key, "a font size of 1-720");
+    out = fSize;
     return true;
 }
 
@@ -62,7 +75,8 @@ bool LayoutContext::readNumbers(const Json::Value& node, const char* key, size_t
     const Json::Value& value = node[key];
     if (!value.isArray() || value.size() < nMin || value.size() > nMax) return false;
     for (const Json::Value& item : value) {
-        if (!item.isNumeric() || item.isBool() || !std::isfinite(item.asDouble())) return false;
+        // Finite as a float too: 1e39 is a fine double but an infinite size.
+        if (!item.isNumeric() || item.isBool() || !std::isfinite(item.asFloat())) return false;
         out.push_back(item.asFloat());
     }
     return true;

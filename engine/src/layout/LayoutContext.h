@@ -31,6 +31,8 @@ public:
     bool readString(const Json::Value& node, const char* key, std::string& out);
     bool readFloat(const Json::Value& node, const char* key, float& out);
     bool readInt(const Json::Value& node, const char* key, int& out);
+    // A font size from 1 to the design screen's height.
+    bool readFontSize(const Json::Value& node, const char* key, float& out);
     bool readBool(const Json::Value& node, const char* key, bool& out);
     bool readVec2(const Json::Value& node, const char* key, Vec2& out);
     bool readSize(const Json::Value& node, const char* key, Size& out);

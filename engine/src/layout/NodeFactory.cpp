@@ -87,7 +87,7 @@ bool readTitle(ui::Button* button, const Json::Value& json, LayoutContext& conte
     float fSize = 0;
     Color3B color;
     if (!context.readString(json, "title", title) || !context.readString(json, "titleFont", font) ||
-        !context.readFloat(json, "titleSize", fSize) ||
+        !context.readFontSize(json, "titleSize", fSize) ||
         !context.readColor3(json, "titleColor", color))
         return false;
     if (!json.isMember("title")) return true;
@@ -164,7 +164,7 @@ Node* buildText(const Json::Value& json, LayoutContext& context)
     Size area;
     int nHAlign = 0, nVAlign = 0;
     bool bOk = text && context.readString(json, "text", str) &&
-        context.readString(json, "font", font) && context.readFloat(json, "fontSize", fSize) &&
+        context.readString(json, "font", font) && context.readFontSize(json, "fontSize", fSize) &&
         context.readColor4(json, "textColor", color) && context.readSize(json, "areaSize", area) &&
         context.readChoice(json, "hAlign", kHAligns, nHAlign) &&
         context.readChoice(json, "vAlign", kVAligns, nVAlign);
@@ -189,7 +189,7 @@ Node* buildTextField(const Json::Value& json, LayoutContext& context)
     bool bPassword = false;
     bool bOk = field && context.readString(json, "text", str) &&
         context.readString(json, "placeholder", placeholder) &&
-        context.readString(json, "font", font) && context.readFloat(json, "fontSize", fSize) &&
+        context.readString(json, "font", font) && context.readFontSize(json, "fontSize", fSize) &&
         context.readColor4(json, "textColor", color) &&
         context.readColor4(json, "placeholderColor", placeholderColor) &&
         context.readInt(json, "maxLength", nMaxLength) &&

@@ -18,6 +18,9 @@ namespace engine {
 namespace {
 
 const char* kDefaultFont = "sans-serif";
+// Wider than any picture a line can become; a wider box wraps the same way, and the cast to the
+// font library's unsigned width stays defined.
+constexpr float kMaxWrapWidth = 16384;
 
 // Font files named by layouts are looked up like any content file; names stay names.
 std::string fontPathFor(const std::string& font)
@@ -150,7 +153,8 @@ void Label::renderText()
     TTF_Font* font = m_strText.empty() ? nullptr : fontForText(m_strFont, nSize, m_strText);
     if (font) {
         TTF_SetFontWrappedAlign(font, wrapAlignOf(m_eHAlign));
-        Uint32 wrap = m_dimensions.width > 0 ? Uint32(m_dimensions.width) : 0;
+        Uint32 wrap =
+            m_dimensions.width > 0 ? Uint32(std::fmin(m_dimensions.width, kMaxWrapWidth)) : 0;
         SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, m_strText.c_str(),
                                                               SDL_Color{255, 255, 255, 255}, wrap);
         m_pTexture = Texture2D::createWithImage(Image::createWithSurface(surface));

@@ -152,6 +152,17 @@ TEST_F(LayoutReaderTest, BadFilesGiveOneLineAndNull)
          "\"capInsets\" must be [x, y, width, height]"},
         {"{ \"root\": { \"type\": \"ImageView\", \"scale9Enabled\": 1 } }",
          "\"scale9Enabled\" must be true or false"},
+        // Finite numbers, but beyond a float.
+        {"{ \"root\": { \"type\": \"Text\", \"areaSize\": [5e46, 30] } }",
+         "\"areaSize\" must be [width, height]"},
+        {"{ \"root\": { \"type\": \"Node\", \"rotation\": -1e39 } }",
+         "\"rotation\" must be a number"},
+        // Drawing a text this large would take gigabytes.
+        {"{ \"root\": { \"type\": \"Text\", \"text\": \"A\", \"fontSize\": 16000 } }",
+         "\"fontSize\" must be a font size of 1-720"},
+        {"{ \"root\": { \"type\": \"TextField\", \"fontSize\": 0 } }", "\"fontSize\""},
+        {"{ \"root\": { \"type\": \"Button\", \"title\": \"OK\", \"titleSize\": 3300 } }",
+         "\"titleSize\" must be a font size"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszText);
