@@ -10,11 +10,13 @@
 #include "Layer/GameBaseDialogLayer.h"
 #include "Layer/GameHallLayer.h"
 #include "Layer/GameLayerCreator.h"
+#include "Layer/GamePlayer.h"
 #include "Layer/GameRoomJson.h"
 #include "Layer/GameRoomSeatManagers.h"
 #include "Layer/GameRoomSounds.h"
 #include "Layer/GameRoomTexts.h"
 #include "Layer/GameScreenSwitch.h"
+#include "Layer/ReplayTexts.h"
 #include "Layer/RoomRequests.h"
 #include "Tcp/TcpClient.h"
 #include "Utility/LogUtility.h"
@@ -38,6 +40,7 @@ constexpr const char* kBackToHallKey = "backToHall";
 constexpr const char* kInviteKey = "onInviteCB";
 constexpr float kBackToHallDelay = 0.1f;
 constexpr float kInviteToastDelay = 0.5f;
+const engine::Vec2 kPlayerPosition(513, 600);
 constexpr std::size_t kInviteTextBytes = 512;
 
 engine::Layer* createHall() { return GameLayerCreator<GameHallLayer>::createLayer(); }
@@ -413,6 +416,7 @@ void GameRoomLayer::onShowDialogDone()
     if (!m_bQueueingDialog && m_nDialogs > 0) --m_nDialogs;
     m_pModel->localHand().setShowingDialog(m_nDialogs > 0);
     GameBaseLayer::onShowDialogDone();
+    if (m_pModel->m_bBackToHallPending && !isShowingDialog()) backToHall();
 }
 
 void GameRoomLayer::showDissolutionVote(const std::string& strText)
@@ -423,16 +427,21 @@ void GameRoomLayer::showDissolutionVote(const std::string& strText)
             if (!isEnded(eType)) return;
             playButtonClickSound();
             sendInRoom(TcpCmd::REQ_DISSOLUTION_CONFIRM, "confirm", nConfirm);
-            // The buttons sit inside the dialog: close the dialog that holds the pressed one.
-            for (engine::Node* pNode = dynamic_cast<engine::Node*>(pSender); pNode != nullptr;
-                 pNode = pNode->getParent()) {
-                if (dynamic_cast<GameBaseDialogLayer*>(pNode) == nullptr) continue;
-                pNode->removeFromParent();
-                return;
-            }
+            closeDialogOf(pSender);
         };
     };
     showConfirmDialog(strText.c_str(), vote(1), vote(0));
+}
+
+void GameRoomLayer::closeDialogOf(engine::Ref* pSender)
+{
+    // The buttons sit inside the dialog: close the dialog that holds the pressed one.
+    for (engine::Node* pNode = dynamic_cast<engine::Node*>(pSender); pNode != nullptr;
+         pNode = pNode->getParent()) {
+        if (dynamic_cast<GameBaseDialogLayer*>(pNode) == nullptr) continue;
+        pNode->removeFromParent();
+        return;
+    }
 }
 
 // Replay
@@ -443,6 +452,62 @@ void GameRoomLayer::setReplayMode()
     m_pWidgets->getBoard()->setPlayRecorder();
     for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT})
         m_pModel->manager(eDir)->setPlayRecord();
+}
+
+GameRoomLayer* GameRoomLayer::createReplay(int nRoomId, int nRound)
+{
+    GameRoomLayer* pRoom = GameLayerCreator<GameRoomLayer>::createLayer();
+    if (pRoom != nullptr) pRoom->setPlayID(nRoomId, nRound);
+    return pRoom;
+}
+
+void GameRoomLayer::setPlayID(int nRoomId, int nRound)
+{
+    setReplayMode();
+    m_pPlayer = GamePlayer::create();
+    if (m_pPlayer == nullptr) {
+        TLOG_ERROR("no replay player; the record %d_%d cannot be played", nRoomId, nRound);
+        return;
+    }
+    m_pPlayer->setPosition(kPlayerPosition);
+    addChild(m_pPlayer);
+    m_pPlayer->setPlayCode(nRoomId, nRound);
+    m_pPlayer->registerPlay(this);
+    m_pPlayer->start();
+    m_pWidgets->showInviteButton(false);
+    m_pWidgets->showReadyButton(false);
+}
+
+void GameRoomLayer::onPlay(Json::Value& message) { onNewMessageReceive(message); }
+
+void GameRoomLayer::onPlayDone(bool finished)
+{
+    if (finished) {
+        if (isShowingDialog())
+            m_pModel->m_bBackToHallPending = true;
+        else
+            backToHall();
+        return;
+    }
+    auto answer = [this](bool bLeave) {
+        return [this, bLeave](engine::Ref* pSender, TouchEventType eType) {
+            if (!isEnded(eType)) return;
+            playButtonClickSound();
+            if (bLeave) backToHall();
+            closeDialogOf(pSender);
+        };
+    };
+    showConfirmDialog(StringUtility::GB2312ToUtf8(ReplayTexts::kQuitReplay).c_str(), answer(true),
+                      answer(false));
+}
+
+void GameRoomLayer::onPlayRewind()
+{
+    m_pWidgets->hideBoard();
+    m_pWidgets->hideLastDiscard();
+    Json::Value none;
+    onServerGameReady(none);
+    m_pWidgets->showReadyButton(false);
 }
 
 // IOpearte

@@ -7,6 +7,7 @@
 
 #include "GameNode/IClockEventLisetener.h"
 #include "GameNode/IOpearte.h"
+#include "IPlay.h"
 #include "Layer/GameBaseLayer.h"
 #include "Layer/GameRoomModel.h"
 #include "Layer/GameRoomPlayFlow.h"
@@ -16,6 +17,8 @@
 
 #include <json/value.h>
 
+class GamePlayer;
+
 #include <functional>
 #include <memory>
 
@@ -23,7 +26,8 @@ class GameRoomLayer : public GameBaseLayer,
                       public TcpMsgReceiver,
                       public TcpEventCB,
                       public IClockEventLisetener,
-                      public IOpearte {
+                      public IOpearte,
+                      public IPlay {
 public:
     // The screen the room returns to: the hall, unless a test installs another (empty restores
     // the hall).
@@ -71,6 +75,15 @@ public:
 
     // The replay player drives the room: nothing is sent or recorded, board presses do nothing.
     void setReplayMode();
+    // A new room in replay mode playing the record of that round, for the caller to put on
+    // screen; null when the table cannot be built.
+    static GameRoomLayer* createReplay(int nRoomId, int nRound);
+    // Replay mode with its player on the table, starting at once.
+    void setPlayID(int nRoomId, int nRound);
+    void onPlay(Json::Value& message) override;
+    void onPlayDone(bool finished) override;
+    void onPlayRewind() override;
+    GamePlayer* getPlayer() const { return m_pPlayer; }
 
     void onReadyBtnClick(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
     void onInviteBtnClick(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
@@ -85,6 +98,8 @@ private:
     void attachButtons();
     void registerWithConnection(bool bRegister);
     void showDissolutionVote(const std::string& strText);
+    // Closes the dialog that holds the pressed button.
+    static void closeDialogOf(engine::Ref* pSender);
     // {"cmd", "uid", "roomid"} and one more field when pKey is given.
     void sendInRoom(int nCmd, const char* pKey = nullptr, int nValue = 0);
     // One code of the dispatch table.
@@ -97,4 +112,5 @@ private:
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
     bool m_bQueueingDialog = false;
+    GamePlayer* m_pPlayer = nullptr;
 };
