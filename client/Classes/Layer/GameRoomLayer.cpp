@@ -11,10 +11,12 @@
 #include "Layer/GameHallLayer.h"
 #include "Layer/GameLayerCreator.h"
 #include "Layer/GamePlayer.h"
+#include "Layer/GameRoomChat.h"
 #include "Layer/GameRoomJson.h"
 #include "Layer/GameRoomSeatManagers.h"
 #include "Layer/GameRoomSounds.h"
 #include "Layer/GameRoomTexts.h"
+#include "Layer/GameRoomVoice.h"
 #include "Layer/GameScreenSwitch.h"
 #include "Layer/ReplayTexts.h"
 #include "Layer/RoomRequests.h"
@@ -101,8 +103,8 @@ struct GameRoomLayer::Route {
 const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
 {
     using R = GameRoomLayer;
-    // Codes of the round end, dissolution, chat and voice are handled by their own screens;
-    // until those are part of the table they pass unhandled and unrecorded.
+    // Codes of the round end and dissolution are handled by their own screens; until those
+    // are part of the table they pass unhandled and unrecorded.
     static const Route s_routes[] = {
         {TcpCmd::SIGNAL_PROBE,
          [](R& r, Json::Value& m) { r.m_pWidgets->getSignal()->OnBeatback(m); }, false},
@@ -148,10 +150,12 @@ const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
          [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerQiangGangHu(m); }, true},
         {TcpCmd::SRV_BACK_TO_HALL, [](R& r, Json::Value&) { r.backToHall(); }, true},
         {TcpCmd::SRV_GAME_ALL_END, nullptr, false},
-        {TcpCmd::SRV_NORMAL_CHAT, nullptr, false},
+        {TcpCmd::SRV_NORMAL_CHAT, [](R& r, Json::Value& m) { r.m_pChat->onServerNormalChat(m); },
+         false},
         {TcpCmd::SRV_SAME_IP_REMIND, [](R& r, Json::Value& m) { r.onServerSameIpRemind(m); },
          false},
-        {TcpCmd::SRV_VOICE_CHAT, nullptr, false},
+        {TcpCmd::SRV_VOICE_CHAT, [](R& r, Json::Value& m) { r.m_pVoice->onServerVoiceChat(m); },
+         false},
         {TcpCmd::SRV_HU_TIPS, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerHuTips(m); }, true},
     };
     for (const Route& route : s_routes)
@@ -196,6 +200,8 @@ bool GameRoomLayer::createSeatsAndModel()
     if (!m_pWidgets->createTableNodes(this)) return false;
     m_pModel = std::make_unique<GameRoomModel>(*m_pWidgets, *pLogin, std::move(seats));
     m_pPlayFlow = std::make_unique<GameRoomPlayFlow>(*m_pModel);
+    m_pChat = std::make_unique<GameRoomChat>(*this, *m_pModel, *m_pWidgets);
+    m_pVoice = std::make_unique<GameRoomVoice>(*this, *m_pModel, *m_pWidgets);
     m_pWidgets->setDissolutionVoteHandler(
         [this](const std::string& strText) { showDissolutionVote(strText); });
     return true;
@@ -208,6 +214,12 @@ void GameRoomLayer::attachButtons()
         [this](engine::Ref* pSender, TouchEventType eType) { onReadyBtnClick(pSender, eType); });
     w.getInviteButton()->addTouchEventListener(
         [this](engine::Ref* pSender, TouchEventType eType) { onInviteBtnClick(pSender, eType); });
+    w.getChatButton()->addTouchEventListener([this](engine::Ref* pSender, TouchEventType eType) {
+        m_pChat->onChatBtnClick(pSender, eType);
+    });
+    w.getMicButton()->addTouchEventListener([this](engine::Ref* pSender, TouchEventType eType) {
+        m_pVoice->onMicBtnClick(pSender, eType);
+    });
 }
 
 void GameRoomLayer::registerWithConnection(bool bRegister)

@@ -9,8 +9,10 @@
 #include "GameNode/IOpearte.h"
 #include "IPlay.h"
 #include "Layer/GameBaseLayer.h"
+#include "Layer/GameRoomChat.h"
 #include "Layer/GameRoomModel.h"
 #include "Layer/GameRoomPlayFlow.h"
+#include "Layer/GameRoomVoice.h"
 #include "Layer/GameRoomWidgets.h"
 #include "Tcp/TcpEventCB.h"
 #include "Tcp/TcpMsgReceiver.h"
@@ -92,6 +94,8 @@ public:
     GameRoomModel& getModel() { return *m_pModel; }
     GameRoomPlayFlow& getPlayFlow() { return *m_pPlayFlow; }
     GameRoomWidgets& getWidgets() { return *m_pWidgets; }
+    GameRoomChat& getChat() { return *m_pChat; }
+    GameRoomVoice& getVoice() { return *m_pVoice; }
 
 private:
     bool createSeatsAndModel();
@@ -109,6 +113,8 @@ private:
     std::unique_ptr<GameRoomWidgets> m_pWidgets;
     std::unique_ptr<GameRoomModel> m_pModel;
     std::unique_ptr<GameRoomPlayFlow> m_pPlayFlow;
+    std::unique_ptr<GameRoomChat> m_pChat;
+    std::unique_ptr<GameRoomVoice> m_pVoice;
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
     bool m_bQueueingDialog = false;
