@@ -123,6 +123,7 @@ TEST_F(GameRoomChatTest, AnEmptySendTheTabsAndTheTabButtonsKeepThePanelAndOnlyOu
     tap(pPanel->getSendButton());
     tap(pPanel->getEmojiTab());
     EXPECT_EQ(pPanel->getTab(), ChatPanelLayer::TAB_EMOJI);
+    picture("room_chat_emoji.png");
     EXPECT_TRUE(pPanel->getPhraseTab()->isEnabled());
     EXPECT_FALSE(pPanel->getEmojiTab()->isEnabled());
     tap(pPanel->getPhraseTab());
