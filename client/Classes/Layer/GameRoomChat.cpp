@@ -14,12 +14,15 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr float kTextMargin = 50.0f;
 constexpr float kBubbleHeight = 60.0f;
+constexpr float kLongestLine = 360.0f;
+constexpr float kWrappedMargin = 20.0f;
 constexpr float kEmojiScale = 0.5f;
 const engine::Vec2 kEmojiAt(30, 10);
 constexpr float kEmojiMargin = 40.0f;
@@ -36,8 +39,16 @@ void playPhraseVoice(const PlayerInfo* pSender, int nIndex)
 
 void showText(const ChatBubble& bubble, const std::string& strText)
 {
-    bubble.text()->setString(strText);
-    bubble.fit(bubble.text()->getContentSize().width + kTextMargin, kBubbleHeight);
+    engine::ui::Text* pText = bubble.text();
+    pText->setString(strText);
+    if (pText->getContentSize().width <= kLongestLine) {
+        bubble.fit(pText->getContentSize().width + kTextMargin, kBubbleHeight);
+        return;
+    }
+    // A long typed text wraps, so the bubble stays beside its seat.
+    pText->setTextAreaSize(engine::Size(kLongestLine, 0));
+    bubble.fit(kLongestLine + kTextMargin,
+               std::max(kBubbleHeight, pText->getContentSize().height + kWrappedMargin));
 }
 
 void showEmoji(const ChatBubble& bubble, int nEmoji)

@@ -169,6 +169,14 @@ TEST_F(GameRoomChatTest, EveryKindShowsABubbleAtTheSendersSeatForThreeSecondsFro
     advance(2.0f);
     EXPECT_FALSE(bubble(eLan)->isVisible());
     EXPECT_TRUE(bubbleText(eLan)->getString().empty());
+
+    // A long text wraps instead of running off the table.
+    deliver(chat(2, 3, -1,
+                 "this is a rather long message typed by a player who has a lot to say today"));
+    advance(0.3f);
+    EXPECT_LE(bubble(eBo)->getContentSize().width, 420.0f);
+    EXPECT_GT(bubble(eBo)->getContentSize().height, 60.0f);
+    picture("room_chat_long_text.png");
 }
 
 TEST_F(GameRoomChatTest, TagsOutOfRangeAnotherRoomAndReplayShowNothingToHearOrOpen)
