@@ -476,6 +476,8 @@ GameRoomLayer* GameRoomLayer::createReplay(int nRoomId, int nRound)
 void GameRoomLayer::setPlayID(int nRoomId, int nRound)
 {
     setReplayMode();
+    // The record drives this table; live messages of the server are not for it.
+    registerWithConnection(false);
     m_pPlayer = GamePlayer::create();
     if (m_pPlayer == nullptr) {
         TLOG_ERROR("no replay player; the record %d_%d cannot be played", nRoomId, nRound);

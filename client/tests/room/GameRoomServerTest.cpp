@@ -6,6 +6,7 @@
 #include "TestServer.h"
 
 #include "GameNode/OperateBoard.h"
+#include "Layer/GamePlayer.h"
 #include "Layer/GameRoomModel.h"
 #include "Layer/RoomRequests.h"
 #include "Tcp/TcpClient.h"
@@ -13,6 +14,8 @@
 #include "wire/TcpMessageCodes.h"
 
 #include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/ui/Button.h"
 
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -31,6 +35,7 @@ public:
     explicit Tap(GameRoomLayer* pRoom) : m_pRoom(pRoom) {}
     bool onNewMessageReceive(Json::Value& msg) override
     {
+        if (m_beforeHandling) m_beforeHandling(msg["cmd"].asInt());
         m_vecCodes.push_back(msg["cmd"].asInt());
         m_lastOfCode[msg["cmd"].asInt()] = msg;
         return m_pRoom->onNewMessageReceive(msg);
@@ -38,6 +43,7 @@ public:
     bool seen(int nCmd) const { return m_lastOfCode.count(nCmd) > 0; }
 
     GameRoomLayer* m_pRoom;
+    std::function<void(int)> m_beforeHandling;
     std::vector<int> m_vecCodes;
     std::map<int, Json::Value> m_lastOfCode;
 };
@@ -99,6 +105,39 @@ protected:
         send(discard);
     }
 
+    // A new room, the bots in its two free seats and the ready button showing; the path of its
+    // first round's record (removed), or "" when the table did not fill.
+    std::string createFullRoom()
+    {
+        Json::Value create(Json::objectValue);
+        create["cmd"] = TcpCmd::REQ_CREATE_ROOM;
+        create["skey"] = RoomRequests::sessionKey();
+        create["board_choose"] = 8;
+        create["game_type"] = 1;
+        send(create);
+        GameRoomModel& model = m_pRoom->getModel();
+        if (!pump([&] {
+                return model.m_nRoomID != 0 && model.player(DIR_LEFT) && model.player(DIR_RIGHT) &&
+                    m_pRoom->getWidgets().getReadyButton()->isVisible();
+            }))
+            return "";
+        const std::string strRecord = engine::FileUtils::getInstance()->getWritablePath() +
+            std::to_string(model.m_nRoomID) + "_1";
+        std::filesystem::remove(strRecord);
+        return strRecord;
+    }
+    std::string allHands()
+    {
+        std::string strHands;
+        for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT}) {
+            RecordingManager& m = manager(eDir);
+            for (const MahjongForm& form : m.m_vecForms)
+                strHands += std::to_string(form.mjValue) + "/" + std::to_string(form.zuType) + " ";
+            strHands += listText(m.m_vecHole) + listText(m.m_vecOut) + listText(m.m_vecGai) + "|";
+        }
+        return strHands;
+    }
+
     std::unique_ptr<TestServer> m_pGameServer;
     std::unique_ptr<Tap> m_pTap;
     int m_nUid = 0;
@@ -108,20 +147,8 @@ protected:
 
 TEST_F(GameRoomServerTest, AWholeRoundPlaysThroughTheTableAndIsRecorded)
 {
-    Json::Value create(Json::objectValue);
-    create["cmd"] = TcpCmd::REQ_CREATE_ROOM;
-    create["skey"] = RoomRequests::sessionKey();
-    create["board_choose"] = 8;
-    create["game_type"] = 1;
-    send(create);
-    GameRoomModel& model = m_pRoom->getModel();
-    ASSERT_TRUE(pump([&] {
-        return model.m_nRoomID != 0 && model.player(DIR_LEFT) && model.player(DIR_RIGHT);
-    })) << "the bots take the two free seats";
-    ASSERT_TRUE(pump([&] { return m_pRoom->getWidgets().getReadyButton()->isVisible(); }));
-    const std::string strRecord = engine::FileUtils::getInstance()->getWritablePath() +
-        std::to_string(model.m_nRoomID) + "_1";
-    std::filesystem::remove(strRecord);
+    const std::string strRecord = createFullRoom();
+    ASSERT_FALSE(strRecord.empty()) << "the bots take the two free seats";
     tap(m_pRoom->getWidgets().getReadyButton());
 
     ASSERT_TRUE(pump([&] { return m_pTap->seen(TcpCmd::SRV_GAME_START); }));
@@ -157,6 +184,45 @@ TEST_F(GameRoomServerTest, AWholeRoundPlaysThroughTheTableAndIsRecorded)
     EXPECT_EQ(std::vector<int>(deal, deal + std::ptrdiff_t(vecHandled.size())), vecHandled)
         << "every handled message of the round, in arrival order";
     EXPECT_GT(vecHandled.size(), 20u);
+}
+
+TEST_F(GameRoomServerTest, AReplayOfTheRecordedRoundEndsWithTheHandsTheLiveRoundEndedWith)
+{
+    std::string strLive;
+    std::size_t nRecordedBeforeEnd = 0;
+    m_pTap->m_beforeHandling = [&](int nCmd) {
+        if (nCmd == TcpCmd::SRV_GAME_END && strLive.empty()) strLive = allHands();
+    };
+    const std::string strRecord = createFullRoom();
+    ASSERT_FALSE(strRecord.empty());
+    tap(m_pRoom->getWidgets().getReadyButton());
+    ASSERT_TRUE(pump([&] {
+        answer();
+        return m_pTap->seen(TcpCmd::SRV_GAME_END);
+    }));
+    ASSERT_FALSE(strLive.empty());
+    const int nRoomId = m_pRoom->getModel().m_nRoomID;
+    const std::vector<int> vecRecorded = RoomScript::codesOf(RoomScript::readRecord(strRecord));
+    // The record goes on behind the round's end until its own handler closes it.
+    const auto deal = std::find(vecRecorded.begin(), vecRecorded.end(), TcpCmd::SRV_GAME_START);
+    const std::set<int> unrecorded = {2, 2018, 2019, 2020, 2021, 2022, 2027, 2028, 2029, 2030};
+    const auto& arrived = m_pTap->m_vecCodes;
+    nRecordedBeforeEnd = std::size_t(deal - vecRecorded.begin());
+    for (auto it = std::find(arrived.begin(), arrived.end(), TcpCmd::SRV_GAME_START);
+         it != arrived.end() && *it != TcpCmd::SRV_GAME_END; ++it)
+        if (unrecorded.count(*it) == 0) ++nRecordedBeforeEnd;
+
+    m_pApp->getTcpClient()->removeMsgListener(m_pTap.get());
+    m_pRoom->removeFromParent();
+    m_pRoom = GameRoomLayer::createReplay(nRoomId, 1);
+    ASSERT_NE(m_pRoom, nullptr);
+    engine::Director::getInstance()->getRunningScene()->addChild(m_pRoom);
+    m_pTap->m_pRoom = m_pRoom;
+    GamePlayer* pPlayer = m_pRoom->getPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    pPlayer->seekTo(nRecordedBeforeEnd);
+    EXPECT_EQ(pPlayer->getPosition(), nRecordedBeforeEnd);
+    EXPECT_EQ(allHands(), strLive);
 }
 
 } // namespace
