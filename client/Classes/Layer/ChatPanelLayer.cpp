@@ -236,7 +236,9 @@ void ChatPanelLayer::onSendClick(engine::Ref*, TouchType eType)
 void ChatPanelLayer::sendChatMessage(int nType, int nTag, const std::string& strMessage)
 {
     if (m_bClosing) return;
-    const PlayerInfo* pLogin = GameApp::getInstance()->getLoginPlayer();
+    GameApp* pApp = GameApp::getInstance();
+    const PlayerInfo* pLogin = pApp != nullptr ? pApp->getLoginPlayer() : nullptr;
+    if (pLogin == nullptr) return;
     Json::Value request = RoomRequests::makeInRoom(TcpCmd::REQ_CHAT, pLogin->uid, m_nRoomID);
     request["type"] = nType;
     request["tag"] = nTag;

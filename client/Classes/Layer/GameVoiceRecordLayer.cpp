@@ -119,7 +119,9 @@ void GameVoiceRecordLayer::onHttpResponse(engine::HttpClient*, engine::HttpRespo
 
 void GameVoiceRecordLayer::sentVoiceMsg(const char* pUrl)
 {
-    const PlayerInfo* pLogin = GameApp::getInstance()->getLoginPlayer();
+    GameApp* pApp = GameApp::getInstance();
+    const PlayerInfo* pLogin = pApp != nullptr ? pApp->getLoginPlayer() : nullptr;
+    if (pLogin == nullptr) return;
     Json::Value request = RoomRequests::makeInRoom(TcpCmd::REQ_VOICE_CHAT, pLogin->uid, m_nRoomID);
     request["time_sec"] = m_nDuration;
     request["sound_url"] = pUrl;
