@@ -10,6 +10,8 @@
 #include "Layer/ReplayTexts.h"
 #include "Utility/StringUtility.h"
 
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/KeyCode.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
@@ -165,6 +167,34 @@ TEST_F(GamePlayerTest, PauseStepSpeedAndSeekEndWhereAStraightReplayStops)
     picture("room_replay_seek.png");
     pPlayer->stepForward();
     EXPECT_EQ(pPlayer->getPosition(), 7u) << "the step goes on from the seek";
+}
+
+TEST_F(GamePlayerTest, TheDesktopKeysPauseStepAndChangeTheSpeed)
+{
+    playLiveRound();
+    GamePlayer* pPlayer = startReplay();
+    ASSERT_NE(pPlayer, nullptr);
+    auto press = [](engine::KeyCode eKey) {
+        auto* pDispatcher = engine::Director::getInstance()->getEventDispatcher();
+        pDispatcher->dispatchKey(eKey, true);
+        pDispatcher->dispatchKey(eKey, false);
+    };
+    press(engine::KeyCode::KEY_SPACE);
+    EXPECT_FALSE(pPlayer->isPlaying());
+    press(engine::KeyCode::KEY_RIGHT_ARROW);
+    press(engine::KeyCode::KEY_RIGHT_ARROW);
+    EXPECT_EQ(pPlayer->getPosition(), 2u);
+    press(engine::KeyCode::KEY_UP_ARROW);
+    EXPECT_EQ(pPlayer->getSpeedLevel(), -1) << "2x";
+    press(engine::KeyCode::KEY_DOWN_ARROW);
+    press(engine::KeyCode::KEY_DOWN_ARROW);
+    EXPECT_EQ(pPlayer->getSpeedLevel(), 1) << "0.5x";
+    press(engine::KeyCode::KEY_SPACE);
+    EXPECT_TRUE(pPlayer->isPlaying());
+    advance(1.5f);
+    EXPECT_EQ(pPlayer->getPosition(), 2u) << "at 0.5x the next step is 2 s away";
+    advance(0.6f);
+    EXPECT_EQ(pPlayer->getPosition(), 3u);
 }
 
 TEST_F(GamePlayerTest, QuittingAsksFirstAndAFinishedRecordPlaysAgainFromItsStart)
