@@ -3,3 +3,6 @@
 add_executable(tessaly main.cpp)
 target_link_libraries(tessaly PRIVATE client)
 add_dependencies(tessaly content)
+# The launcher that starts the local server beside the game (./play and the menu entry use it),
+# next to the programs as in an installed bin/.
+configure_file(desktop/tessaly-play ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/tessaly-play COPYONLY)

@@ -23,6 +23,9 @@ function(tessaly_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tessaly_test_main GTest::gmock Threads::Threads)
+  # Line tables are all a failing test's backtrace needs; full debug info of GoogleTest's
+  # templates nearly doubles the time to compile a test file.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Labels go on the folder's tests: a list value would not survive test discovery.
   if(T_LABELS)

@@ -8,9 +8,14 @@
 #include "Http/WebSprite.h"
 #include "Layer/CreateRoomLayer.h"
 #include "Layer/GameBaseDialogLayer.h"
+#include "Layer/GameHelpLayer.h"
+#include "Layer/GamePlayerInfoLayer.h"
+#include "Layer/GameRecorderListLayer.h"
 #include "Layer/GameRoomEntry.h"
+#include "Layer/GameRoomReplayStarter.h"
 #include "Layer/GameScreenSwitch.h"
-#include "Layer/HallServices.h"
+#include "Layer/GameSettingLayer.h"
+#include "Layer/GameShopLayer.h"
 #include "Layer/JoinRoomLayer.h"
 #include "Layer/LayoutWidget.h"
 #include "Layer/RoomRequests.h"
@@ -23,6 +28,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/JsonReader.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/render/ClippingNode.h"
@@ -33,7 +39,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 
-#include <json/reader.h>
+#include <json/value.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,8 +103,7 @@ T* findWidget(engine::Node* pParent, const char* name)
 bool parseObject(engine::HttpResponse* pResponse, Json::Value& answer)
 {
     return pResponse->isSucceed() &&
-        Json::Reader().parse(pResponse->getResponseDataString(), answer, false) &&
-        answer.isObject();
+        engine::parseJson(pResponse->getResponseDataString(), answer) && answer.isObject();
 }
 
 bool isRet0(const Json::Value& answer)
@@ -373,14 +378,14 @@ void GameHallLayer::onSettingBtnClick(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED) return;
     playButtonClickSound();
-    openDialog(HallServices::createSettingDialog());
+    openDialog(GameSettingLayer::create());
 }
 
 void GameHallLayer::onPortraiBtnClick(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED) return;
     playButtonClickSound();
-    openDialog(HallServices::createPlayerInfoDialog(*loginPlayer()));
+    openDialog(GamePlayerInfoLayer::create(loginPlayer()));
 }
 
 void GameHallLayer::onCreateRoomBtnClick(engine::Ref*, TouchType type)
@@ -403,21 +408,22 @@ void GameHallLayer::onGameHelpBtnClick(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED) return;
     playButtonClickSound();
-    openDialog(HallServices::createHelpDialog());
+    openDialog(GameHelpLayer::create());
 }
 
 void GameHallLayer::onRecorderListBtnClick(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED) return;
     playButtonClickSound();
-    openDialog(HallServices::createRecorderListDialog());
+    GameRecorderListLayer::setReplayStarter(GameRoomReplayStarter::getInstance());
+    openDialog(GameRecorderListLayer::create());
 }
 
 void GameHallLayer::onShopBtnClick(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED || !GetPlatformAdapter()->IsWXInstall()) return;
     playButtonClickSound();
-    engine::Layer* pShop = HallServices::createShopLayer();
+    engine::Layer* pShop = GameShopLayer::create();
     if (pShop == nullptr || !GameScreenSwitch::pushScene(pShop)) toastNotAvailable();
 }
 
@@ -496,7 +502,7 @@ void GameHallLayer::onRoomTicketResponse(engine::HttpResponse* pResponse)
         pResponse->isSucceed() ? pResponse->getResponseDataString() : pResponse->getErrorBuffer();
     TLOG_MESSAGE("Http Response:%s", strBody.c_str());
     Json::Value answer;
-    if (!Json::Reader().parse(strBody, answer, false) || !answer.isObject()) {
+    if (!engine::parseJson(strBody, answer) || !answer.isObject()) {
         scheduleRoomTicketPoll();
         return;
     }

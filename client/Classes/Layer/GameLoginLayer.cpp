@@ -18,6 +18,7 @@
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/JsonReader.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/render/Label.h"
@@ -33,7 +34,7 @@
 
 #include "tessaly/BuildSettings.h"
 
-#include <json/reader.h>
+#include <json/value.h>
 
 #include <regex>
 
@@ -299,7 +300,7 @@ void GameLoginLayer::onHttpResponse(engine::HttpClient*, engine::HttpResponse* r
         response->isSucceed() ? response->getResponseDataString() : response->getErrorBuffer();
     TLOG_MESSAGE("Http Response:%s", withoutSessionKey(strBody).c_str());
     Json::Value answer;
-    if (!Json::Reader().parse(strBody, answer, false) || !answer.isObject()) {
+    if (!engine::parseJson(strBody, answer) || !answer.isObject()) {
         toast(utf8(kNetworkErrorText).c_str(), TOAST_ERROR);
     } else if (!answer["ret"].isInt() || answer["ret"].asInt() != 0) {
         const Json::Value& desc = answer["desc"];

@@ -103,8 +103,7 @@ struct GameRoomLayer::Route {
 const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
 {
     using R = GameRoomLayer;
-    // Codes of the round end and dissolution are handled by their own screens; until those
-    // are part of the table they pass unhandled and unrecorded.
+    // The round end records itself, before it closes the record.
     static const Route s_routes[] = {
         {TcpCmd::SIGNAL_PROBE,
          [](R& r, Json::Value& m) { r.m_pWidgets->getSignal()->OnBeatback(m); }, false},
@@ -137,19 +136,24 @@ const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
          true},
         {TcpCmd::SRV_PASS, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerPass(m); }, true},
         {TcpCmd::SRV_REBIND, [](R& r, Json::Value& m) { r.onServerRebind(m); }, true},
-        {TcpCmd::SRV_DISSOLUTION_REQ, nullptr, false},
-        {TcpCmd::SRV_DISSOLUTION_CONFIRM, nullptr, false},
-        {TcpCmd::SRV_DISSOLUTION_RESULT, nullptr, false},
+        {TcpCmd::SRV_DISSOLUTION_REQ,
+         [](R& r, Json::Value& m) { r.m_pResults->onDissolutionRoomReq(m); }, false},
+        {TcpCmd::SRV_DISSOLUTION_CONFIRM,
+         [](R& r, Json::Value& m) { r.m_pResults->onServerDissolutionRoomConfirm(m); }, false},
+        {TcpCmd::SRV_DISSOLUTION_RESULT,
+         [](R& r, Json::Value& m) { r.m_pResults->onServerDissolutionRoomResult(m); }, false},
         {TcpCmd::SRV_PLAYER_READY_BC, [](R& r, Json::Value& m) { r.onServerPlayerReadyBC(m); },
          false},
-        {TcpCmd::SRV_GAME_END, nullptr, false},
+        {TcpCmd::SRV_GAME_END, [](R& r, Json::Value& m) { r.m_pResults->onServerGameEnd(m); },
+         false},
         {TcpCmd::SRV_GAME_READY, [](R& r, Json::Value& m) { r.onServerGameReady(m); }, true},
         {TcpCmd::SRV_OPERATE_CHECK_QIANG_GANG_HU,
          [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerOperateCheckQiangGangHu(m); }, true},
         {TcpCmd::SRV_QIANG_GANG_HU,
          [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerQiangGangHu(m); }, true},
         {TcpCmd::SRV_BACK_TO_HALL, [](R& r, Json::Value&) { r.backToHall(); }, true},
-        {TcpCmd::SRV_GAME_ALL_END, nullptr, false},
+        {TcpCmd::SRV_GAME_ALL_END,
+         [](R& r, Json::Value& m) { r.m_pResults->onServerGameAllEnd(m); }, false},
         {TcpCmd::SRV_NORMAL_CHAT, [](R& r, Json::Value& m) { r.m_pChat->onServerNormalChat(m); },
          false},
         {TcpCmd::SRV_SAME_IP_REMIND, [](R& r, Json::Value& m) { r.onServerSameIpRemind(m); },
@@ -202,8 +206,9 @@ bool GameRoomLayer::createSeatsAndModel()
     m_pPlayFlow = std::make_unique<GameRoomPlayFlow>(*m_pModel);
     m_pChat = std::make_unique<GameRoomChat>(*this, *m_pModel, *m_pWidgets);
     m_pVoice = std::make_unique<GameRoomVoice>(*this, *m_pModel, *m_pWidgets);
+    m_pResults = std::make_unique<GameRoomResults>(*this);
     m_pWidgets->setDissolutionVoteHandler(
-        [this](const std::string& strText) { showDissolutionVote(strText); });
+        [this](const std::string& strText) { m_pResults->showDissolutionVote(strText); });
     return true;
 }
 
@@ -219,6 +224,9 @@ void GameRoomLayer::attachButtons()
     });
     w.getMicButton()->addTouchEventListener([this](engine::Ref* pSender, TouchEventType eType) {
         m_pVoice->onMicBtnClick(pSender, eType);
+    });
+    w.getDismissButton()->addTouchEventListener([this](engine::Ref* pSender, TouchEventType eType) {
+        m_pResults->onDimissRoomBtnClick(pSender, eType);
     });
 }
 
@@ -309,7 +317,7 @@ void GameRoomLayer::onTcpConnected()
 {
     if (m_pModel->m_bReplay || m_pModel->m_bBackToHallPending) return;
     toast(StringUtility::GB2312ToUtf8(RoomTexts::kConnectionBack).c_str(), TOAST_INFO);
-    RoomRequests::send(RoomRequests::make(TcpCmd::REQ_CHECK_IN, m_pModel->loginPlayer().uid));
+    RoomRequests::send(RoomRequests::checkIn());
 }
 
 // Readiness
@@ -431,29 +439,12 @@ void GameRoomLayer::onShowDialogDone()
     if (m_pModel->m_bBackToHallPending && !isShowingDialog()) backToHall();
 }
 
-void GameRoomLayer::showDissolutionVote(const std::string& strText)
+void GameRoomLayer::leaveAfterDialogs()
 {
-    playButtonClickSound();
-    auto vote = [this](int nConfirm) {
-        return [this, nConfirm](engine::Ref* pSender, TouchEventType eType) {
-            if (!isEnded(eType)) return;
-            playButtonClickSound();
-            sendInRoom(TcpCmd::REQ_DISSOLUTION_CONFIRM, "confirm", nConfirm);
-            closeDialogOf(pSender);
-        };
-    };
-    showConfirmDialog(strText.c_str(), vote(1), vote(0));
-}
-
-void GameRoomLayer::closeDialogOf(engine::Ref* pSender)
-{
-    // The buttons sit inside the dialog: close the dialog that holds the pressed one.
-    for (engine::Node* pNode = dynamic_cast<engine::Node*>(pSender); pNode != nullptr;
-         pNode = pNode->getParent()) {
-        if (dynamic_cast<GameBaseDialogLayer*>(pNode) == nullptr) continue;
-        pNode->removeFromParent();
-        return;
-    }
+    if (isShowingDialog())
+        m_pModel->m_bBackToHallPending = true;
+    else
+        backToHall();
 }
 
 // Replay
@@ -497,10 +488,7 @@ void GameRoomLayer::onPlay(Json::Value& message) { onNewMessageReceive(message);
 void GameRoomLayer::onPlayDone(bool finished)
 {
     if (finished) {
-        if (isShowingDialog())
-            m_pModel->m_bBackToHallPending = true;
-        else
-            backToHall();
+        leaveAfterDialogs();
         return;
     }
     auto answer = [this](bool bLeave) {
@@ -508,7 +496,7 @@ void GameRoomLayer::onPlayDone(bool finished)
             if (!isEnded(eType)) return;
             playButtonClickSound();
             if (bLeave) backToHall();
-            closeDialogOf(pSender);
+            GameRoomResults::closeDialogOf(pSender);
         };
     };
     showConfirmDialog(StringUtility::GB2312ToUtf8(ReplayTexts::kQuitReplay).c_str(), answer(true),

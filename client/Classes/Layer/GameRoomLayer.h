@@ -3,6 +3,7 @@
 // the seats in step with the server: entry, player lists, readiness, check-in and the
 // reconnection snapshot, leaving. The model (GameRoomModel) and the play handlers
 // (GameRoomPlayFlow) run without a screen; GameRoomWidgets carries their view operations out.
+// GameRoomResults ends rounds and games and runs the dissolution vote.
 #pragma once
 
 #include "GameNode/IClockEventLisetener.h"
@@ -12,6 +13,7 @@
 #include "Layer/GameRoomChat.h"
 #include "Layer/GameRoomModel.h"
 #include "Layer/GameRoomPlayFlow.h"
+#include "Layer/GameRoomResults.h"
 #include "Layer/GameRoomVoice.h"
 #include "Layer/GameRoomWidgets.h"
 #include "Tcp/TcpEventCB.h"
@@ -72,6 +74,8 @@ public:
     void onServerSameIpRemind(Json::Value& msg);  // 2029
     // Also for 2026: 0.1 s later the hall replaces the room.
     void backToHall();
+    // After a dissolution: at once, or once the last open dialog has closed.
+    void leaveAfterDialogs();
     // The clock text: "%H %M" and "%H:%M" on alternate calls.
     void timeTick(float dt);
 
@@ -97,15 +101,13 @@ public:
     GameRoomChat& getChat() { return *m_pChat; }
     GameRoomVoice& getVoice() { return *m_pVoice; }
 
+    // {"cmd", "uid", "roomid"} and one more field when pKey is given.
+    void sendInRoom(int nCmd, const char* pKey = nullptr, int nValue = 0);
+
 private:
     bool createSeatsAndModel();
     void attachButtons();
     void registerWithConnection(bool bRegister);
-    void showDissolutionVote(const std::string& strText);
-    // Closes the dialog that holds the pressed button.
-    static void closeDialogOf(engine::Ref* pSender);
-    // {"cmd", "uid", "roomid"} and one more field when pKey is given.
-    void sendInRoom(int nCmd, const char* pKey = nullptr, int nValue = 0);
     // One code of the dispatch table.
     struct Route;
     static const Route* findRoute(int nCmd);
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<GameRoomPlayFlow> m_pPlayFlow;
     std::unique_ptr<GameRoomChat> m_pChat;
     std::unique_ptr<GameRoomVoice> m_pVoice;
+    std::unique_ptr<GameRoomResults> m_pResults;
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
     bool m_bQueueingDialog = false;

@@ -1,6 +1,7 @@
 #include "Layer/StockDialogFrame.h"
 
 #include <climits>
+#include <cstdint>
 
 #include "Utility/LogUtility.h"
 #include "engine/actions/IntervalActions.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kLayoutFile = "ConfirmDialogLayer.csb";
 constexpr int kFrameZOrder = INT_MAX - 1;
 constexpr float kEntrySeconds = 0.2f;
+constexpr int kStockDimAlpha = 153;
 
 void makeModal(engine::Node* pFrame)
 {
@@ -49,12 +51,19 @@ engine::Node* StockDialogFrame::build(engine::Layer* pDialog, const char* text,
 
 engine::Node* StockDialogFrame::attach(engine::Layer* pDialog)
 {
-    engine::Node* pRoot = engine::LayoutReader::createNodeWithFile(kLayoutFile);
+    return attachModal(pDialog, kLayoutFile, kStockDimAlpha);
+}
+
+engine::Node* StockDialogFrame::attachModal(engine::Layer* pDialog, const char* layoutFile,
+                                            int nDimAlpha)
+{
+    engine::Node* pRoot = engine::LayoutReader::createNodeWithFile(layoutFile);
     if (pRoot == nullptr) {
-        TLOG_ERROR("cannot load %s", kLayoutFile);
+        TLOG_ERROR("cannot load %s", layoutFile);
         return nullptr;
     }
-    engine::LayerColor* pFrame = engine::LayerColor::create(engine::Color4B(0, 0, 0, 153));
+    engine::LayerColor* pFrame =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, std::uint8_t(nDimAlpha)));
     pRoot->setPosition(0.0f, 0.0f);
     pFrame->addChild(pRoot);
     pDialog->addChild(pFrame, kFrameZOrder);

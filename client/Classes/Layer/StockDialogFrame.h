@@ -1,5 +1,6 @@
 // What the confirmation and alert dialogs share: their modal frame over the shared layout
-// "ConfirmDialogLayer.csb", its widgets, and the entry animation.
+// "ConfirmDialogLayer.csb", its widgets, and the entry animation. The result dialogs use the
+// frame and the entry with layouts of their own.
 #pragma once
 
 namespace engine {
@@ -26,6 +27,9 @@ public:
     // not load or lacks a widget.
     static engine::Node* build(engine::Layer* pDialog, const char* text,
                                StockDialogWidgets& widgets);
+    // A full-screen rectangle dimmed by nDimAlpha that swallows every touch under the dialog,
+    // holding the layout, added to pDialog. The layout's root, or null (logged).
+    static engine::Node* attachModal(engine::Layer* pDialog, const char* layoutFile, int nDimAlpha);
     // Centred on the window, the root grows from nothing to full size.
     static void playEntry(engine::Node* pRoot);
 

@@ -91,12 +91,7 @@ bool FrontFixture::stepUntil(const std::function<bool()>& done, double dSeconds)
 void FrontFixture::tap(engine::Node* pWidget)
 {
     ASSERT_NE(pWidget, nullptr);
-    const engine::Size size = pWidget->getContentSize();
-    const engine::Vec2 point =
-        pWidget->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
-    engine::EventDispatcher* pDispatcher = engine::Director::getInstance()->getEventDispatcher();
-    pDispatcher->dispatchTouch(engine::TouchPhase::Began, point);
-    pDispatcher->dispatchTouch(engine::TouchPhase::Ended, point);
+    engine::EngineTestEnv::tap(pWidget);
 }
 
 void FrontFixture::pressKey(engine::KeyCode eKey)

@@ -64,7 +64,7 @@ TEST_F(GameLoginLayerTest, WithTheWeChatSimulationBothButtonsShow)
 TEST_F(GameLoginLayerTest, AFailedLoginSaysWhyAndLeavesBothButtonsWorking)
 {
     struct Case {
-        const char* body;
+        std::string body;
         std::string toast;
     };
     const Case cases[] = {
@@ -72,13 +72,15 @@ TEST_F(GameLoginLayerTest, AFailedLoginSaysWhyAndLeavesBothButtonsWorking)
          "\xE8\xAE\xBE\xE5\xA4\x87\xE5\xB7\xB2\xE8\xA2\xAB\xE7\xA6\x81\xE7\x94\xA8"},
         {"<html>502 Bad Gateway</html>", kNetworkError},
         {R"([1, 2, 3])", kNetworkError},
+        // Deeper than the parser's own limit: its exception must not end the game.
+        {std::string(1001, '['), kNetworkError},
     };
     LocalWebServer api;
     ASSERT_TRUE(api.isRunning());
     launch(0, api.url("/api"), true);
     engine::EngineTestEnv::step(142);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
+        SCOPED_TRACE(c.body.substr(0, 40));
         api.setReply("/api", {200, c.body});
         const std::size_t nBefore = api.requestsFor("/api").size();
         tap(button("tourist_login_btn"));

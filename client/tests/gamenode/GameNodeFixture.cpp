@@ -30,15 +30,7 @@ void GameNodeFixture::TearDown()
     engine::AudioEngine::destroyInstance();
 }
 
-void GameNodeFixture::tap(engine::Node* pWidget)
-{
-    const engine::Size size = pWidget->getContentSize();
-    const engine::Vec2 point =
-        pWidget->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
-    engine::EventDispatcher* pDispatcher = engine::Director::getInstance()->getEventDispatcher();
-    pDispatcher->dispatchTouch(engine::TouchPhase::Began, point);
-    pDispatcher->dispatchTouch(engine::TouchPhase::Ended, point);
-}
+void GameNodeFixture::tap(engine::Node* pWidget) { engine::EngineTestEnv::tap(pWidget); }
 
 engine::Image* GameNodeFixture::drawAndSave(const std::string& name)
 {

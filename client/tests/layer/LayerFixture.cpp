@@ -28,17 +28,11 @@ void LayerFixture::TearDown()
     engine::AudioEngine::destroyInstance();
 }
 
-void LayerFixture::tap(engine::Node* pWidget)
-{
-    const engine::Size size = pWidget->getContentSize();
-    tapAt(pWidget->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f)));
-}
+void LayerFixture::tap(engine::Node* pWidget) { engine::EngineTestEnv::tap(pWidget); }
 
 void LayerFixture::tapAt(const engine::Vec2& worldPoint)
 {
-    engine::EventDispatcher* pDispatcher = engine::Director::getInstance()->getEventDispatcher();
-    pDispatcher->dispatchTouch(engine::TouchPhase::Began, worldPoint);
-    pDispatcher->dispatchTouch(engine::TouchPhase::Ended, worldPoint);
+    engine::EngineTestEnv::tapAt(worldPoint);
 }
 
 std::vector<engine::Node*> LayerFixture::childrenAtZ(int nZOrder) const

@@ -7,6 +7,7 @@
 #include "GameNode/OperateBoard.h"
 #include "Layer/GameHallLayer.h"
 #include "Layer/GameRoomModel.h"
+#include "Layer/RoomRequests.h"
 #include "Platform/DesktopAdapter_Impl.h"
 #include "wire/TcpMessageCodes.h"
 
@@ -316,6 +317,8 @@ TEST_F(GameRoomLayerTest, ALostConnectionIsToastedAndTheReturnChecksTheTableInAg
         << "back on line, the room checks in";
     EXPECT_TRUE(pump([&] { return anyStartsWith(toasts(), kBack); }));
     EXPECT_EQ(request(TcpCmd::REQ_CHECK_IN)["uid"].asInt(), 100);
+    EXPECT_EQ(request(TcpCmd::REQ_CHECK_IN)["skey"], RoomRequests::sessionKey())
+        << "the server seats a connection only on the login's session key";
 
     ASSERT_TRUE(push(R"({"cmd": 2000, "roomid": 345678})",
                      [&] { return !request(TcpCmd::REQ_ENTER_ROOM).isNull(); }));

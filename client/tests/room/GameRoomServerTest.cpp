@@ -6,8 +6,13 @@
 #include "TestServer.h"
 
 #include "GameNode/OperateBoard.h"
+#include "Layer/GameEndLayer.h"
+#include "Layer/GameFinishLayer.h"
 #include "Layer/GamePlayer.h"
+#include "Layer/GameRecordList.h"
 #include "Layer/GameRoomModel.h"
+#include "Layer/GameRoomSeatManagers.h"
+#include "Layer/PlayerAchievementNode.h"
 #include "Layer/RoomRequests.h"
 #include "Tcp/TcpClient.h"
 #include "Tcp/TcpMsg.h"
@@ -17,7 +22,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 #include <json/writer.h>
 
@@ -105,9 +112,7 @@ protected:
         send(discard);
     }
 
-    // A new room, the bots in its two free seats and the ready button showing; the path of its
-    // first round's record (removed), or "" when the table did not fill.
-    std::string createFullRoom()
+    void createRoom()
     {
         Json::Value create(Json::objectValue);
         create["cmd"] = TcpCmd::REQ_CREATE_ROOM;
@@ -115,6 +120,12 @@ protected:
         create["board_choose"] = 8;
         create["game_type"] = 1;
         send(create);
+    }
+    // A new room, the bots in its two free seats and the ready button showing; the path of its
+    // first round's record (removed), or "" when the table did not fill.
+    std::string fillRoom()
+    {
+        createRoom();
         GameRoomModel& model = m_pRoom->getModel();
         if (!pump([&] {
                 return model.m_nRoomID != 0 && model.player(DIR_LEFT) && model.player(DIR_RIGHT) &&
@@ -126,6 +137,7 @@ protected:
         std::filesystem::remove(strRecord);
         return strRecord;
     }
+    // What the recording hands show: each seat's melds, hand, discards and covered tiles.
     std::string allHands()
     {
         std::string strHands;
@@ -137,6 +149,34 @@ protected:
         }
         return strHands;
     }
+    // A new table with the hands the game builds, in place of the recording ones.
+    void useRealHands()
+    {
+        m_pApp->getTcpClient()->removeMsgListener(m_pTap.get());
+        m_pRoom->removeFromParent();
+        GameRoomSeatManagers::setCreator(nullptr);
+        m_pRoom = makeRoom();
+        ASSERT_NE(m_pRoom, nullptr);
+        m_pTap = std::make_unique<Tap>(m_pRoom);
+        m_pApp->getTcpClient()->setMsgListener(m_pTap.get());
+    }
+    template <typename T>
+    T* shown() const
+    {
+        for (engine::Node* pChild : m_pRoom->getChildren())
+            if (auto* pDialog = dynamic_cast<T*>(pChild)) return pDialog;
+        return nullptr;
+    }
+    // The round result of round nRound once it is on screen and fully grown.
+    GameEndLayer* roundResult(int nRound)
+    {
+        GameEndLayer* pDialog = shown<GameEndLayer>();
+        if (pDialog == nullptr || pDialog->getNumberOfRunningActions() > 0) return nullptr;
+        auto* pRounds = dynamic_cast<engine::ui::Text*>(pDialog->findChild("txt_play_time"));
+        const bool bThisRound = pRounds->getString() == std::to_string(nRound) + " / 8";
+        engine::Node* pRoot = pRounds->getParent();
+        return bThisRound && pRoot->getNumberOfRunningActions() == 0 ? pDialog : nullptr;
+    }
 
     std::unique_ptr<TestServer> m_pGameServer;
     std::unique_ptr<Tap> m_pTap;
@@ -147,7 +187,7 @@ protected:
 
 TEST_F(GameRoomServerTest, AWholeRoundPlaysThroughTheTableAndIsRecorded)
 {
-    const std::string strRecord = createFullRoom();
+    const std::string strRecord = fillRoom();
     ASSERT_FALSE(strRecord.empty()) << "the bots take the two free seats";
     tap(m_pRoom->getWidgets().getReadyButton());
 
@@ -186,31 +226,98 @@ TEST_F(GameRoomServerTest, AWholeRoundPlaysThroughTheTableAndIsRecorded)
     EXPECT_GT(vecHandled.size(), 20u);
 }
 
-TEST_F(GameRoomServerTest, AReplayOfTheRecordedRoundEndsWithTheHandsTheLiveRoundEndedWith)
+TEST_F(GameRoomServerTest, AWholeRoomOfEightRoundsPlaysThroughToTheFinalStandings)
 {
+    useRealHands();
+    engine::UserDefault::getInstance()->deleteValueForKey(GameRecordList::KEY);
+    engine::Layer* pHall = nullptr;
+    GameRoomLayer::setHallCreator([&] { return pHall = engine::Layer::create(); });
+    createRoom();
+    GameRoomModel& model = m_pRoom->getModel();
+    ASSERT_TRUE(pump([&] {
+        return model.m_nRoomID != 0 && model.player(DIR_LEFT) && model.player(DIR_RIGHT) &&
+            m_pRoom->getWidgets().getReadyButton()->isVisible();
+    }));
+    const int nRoomId = model.m_nRoomID;
+    tap(m_pRoom->getWidgets().getReadyButton());
+    for (int nRound = 1; nRound <= 8; ++nRound) {
+        SCOPED_TRACE(nRound);
+        GameEndLayer* pResult = nullptr;
+        ASSERT_TRUE(pump([&] {
+            answer();
+            return (pResult = roundResult(nRound)) != nullptr;
+        })) << "the round ends and its result shows";
+        // Every seat's coin text holds the score the result gave it.
+        const Json::Value& end = m_pTap->m_lastOfCode[TcpCmd::SRV_GAME_END];
+        int nSum = 0;
+        for (const Json::Value& player : end["players"]) {
+            PLAYER_DIR eDir = DIR_MYSELF;
+            ASSERT_TRUE(model.findUidDirection(player["uid"].asInt(), eDir));
+            EXPECT_EQ(model.player(eDir)->score, player["score"].asInt());
+            nSum += player["cur_end_total_rate"].asInt();
+        }
+        EXPECT_EQ(nSum, 0);
+        engine::Node* pContinue = pResult->findChild("btn_continue_game");
+        EXPECT_EQ(pContinue->isVisible(), nRound < 8);
+        if (nRound < 8) {
+            tap(pContinue);
+            continue;
+        }
+        picture("results_server_last_round.png");
+        tap(pResult->findChild("btn_close"));
+    }
+    ASSERT_TRUE(pump([&] {
+        GameFinishLayer* pFinal = shown<GameFinishLayer>();
+        return pFinal != nullptr &&
+            pFinal->getChildren().front()->getChildren().front()->getNumberOfRunningActions() ==
+            0 &&
+            m_pTap->seen(TcpCmd::SRV_DISSOLUTION_RESULT);
+    })) << "the final standings follow the last result";
+    EXPECT_TRUE(model.m_bBackToHallPending) << "the room waits for the standings to close";
+    const Json::Value& standings = m_pTap->m_lastOfCode[TcpCmd::SRV_GAME_ALL_END];
+    EXPECT_EQ(standings["end_board"].asInt(), 8);
+    std::vector<PlayerAchievementNode*> cards;
+    for (engine::Node* pChild :
+         shown<GameFinishLayer>()->getChildren().front()->getChildren().front()->getChildren())
+        if (auto* pCard = dynamic_cast<PlayerAchievementNode*>(pChild)) cards.push_back(pCard);
+    ASSERT_EQ(cards.size(), 3u);
+    for (Json::ArrayIndex i = 0; i < 3; ++i) {
+        auto* pScore = dynamic_cast<engine::ui::Text*>(cards[i]->findChild("txt_score"));
+        EXPECT_EQ(pScore->getString(),
+                  std::to_string(standings["players"][i]["total_score"].asInt()));
+    }
+    picture("results_server_final_standings.png");
+    const Json::Value list = GameRecordList::decode(
+        engine::UserDefault::getInstance()->getStringForKey(GameRecordList::KEY));
+    EXPECT_EQ(list["room_id"].asInt(), nRoomId);
+    ASSERT_EQ(list["board"].size(), 8u);
+    for (const Json::Value& round : list["board"]) EXPECT_TRUE(round.isString());
+
+    EXPECT_EQ(pHall, nullptr);
+    tap(shown<GameFinishLayer>()->findChild("btn_close"));
+    ASSERT_TRUE(pump([&] { return pHall != nullptr && m_pRoom->getParent() == nullptr; }))
+        << "closing the standings returns to the hall";
+    GameRoomLayer::setHallCreator(nullptr);
+}
+
+TEST_F(GameRoomServerTest, AReplayOfTheRecordedRoundReachesTheHandsOfTheLiveRound)
+{
+    // The hands as the last move left them, before the round end clears the table.
     std::string strLive;
-    std::size_t nRecordedBeforeEnd = 0;
     m_pTap->m_beforeHandling = [&](int nCmd) {
         if (nCmd == TcpCmd::SRV_GAME_END && strLive.empty()) strLive = allHands();
     };
-    const std::string strRecord = createFullRoom();
+    const std::string strRecord = fillRoom();
     ASSERT_FALSE(strRecord.empty());
     tap(m_pRoom->getWidgets().getReadyButton());
     ASSERT_TRUE(pump([&] {
         answer();
         return m_pTap->seen(TcpCmd::SRV_GAME_END);
     }));
-    ASSERT_FALSE(strLive.empty());
     const int nRoomId = m_pRoom->getModel().m_nRoomID;
-    const std::vector<int> vecRecorded = RoomScript::codesOf(RoomScript::readRecord(strRecord));
-    // The record goes on behind the round's end until its own handler closes it.
-    const auto deal = std::find(vecRecorded.begin(), vecRecorded.end(), TcpCmd::SRV_GAME_START);
-    const std::set<int> unrecorded = {2, 2018, 2019, 2020, 2021, 2022, 2027, 2028, 2029, 2030};
-    const auto& arrived = m_pTap->m_vecCodes;
-    nRecordedBeforeEnd = std::size_t(deal - vecRecorded.begin());
-    for (auto it = std::find(arrived.begin(), arrived.end(), TcpCmd::SRV_GAME_START);
-         it != arrived.end() && *it != TcpCmd::SRV_GAME_END; ++it)
-        if (unrecorded.count(*it) == 0) ++nRecordedBeforeEnd;
+    const std::vector<Json::Value> vecRecorded = RoomScript::readRecord(strRecord);
+    ASSERT_FALSE(vecRecorded.empty());
+    EXPECT_EQ(vecRecorded.back()["cmd"].asInt(), TcpCmd::SRV_GAME_END);
 
     m_pApp->getTcpClient()->removeMsgListener(m_pTap.get());
     m_pRoom->removeFromParent();
@@ -220,9 +327,10 @@ TEST_F(GameRoomServerTest, AReplayOfTheRecordedRoundEndsWithTheHandsTheLiveRound
     m_pTap->m_pRoom = m_pRoom;
     GamePlayer* pPlayer = m_pRoom->getPlayer();
     ASSERT_NE(pPlayer, nullptr);
-    pPlayer->seekTo(nRecordedBeforeEnd);
-    EXPECT_EQ(pPlayer->getPosition(), nRecordedBeforeEnd);
+    EXPECT_EQ(pPlayer->getCount(), vecRecorded.size());
+    pPlayer->seekTo(pPlayer->getCount() - 1);
     EXPECT_EQ(allHands(), strLive);
+    EXPECT_NE(strLive, "[][][]|[][][]|[][][]|");
 }
 
 } // namespace

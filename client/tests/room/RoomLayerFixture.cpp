@@ -143,15 +143,7 @@ engine::Image* RoomLayerFixture::picture(const std::string& strName)
     return pImage;
 }
 
-void RoomLayerFixture::tap(engine::Node* pWidget)
-{
-    const engine::Size size = pWidget->getContentSize();
-    const engine::Vec2 point =
-        pWidget->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
-    engine::EventDispatcher* pDispatcher = engine::Director::getInstance()->getEventDispatcher();
-    pDispatcher->dispatchTouch(engine::TouchPhase::Began, point);
-    pDispatcher->dispatchTouch(engine::TouchPhase::Ended, point);
-}
+void RoomLayerFixture::tap(engine::Node* pWidget) { engine::EngineTestEnv::tap(pWidget); }
 
 std::vector<std::string> RoomLayerFixture::toasts() const
 {

@@ -76,6 +76,9 @@ bool Application::launch(const AppOptions& options)
         log(LogLevel::Error, "application: launching failed");
         return false;
     }
+    // Which content a run reads: an installed program's own or a development build's.
+    for (const std::string& strDir : FileUtils::getInstance()->getSearchPaths())
+        log(LogLevel::Info, "application: content from %s", strDir.c_str());
     connectWindow();
     return true;
 }

@@ -67,22 +67,27 @@ FileUtils::FileUtils() : m_vecSearchPaths(defaultSearchPaths()) {}
 
 std::vector<std::string> FileUtils::defaultSearchPaths()
 {
-    std::vector<std::string> vecPaths;
     std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    const std::string strInstalled = error ? std::string() : installedContentDir(exe.string());
+    if (!strInstalled.empty()) {
+        return {strInstalled};
+    }
+    // A development build run from build/ reads the sources' and the build's folders.
+    std::vector<std::string> vecPaths;
     for (const char* pszDir : {TESSALY_CONTENT_DIR, TESSALY_GENERATED_CONTENT_DIR}) {
         if (fs::is_directory(pszDir, error)) {
             vecPaths.push_back(withSlash(pszDir));
         }
     }
-    if (vecPaths.empty()) {
-        // An installed build: <prefix>/bin/tessaly finds <prefix>/share/tessaly/content.
-        const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-        if (!error) {
-            vecPaths.push_back(withSlash(
-                (exe.parent_path().parent_path() / "share" / "tessaly" / "content").string()));
-        }
-    }
     return vecPaths;
+}
+
+std::string FileUtils::installedContentDir(const std::string& strExecutable)
+{
+    const fs::path dir = fs::path(strExecutable).parent_path().parent_path() / "share" / "tessaly";
+    std::error_code error;
+    return fs::is_directory(dir, error) ? withSlash(dir.string()) : std::string();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& vecPaths)

@@ -72,6 +72,19 @@ TEST_F(FileUtilsTest, DefaultSearchPathsFindTheProjectContent)
     EXPECT_EQ(files()->getSearchPaths().front(), std::string(TESSALY_CONTENT_DIR) + "/");
 }
 
+TEST_F(FileUtilsTest, AnInstalledProgramFindsItsContentBesideItsOwnFolder)
+{
+    const std::string strPrefix = m_env.writableDir() + "prefix";
+    ASSERT_TRUE(files()->createDirectory(strPrefix + "/bin"));
+    EXPECT_EQ(FileUtils::installedContentDir(strPrefix + "/bin/tessaly"), "")
+        << "without share/tessaly a build's program keeps the development folders";
+    ASSERT_TRUE(files()->createDirectory(strPrefix + "/share/tessaly"));
+    EXPECT_EQ(FileUtils::installedContentDir(strPrefix + "/bin/tessaly"),
+              strPrefix + "/share/tessaly/");
+    EXPECT_EQ(FileUtils::installedContentDir(strPrefix + "/tessaly"), "")
+        << "share/tessaly is looked for beside the program's own folder";
+}
+
 TEST_F(FileUtilsTest, WritesAtomicallyWithTheGivenMode)
 {
     const std::string strPath = m_env.writableDir() + "secret";

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <thread>
 
+#include "AppIcon.h"
 #include "Backgrounds.h"
 #include "EmojiArt.h"
 #include "Fonts.h"
 #include "HallArt.h"
+#include "HelpArt.h"
 #include "OutputDir.h"
+#include "PopupArt.h"
 #include "RoomArt.h"
 #include "SoundArt.h"
 #include "TileArt.h"
@@ -31,12 +34,16 @@ bool ContentGenerator::run(const std::string& strOutDir)
     std::thread voices([&] { nSpoken = VoiceLines(Espeak::fromPath()).write(out); });
     std::thread sounds([&] { SoundArt().write(out); });
     UiPainter painter(fonts);
-    TileArt(fonts).write(out);
+    TileArt tiles(fonts);
+    tiles.write(out);
+    HelpArt(tiles).write(out);
     RoomArt(painter).write(out);
     EmojiArt().write(out);
     HallArt(painter).write(out);
     UiArt(painter).write(out);
+    PopupArt(painter).write(out);
     Backgrounds(painter).write(out);
+    AppIcon(fonts).write(out);
     sounds.join();
     voices.join();
     std::printf("tessaly-contentgen: %d voice lines spoken by espeak-ng, %d as tones\n", nSpoken,

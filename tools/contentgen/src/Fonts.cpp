@@ -117,19 +117,25 @@ Canvas Fonts::render(const std::string& strUtf8, const TextStyle& style)
     return out;
 }
 
-Canvas Fonts::renderFitting(const std::string& strUtf8, TextStyle style, int w, int h)
+int Fonts::fittingSize(const std::string& strUtf8, TextStyle style, int w, int h)
 {
     for (;;) {
-        Canvas text = render(strUtf8, style);
+        const Canvas text = render(strUtf8, style);
         int x, y, iw, ih;
         text.inkBounds(x, y, iw, ih);
         if ((iw <= w && ih <= h) || style.nSize <= 6) {
-            return text;
+            return style.nSize;
         }
         const float fScale = std::min(static_cast<float>(w) / iw, static_cast<float>(h) / ih);
         style.nSize =
             std::max(6, std::min(style.nSize - 1, static_cast<int>(style.nSize * fScale)));
     }
+}
+
+Canvas Fonts::renderFitting(const std::string& strUtf8, TextStyle style, int w, int h)
+{
+    style.nSize = fittingSize(strUtf8, style, w, h);
+    return render(strUtf8, style);
 }
 
 } // namespace contentgen

@@ -39,6 +39,8 @@ public:
     Canvas render(const std::string& strUtf8, const TextStyle& style);
     // The largest size up to style.nSize at which the text's ink fits in w x h.
     Canvas renderFitting(const std::string& strUtf8, TextStyle style, int w, int h);
+    // The size renderFitting would draw the text at.
+    int fittingSize(const std::string& strUtf8, TextStyle style, int w, int h);
 
 private:
     _TTF_Font* font(FontFace eFace, int nSize, bool bBold, int nOutline);

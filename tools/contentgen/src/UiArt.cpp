@@ -1,5 +1,6 @@
 #include "UiArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -54,9 +55,16 @@ Canvas UiArt::digitAtlas(const DigitAtlas& atlas)
     const std::string strChars = atlas.szChars;
     Canvas c(atlas.nCharW * static_cast<int>(strChars.size()), atlas.nCharH);
     TextStyle style{FontFace::SansBold, atlas.nCharH, atlas.colour, false, 2, atlas.outline};
+    // One size for every character, the largest at which each fits its cell: a wide "0" shrunk
+    // on its own would read as an "o" beside the other digits.
+    int nSize = style.nSize;
+    for (char ch : strChars)
+        nSize = std::min(nSize,
+                         m_rPainter.fonts().fittingSize(std::string(1, ch), style, atlas.nCharW - 2,
+                                                        atlas.nCharH - 2));
+    style.nSize = nSize;
     for (size_t i = 0; i < strChars.size(); ++i) {
-        const Canvas glyph = m_rPainter.fonts().renderFitting(std::string(1, strChars[i]), style,
-                                                              atlas.nCharW - 2, atlas.nCharH - 2);
+        const Canvas glyph = m_rPainter.fonts().render(std::string(1, strChars[i]), style);
         // Every character sits on the same baseline: centred across, bottom-aligned by the cell.
         int x, y, w, h;
         glyph.inkBounds(x, y, w, h);

@@ -129,6 +129,16 @@ TEST(GeneratedImages, EveryNamedImageExistsAndDecodes)
     }
 }
 
+TEST(GeneratedImages, TheDesktopIconFitsItsIconFolder)
+{
+    // Installed to share/icons/hicolor/256x256/apps: the folder names its exact size.
+    const contentgen::Canvas icon = load("icon/tessaly.png");
+    ASSERT_EQ(icon.width(), 256) << IMG_GetError();
+    EXPECT_EQ(icon.height(), 256);
+    EXPECT_EQ(icon.at(0, 0).a, 0) << "rounded corners stay transparent on any panel";
+    EXPECT_EQ(icon.at(128, 128).a, 255);
+}
+
 TEST(GeneratedImages, SheetsListEveryFrameInsideTheirAtlas)
 {
     for (const SheetCase& sheetCase : sheets()) {

@@ -9,8 +9,9 @@ namespace engine {
 // File lookup over search paths, whole-file reads and the writable directory (main thread,
 // or guarded by the caller).
 //
-// Default search paths: the sources' content/ and the build's generated content in a
-// development build (when those folders exist), else <exe>/../share/tessaly/content.
+// Default search paths: an installed program's <prefix>/share/tessaly, found from its own
+// <prefix>/bin (so it runs from any folder); else, in a development build, the sources'
+// content/ and the build's generated content (when those folders exist).
 // Writable directory: env TESSALY_WRITABLE_DIR, else $XDG_DATA_HOME/tessaly, else
 // ~/.local/share/tessaly; setWritablePath() overrides all of them (command line, tests).
 class FileUtils {
@@ -22,6 +23,8 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return m_vecSearchPaths; }
     // Back to the default search paths.
     void resetSearchPaths();
+    // <prefix>/share/tessaly/ for a program at <prefix>/bin/NAME, empty when it is missing.
+    static std::string installedContentDir(const std::string& strExecutable);
 
     // An absolute path is returned as it is when the file exists; a relative one is looked
     // up in the search paths in order. Empty when not found.

@@ -5,7 +5,9 @@
 #include <string>
 #include <system_error>
 
+#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 
@@ -49,6 +51,20 @@ public:
     {
         Director* pDirector = Director::getInstance();
         pDirector->step(static_cast<int>(dSeconds / pDirector->getDeltaTimeStep() + 0.5));
+    }
+
+    // A finger put down and lifted at a point of the world, through the real touch dispatch.
+    static void tapAt(const Vec2& worldPoint)
+    {
+        EventDispatcher* pDispatcher = Director::getInstance()->getEventDispatcher();
+        pDispatcher->dispatchTouch(TouchPhase::Began, worldPoint);
+        pDispatcher->dispatchTouch(TouchPhase::Ended, worldPoint);
+    }
+    // The same at the middle of a node, where a player touches a widget.
+    static void tap(const Node* pNode)
+    {
+        const Size size = pNode->getContentSize();
+        tapAt(pNode->convertToWorldSpace(Vec2(size.width / 2.0f, size.height / 2.0f)));
     }
 
 private:

@@ -1,0 +1,114 @@
+#include "Layer/GameHelpLayer.h"
+
+#include <string>
+
+#include "LayerFixture.h"
+#include "PopupTestSupport.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/webview/WebView.h"
+
+namespace {
+
+std::vector<engine::Label*> labelsOf(engine::ui::WebView* pView)
+{
+    std::vector<engine::Label*> vecLabels;
+    for (engine::Node* pNode : pView->getScrollView()->getInnerContainer()->getChildren())
+        if (auto* pLabel = dynamic_cast<engine::Label*>(pNode)) vecLabels.push_back(pLabel);
+    return vecLabels;
+}
+
+std::string pageText(engine::ui::WebView* pView)
+{
+    std::string strText;
+    for (engine::Label* pLabel : labelsOf(pView)) strText += pLabel->getString();
+    return strText;
+}
+
+// The first drawn word of a link (litehtml draws text word by word, Chinese by character).
+engine::Label* firstLabel(engine::ui::WebView* pView, const std::string& strText)
+{
+    for (engine::Label* pLabel : labelsOf(pView))
+        if (pLabel->getString() == strText) return pLabel;
+    return nullptr;
+}
+
+} // namespace
+
+class GameHelpLayerTest : public LayerFixture {
+protected:
+    GameHelpLayer* open()
+    {
+        GameHelpLayer* pHelp = GameHelpLayer::create();
+        EXPECT_NE(pHelp, nullptr);
+        if (pHelp == nullptr) return nullptr;
+        pHelp->showDialog(m_pLayer);
+        engine::EngineTestEnv::stepSeconds(0.3);
+        return pHelp;
+    }
+};
+
+TEST_F(GameHelpLayerTest, ShowsTheRulesPageAndFollowsItsLocalLinks)
+{
+    GameHelpLayer* pHelp = open();
+    ASSERT_NE(pHelp, nullptr);
+    engine::ui::WebView* pView = pHelp->getWebView();
+    EXPECT_EQ(pView->getUrl(), "GameHelp.html");
+    EXPECT_NE(pageText(pView).find("84"), std::string::npos);
+    // Tile pictures of the page come from the generated content.
+    int nSprites = 0;
+    for (engine::Node* pNode : pView->getScrollView()->getInnerContainer()->getChildren())
+        if (dynamic_cast<engine::Sprite*>(pNode) != nullptr) ++nSprites;
+    EXPECT_GE(nSprites, 21);
+    EXPECT_GT(pView->getPageHeight(), 635.0f); // long enough to scroll
+
+    const struct {
+        const char* szFirstChar; // of the link in the page's navigation bar
+        const char* szUrl;
+    } links[] = {{"\xE8\x83\xA1", "help/hands.html"},   // 胡牌与牌型
+                 {"\xE5\x80\x8D", "help/scoring.html"}, // 倍数与结算
+                 {"\xE6\x88\xBF", "help/rooms.html"},   // 房间与房卡
+                 {"\xE5\x9F\xBA", "GameHelp.html"}};    // 基本规则
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.szUrl);
+        engine::Label* pLink = firstLabel(pView, link.szFirstChar);
+        ASSERT_NE(pLink, nullptr);
+        LayerFixture::tap(pLink);
+        engine::EngineTestEnv::step(2);
+        EXPECT_EQ(pView->getUrl(), link.szUrl);
+    }
+}
+
+TEST_F(GameHelpLayerTest, BackClosesAndAnotherOpeningLoadsThePageAfresh)
+{
+    GameHelpLayer* pHelp = open();
+    ASSERT_NE(pHelp, nullptr);
+    pHelp->getWebView()->loadFile("help/rooms.html");
+    engine::EngineTestEnv::step();
+    pHelp->onBackBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    engine::EngineTestEnv::step();
+    EXPECT_EQ(m_pAudio->getPlayedPaths(engine::AudioEvent::Kind::EffectPlay),
+              std::vector<std::string>{"sound/audio_button_click.m4a"});
+    GameHelpLayer* pAgain = open();
+    ASSERT_NE(pAgain, nullptr);
+    EXPECT_EQ(pAgain->getWebView()->getUrl(), "GameHelp.html");
+}
+
+TEST_F(GameHelpLayerTest, Pictures)
+{
+    GameHelpLayer* pHelp = open();
+    ASSERT_NE(pHelp, nullptr);
+    EXPECT_NE(savePicture("GameHelpLayer.png"), nullptr);
+    pHelp->getWebView()->loadFile("help/hands.html");
+    engine::EngineTestEnv::step();
+    EXPECT_NE(savePicture("GameHelpHands.png"), nullptr);
+    // Scrolled down to the table of hand types.
+    engine::ui::ScrollView* pScroll = pHelp->getWebView()->getScrollView();
+    pScroll->setInnerContainerPosition(
+        engine::Vec2(0, 635.0f - pHelp->getWebView()->getPageHeight() + 560.0f));
+    EXPECT_NE(savePicture("GameHelpHandTable.png"), nullptr);
+    pHelp->getWebView()->loadFile("help/scoring.html");
+    engine::EngineTestEnv::step();
+    EXPECT_NE(savePicture("GameHelpScoring.png"), nullptr);
+}
