@@ -7,9 +7,11 @@
 #include "Layer/GameBaseDialogLayer.h"
 #include "Layer/GamePlayer.h"
 #include "Layer/GameRoomModel.h"
+#include "Layer/GameRoomReplayStarter.h"
 #include "Layer/ReplayTexts.h"
 #include "Utility/StringUtility.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyCode.h"
 #include "engine/scene/Director.h"
@@ -128,6 +130,18 @@ TEST_F(GamePlayerTest, ARecordedRoundPlaysBackToTheLiveHandsOneMessageASecondThe
     EXPECT_TRUE(pPlayer->isFinished());
     advance(0.2f);
     EXPECT_TRUE(hallTookOver()) << "the record ran out: back to the hall";
+}
+
+TEST_F(GamePlayerTest, TheRecordsListGetsARoomInReplayModeWithItsPlayer)
+{
+    playLiveRound();
+    engine::RefPtr<GameRoomLayer> pTable(dynamic_cast<GameRoomLayer*>(
+        GameRoomReplayStarter::getInstance()->createReplayTable(kRoom, 1)));
+    ASSERT_NE(pTable, nullptr);
+    EXPECT_TRUE(pTable->getModel().m_bReplay);
+    ASSERT_NE(pTable->getPlayer(), nullptr);
+    EXPECT_GE(pTable->getPlayer()->getCount(), 11u);
+    EXPECT_TRUE(pTable->getPlayer()->isPlaying());
 }
 
 TEST_F(GamePlayerTest, PauseStepSpeedAndSeekEndWhereAStraightReplayStops)
