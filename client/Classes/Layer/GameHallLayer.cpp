@@ -12,6 +12,7 @@
 #include "Layer/GamePlayerInfoLayer.h"
 #include "Layer/GameRecorderListLayer.h"
 #include "Layer/GameRoomEntry.h"
+#include "Layer/GameRoomReplayStarter.h"
 #include "Layer/GameScreenSwitch.h"
 #include "Layer/GameSettingLayer.h"
 #include "Layer/GameShopLayer.h"
@@ -411,6 +412,7 @@ void GameHallLayer::onRecorderListBtnClick(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED) return;
     playButtonClickSound();
+    GameRecorderListLayer::setReplayStarter(GameRoomReplayStarter::getInstance());
     openDialog(GameRecorderListLayer::create());
 }
 

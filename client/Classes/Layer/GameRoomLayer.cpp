@@ -10,13 +10,17 @@
 #include "Layer/GameBaseDialogLayer.h"
 #include "Layer/GameHallLayer.h"
 #include "Layer/GameLayerCreator.h"
+#include "Layer/GamePlayer.h"
 #include "Layer/GamePlayerInfoLayer.h"
+#include "Layer/GameRoomChat.h"
 #include "Layer/GameRoomJson.h"
 #include "Layer/GameRoomSeatManagers.h"
 #include "Layer/GameRoomSounds.h"
 #include "Layer/GameRoomTexts.h"
+#include "Layer/GameRoomVoice.h"
 #include "Layer/GameScreenSwitch.h"
 #include "Layer/GameSettingLayer.h"
+#include "Layer/ReplayTexts.h"
 #include "Layer/RoomRequests.h"
 #include "Tcp/TcpClient.h"
 #include "Utility/LogUtility.h"
@@ -40,6 +44,7 @@ constexpr const char* kBackToHallKey = "backToHall";
 constexpr const char* kInviteKey = "onInviteCB";
 constexpr float kBackToHallDelay = 0.1f;
 constexpr float kInviteToastDelay = 0.5f;
+const engine::Vec2 kPlayerPosition(513, 600);
 constexpr std::size_t kInviteTextBytes = 512;
 
 engine::Layer* createHall() { return GameLayerCreator<GameHallLayer>::createLayer(); }
@@ -100,9 +105,7 @@ struct GameRoomLayer::Route {
 const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
 {
     using R = GameRoomLayer;
-    // Chat and voice are handled by their own screens; until those are part of the table
-    // they pass unhandled and unrecorded. The round end records itself, before it closes the
-    // record.
+    // The round end records itself, before it closes the record.
     static const Route s_routes[] = {
         {TcpCmd::SIGNAL_PROBE,
          [](R& r, Json::Value& m) { r.m_pWidgets->getSignal()->OnBeatback(m); }, false},
@@ -153,10 +156,12 @@ const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
         {TcpCmd::SRV_BACK_TO_HALL, [](R& r, Json::Value&) { r.backToHall(); }, true},
         {TcpCmd::SRV_GAME_ALL_END,
          [](R& r, Json::Value& m) { r.m_pResults->onServerGameAllEnd(m); }, false},
-        {TcpCmd::SRV_NORMAL_CHAT, nullptr, false},
+        {TcpCmd::SRV_NORMAL_CHAT, [](R& r, Json::Value& m) { r.m_pChat->onServerNormalChat(m); },
+         false},
         {TcpCmd::SRV_SAME_IP_REMIND, [](R& r, Json::Value& m) { r.onServerSameIpRemind(m); },
          false},
-        {TcpCmd::SRV_VOICE_CHAT, nullptr, false},
+        {TcpCmd::SRV_VOICE_CHAT, [](R& r, Json::Value& m) { r.m_pVoice->onServerVoiceChat(m); },
+         false},
         {TcpCmd::SRV_HU_TIPS, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerHuTips(m); }, true},
     };
     for (const Route& route : s_routes)
@@ -201,6 +206,8 @@ bool GameRoomLayer::createSeatsAndModel()
     if (!m_pWidgets->createTableNodes(this)) return false;
     m_pModel = std::make_unique<GameRoomModel>(*m_pWidgets, *pLogin, std::move(seats));
     m_pPlayFlow = std::make_unique<GameRoomPlayFlow>(*m_pModel);
+    m_pChat = std::make_unique<GameRoomChat>(*this, *m_pModel, *m_pWidgets);
+    m_pVoice = std::make_unique<GameRoomVoice>(*this, *m_pModel, *m_pWidgets);
     m_pResults = std::make_unique<GameRoomResults>(*this);
     m_pWidgets->setDissolutionVoteHandler(
         [this](const std::string& strText) { m_pResults->showDissolutionVote(strText); });
@@ -214,6 +221,12 @@ void GameRoomLayer::attachButtons()
         [this](engine::Ref* pSender, TouchEventType eType) { onReadyBtnClick(pSender, eType); });
     w.getInviteButton()->addTouchEventListener(
         [this](engine::Ref* pSender, TouchEventType eType) { onInviteBtnClick(pSender, eType); });
+    w.getChatButton()->addTouchEventListener([this](engine::Ref* pSender, TouchEventType eType) {
+        m_pChat->onChatBtnClick(pSender, eType);
+    });
+    w.getMicButton()->addTouchEventListener([this](engine::Ref* pSender, TouchEventType eType) {
+        m_pVoice->onMicBtnClick(pSender, eType);
+    });
     w.getDismissButton()->addTouchEventListener([this](engine::Ref* pSender, TouchEventType eType) {
         m_pResults->onDimissRoomBtnClick(pSender, eType);
     });
@@ -468,6 +481,61 @@ void GameRoomLayer::setReplayMode()
     m_pWidgets->getBoard()->setPlayRecorder();
     for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT})
         m_pModel->manager(eDir)->setPlayRecord();
+}
+
+GameRoomLayer* GameRoomLayer::createReplay(int nRoomId, int nRound)
+{
+    GameRoomLayer* pRoom = GameLayerCreator<GameRoomLayer>::createLayer();
+    if (pRoom != nullptr) pRoom->setPlayID(nRoomId, nRound);
+    return pRoom;
+}
+
+void GameRoomLayer::setPlayID(int nRoomId, int nRound)
+{
+    setReplayMode();
+    // The record drives this table; live messages of the server are not for it.
+    registerWithConnection(false);
+    m_pPlayer = GamePlayer::create();
+    if (m_pPlayer == nullptr) {
+        TLOG_ERROR("no replay player; the record %d_%d cannot be played", nRoomId, nRound);
+        return;
+    }
+    m_pPlayer->setPosition(kPlayerPosition);
+    addChild(m_pPlayer);
+    m_pPlayer->setPlayCode(nRoomId, nRound);
+    m_pPlayer->registerPlay(this);
+    m_pPlayer->start();
+    m_pWidgets->showInviteButton(false);
+    m_pWidgets->showReadyButton(false);
+}
+
+void GameRoomLayer::onPlay(Json::Value& message) { onNewMessageReceive(message); }
+
+void GameRoomLayer::onPlayDone(bool finished)
+{
+    if (finished) {
+        leaveAfterDialogs();
+        return;
+    }
+    auto answer = [this](bool bLeave) {
+        return [this, bLeave](engine::Ref* pSender, TouchEventType eType) {
+            if (!isEnded(eType)) return;
+            playButtonClickSound();
+            if (bLeave) backToHall();
+            GameRoomResults::closeDialogOf(pSender);
+        };
+    };
+    showConfirmDialog(StringUtility::GB2312ToUtf8(ReplayTexts::kQuitReplay).c_str(), answer(true),
+                      answer(false));
+}
+
+void GameRoomLayer::onPlayRewind()
+{
+    m_pWidgets->hideBoard();
+    m_pWidgets->hideLastDiscard();
+    Json::Value none;
+    onServerGameReady(none);
+    m_pWidgets->showReadyButton(false);
 }
 
 // IOpearte

@@ -8,15 +8,20 @@
 
 #include "GameNode/IClockEventLisetener.h"
 #include "GameNode/IOpearte.h"
+#include "IPlay.h"
 #include "Layer/GameBaseLayer.h"
+#include "Layer/GameRoomChat.h"
 #include "Layer/GameRoomModel.h"
 #include "Layer/GameRoomPlayFlow.h"
 #include "Layer/GameRoomResults.h"
+#include "Layer/GameRoomVoice.h"
 #include "Layer/GameRoomWidgets.h"
 #include "Tcp/TcpEventCB.h"
 #include "Tcp/TcpMsgReceiver.h"
 
 #include <json/value.h>
+
+class GamePlayer;
 
 #include <functional>
 #include <memory>
@@ -25,7 +30,8 @@ class GameRoomLayer : public GameBaseLayer,
                       public TcpMsgReceiver,
                       public TcpEventCB,
                       public IClockEventLisetener,
-                      public IOpearte {
+                      public IOpearte,
+                      public IPlay {
 public:
     // The screen the room returns to: the hall, unless a test installs another (empty restores
     // the hall).
@@ -75,6 +81,15 @@ public:
 
     // The replay player drives the room: nothing is sent or recorded, board presses do nothing.
     void setReplayMode();
+    // A new room in replay mode playing the record of that round, for the caller to put on
+    // screen; null when the table cannot be built.
+    static GameRoomLayer* createReplay(int nRoomId, int nRound);
+    // Replay mode with its player on the table, starting at once.
+    void setPlayID(int nRoomId, int nRound);
+    void onPlay(Json::Value& message) override;
+    void onPlayDone(bool finished) override;
+    void onPlayRewind() override;
+    GamePlayer* getPlayer() const { return m_pPlayer; }
 
     void onReadyBtnClick(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
     void onInviteBtnClick(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
@@ -86,6 +101,8 @@ public:
     GameRoomModel& getModel() { return *m_pModel; }
     GameRoomPlayFlow& getPlayFlow() { return *m_pPlayFlow; }
     GameRoomWidgets& getWidgets() { return *m_pWidgets; }
+    GameRoomChat& getChat() { return *m_pChat; }
+    GameRoomVoice& getVoice() { return *m_pVoice; }
 
     // {"cmd", "uid", "roomid"} and one more field when pKey is given.
     void sendInRoom(int nCmd, const char* pKey = nullptr, int nValue = 0);
@@ -101,8 +118,11 @@ private:
     std::unique_ptr<GameRoomWidgets> m_pWidgets;
     std::unique_ptr<GameRoomModel> m_pModel;
     std::unique_ptr<GameRoomPlayFlow> m_pPlayFlow;
+    std::unique_ptr<GameRoomChat> m_pChat;
+    std::unique_ptr<GameRoomVoice> m_pVoice;
     std::unique_ptr<GameRoomResults> m_pResults;
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
     bool m_bQueueingDialog = false;
+    GamePlayer* m_pPlayer = nullptr;
 };

@@ -29,13 +29,13 @@ public:
     void showDissolutionVote(const std::string& strText);
     void onConfirmDimissRoomClick(engine::Ref* pSender, TouchEventType eType);
     void onRefuseDimissRoomClick(engine::Ref* pSender, TouchEventType eType);
+    // Removes the dialog that holds the pressed button.
+    static void closeDialogOf(engine::Ref* pSender);
 
 private:
     void updateScores(const Json::Value& msg);
     void storeRound(const Json::Value& msg);
     void vote(engine::Ref* pSender, TouchEventType eType, int nConfirm);
-    // Removes the dialog that holds the pressed button.
-    static void closeDialogOf(engine::Ref* pSender);
 
     GameRoomLayer& m_room;
 };

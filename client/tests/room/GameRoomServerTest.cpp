@@ -8,6 +8,7 @@
 #include "GameNode/OperateBoard.h"
 #include "Layer/GameEndLayer.h"
 #include "Layer/GameFinishLayer.h"
+#include "Layer/GamePlayer.h"
 #include "Layer/GameRecordList.h"
 #include "Layer/GameRoomModel.h"
 #include "Layer/GameRoomSeatManagers.h"
@@ -18,6 +19,8 @@
 #include "wire/TcpMessageCodes.h"
 
 #include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -38,6 +42,7 @@ public:
     explicit Tap(GameRoomLayer* pRoom) : m_pRoom(pRoom) {}
     bool onNewMessageReceive(Json::Value& msg) override
     {
+        if (m_beforeHandling) m_beforeHandling(msg["cmd"].asInt());
         m_vecCodes.push_back(msg["cmd"].asInt());
         m_lastOfCode[msg["cmd"].asInt()] = msg;
         return m_pRoom->onNewMessageReceive(msg);
@@ -45,6 +50,7 @@ public:
     bool seen(int nCmd) const { return m_lastOfCode.count(nCmd) > 0; }
 
     GameRoomLayer* m_pRoom;
+    std::function<void(int)> m_beforeHandling;
     std::vector<int> m_vecCodes;
     std::map<int, Json::Value> m_lastOfCode;
 };
@@ -115,6 +121,34 @@ protected:
         create["game_type"] = 1;
         send(create);
     }
+    // A new room, the bots in its two free seats and the ready button showing; the path of its
+    // first round's record (removed), or "" when the table did not fill.
+    std::string fillRoom()
+    {
+        createRoom();
+        GameRoomModel& model = m_pRoom->getModel();
+        if (!pump([&] {
+                return model.m_nRoomID != 0 && model.player(DIR_LEFT) && model.player(DIR_RIGHT) &&
+                    m_pRoom->getWidgets().getReadyButton()->isVisible();
+            }))
+            return "";
+        const std::string strRecord = engine::FileUtils::getInstance()->getWritablePath() +
+            std::to_string(model.m_nRoomID) + "_1";
+        std::filesystem::remove(strRecord);
+        return strRecord;
+    }
+    // What the recording hands show: each seat's melds, hand, discards and covered tiles.
+    std::string allHands()
+    {
+        std::string strHands;
+        for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT}) {
+            RecordingManager& m = manager(eDir);
+            for (const MahjongForm& form : m.m_vecForms)
+                strHands += std::to_string(form.mjValue) + "/" + std::to_string(form.zuType) + " ";
+            strHands += listText(m.m_vecHole) + listText(m.m_vecOut) + listText(m.m_vecGai) + "|";
+        }
+        return strHands;
+    }
     // A new table with the hands the game builds, in place of the recording ones.
     void useRealHands()
     {
@@ -153,15 +187,8 @@ protected:
 
 TEST_F(GameRoomServerTest, AWholeRoundPlaysThroughTheTableAndIsRecorded)
 {
-    createRoom();
-    GameRoomModel& model = m_pRoom->getModel();
-    ASSERT_TRUE(pump([&] {
-        return model.m_nRoomID != 0 && model.player(DIR_LEFT) && model.player(DIR_RIGHT);
-    })) << "the bots take the two free seats";
-    ASSERT_TRUE(pump([&] { return m_pRoom->getWidgets().getReadyButton()->isVisible(); }));
-    const std::string strRecord = engine::FileUtils::getInstance()->getWritablePath() +
-        std::to_string(model.m_nRoomID) + "_1";
-    std::filesystem::remove(strRecord);
+    const std::string strRecord = fillRoom();
+    ASSERT_FALSE(strRecord.empty()) << "the bots take the two free seats";
     tap(m_pRoom->getWidgets().getReadyButton());
 
     ASSERT_TRUE(pump([&] { return m_pTap->seen(TcpCmd::SRV_GAME_START); }));
@@ -271,6 +298,39 @@ TEST_F(GameRoomServerTest, AWholeRoomOfEightRoundsPlaysThroughToTheFinalStanding
     ASSERT_TRUE(pump([&] { return pHall != nullptr && m_pRoom->getParent() == nullptr; }))
         << "closing the standings returns to the hall";
     GameRoomLayer::setHallCreator(nullptr);
+}
+
+TEST_F(GameRoomServerTest, AReplayOfTheRecordedRoundReachesTheHandsOfTheLiveRound)
+{
+    // The hands as the last move left them, before the round end clears the table.
+    std::string strLive;
+    m_pTap->m_beforeHandling = [&](int nCmd) {
+        if (nCmd == TcpCmd::SRV_GAME_END && strLive.empty()) strLive = allHands();
+    };
+    const std::string strRecord = fillRoom();
+    ASSERT_FALSE(strRecord.empty());
+    tap(m_pRoom->getWidgets().getReadyButton());
+    ASSERT_TRUE(pump([&] {
+        answer();
+        return m_pTap->seen(TcpCmd::SRV_GAME_END);
+    }));
+    const int nRoomId = m_pRoom->getModel().m_nRoomID;
+    const std::vector<Json::Value> vecRecorded = RoomScript::readRecord(strRecord);
+    ASSERT_FALSE(vecRecorded.empty());
+    EXPECT_EQ(vecRecorded.back()["cmd"].asInt(), TcpCmd::SRV_GAME_END);
+
+    m_pApp->getTcpClient()->removeMsgListener(m_pTap.get());
+    m_pRoom->removeFromParent();
+    m_pRoom = GameRoomLayer::createReplay(nRoomId, 1);
+    ASSERT_NE(m_pRoom, nullptr);
+    engine::Director::getInstance()->getRunningScene()->addChild(m_pRoom);
+    m_pTap->m_pRoom = m_pRoom;
+    GamePlayer* pPlayer = m_pRoom->getPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    EXPECT_EQ(pPlayer->getCount(), vecRecorded.size());
+    pPlayer->seekTo(pPlayer->getCount() - 1);
+    EXPECT_EQ(allHands(), strLive);
+    EXPECT_NE(strLive, "[][][]|[][][]|[][][]|");
 }
 
 } // namespace

@@ -40,20 +40,21 @@ void RoomLayerFixture::SetUp()
     ASSERT_NE(m_pRoom, nullptr);
 }
 
-void RoomLayerFixture::startApp(int nPort, int nUid, const std::string& strKey)
+void RoomLayerFixture::startApp(int nPort, int nUid, const std::string& strKey,
+                                const std::string& strApiBase)
 {
     auto pBackend = std::make_unique<engine::RecordingAudioBackend>();
     m_pAudio = pBackend.get();
     engine::AudioEngine::getInstance()->setBackend(std::move(pBackend));
     const std::string strPort = std::to_string(nPort);
-    const char* argv[] = {"tessaly",   "--headless", "--host",
-                          "127.0.0.1", "--port",     strPort.c_str()};
+    const char* argv[] = {"tessaly", "--headless",    "--host",     "127.0.0.1",
+                          "--port",  strPort.c_str(), "--api-base", strApiBase.c_str()};
     engine::AppOptions options;
-    ASSERT_EQ(options.parse(6, argv), engine::AppOptions::Outcome::Run);
+    ASSERT_EQ(options.parse(strApiBase.empty() ? 6 : 8, argv), engine::AppOptions::Outcome::Run);
     m_pApp = std::make_unique<GameApp>();
     ASSERT_TRUE(m_pApp->launch(options));
-    ASSERT_TRUE(
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("room/mahjong.plist"));
+    for (const char* pSheet : {"room/mahjong.plist", "chat/emoji.plist"})
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(pSheet));
     Json::Value login(Json::objectValue);
     login["ret"] = 0;
     login["data"]["uid"] = nUid;

@@ -32,7 +32,9 @@ protected:
     // The application connected to nPort with login player nUid, the recording managers
     // installed (SetUp does this for the scripted server and makes a room).
     // Logs in as nUid, with the session key the server gave that login when there is one.
-    void startApp(int nPort, int nUid, const std::string& strKey = "");
+    // The API server, when given, is strApiBase ("http://host:port/api").
+    void startApp(int nPort, int nUid, const std::string& strKey = "",
+                  const std::string& strApiBase = "");
     // A new room on the running scene.
     GameRoomLayer* makeRoom();
     // Straight into the room's dispatch, as the hall and the replay player hand messages over.

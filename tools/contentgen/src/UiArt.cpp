@@ -135,6 +135,8 @@ void UiArt::writePanels(OutputDir& out)
     bubble.fill(shape::roundRect(10, 0, 210, 64, 22), rgba(0xffffff, 235));
     bubble.fill(shape::polygon({{0, 52}, {20, 30}, {30, 52}}), rgba(0xffffff, 235));
     out.savePng("common/bubble.png", bubble);
+    // The right seat's bubble opens to the left of the seat, its tail towards it.
+    out.savePng("common/bubble_right.png", bubble.flippedHorizontally());
     Canvas divider(600, 4);
     divider.fill(shape::roundRect(0, 0, 600, 4, 2), withAlpha(style::kWood, 160));
     out.savePng("common/divider.png", divider);

@@ -1,0 +1,45 @@
+// The chat's and the voice messages' own texts, stored GBK-encoded and converted to UTF-8
+// right before they are shown (StringUtility::GB2312ToUtf8).
+#pragma once
+
+namespace ChatTexts {
+
+constexpr int PHRASE_COUNT = 6;
+constexpr int EMOJI_COUNT = 15;
+
+// The stock phrases, by their index in chat messages of type 1.
+constexpr const char* kPhrases[PHRASE_COUNT] = {
+    // "快点啊！我等到花儿都谢了！"
+    "\xBF\xEC\xB5\xE3\xB0\xA1\xA3\xA1\xCE\xD2\xB5\xC8\xB5\xBD\xBB\xA8\xB6\xF9\xB6\xBC\xD0\xBB\xC1"
+    "\xCB\xA3\xA1",
+    // "不要走，决战到天亮！"
+    "\xB2\xBB\xD2\xAA\xD7\xDF\xA3\xAC\xBE\xF6\xD5\xBD\xB5\xBD\xCC\xEC\xC1\xC1\xA3\xA1",
+    // "和你合作真是太愉快了哦！"
+    "\xBA\xCD\xC4\xE3\xBA\xCF\xD7\xF7\xD5\xE6\xCA\xC7\xCC\xAB\xD3\xE4\xBF\xEC\xC1\xCB\xC5\xB6\xA3"
+    "\xA1",
+    // "你是MM还是GG啊？"
+    "\xC4\xE3\xCA\xC7MM\xBB\xB9\xCA\xC7GG\xB0\xA1\xA3\xBF",
+    // "你这个牌打得太好了！"
+    "\xC4\xE3\xD5\xE2\xB8\xF6\xC5\xC6\xB4\xF2\xB5\xC3\xCC\xAB\xBA\xC3\xC1\xCB\xA3\xA1",
+    // "不要吵了不要吵了，专心玩游戏吧！"
+    "\xB2\xBB\xD2\xAA\xB3\xB3\xC1\xCB\xB2\xBB\xD2\xAA\xB3\xB3\xC1\xCB\xA3\xAC\xD7\xA8\xD0\xC4\xCD"
+    "\xE6\xD3\xCE\xCF\xB7\xB0\xC9\xA3\xA1",
+};
+
+// "请将录音时间限制为1秒至30秒之间！"
+constexpr const char* kVoiceLength = "\xC7\xEB\xBD\xAB\xC2\xBC\xD2\xF4\xCA\xB1\xBC\xE4\xCF\xDE\xD6"
+                                     "\xC6\xCE\xAA"
+                                     "1\xC3\xEB\xD6\xC1"
+                                     "30\xC3\xEB\xD6\xAE\xBC\xE4\xA3\xA1";
+// "语音发送失败，请稍后再试"
+constexpr const char* kVoiceNotSent =
+    "\xD3\xEF\xD2\xF4\xB7\xA2\xCB\xCD\xCA\xA7\xB0\xDC\xA3\xAC\xC7\xEB\xC9\xD4\xBA\xF3\xD4\xD9\xCA"
+    "\xD4";
+
+// The chat message kinds ("type").
+enum CHAT_TYPE { CHAT_PHRASE = 1, CHAT_EMOJI = 2, CHAT_TEXT = 3 };
+
+// The emoji picture of number n (1..15) in the loaded emoji sheet.
+inline const char* emojiFrameFormat() { return "expression_button%d.png"; }
+
+} // namespace ChatTexts
