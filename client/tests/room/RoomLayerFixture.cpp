@@ -4,6 +4,7 @@
 #include "Layer/GameLayerCreator.h"
 #include "LoginInitializer.h"
 #include "Tcp/TcpClient.h"
+#include "Tcp/TcpEventCB.h"
 
 #include "engine/app/AppOptions.h"
 #include "engine/audio/AudioEngine.h"
@@ -40,6 +41,17 @@ void RoomLayerFixture::SetUp()
     ASSERT_NE(m_pRoom, nullptr);
 }
 
+namespace {
+
+class ConnectedProbe : public TcpEventCB {
+public:
+    void onTcpConnected() override { m_bConnected = true; }
+    void onTcpClosed() override {}
+    bool m_bConnected = false;
+};
+
+} // namespace
+
 void RoomLayerFixture::startApp(int nPort, int nUid, const std::string& strKey,
                                 const std::string& strApiBase)
 {
@@ -62,9 +74,15 @@ void RoomLayerFixture::startApp(int nPort, int nUid, const std::string& strKey,
     login["data"]["sex"] = 1;
     if (!strKey.empty()) login["data"]["skey"] = strKey;
     m_pApp->OnPlayerLogin(login);
-    // "Connected" goes to the application, before any room listens.
-    ASSERT_TRUE(
-        pump([&] { return m_pApp->getTcpClient()->getStatus() == TcpClient::STATUS_CONNECTED; }));
+    // "Connected" must have reached the application before any room listens, or a loaded
+    // machine hands the room a late "connection back" toast and check-in.
+    ConnectedProbe probe;
+    TcpClient* pClient = m_pApp->getTcpClient();
+    TcpEventCB* pAppListener = pClient->getTcpEventCB();
+    pClient->setTcpEventCB(&probe);
+    const bool bConnected = pump([&] { return probe.m_bConnected; });
+    pClient->setTcpEventCB(pAppListener);
+    ASSERT_TRUE(bConnected);
     advance(0.1f);
     m_seats.install();
 }
