@@ -8,7 +8,6 @@
 
 #include <dirent.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,27 +212,22 @@ long dispatchedPerCycle()
     return n;
 }
 
-double threadCpuSeconds()
+// Every thread of this process, user and system time: the client's three and the main thread.
+// Both sides of the receive-path ratio are timed with it; while jsoncpp runs alone the client's
+// threads sleep.
+double processCpuSeconds()
 {
     timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Every thread of this process: the client's three and the main thread.
-double processCpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// jsoncpp alone on the mix, nCycles times, with the read procedure's parse call; CPU seconds.
+// jsoncpp alone on the mix, nCycles times, with the read procedure's parse call, each message
+// into a fresh value that is destroyed; CPU seconds.
 double parseMixSeconds(const std::vector<std::string>& vecMix, int nCycles)
 {
     Json::Reader reader; // reused, as the read procedure does
-    const double fStart = threadCpuSeconds();
+    const double fStart = processCpuSeconds();
     for (int i = 0; i < nCycles; ++i) {
         for (const std::string& strText : vecMix) {
             Json::Value value;
@@ -241,7 +235,7 @@ double parseMixSeconds(const std::vector<std::string>& vecMix, int nCycles)
                 reader.parse(strText.data(), strText.data() + strText.size(), value, false));
         }
     }
-    return threadCpuSeconds() - fStart;
+    return processCpuSeconds() - fStart;
 }
 
 void BM_JsonParseOnly(benchmark::State& state)

@@ -203,6 +203,7 @@ void TcpClient::releaseConnection(EventBasePtr pBase, BufferEventPtr pBev)
     m_pHeartbeatEvent.reset();
     m_pReadCheckEvent.reset();
     pBase.reset();
+    m_freeList.freeAll();
 }
 
 void TcpClient::pauseBeforeReconnect()
@@ -314,7 +315,6 @@ void TcpClient::runReadProcedure()
     if (!m_bLive) {
         return; // a pass queued before the drop
     }
-    m_freeList.freeAll();
     evbuffer* pInput = bufferevent_get_input(m_pEventBuf);
     const TcpFrameReader::READ_RESULT eResult = m_reader.read(pInput, *this);
     handOverPass();
@@ -328,7 +328,12 @@ void TcpClient::runReadProcedure()
     }
 }
 
-void TcpClient::onFrameData() { m_nLastReceivedMs = nowMillis(); }
+// The parse that follows reuses the memory of the delivered value freed here.
+void TcpClient::onFrameData()
+{
+    m_nLastReceivedMs = nowMillis();
+    m_freeList.freeOne();
+}
 
 void TcpClient::onFrameMessage(Json::Value* pMessage) { m_vecPassMessages.push_back(pMessage); }
 
@@ -349,6 +354,7 @@ void TcpClient::heartbeatCallback(evutil_socket_t, short, void* pContext)
     TcpClient* pSelf = static_cast<TcpClient*>(pContext);
     pSelf->armTimer(pSelf->m_pHeartbeatEvent.get(),
                     std::chrono::microseconds(pSelf->m_settings.m_heartbeatInterval).count());
+    pSelf->m_freeList.freeAll(); // what the last messages left once the traffic stopped
     if (pSelf->m_eStatus == STATUS_CONNECTED) {
         pSelf->checkSilence();
     }
