@@ -341,10 +341,9 @@ void TcpClient::onFrameMessage(Json::Value* pMessage) { m_vecPassMessages.push_b
 // wakes once for them instead of once for each.
 void TcpClient::handOverPass()
 {
-    for (Json::Value* pMessage : m_vecPassMessages) {
-        if (m_bStop || !m_receiveQueue.Put(pMessage)) {
-            delete pMessage; // stopping: nobody takes it any more
-        }
+    const std::size_t nPut = m_bStop ? 0 : m_receiveQueue.PutAll(m_vecPassMessages);
+    for (std::size_t i = nPut; i < m_vecPassMessages.size(); ++i) {
+        delete m_vecPassMessages[i]; // stopping: nobody takes it any more
     }
     m_vecPassMessages.clear();
 }
@@ -422,11 +421,13 @@ void TcpClient::receiveThread(TcpClient* pSelf)
     TLOG_MESSAGE("ReceiveThread IS Quit.......................");
 }
 
+// Everything waiting in the queue moves at once: one lock of the dispatch list and at most one
+// wake-up for all of it.
 void TcpClient::runReceives()
 {
-    Json::Value* pMessage = nullptr;
-    while (!m_bStop && m_receiveQueue.Take(pMessage)) {
-        m_book.appendMessage(pMessage);
+    std::vector<Json::Value*> vecTaken;
+    while (!m_bStop && m_receiveQueue.TakeAll(vecTaken)) {
+        m_book.appendMessages(vecTaken);
         if (!m_bDispatchWakePending.exchange(true)) {
             wakeDispatch();
         }
