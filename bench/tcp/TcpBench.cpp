@@ -247,6 +247,30 @@ void BM_JsonParseOnly(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * vecMix.size()));
 }
 
+// jsoncpp alone again, but each value outlives the parse of the next ones as the path's values
+// outlive theirs until the next 60-fps frame: a frame's worth of messages at the path's rate
+// (about 370) is parsed before they are destroyed. Not the ratio's yardstick, which destroys at
+// once; this shows what the values' lifetime alone costs (their memory leaves the caches).
+void BM_JsonParseHeldForAFrame(benchmark::State& state)
+{
+    constexpr int kCyclesPerFrame = 34;
+    const std::vector<std::string> vecMix = trafficMix();
+    Json::Reader reader;
+    std::vector<std::unique_ptr<Json::Value>> vecHeld;
+    for (auto _ : state) {
+        for (int i = 0; i < kCyclesPerFrame; ++i) {
+            for (const std::string& strText : vecMix) {
+                vecHeld.push_back(std::make_unique<Json::Value>());
+                reader.parse(strText.data(), strText.data() + strText.size(), *vecHeld.back(),
+                             false);
+            }
+        }
+        vecHeld.clear();
+    }
+    state.SetItemsProcessed(
+        static_cast<int64_t>(state.iterations() * kCyclesPerFrame * vecMix.size()));
+}
+
 class DiscardingSink : public TcpFrameSink {
 public:
     void onFrameData() override {}
@@ -357,6 +381,7 @@ void BM_IdleConnection(benchmark::State& state)
 
 // Throughput figures vary run to run on a shared machine: the median of several is reported.
 BENCHMARK(BM_JsonParseOnly)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_JsonParseHeldForAFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadProcedure)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReceivePath)
     ->Repetitions(5)
