@@ -8,7 +8,6 @@
 
 #include <dirent.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,27 +212,22 @@ long dispatchedPerCycle()
     return n;
 }
 
-double threadCpuSeconds()
+// Every thread of this process, user and system time: the client's three and the main thread.
+// Both sides of the receive-path ratio are timed with it; while jsoncpp runs alone the client's
+// threads sleep.
+double processCpuSeconds()
 {
     timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Every thread of this process: the client's three and the main thread.
-double processCpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// jsoncpp alone on the mix, nCycles times, with the read procedure's parse call; CPU seconds.
+// jsoncpp alone on the mix, nCycles times, with the read procedure's parse call, each message
+// into a fresh value that is destroyed; CPU seconds.
 double parseMixSeconds(const std::vector<std::string>& vecMix, int nCycles)
 {
     Json::Reader reader; // reused, as the read procedure does
-    const double fStart = threadCpuSeconds();
+    const double fStart = processCpuSeconds();
     for (int i = 0; i < nCycles; ++i) {
         for (const std::string& strText : vecMix) {
             Json::Value value;
@@ -241,7 +235,7 @@ double parseMixSeconds(const std::vector<std::string>& vecMix, int nCycles)
                 reader.parse(strText.data(), strText.data() + strText.size(), value, false));
         }
     }
-    return threadCpuSeconds() - fStart;
+    return processCpuSeconds() - fStart;
 }
 
 void BM_JsonParseOnly(benchmark::State& state)
@@ -251,6 +245,30 @@ void BM_JsonParseOnly(benchmark::State& state)
         parseMixSeconds(vecMix, 1);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * vecMix.size()));
+}
+
+// jsoncpp alone again, but each value outlives the parse of the next ones as the path's values
+// outlive theirs until the next 60-fps frame: a frame's worth of messages at the path's rate
+// (about 370) is parsed before they are destroyed. Not the ratio's yardstick, which destroys at
+// once; this shows what the values' lifetime alone costs (their memory leaves the caches).
+void BM_JsonParseHeldForAFrame(benchmark::State& state)
+{
+    constexpr int kCyclesPerFrame = 34;
+    const std::vector<std::string> vecMix = trafficMix();
+    Json::Reader reader;
+    std::vector<std::unique_ptr<Json::Value>> vecHeld;
+    for (auto _ : state) {
+        for (int i = 0; i < kCyclesPerFrame; ++i) {
+            for (const std::string& strText : vecMix) {
+                vecHeld.push_back(std::make_unique<Json::Value>());
+                reader.parse(strText.data(), strText.data() + strText.size(), *vecHeld.back(),
+                             false);
+            }
+        }
+        vecHeld.clear();
+    }
+    state.SetItemsProcessed(
+        static_cast<int64_t>(state.iterations() * kCyclesPerFrame * vecMix.size()));
 }
 
 class DiscardingSink : public TcpFrameSink {
@@ -363,6 +381,7 @@ void BM_IdleConnection(benchmark::State& state)
 
 // Throughput figures vary run to run on a shared machine: the median of several is reported.
 BENCHMARK(BM_JsonParseOnly)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_JsonParseHeldForAFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadProcedure)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReceivePath)
     ->Repetitions(5)

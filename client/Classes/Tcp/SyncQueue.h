@@ -3,9 +3,11 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <list>
 #include <mutex>
+#include <vector>
 
 template <typename T>
 class SyncQueue {
@@ -55,6 +57,53 @@ public:
         lock.unlock();
         if (bPutterWaits) {
             m_notFull.notify_one();
+        }
+        return true;
+    }
+
+    // Put for each element of vecItems in order, with one lock and one signal for each run that
+    // fits: a thread handing over several elements wakes the taker once, not once per element.
+    // The count appended, short of the size only once the queue is closed.
+    std::size_t PutAll(const std::vector<T>& vecItems)
+    {
+        std::size_t nPut = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (nPut < vecItems.size()) {
+            while (isFullLocked() && !m_bClosed) {
+                std::puts("the blocking queue is full,waiting...");
+                waitLocked(m_notFull, m_nPuttersWaiting, lock);
+            }
+            if (m_bClosed) {
+                break;
+            }
+            while (nPut < vecItems.size() && !isFullLocked()) {
+                m_listQueue.push_back(vecItems[nPut++]);
+            }
+            if (m_nTakersWaiting > 0) {
+                m_notEmpty.notify_one();
+            }
+        }
+        return nPut;
+    }
+
+    // Take for every element there is: appends them all to vecOut, oldest first, blocking while
+    // the queue is empty. False (vecOut untouched) when the queue is closed and empty.
+    bool TakeAll(std::vector<T>& vecOut)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (m_listQueue.empty() && !m_bClosed) {
+            std::puts("the blocking queue is empty,wating...");
+            waitLocked(m_notEmpty, m_nTakersWaiting, lock);
+        }
+        if (m_listQueue.empty()) {
+            return false;
+        }
+        vecOut.insert(vecOut.end(), m_listQueue.begin(), m_listQueue.end());
+        m_listQueue.clear();
+        const bool bPutterWaits = m_nPuttersWaiting > 0;
+        lock.unlock();
+        if (bPutterWaits) {
+            m_notFull.notify_all();
         }
         return true;
     }

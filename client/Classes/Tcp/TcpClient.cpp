@@ -203,6 +203,7 @@ void TcpClient::releaseConnection(EventBasePtr pBase, BufferEventPtr pBev)
     m_pHeartbeatEvent.reset();
     m_pReadCheckEvent.reset();
     pBase.reset();
+    m_freeList.freeAll();
 }
 
 void TcpClient::pauseBeforeReconnect()
@@ -314,7 +315,6 @@ void TcpClient::runReadProcedure()
     if (!m_bLive) {
         return; // a pass queued before the drop
     }
-    m_freeList.freeAll();
     evbuffer* pInput = bufferevent_get_input(m_pEventBuf);
     const TcpFrameReader::READ_RESULT eResult = m_reader.read(pInput, *this);
     handOverPass();
@@ -328,7 +328,12 @@ void TcpClient::runReadProcedure()
     }
 }
 
-void TcpClient::onFrameData() { m_nLastReceivedMs = nowMillis(); }
+// The parse that follows reuses the memory of the delivered value freed here.
+void TcpClient::onFrameData()
+{
+    m_nLastReceivedMs = nowMillis();
+    m_freeList.freeOne();
+}
 
 void TcpClient::onFrameMessage(Json::Value* pMessage) { m_vecPassMessages.push_back(pMessage); }
 
@@ -336,10 +341,9 @@ void TcpClient::onFrameMessage(Json::Value* pMessage) { m_vecPassMessages.push_b
 // wakes once for them instead of once for each.
 void TcpClient::handOverPass()
 {
-    for (Json::Value* pMessage : m_vecPassMessages) {
-        if (m_bStop || !m_receiveQueue.Put(pMessage)) {
-            delete pMessage; // stopping: nobody takes it any more
-        }
+    const std::size_t nPut = m_bStop ? 0 : m_receiveQueue.PutAll(m_vecPassMessages);
+    for (std::size_t i = nPut; i < m_vecPassMessages.size(); ++i) {
+        delete m_vecPassMessages[i]; // stopping: nobody takes it any more
     }
     m_vecPassMessages.clear();
 }
@@ -349,6 +353,7 @@ void TcpClient::heartbeatCallback(evutil_socket_t, short, void* pContext)
     TcpClient* pSelf = static_cast<TcpClient*>(pContext);
     pSelf->armTimer(pSelf->m_pHeartbeatEvent.get(),
                     std::chrono::microseconds(pSelf->m_settings.m_heartbeatInterval).count());
+    pSelf->m_freeList.freeAll(); // what the last messages left once the traffic stopped
     if (pSelf->m_eStatus == STATUS_CONNECTED) {
         pSelf->checkSilence();
     }
@@ -416,11 +421,13 @@ void TcpClient::receiveThread(TcpClient* pSelf)
     TLOG_MESSAGE("ReceiveThread IS Quit.......................");
 }
 
+// Everything waiting in the queue moves at once: one lock of the dispatch list and at most one
+// wake-up for all of it.
 void TcpClient::runReceives()
 {
-    Json::Value* pMessage = nullptr;
-    while (!m_bStop && m_receiveQueue.Take(pMessage)) {
-        m_book.appendMessage(pMessage);
+    std::vector<Json::Value*> vecTaken;
+    while (!m_bStop && m_receiveQueue.TakeAll(vecTaken)) {
+        m_book.appendMessages(vecTaken);
         if (!m_bDispatchWakePending.exchange(true)) {
             wakeDispatch();
         }

@@ -147,7 +147,7 @@ private:
     SyncQueue<TcpMsg*> m_requestQueue{32};
     SyncQueue<Json::Value*> m_receiveQueue{32};
     TcpRequestBook m_book;
-    TcpFreeList m_freeList; // delivered messages, freed by the event thread
+    TcpFreeList m_freeList; // delivered messages, freed by the event thread as frames arrive
     TcpMsgReceiver* m_pReceiver = nullptr;
 
     // Event thread only.

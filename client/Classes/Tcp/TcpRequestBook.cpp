@@ -11,10 +11,11 @@ TcpRequestBook::~TcpRequestBook()
     }
 }
 
-void TcpRequestBook::appendMessage(Json::Value* pMessage)
+void TcpRequestBook::appendMessages(std::vector<Json::Value*>& vecMessages)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_dequeDispatch.push_back(pMessage);
+    m_dequeDispatch.insert(m_dequeDispatch.end(), vecMessages.begin(), vecMessages.end());
+    vecMessages.clear();
 }
 
 std::deque<Json::Value*> TcpRequestBook::takeMessages()

@@ -24,8 +24,9 @@ public:
     TcpRequestBook(const TcpRequestBook&) = delete;
     TcpRequestBook& operator=(const TcpRequestBook&) = delete;
 
-    // Receive thread: a parsed message joins the dispatch list (ownership passes).
-    void appendMessage(Json::Value* pMessage);
+    // Receive thread: parsed messages join the dispatch list in order (ownership passes);
+    // vecMessages is left empty.
+    void appendMessages(std::vector<Json::Value*>& vecMessages);
     // Main thread: the whole dispatch list, to be worked through by one pass.
     std::deque<Json::Value*> takeMessages();
     // Main thread: messages nobody consumed go back in front of the ones that came meanwhile.

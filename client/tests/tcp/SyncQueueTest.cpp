@@ -142,3 +142,49 @@ TEST(SyncQueue, CloseWakesEveryWaiterAndLeftElementsCanStillBeTaken)
     EXPECT_EQ(n, 2);
     EXPECT_FALSE(full.Take(n));
 }
+
+// Handing over more than the capacity at once: the putter waits for room as often as needed,
+// and the taker, taking whatever is there each time, sees everything in order.
+TEST(SyncQueue, PutAllBeyondTheCapacityReachesTakeAllInOrder)
+{
+    SyncQueue<int> queue(4);
+    std::vector<int> vecItems;
+    for (int i = 0; i < 50; ++i) {
+        vecItems.push_back(i);
+    }
+    std::size_t nPut = 0;
+    std::thread putter([&] { nPut = queue.PutAll(vecItems); });
+    std::vector<int> vecTaken;
+    while (vecTaken.size() < vecItems.size()) {
+        const std::size_t nBefore = vecTaken.size();
+        ASSERT_TRUE(queue.TakeAll(vecTaken));
+        EXPECT_GT(vecTaken.size(), nBefore);
+        EXPECT_LE(vecTaken.size() - nBefore, 4u);
+    }
+    putter.join();
+    EXPECT_EQ(nPut, vecItems.size());
+    EXPECT_EQ(vecTaken, vecItems);
+    EXPECT_TRUE(queue.IsEmpty());
+}
+
+// A stop ends a hand-over stuck on a full queue: it reports how many went in, and what went
+// in can still be taken, then TakeAll fails.
+TEST(SyncQueue, CloseEndsABlockedPutAllAndTakeAllGetsWhatIsLeft)
+{
+    SyncQueue<int> queue(3);
+    const std::vector<int> vecItems = {1, 2, 3, 4, 5};
+    std::atomic<std::size_t> nPut{0};
+    std::thread putter([&] { nPut = queue.PutAll(vecItems); });
+    for (int i = 0; i < 1000 && !queue.IsFull(); ++i) {
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(queue.IsFull());
+    queue.Close();
+    putter.join();
+    EXPECT_EQ(nPut.load(), 3u);
+    std::vector<int> vecTaken = {0};
+    EXPECT_TRUE(queue.TakeAll(vecTaken));
+    EXPECT_EQ(vecTaken, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_FALSE(queue.TakeAll(vecTaken));
+    EXPECT_EQ(vecTaken.size(), 4u);
+}

@@ -25,11 +25,13 @@ TEST(TcpFreeList, ValuesHandedOverAreFreedOnceWhereverTheyEnd)
 {
     struct Case {
         int m_nBatches;
+        int m_nFreeOnesPerBatch; // one-by-one frees after each batch, more than it holds too
         bool m_bFreeOnOtherThread;
         bool m_bLeaveForDestructor;
     };
     const Case cases[] = {
-        {0, false, false}, {1, false, false}, {3, true, false}, {2, true, true}, {1, false, true},
+        {0, 0, false, false}, {1, 0, false, false}, {3, 0, true, false}, {2, 0, true, true},
+        {1, 0, false, true},  {3, 3, false, false}, {2, 6, false, true}, {3, 1, true, false},
     };
     for (const Case& c : cases) {
         TcpFreeList freeList;
@@ -37,6 +39,9 @@ TEST(TcpFreeList, ValuesHandedOverAreFreedOnceWhereverTheyEnd)
             std::vector<Json::Value*> vecValues = someValues(4);
             freeList.giveBack(vecValues);
             EXPECT_TRUE(vecValues.empty());
+            for (int j = 0; j < c.m_nFreeOnesPerBatch; ++j) {
+                freeList.freeOne();
+            }
         }
         if (c.m_bLeaveForDestructor) {
             continue;
@@ -55,7 +60,10 @@ TEST(TcpFreeList, HandingOverWhileAnotherThreadFrees)
     TcpFreeList freeList;
     std::thread freer([&freeList] {
         for (int i = 0; i < 200; ++i) {
-            freeList.freeAll();
+            freeList.freeOne();
+            if (i % 3 == 0) {
+                freeList.freeAll();
+            }
         }
     });
     for (int i = 0; i < 200; ++i) {
