@@ -68,14 +68,7 @@ const char* paoLabel(int nPao)
 
 GameEndMjDetails* GameEndMjDetails::create(Json::Value& player)
 {
-    auto* pRow = new (std::nothrow) GameEndMjDetails();
-    if (pRow == nullptr) return nullptr;
-    if (!pRow->initWithJson(player)) {
-        delete pRow;
-        return nullptr;
-    }
-    pRow->autorelease();
-    return pRow;
+    return engine::createAutoreleasedWith(&GameEndMjDetails::initWithJson, player);
 }
 
 bool GameEndMjDetails::initWithJson(Json::Value& player)

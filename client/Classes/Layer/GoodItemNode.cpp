@@ -24,14 +24,7 @@ int intOf(const Json::Value& value) { return value.isInt() ? value.asInt() : 0; 
 
 GoodItemNode* GoodItemNode::create(Json::Value& goods, GameShopLayer* pShop)
 {
-    GoodItemNode* pNode = new (std::nothrow) GoodItemNode();
-    if (pNode == nullptr) return nullptr;
-    if (!pNode->initWithJson(goods, pShop)) {
-        delete pNode;
-        return nullptr;
-    }
-    pNode->autorelease();
-    return pNode;
+    return engine::createAutoreleasedWith(&GoodItemNode::initWithJson, goods, pShop);
 }
 
 bool GoodItemNode::initWithJson(Json::Value& goods, GameShopLayer* pShop)

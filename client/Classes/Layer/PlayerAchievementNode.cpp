@@ -39,14 +39,7 @@ bool setText(engine::Node* pRoot, const char* pWidget, const std::string& strTex
 
 PlayerAchievementNode* PlayerAchievementNode::create(Json::Value& player)
 {
-    auto* pCard = new (std::nothrow) PlayerAchievementNode();
-    if (pCard == nullptr) return nullptr;
-    if (!pCard->initWithJson(player)) {
-        delete pCard;
-        return nullptr;
-    }
-    pCard->autorelease();
-    return pCard;
+    return engine::createAutoreleasedWith(&PlayerAchievementNode::initWithJson, player);
 }
 
 bool PlayerAchievementNode::initWithJson(Json::Value& player)

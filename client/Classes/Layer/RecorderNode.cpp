@@ -33,14 +33,7 @@ void setText(engine::Node* pRoot, const char* name, const char* file, const std:
 
 RecorderNode* RecorderNode::create(Json::Value& summary, GameRecorderListLayer* pList)
 {
-    RecorderNode* pNode = new (std::nothrow) RecorderNode();
-    if (pNode == nullptr) return nullptr;
-    if (!pNode->initWithJson(summary, pList)) {
-        delete pNode;
-        return nullptr;
-    }
-    pNode->autorelease();
-    return pNode;
+    return engine::createAutoreleasedWith(&RecorderNode::initWithJson, summary, pList);
 }
 
 int RecorderNode::builtCount() { return s_nBuilt; }

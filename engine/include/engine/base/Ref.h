@@ -30,6 +30,9 @@ private:
 // when allocation or init fails. Every engine create(...) goes through it.
 template <typename T, typename... Args>
 T* createAutoreleased(Args&&... args);
+// The same with another creation step than init (initWithJson, initDialog, ...).
+template <typename T, typename... Params, typename... Args>
+T* createAutoreleasedWith(bool (T::*pInit)(Params...), Args&&... args);
 
 } // namespace engine
 
