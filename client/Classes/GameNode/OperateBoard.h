@@ -44,7 +44,12 @@ public:
     bool init() override;
     ~OperateBoard() override;
 
+    // The board's keys, each standing for one button.
+    enum class Key { PENG, GANG, HU, LIANG, PASS };
+
     void setIOperate(IOpearte* pOperate) { m_pOperate = pOperate; }
+    // A key press: the handler a touch on that button runs, when the offer shows the button.
+    bool pressKey(Key eKey);
     // Replay: offers still show, presses do nothing.
     void setPlayRecorder() { m_bPlayRecorder = true; }
 
@@ -76,9 +81,10 @@ protected:
     OperateBoard() = default;
 
 private:
-    engine::ui::Button*
-    makeButton(const char* szName, const char* szImage,
-               void (OperateBoard::*pHandler)(engine::Ref*, engine::ui::Widget::TouchEventType));
+    using Handler = void (OperateBoard::*)(engine::Ref*, engine::ui::Widget::TouchEventType);
+    engine::ui::Button* makeButton(const char* szName, const char* szImage, const char* szKey,
+                                   Handler pHandler);
+    static void addKeyLabel(engine::ui::Button* pButton, const char* szKey);
     void startOffer(int nOptions);
     void placeButton(engine::ui::Button* pButton);
     // Shows the board with the pass button, or hides it when nothing was placed; bRelease

@@ -53,6 +53,8 @@ public:
     void playerSelectAnGang(std::vector<int>& vecCodes);
     void playerSelectLiang(std::vector<LiangDaoSelection>* pChoices);
     void setShowingDialog(bool bShowing);
+    bool chooseByKey(int nStep);
+    bool playChosenByKey();
 
     std::vector<std::string> m_vecCalls;
     // What the seat shows now, as the last full state and the draws since.
