@@ -32,9 +32,9 @@ constexpr float kCaptionHeight = 30.0f;
 constexpr float kChoiceLift = 8.0f;
 
 // The key plates on the buttons.
-constexpr float kKeyFontSize = 18.0f;
-constexpr float kKeyPlateHeight = 24.0f;
-constexpr float kKeyPlateInset = 6.0f;
+constexpr float kKeyFontSize = 20.0f;
+constexpr float kKeyPlateHeight = 26.0f;
+constexpr float kKeyPlateInset = 2.0f;
 constexpr std::uint8_t kKeyPlateOpacity = 220;
 
 bool flag(const Json::Value& msg, const char* szKey)
