@@ -19,6 +19,7 @@ public:
     // Keyboard play; false when the hand takes no pick now.
     virtual bool chooseByKey(int nStep) = 0;
     virtual bool playChosenByKey() = 0;
+    virtual bool confirmLiangByKey() = 0;
 };
 
 // Borrows the manager: it belongs to the room's node tree.
@@ -39,6 +40,7 @@ public:
     void setShowingDialog(bool bShowing) override { m_pManager->setShowingDialog(bShowing); }
     bool chooseByKey(int nStep) override { return m_pManager->chooseByKey(nStep); }
     bool playChosenByKey() override { return m_pManager->playChosenByKey(); }
+    bool confirmLiangByKey() override { return m_pManager->confirmLiangByKey(); }
 
 private:
     Manager* m_pManager;

@@ -64,7 +64,8 @@ bool TableKeyboard::pressBoard(engine::KeyCode eKey)
     case engine::KeyCode::KEY_H:
         return m_pBoard->pressKey(Key::HU);
     case engine::KeyCode::KEY_L:
-        return m_pBoard->pressKey(Key::LIANG);
+        // With the board away, L ends the choice of covers the declaration opened.
+        return m_pBoard->pressKey(Key::LIANG) || m_hand.confirmLiangByKey();
     case engine::KeyCode::KEY_BACK:
         return m_pBoard->pressKey(Key::PASS);
     default:

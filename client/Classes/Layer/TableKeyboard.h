@@ -1,6 +1,6 @@
 // Keyboard play at the table: Left and Right choose a tile of the local hand, Enter or Space
 // plays it, P, G, H and L press the operation board's peng, gang, hu and Liang Dao buttons and
-// Escape its pass button. Each key goes through the hand's or the board's own handlers, so it
+// Escape its pass button; L also ends the choice of the covers for a Liang Dao. Each key goes through the hand's or the board's own handlers, so it
 // is allowed exactly when the touch would be. Keys are left to others in replay and while a
 // dialog shows; Escape with nothing offered keeps its usual meaning.
 #pragma once

@@ -443,6 +443,7 @@ namespace {
 constexpr float kRaisedY = 73;
 constexpr float kPlayThresholdY = 70;
 constexpr std::uint8_t kTouchedOpacity = 180;
+constexpr engine::Color3B kKeyChosenTint(255, 214, 120);
 constexpr std::uint8_t kNotOfferedOpacity = 155;
 constexpr std::uint8_t kNotGaiOpacity = 180;
 const char* const kCardClickSound = "sound/audio_card_click.m4a";
@@ -544,6 +545,8 @@ void MidMahjongManager::onSendLiangDao()
     MahjongRequest::send(request, m_requestSender);
     // Nothing more to pick: a later touch must not take the place of the declared tile.
     m_bLiangSelecting = false;
+    if (m_pKeyChosenGai != nullptr) m_pKeyChosenGai->setColor(engine::Color3B::WHITE);
+    m_pKeyChosenGai = nullptr;
     if (m_pLiangTip) m_pLiangTip->removeFromParent();
     m_pLiangTip = nullptr;
 }
@@ -684,12 +687,13 @@ bool MidMahjongManager::chooseByKey(int nStep)
     MidDirMahjong* pTile = vecChoices[static_cast<std::size_t>(nNext)];
     // Only a tile still on offer is touched: the old choice may have left the hand since.
     if (std::find(vecChoices.begin(), vecChoices.end(), m_pKeyChosenGai) != vecChoices.end())
-        m_pKeyChosenGai->setOpacity(255);
+        m_pKeyChosenGai->setColor(engine::Color3B::WHITE);
     m_pKeyChosenGai = nullptr;
     if (pTile->getTag() == mj_gai_tag) {
-        // Raising means covered here: the choice shows as a touch does.
+        // Raising means covered here, and dimming means not coverable: the choice is tinted.
         m_pKeyChosenGai = pTile;
-        pTile->setOpacity(kTouchedOpacity);
+        pTile->setCascadeColorEnabled(true);
+        pTile->setColor(kKeyChosenTint);
         playCardClick();
     } else {
         raise(pTile);
@@ -704,6 +708,12 @@ bool MidMahjongManager::playChosenByKey()
     if (m_pTouchedMj == nullptr) return false;
     onBaseLayerTouchEnded(nullptr, nullptr);
     return true;
+}
+
+bool MidMahjongManager::confirmLiangByKey()
+{
+    if (!takesPicks() || !m_bLiangSelecting || m_pLiangTip == nullptr) return false;
+    return m_pLiangTip->pressDone();
 }
 
 void MidMahjongManager::raise(MidDirMahjong* pTile)

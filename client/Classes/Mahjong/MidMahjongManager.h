@@ -108,6 +108,8 @@ public:
     // the hand takes no pick now.
     bool chooseByKey(int nStep);
     bool playChosenByKey();
+    // The Liang Dao prompt's done button, once the covers are being chosen.
+    bool confirmLiangByKey();
     void sendAnGang(MidDirMahjong* pTile);
     void showPlayOutMj(std::vector<MahjongForm>& vecForms, std::vector<int>& vecInHandMjs,
                        std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs,

@@ -259,6 +259,12 @@ bool RecordingManager::playChosenByKey()
     return true;
 }
 
+bool RecordingManager::confirmLiangByKey()
+{
+    m_vecCalls.push_back("confirmLiangByKey");
+    return true;
+}
+
 GameRoomSeats RecordingSeats::make()
 {
     GameRoomSeats seats;

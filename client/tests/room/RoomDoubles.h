@@ -55,6 +55,7 @@ public:
     void setShowingDialog(bool bShowing);
     bool chooseByKey(int nStep);
     bool playChosenByKey();
+    bool confirmLiangByKey();
 
     std::vector<std::string> m_vecCalls;
     // What the seat shows now, as the last full state and the draws since.

@@ -65,7 +65,7 @@ protected:
         std::vector<std::string> calls;
         for (const std::string& call : manager(DIR_MYSELF).m_vecCalls)
             if (call.rfind("chooseByKey", 0) == 0 || call.rfind("playChosenByKey", 0) == 0 ||
-                call.rfind("playerSelectLiang", 0) == 0)
+                call.rfind("playerSelectLiang", 0) == 0 || call.rfind("confirmLiangByKey", 0) == 0)
                 calls.push_back(call);
         return calls;
     }
@@ -145,12 +145,13 @@ TEST_F(TableKeyboardTest, AKeyWithoutItsButtonChangesNothingAndEscapeFallsThroug
 
 TEST_F(TableKeyboardTest, HandKeysReachTheLocalHand)
 {
+    // With no board, L goes on to the hand's Liang Dao prompt.
     for (KeyCode eKey : {KeyCode::KEY_LEFT_ARROW, KeyCode::KEY_RIGHT_ARROW, KeyCode::KEY_ENTER,
-                         KeyCode::KEY_SPACE})
+                         KeyCode::KEY_SPACE, KeyCode::KEY_L})
         pressKey(eKey);
     EXPECT_EQ(handKeyCalls(),
               (std::vector<std::string>{"chooseByKey(-1)", "chooseByKey(1)", "playChosenByKey",
-                                        "playChosenByKey"}));
+                                        "playChosenByKey", "confirmLiangByKey"}));
 }
 
 struct PausedCase {
@@ -167,8 +168,9 @@ TEST_P(TableKeyboardPausedTest, NoKeyIsTaken)
     deliver(kOfferPeng);
     ASSERT_TRUE(board()->isVisible());
     const std::size_t nSent = requests().size();
-    for (KeyCode eKey : {KeyCode::KEY_P, KeyCode::KEY_BACK, KeyCode::KEY_LEFT_ARROW,
-                         KeyCode::KEY_RIGHT_ARROW, KeyCode::KEY_ENTER, KeyCode::KEY_SPACE})
+    for (KeyCode eKey :
+         {KeyCode::KEY_P, KeyCode::KEY_BACK, KeyCode::KEY_LEFT_ARROW, KeyCode::KEY_RIGHT_ARROW,
+          KeyCode::KEY_ENTER, KeyCode::KEY_SPACE, KeyCode::KEY_L})
         pressKey(eKey);
     advance(0.2f);
     EXPECT_EQ(requests().size(), nSent);
