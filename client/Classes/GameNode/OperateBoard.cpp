@@ -36,6 +36,8 @@ constexpr float kKeyFontSize = 20.0f;
 constexpr float kKeyPlateHeight = 26.0f;
 constexpr float kKeyPlateInset = 2.0f;
 constexpr std::uint8_t kKeyPlateOpacity = 220;
+// The gang choice the keys have chosen.
+constexpr engine::Color3B kKeyChosenTint(255, 214, 120);
 
 bool flag(const Json::Value& msg, const char* szKey)
 {
@@ -390,8 +392,44 @@ void OperateBoard::showGangChoices()
     m_pGangChoices->setVisible(true);
 }
 
+std::vector<engine::Node*> OperateBoard::gangChoiceTiles() const
+{
+    std::vector<engine::Node*> tiles;
+    if (!isVisible() || !m_pGangChoices->isVisible()) return tiles;
+    for (engine::Node* pPanel : m_pGangChoices->getChildren())
+        for (engine::Node* pChild : pPanel->getChildren())
+            if (pChild->getName() == "gang_choice") tiles.push_back(pChild);
+    return tiles;
+}
+
+bool OperateBoard::chooseGangByKey(int nStep)
+{
+    const std::vector<engine::Node*> tiles = gangChoiceTiles();
+    if (tiles.empty() || m_bPlayRecorder) return false;
+    const int nCount = static_cast<int>(tiles.size());
+    if (m_nGangKeyChoice < 0 || m_nGangKeyChoice >= nCount)
+        m_nGangKeyChoice = nStep > 0 ? 0 : nCount - 1;
+    else
+        m_nGangKeyChoice = (m_nGangKeyChoice + nStep % nCount + nCount) % nCount;
+    for (int i = 0; i < nCount; ++i) {
+        tiles[static_cast<std::size_t>(i)]->setCascadeColorEnabled(true);
+        tiles[static_cast<std::size_t>(i)]->setColor(
+            i == m_nGangKeyChoice ? kKeyChosenTint : engine::Color3B::WHITE);
+    }
+    return true;
+}
+
+bool OperateBoard::takeGangChoiceByKey()
+{
+    const std::vector<engine::Node*> tiles = gangChoiceTiles();
+    if (m_nGangKeyChoice < 0 || m_nGangKeyChoice >= static_cast<int>(tiles.size())) return false;
+    onGangChoiceClick(tiles[static_cast<std::size_t>(m_nGangKeyChoice)], TouchEventType::ENDED);
+    return true;
+}
+
 void OperateBoard::clearGangChoices()
 {
+    m_nGangKeyChoice = -1;
     m_pGangChoices->removeAllChildren();
     m_pGangChoices->setVisible(false);
 }

@@ -41,13 +41,14 @@ bool TableKeyboard::onKeyReleased(engine::KeyCode eKey)
 bool TableKeyboard::takeKey(engine::KeyCode eKey)
 {
     switch (eKey) {
+    // The board's gang choice row, while it shows, comes before the hand.
     case engine::KeyCode::KEY_LEFT_ARROW:
-        return m_hand.chooseByKey(-1);
+        return m_pBoard->chooseGangByKey(-1) || m_hand.chooseByKey(-1);
     case engine::KeyCode::KEY_RIGHT_ARROW:
-        return m_hand.chooseByKey(1);
+        return m_pBoard->chooseGangByKey(1) || m_hand.chooseByKey(1);
     case engine::KeyCode::KEY_ENTER:
     case engine::KeyCode::KEY_SPACE:
-        return m_hand.playChosenByKey();
+        return m_pBoard->takeGangChoiceByKey() || m_hand.playChosenByKey();
     default:
         return pressBoard(eKey);
     }

@@ -305,6 +305,22 @@ TEST_F(OperateBoardTest, BothGangKindsLetThePlayerPickEitherAndSendTheMatchingOn
     tap(pPanel->getChildByTag(31));
     EXPECT_EQ(m_operate.m_vecCalls, std::vector<std::string>{"anGang 31"});
 
+    // By keys: G opens the row, the arrows move the tinted choice (wrapping), Enter takes it.
+    m_operate.m_vecCalls.clear();
+    offer(kDrawBothGangs);
+    EXPECT_FALSE(m_pBoard->chooseGangByKey(1)) << "the row is not open";
+    EXPECT_FALSE(m_pBoard->takeGangChoiceByKey());
+    ASSERT_TRUE(m_pBoard->pressKey(OperateBoard::Key::GANG));
+    EXPECT_FALSE(m_pBoard->takeGangChoiceByKey()) << "nothing chosen yet";
+    ASSERT_TRUE(m_pBoard->chooseGangByKey(-1));
+    ASSERT_TRUE(m_pBoard->chooseGangByKey(1));
+    pPanel = m_pBoard->getGangChoices()->getChildren().at(0);
+    EXPECT_NE(pPanel->getChildByTag(31)->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(pPanel->getChildByTag(52)->getColor(), engine::Color3B::WHITE);
+    ASSERT_TRUE(m_pBoard->takeGangChoiceByKey());
+    EXPECT_EQ(m_operate.m_vecCalls, std::vector<std::string>{"anGang 31"});
+    EXPECT_FALSE(m_pBoard->takeGangChoiceByKey());
+
     // Pass stays possible while choosing, and a second gang press closes the row.
     m_operate.m_vecCalls.clear();
     offer(kDrawBothGangs);
@@ -372,6 +388,7 @@ TEST_F(OperateBoardTest, PictureOfAFullBoardAndOfTheGangChoice)
     offer(R"({"cmd":2006,"getin_mj":52,"zi_mo_hu_flag":1,"ang_gang_flag":1,
               "ang_gang_mj_choose":[31,71],"ming_gang_flag":1})");
     press("btn_gang");
+    ASSERT_TRUE(m_pBoard->chooseGangByKey(1)); // the first choice shows tinted
     ASSERT_NE(drawAndSave("OperateBoardGangChoice.png"), nullptr);
 
     offer(kDiscardPeng);

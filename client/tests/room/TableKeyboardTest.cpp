@@ -154,6 +154,20 @@ TEST_F(TableKeyboardTest, HandKeysReachTheLocalHand)
                                         "playChosenByKey", "confirmLiangByKey"}));
 }
 
+TEST_F(TableKeyboardTest, TheGangRowTakesTheArrowsAndEnterWhileItShows)
+{
+    deliver(R"({"cmd": 2006, "roomid": 345678, "seatid": 0, "getin_mj": 52, "ang_gang_flag": 1,
+                "ang_gang_mj_choose": [31], "ming_gang_flag": 1})");
+    const std::size_t nSent = requests().size();
+    for (KeyCode eKey : {KeyCode::KEY_G, KeyCode::KEY_RIGHT_ARROW, KeyCode::KEY_RIGHT_ARROW,
+                         KeyCode::KEY_LEFT_ARROW, KeyCode::KEY_ENTER})
+        pressKey(eKey);
+    ASSERT_TRUE(waitForRequests(nSent + 1));
+    EXPECT_EQ(requests().back()["cmd"].asInt(), 1003);
+    EXPECT_EQ(requests().back()["anggang_mj"].asInt(), 31);
+    EXPECT_TRUE(handKeyCalls().empty());
+}
+
 struct PausedCase {
     const char* szName;
     void (*pause)(TableKeyboardTest&, GameRoomLayer*);
