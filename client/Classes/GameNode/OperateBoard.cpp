@@ -9,6 +9,7 @@
 #include "engine/ui/ImageView.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -29,6 +30,14 @@ constexpr float kChoiceStep = 78.0f;
 constexpr float kChoicePadding = 14.0f;
 constexpr float kCaptionHeight = 30.0f;
 constexpr float kChoiceLift = 8.0f;
+
+// The key plates on the buttons.
+constexpr float kKeyFontSize = 20.0f;
+constexpr float kKeyPlateHeight = 26.0f;
+constexpr float kKeyPlateInset = 2.0f;
+constexpr std::uint8_t kKeyPlateOpacity = 220;
+// The gang choice the keys have chosen.
+constexpr engine::Color3B kKeyChosenTint(255, 214, 120);
 
 bool flag(const Json::Value& msg, const char* szKey)
 {
@@ -62,11 +71,11 @@ bool OperateBoard::init()
     if (m_pBackground == nullptr) return false;
     m_pBackground->setPosition(BACKGROUND_X, BACKGROUND_Y);
     addChild(m_pBackground);
-    m_pPengBtn = makeButton("btn_peng", "peng_btn", &OperateBoard::onSelectPengOperation);
-    m_pGangBtn = makeButton("btn_gang", "gang_btn", &OperateBoard::onSelectGangOperation);
-    m_pHuBtn = makeButton("btn_hu", "hu_btn", &OperateBoard::onSelectHuOperation);
-    m_pLiangBtn = makeButton("btn_liang", "ming-btn", &OperateBoard::onSelectLiangOperation);
-    m_pGuoBtn = makeButton("btn_pass", "pass_btn", &OperateBoard::onSelectGuoOperation);
+    m_pPengBtn = makeButton("btn_peng", "peng_btn", "P", &OperateBoard::onSelectPengOperation);
+    m_pGangBtn = makeButton("btn_gang", "gang_btn", "G", &OperateBoard::onSelectGangOperation);
+    m_pHuBtn = makeButton("btn_hu", "hu_btn", "H", &OperateBoard::onSelectHuOperation);
+    m_pLiangBtn = makeButton("btn_liang", "ming-btn", "L", &OperateBoard::onSelectLiangOperation);
+    m_pGuoBtn = makeButton("btn_pass", "pass_btn", "Esc", &OperateBoard::onSelectGuoOperation);
     m_pGangChoices = engine::Node::create();
     if (!m_pPengBtn || !m_pGangBtn || !m_pHuBtn || !m_pLiangBtn || !m_pGuoBtn || !m_pGangChoices)
         return false;
@@ -83,15 +92,15 @@ OperateBoard::~OperateBoard()
         if (pButton != nullptr) pButton->release();
 }
 
-engine::ui::Button* OperateBoard::makeButton(
-    const char* szName, const char* szImage,
-    void (OperateBoard::*pHandler)(engine::Ref*, engine::ui::Widget::TouchEventType))
+engine::ui::Button* OperateBoard::makeButton(const char* szName, const char* szImage,
+                                             const char* szKey, Handler pHandler)
 {
     char szNormal[96], szPressed[96];
     std::snprintf(szNormal, sizeof(szNormal), "room/gameOpeation/%snormal.png", szImage);
     std::snprintf(szPressed, sizeof(szPressed), "room/gameOpeation/%spress.png", szImage);
     engine::ui::Button* pButton = engine::ui::Button::create(szNormal, szPressed, szPressed);
     if (pButton == nullptr) return nullptr;
+    addKeyLabel(pButton, szKey);
     pButton->setName(szName);
     pButton->addTouchEventListener([this, pHandler](engine::Ref* pSender, TouchEventType eType) {
         (this->*pHandler)(pSender, eType);
@@ -99,6 +108,49 @@ engine::ui::Button* OperateBoard::makeButton(
     // Kept for the board's whole life and attached to the background per offer.
     pButton->retain();
     return pButton;
+}
+
+// A small dark plate with the key's name in the button's lower right corner.
+void OperateBoard::addKeyLabel(engine::ui::Button* pButton, const char* szKey)
+{
+    engine::Label* pText = engine::Label::createWithSystemFont(szKey, "Arial", kKeyFontSize);
+    engine::ui::ImageView* pPlate = engine::ui::ImageView::create(kChoicePanelImage);
+    if (pText == nullptr || pPlate == nullptr) return;
+    // Drawn at double size and halved, so the plate's rounded corners fit its small size.
+    const float fWidth = std::max(kKeyPlateHeight, pText->getContentSize().width + 12.0f);
+    pPlate->setScale9Enabled(true);
+    pPlate->setCapInsets(kChoicePanelCentre);
+    pPlate->setContentSize(engine::Size(fWidth * 2, kKeyPlateHeight * 2));
+    pPlate->setScale(0.5f);
+    pPlate->setOpacity(kKeyPlateOpacity);
+    const engine::Size& size = pButton->getContentSize();
+    const engine::Vec2 centre(size.width - fWidth / 2 - kKeyPlateInset,
+                              kKeyPlateHeight / 2 + kKeyPlateInset);
+    pPlate->setPosition(centre);
+    pPlate->setName("key_plate");
+    pText->setPosition(centre);
+    pText->setName("key_label");
+    pButton->addChild(pPlate, 1);
+    pButton->addChild(pText, 2);
+}
+
+bool OperateBoard::pressKey(Key eKey)
+{
+    struct Binding {
+        engine::ui::Button* pButton;
+        Handler pHandler;
+    };
+    const Binding bindings[] = {
+        {m_pPengBtn, &OperateBoard::onSelectPengOperation},
+        {m_pGangBtn, &OperateBoard::onSelectGangOperation},
+        {m_pHuBtn, &OperateBoard::onSelectHuOperation},
+        {m_pLiangBtn, &OperateBoard::onSelectLiangOperation},
+        {m_pGuoBtn, &OperateBoard::onSelectGuoOperation},
+    };
+    const Binding& binding = bindings[static_cast<int>(eKey)];
+    if (!isVisible() || binding.pButton->getParent() != m_pBackground) return false;
+    (this->*binding.pHandler)(binding.pButton, TouchEventType::ENDED);
+    return true;
 }
 
 void OperateBoard::startOffer(int nOptions)
@@ -340,8 +392,44 @@ void OperateBoard::showGangChoices()
     m_pGangChoices->setVisible(true);
 }
 
+std::vector<engine::Node*> OperateBoard::gangChoiceTiles() const
+{
+    std::vector<engine::Node*> tiles;
+    if (!isVisible() || !m_pGangChoices->isVisible()) return tiles;
+    for (engine::Node* pPanel : m_pGangChoices->getChildren())
+        for (engine::Node* pChild : pPanel->getChildren())
+            if (pChild->getName() == "gang_choice") tiles.push_back(pChild);
+    return tiles;
+}
+
+bool OperateBoard::chooseGangByKey(int nStep)
+{
+    const std::vector<engine::Node*> tiles = gangChoiceTiles();
+    if (tiles.empty() || m_bPlayRecorder) return false;
+    const int nCount = static_cast<int>(tiles.size());
+    if (m_nGangKeyChoice < 0 || m_nGangKeyChoice >= nCount)
+        m_nGangKeyChoice = nStep > 0 ? 0 : nCount - 1;
+    else
+        m_nGangKeyChoice = (m_nGangKeyChoice + nStep % nCount + nCount) % nCount;
+    for (int i = 0; i < nCount; ++i) {
+        tiles[static_cast<std::size_t>(i)]->setCascadeColorEnabled(true);
+        tiles[static_cast<std::size_t>(i)]->setColor(
+            i == m_nGangKeyChoice ? kKeyChosenTint : engine::Color3B::WHITE);
+    }
+    return true;
+}
+
+bool OperateBoard::takeGangChoiceByKey()
+{
+    const std::vector<engine::Node*> tiles = gangChoiceTiles();
+    if (m_nGangKeyChoice < 0 || m_nGangKeyChoice >= static_cast<int>(tiles.size())) return false;
+    onGangChoiceClick(tiles[static_cast<std::size_t>(m_nGangKeyChoice)], TouchEventType::ENDED);
+    return true;
+}
+
 void OperateBoard::clearGangChoices()
 {
+    m_nGangKeyChoice = -1;
     m_pGangChoices->removeAllChildren();
     m_pGangChoices->setVisible(false);
 }

@@ -44,7 +44,16 @@ public:
     bool init() override;
     ~OperateBoard() override;
 
+    // The board's keys, each standing for one button.
+    enum class Key { PENG, GANG, HU, LIANG, PASS };
+
     void setIOperate(IOpearte* pOperate) { m_pOperate = pOperate; }
+    // A key press: the handler a touch on that button runs, when the offer shows the button.
+    bool pressKey(Key eKey);
+    // While the gang choice row shows: nStep -1 or +1 moves the choice over its tiles (wrapping
+    // at the ends), and the choice is taken as a touch on it is. False when the row is away.
+    bool chooseGangByKey(int nStep);
+    bool takeGangChoiceByKey();
     // Replay: offers still show, presses do nothing.
     void setPlayRecorder() { m_bPlayRecorder = true; }
 
@@ -76,9 +85,10 @@ protected:
     OperateBoard() = default;
 
 private:
-    engine::ui::Button*
-    makeButton(const char* szName, const char* szImage,
-               void (OperateBoard::*pHandler)(engine::Ref*, engine::ui::Widget::TouchEventType));
+    using Handler = void (OperateBoard::*)(engine::Ref*, engine::ui::Widget::TouchEventType);
+    engine::ui::Button* makeButton(const char* szName, const char* szImage, const char* szKey,
+                                   Handler pHandler);
+    static void addKeyLabel(engine::ui::Button* pButton, const char* szKey);
     void startOffer(int nOptions);
     void placeButton(engine::ui::Button* pButton);
     // Shows the board with the pass button, or hides it when nothing was placed; bRelease
@@ -90,6 +100,7 @@ private:
     bool acceptPress(engine::ui::Widget::TouchEventType eType);
     void showGangChoices();
     void clearGangChoices();
+    std::vector<engine::Node*> gangChoiceTiles() const;
 
     IOpearte* m_pOperate = nullptr;
     int m_nOptions = 0;
@@ -106,6 +117,7 @@ private:
     engine::ui::Button* m_pGuoBtn = nullptr;
     engine::Node* m_pGangChoices = nullptr;
     int m_nPlaced = 0;
+    int m_nGangKeyChoice = -1; // the tile of the row the keys have chosen
 
     template <typename T, typename... Args>
     friend T* engine::createAutoreleased(Args&&... args);

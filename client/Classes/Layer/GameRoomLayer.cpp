@@ -182,6 +182,9 @@ bool GameRoomLayer::init()
     m_pWidgets = GameRoomWidgets::create(this);
     if (m_pWidgets == nullptr || !createSeatsAndModel()) return false;
     attachButtons();
+    m_pKeyboard = std::make_unique<TableKeyboard>(
+        this, m_pWidgets->getBoard(), m_pModel->localHand(),
+        [this] { return m_pModel->m_bReplay || isShowingDialog() || m_nDialogs > 0; });
     registerWithConnection(true);
     timeTick(0);
     schedule([this](float dt) { timeTick(dt); }, 1.0f, kTimeTickKey);

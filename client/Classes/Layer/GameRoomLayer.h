@@ -16,6 +16,7 @@
 #include "Layer/GameRoomResults.h"
 #include "Layer/GameRoomVoice.h"
 #include "Layer/GameRoomWidgets.h"
+#include "Layer/TableKeyboard.h"
 #include "Tcp/TcpEventCB.h"
 #include "Tcp/TcpMsgReceiver.h"
 
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<GameRoomChat> m_pChat;
     std::unique_ptr<GameRoomVoice> m_pVoice;
     std::unique_ptr<GameRoomResults> m_pResults;
+    std::unique_ptr<TableKeyboard> m_pKeyboard;
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
     bool m_bQueueingDialog = false;

@@ -16,6 +16,10 @@ public:
     virtual void playerSelectAnGang(std::vector<int>& vecCodes) = 0;
     virtual void playerSelectLiang(std::vector<LiangDaoSelection>* pChoices) = 0;
     virtual void setShowingDialog(bool bShowing) = 0;
+    // Keyboard play; false when the hand takes no pick now.
+    virtual bool chooseByKey(int nStep) = 0;
+    virtual bool playChosenByKey() = 0;
+    virtual bool confirmLiangByKey() = 0;
 };
 
 // Borrows the manager: it belongs to the room's node tree.
@@ -34,6 +38,9 @@ public:
         m_pManager->playerSelectLiang(pChoices);
     }
     void setShowingDialog(bool bShowing) override { m_pManager->setShowingDialog(bShowing); }
+    bool chooseByKey(int nStep) override { return m_pManager->chooseByKey(nStep); }
+    bool playChosenByKey() override { return m_pManager->playChosenByKey(); }
+    bool confirmLiangByKey() override { return m_pManager->confirmLiangByKey(); }
 
 private:
     Manager* m_pManager;

@@ -53,6 +53,13 @@ std::vector<int>* LiangTipNode::onSelectLiangMj(int nMjValue)
     return nullptr;
 }
 
+bool LiangTipNode::pressDone()
+{
+    if (!isVisible() || !m_pSelectDone->isVisible()) return false;
+    onSelectDoneClick(m_pSelectDone, engine::ui::Widget::TouchEventType::ENDED);
+    return true;
+}
+
 void LiangTipNode::onSelectDoneClick(engine::Ref*, engine::ui::Widget::TouchEventType eType)
 {
     if (eType != engine::ui::Widget::TouchEventType::ENDED) return;

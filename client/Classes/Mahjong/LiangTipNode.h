@@ -23,6 +23,8 @@ public:
     // second prompt (or none, when nothing can be covered) follows a match.
     std::vector<int>* onSelectLiangMj(int nMjValue);
     void onSelectDoneClick(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
+    // The done button's handler, as a touch runs it, when the button shows.
+    bool pressDone();
 
 protected:
     LiangTipNode() = default;

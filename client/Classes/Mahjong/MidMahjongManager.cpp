@@ -112,6 +112,7 @@ void MidMahjongManager::listenToTouches(bool bListen)
 void MidMahjongManager::onGameBegin()
 {
     m_pTouchedMj = nullptr;
+    m_pKeyChosenGai = nullptr;
     m_pDrawnMj = nullptr;
     m_nDealProgress = 0;
     m_nTouchedMjIndex = -1;
@@ -431,6 +432,7 @@ void MidMahjongManager::forgetRemovedTiles(const std::vector<MidDirMahjong*>& ve
         if (pTile == m_pTouchedMj) m_pTouchedMj = nullptr;
         if (pTile == m_pDrawnMj) m_pDrawnMj = nullptr;
         if (pTile == m_pLiangDaoMj) m_pLiangDaoMj = nullptr;
+        if (pTile == m_pKeyChosenGai) m_pKeyChosenGai = nullptr;
     }
 }
 
@@ -441,6 +443,7 @@ namespace {
 constexpr float kRaisedY = 73;
 constexpr float kPlayThresholdY = 70;
 constexpr std::uint8_t kTouchedOpacity = 180;
+constexpr engine::Color3B kKeyChosenTint(255, 214, 120);
 constexpr std::uint8_t kNotOfferedOpacity = 155;
 constexpr std::uint8_t kNotGaiOpacity = 180;
 const char* const kCardClickSound = "sound/audio_card_click.m4a";
@@ -542,6 +545,8 @@ void MidMahjongManager::onSendLiangDao()
     MahjongRequest::send(request, m_requestSender);
     // Nothing more to pick: a later touch must not take the place of the declared tile.
     m_bLiangSelecting = false;
+    if (m_pKeyChosenGai != nullptr) m_pKeyChosenGai->setColor(engine::Color3B::WHITE);
+    m_pKeyChosenGai = nullptr;
     if (m_pLiangTip) m_pLiangTip->removeFromParent();
     m_pLiangTip = nullptr;
 }
@@ -599,20 +604,28 @@ MidDirMahjong* MidMahjongManager::pickAt(engine::Touch* pTouch)
         if (pTile->getTag() == mj_not_gai_tag) return nullptr;
         if (mayPick(pTile)) return pTile;
     }
-    if (m_bCanPlayOut && m_pDrawnMj && !m_bLiangSelecting && !m_bGangSelecting &&
-        isTouchTheMj(pTouch, m_pDrawnMj))
-        return m_pDrawnMj;
+    if (mayPickDrawn() && isTouchTheMj(pTouch, m_pDrawnMj)) return m_pDrawnMj;
     return nullptr;
+}
+
+bool MidMahjongManager::mayPickDrawn() const
+{
+    return m_bCanPlayOut && m_pDrawnMj && !m_bLiangSelecting && !m_bGangSelecting;
+}
+
+bool MidMahjongManager::takesPicks() const
+{
+    if (m_bShowingDialog || isPlayRecord()) return false;
+    // A won hand takes no more picks either; nor does a hand still being dealt or one whose
+    // discard the server has not confirmed yet.
+    if (m_eStatus != MM_STATUS_NORMAL || m_bDealing || m_bAwaitingPlayOut) return false;
+    return m_bCanPlayOut || m_bLiangSelecting || m_bGangSelecting;
 }
 
 bool MidMahjongManager::onBaseLayerTouchBegan(engine::Touch* pTouch, engine::Event*)
 {
-    if (m_bShowingDialog || isPlayRecord()) return false;
+    if (!takesPicks()) return false;
     m_lastTouchLocation = pTouch->getLocation();
-    // A won hand takes no more picks either; nor does a hand still being dealt or one whose
-    // discard the server has not confirmed yet.
-    if (m_eStatus != MM_STATUS_NORMAL || m_bDealing || m_bAwaitingPlayOut) return false;
-    if (!m_bCanPlayOut && !m_bLiangSelecting && !m_bGangSelecting) return false;
     m_pTouchedMj = pickAt(pTouch);
     return m_pTouchedMj != nullptr;
 }
@@ -642,9 +655,72 @@ void MidMahjongManager::onBaseLayerTouchEnded(engine::Touch*, engine::Event*)
     playTouchedMj(pTile);
 }
 
+std::vector<MidDirMahjong*> MidMahjongManager::keyChoices() const
+{
+    std::vector<MidDirMahjong*> vecChoices;
+    for (MidDirMahjong* pTile : m_vecInHandMjs)
+        if (pTile->getTag() != mj_not_gai_tag && mayPick(pTile)) vecChoices.push_back(pTile);
+    if (mayPickDrawn()) vecChoices.push_back(m_pDrawnMj);
+    return vecChoices;
+}
+
+// The raised tile, as a second tap would play it; among tiles to cover, the keyboard's own.
+MidDirMahjong* MidMahjongManager::keyChosen(const std::vector<MidDirMahjong*>& vecChoices) const
+{
+    for (MidDirMahjong* pTile : vecChoices) {
+        if (pTile == m_pKeyChosenGai) return pTile;
+        if (pTile->getTag() != mj_gai_tag && pTile->getPositionY() > kPlayThresholdY) return pTile;
+    }
+    return nullptr;
+}
+
+bool MidMahjongManager::chooseByKey(int nStep)
+{
+    if (!takesPicks()) return false;
+    const std::vector<MidDirMahjong*> vecChoices = keyChoices();
+    if (vecChoices.empty()) return false;
+    const int nCount = static_cast<int>(vecChoices.size());
+    const auto it = std::find(vecChoices.begin(), vecChoices.end(), keyChosen(vecChoices));
+    int nNext = nStep > 0 ? 0 : nCount - 1;
+    if (it != vecChoices.end())
+        nNext = (static_cast<int>(it - vecChoices.begin()) + nStep % nCount + nCount) % nCount;
+    MidDirMahjong* pTile = vecChoices[static_cast<std::size_t>(nNext)];
+    // Only a tile still on offer is touched: the old choice may have left the hand since.
+    if (std::find(vecChoices.begin(), vecChoices.end(), m_pKeyChosenGai) != vecChoices.end())
+        m_pKeyChosenGai->setColor(engine::Color3B::WHITE);
+    m_pKeyChosenGai = nullptr;
+    if (pTile->getTag() == mj_gai_tag) {
+        // Raising means covered here, and dimming means not coverable: the choice is tinted.
+        m_pKeyChosenGai = pTile;
+        pTile->setCascadeColorEnabled(true);
+        pTile->setColor(kKeyChosenTint);
+        playCardClick();
+    } else {
+        raise(pTile);
+    }
+    return true;
+}
+
+bool MidMahjongManager::playChosenByKey()
+{
+    if (!takesPicks()) return false;
+    m_pTouchedMj = keyChosen(keyChoices());
+    if (m_pTouchedMj == nullptr) return false;
+    onBaseLayerTouchEnded(nullptr, nullptr);
+    return true;
+}
+
+bool MidMahjongManager::confirmLiangByKey()
+{
+    if (!takesPicks() || !m_bLiangSelecting || m_pLiangTip == nullptr) return false;
+    return m_pLiangTip->pressDone();
+}
+
 void MidMahjongManager::raise(MidDirMahjong* pTile)
 {
     for (MidDirMahjong* pOther : m_vecInHandMjs) pOther->setPositionY(kRowY);
+    // The drawn tile stands apart from the row, so a raise elsewhere lowers it as well.
+    if (m_pDrawnMj != nullptr && m_pDrawnMj != pTile) m_pDrawnMj->setPositionY(kRowY);
     pTile->setPositionY(kRaisedY);
     playCardClick();
 }

@@ -103,6 +103,13 @@ public:
     void onBaseLayerTouchMoved(engine::Touch* pTouch, engine::Event* pEvent);
     void onBaseLayerTouchEnded(engine::Touch* pTouch, engine::Event* pEvent);
     void sendPlayOutMj(MidDirMahjong* pTile);
+    // Keyboard play: nStep -1 or +1 chooses the neighbouring pickable tile (wrapping at the
+    // ends) and raises it as a tap does; the play goes the way of a second tap. False when
+    // the hand takes no pick now.
+    bool chooseByKey(int nStep);
+    bool playChosenByKey();
+    // The Liang Dao prompt's done button, once the covers are being chosen.
+    bool confirmLiangByKey();
     void sendAnGang(MidDirMahjong* pTile);
     void showPlayOutMj(std::vector<MahjongForm>& vecForms, std::vector<int>& vecInHandMjs,
                        std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs,
@@ -144,6 +151,11 @@ private:
     // Picks and the discard.
     void mergeDrawnMj();
     bool mayPick(MidDirMahjong* pTile) const;
+    bool mayPickDrawn() const;
+    // Neither a dialog nor a replay, an animation or an unanswered discard holds the picks.
+    bool takesPicks() const;
+    std::vector<MidDirMahjong*> keyChoices() const;
+    MidDirMahjong* keyChosen(const std::vector<MidDirMahjong*>& vecChoices) const;
     MidDirMahjong* pickAt(engine::Touch* pTouch);
     void raise(MidDirMahjong* pTile);
     void playTouchedMj(MidDirMahjong* pTile);
@@ -162,6 +174,8 @@ private:
     engine::EventListenerTouchOneByOne* m_pTouchListener = nullptr;
     bool m_bListening = false;
     MidDirMahjong* m_pTouchedMj = nullptr;
+    // The keyboard's choice among tiles to cover, which are raised only once covered.
+    MidDirMahjong* m_pKeyChosenGai = nullptr;
     MidDirMahjong* m_pDrawnMj = nullptr;
     LiangTipNode* m_pLiangTip = nullptr;
     std::vector<MidDirMahjong*> m_vecInHandMjs;

@@ -3,6 +3,7 @@
 #include "GameNode/OperateBoard.h"
 #include "GameNodeFixture.h"
 
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 
@@ -190,40 +191,49 @@ TEST_F(OperateBoardTest, ShowsExactlyTheOfferedButtonsRightToLeft)
     }
 }
 
-TEST_F(OperateBoardTest, EachPressHidesTheBoardAndTellsTheListener)
+// A touch and the button's key run the same handler.
+TEST_F(OperateBoardTest, EachPressOrKeyHidesTheBoardAndTellsTheListener)
 {
+    using Key = OperateBoard::Key;
     struct Case {
         const char* szOffer;
         const char* szButton;
+        Key eKey;
         const char* szCall;
     } cases[] = {
-        {kDiscardPeng, "btn_peng", "peng"},
-        {kDiscardHu, "btn_hu", "fangPaoHu"},
-        {kDiscardGang, "btn_gang", "fangGang"},
-        {kDrawZiMo, "btn_hu", "ziMoHu 35"},
-        {kDrawMing, "btn_gang", "mingGang 52"},
-        {kDrawAnGangTwo, "btn_gang", "anGang 31,55"},
-        {kDrawAnGangOne, "btn_gang", "anGang 55"},
-        {kDrawAll, "btn_liang", "liang 33:51, 39:"},
-        {kPengBoth, "btn_liang", "liang 58:33,"},
-        {kPengBoth, "btn_gang", "anGang 81"},
+        {kDiscardPeng, "btn_peng", Key::PENG, "peng"},
+        {kDiscardHu, "btn_hu", Key::HU, "fangPaoHu"},
+        {kDiscardGang, "btn_gang", Key::GANG, "fangGang"},
+        {kDrawZiMo, "btn_hu", Key::HU, "ziMoHu 35"},
+        {kDrawMing, "btn_gang", Key::GANG, "mingGang 52"},
+        {kDrawAnGangTwo, "btn_gang", Key::GANG, "anGang 31,55"},
+        {kDrawAnGangOne, "btn_gang", Key::GANG, "anGang 55"},
+        {kDrawAll, "btn_liang", Key::LIANG, "liang 33:51, 39:"},
+        {kPengBoth, "btn_liang", Key::LIANG, "liang 58:33,"},
+        {kPengBoth, "btn_gang", Key::GANG, "anGang 81"},
         // The robbing offer keeps the tile of the last draw (kDrawAll's).
-        {kRob, "btn_hu", "qiangGangHu 35"},
-        {kRob, "btn_pass", "pass 0x8"},
-        {kDrawZiMo, "btn_pass", "pass 0x5"},
-        {kDiscardAll, "btn_pass", "pass 0x112"},
-        {kPengBoth, "btn_pass", "pass 0xc0"},
+        {kRob, "btn_hu", Key::HU, "qiangGangHu 35"},
+        {kRob, "btn_pass", Key::PASS, "pass 0x8"},
+        {kDrawZiMo, "btn_pass", Key::PASS, "pass 0x5"},
+        {kDiscardAll, "btn_pass", Key::PASS, "pass 0x112"},
+        {kPengBoth, "btn_pass", Key::PASS, "pass 0xc0"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.szOffer) + " / " + c.szButton);
-        m_operate.m_vecCalls.clear();
-        offer(c.szOffer);
-        press(c.szButton);
-        EXPECT_EQ(m_operate.m_vecCalls, std::vector<std::string>{c.szCall});
-        EXPECT_FALSE(m_pBoard->isVisible());
-        // A second tap on the hidden board sends nothing more.
-        tap(button(c.szButton));
-        EXPECT_EQ(m_operate.m_vecCalls.size(), 1u);
+        for (bool bByKey : {false, true}) {
+            SCOPED_TRACE(std::string(c.szOffer) + " / " + c.szButton + (bByKey ? " key" : ""));
+            m_operate.m_vecCalls.clear();
+            offer(c.szOffer);
+            if (bByKey)
+                EXPECT_TRUE(m_pBoard->pressKey(c.eKey));
+            else
+                press(c.szButton);
+            EXPECT_EQ(m_operate.m_vecCalls, std::vector<std::string>{c.szCall});
+            EXPECT_FALSE(m_pBoard->isVisible());
+            // A second tap or key on the hidden board sends nothing more.
+            tap(button(c.szButton));
+            EXPECT_FALSE(m_pBoard->pressKey(c.eKey));
+            EXPECT_EQ(m_operate.m_vecCalls.size(), 1u);
+        }
     }
     EXPECT_FALSE(m_pAudio->getPlayedPaths(engine::AudioEvent::Kind::EffectPlay).empty());
 }
@@ -295,6 +305,22 @@ TEST_F(OperateBoardTest, BothGangKindsLetThePlayerPickEitherAndSendTheMatchingOn
     tap(pPanel->getChildByTag(31));
     EXPECT_EQ(m_operate.m_vecCalls, std::vector<std::string>{"anGang 31"});
 
+    // By keys: G opens the row, the arrows move the tinted choice (wrapping), Enter takes it.
+    m_operate.m_vecCalls.clear();
+    offer(kDrawBothGangs);
+    EXPECT_FALSE(m_pBoard->chooseGangByKey(1)) << "the row is not open";
+    EXPECT_FALSE(m_pBoard->takeGangChoiceByKey());
+    ASSERT_TRUE(m_pBoard->pressKey(OperateBoard::Key::GANG));
+    EXPECT_FALSE(m_pBoard->takeGangChoiceByKey()) << "nothing chosen yet";
+    ASSERT_TRUE(m_pBoard->chooseGangByKey(-1));
+    ASSERT_TRUE(m_pBoard->chooseGangByKey(1));
+    pPanel = m_pBoard->getGangChoices()->getChildren().at(0);
+    EXPECT_NE(pPanel->getChildByTag(31)->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(pPanel->getChildByTag(52)->getColor(), engine::Color3B::WHITE);
+    ASSERT_TRUE(m_pBoard->takeGangChoiceByKey());
+    EXPECT_EQ(m_operate.m_vecCalls, std::vector<std::string>{"anGang 31"});
+    EXPECT_FALSE(m_pBoard->takeGangChoiceByKey());
+
     // Pass stays possible while choosing, and a second gang press closes the row.
     m_operate.m_vecCalls.clear();
     offer(kDrawBothGangs);
@@ -349,10 +375,20 @@ TEST_F(OperateBoardTest, PictureOfAFullBoardAndOfTheGangChoice)
     const Rgb pass = pixelAt(*pImage, 576, 190 + 42);
     EXPECT_NEAR(pass.r, pass.b, 20);
     EXPECT_GT(pass.r, 100);
+    // Each button names its key in a dark plate at its lower right.
+    for (const auto& key : std::vector<std::pair<const char*, const char*>>{
+             {"btn_hu", "H"}, {"btn_liang", "L"}, {"btn_gang", "G"}, {"btn_pass", "Esc"}}) {
+        const engine::Node* pLabel = button(key.first)->getChildByName("key_label");
+        ASSERT_NE(pLabel, nullptr) << key.first;
+        EXPECT_EQ(static_cast<const engine::Label*>(pLabel)->getString(), key.second);
+    }
+    const Rgb plate = pixelAt(*pImage, 960 + 33, 190 - 43);
+    EXPECT_GT(plate.b, plate.r) << "the hu button's key plate, dark teal on its red face";
 
     offer(R"({"cmd":2006,"getin_mj":52,"zi_mo_hu_flag":1,"ang_gang_flag":1,
               "ang_gang_mj_choose":[31,71],"ming_gang_flag":1})");
     press("btn_gang");
+    ASSERT_TRUE(m_pBoard->chooseGangByKey(1)); // the first choice shows tinted
     ASSERT_NE(drawAndSave("OperateBoardGangChoice.png"), nullptr);
 
     offer(kDiscardPeng);

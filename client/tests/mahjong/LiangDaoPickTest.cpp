@@ -153,6 +153,40 @@ TEST_F(LiangDaoPickTest, ChosenCoversGoWithTheDeclaration)
     EXPECT_EQ(gai[0].asInt(), 52);
 }
 
+TEST_F(LiangDaoPickTest, KeysChooseTheTileThenTheCoversAndConfirm)
+{
+    open();
+    EXPECT_FALSE(mid()->confirmLiangByKey()) << "no covers are being chosen yet";
+    // Only the offered tiles take the choice: 35, then 71.
+    ASSERT_TRUE(mid()->chooseByKey(1));
+    ASSERT_TRUE(mid()->chooseByKey(1));
+    EXPECT_EQ(tileShowing(71)->getPositionY(), 73);
+    EXPECT_EQ(tileShowing(35)->getPositionY(), 13);
+    ASSERT_TRUE(mid()->playChosenByKey());
+    ASSERT_TRUE(prompt("btn_select_done")->isVisible());
+    EXPECT_TRUE(requests(1006).empty());
+
+    // Among the covers the choice shows tinted, and playing it covers the whole triplet.
+    ASSERT_TRUE(mid()->chooseByKey(-1));
+    MidDirMahjong* pChosen = mid()->getInHandMjs()[6];
+    EXPECT_EQ(pChosen->getMjValue(), 52);
+    EXPECT_NE(pChosen->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(pChosen->getOpacity(), 255);
+    ASSERT_TRUE(mid()->playChosenByKey());
+    drawAndSave("LiangDaoCoverByKey.png");
+    for (MidDirMahjong* pTile : mid()->getInHandMjs())
+        EXPECT_EQ(pTile->getPositionY(), pTile->getMjValue() == 52 ? 73 : 13)
+            << pTile->getMjValue();
+    ASSERT_TRUE(mid()->confirmLiangByKey());
+    ASSERT_EQ(requests(1006).size(), 1u);
+    EXPECT_EQ(requests(1006)[0]["out_mj"].asInt(), 71);
+    ASSERT_EQ(requests(1006)[0]["gai_mjs"].size(), 1u);
+    EXPECT_EQ(requests(1006)[0]["gai_mjs"][0].asInt(), 52);
+    EXPECT_EQ(pChosen->getColor(), engine::Color3B::WHITE);
+    EXPECT_FALSE(mid()->confirmLiangByKey());
+    EXPECT_EQ(requests(1006).size(), 1u);
+}
+
 TEST_F(LiangDaoPickTest, DrawnCandidateCanBeChosen)
 {
     m_vecChoices = {{36, {}}};

@@ -1,7 +1,7 @@
 // The local hand's input through real touch dispatch: tap to raise, tap again or drag up to
 // play, which picks are allowed when, the concealed-gang choice, and the discard flight that
 // follows the server's confirmation. One turn never sends two discards, and the server's lists
-// always win over a pick in progress.
+// always win over a pick in progress. The keyboard's picks take the same ways.
 #include "HandFixture.h"
 
 #include "Mahjong/MahjongIndicate.h"
@@ -219,7 +219,11 @@ TEST_P(MidIgnoredTouchTest, HandTakesNoTouch)
         tap(on(hand(3)));
         tap(on(mid()->getDrawnMj()));
     }
+    EXPECT_FALSE(mid()->chooseByKey(1));
+    EXPECT_FALSE(mid()->chooseByKey(-1));
+    EXPECT_FALSE(mid()->playChosenByKey());
     EXPECT_EQ(hand(3)->getPositionY(), 13);
+    EXPECT_EQ(hand(0)->getPositionY(), 13);
     EXPECT_EQ(mid()->getDrawnMj()->getPositionY(), 13);
     EXPECT_TRUE(m_vecRequests.empty());
     EXPECT_EQ(clickSounds(), 0);
@@ -383,6 +387,45 @@ TEST_F(MidHandTouchTest, UnexpectedDiscardRedrawsFromTheServerLists)
     EXPECT_EQ(mid()->getDrawnMj(), nullptr);
     settle();
     expectDrawnOnce(after);
+}
+
+// ---- keyboard picks -----------------------------------------------------------------------
+
+TEST_F(MidHandTouchTest, KeysChooseWrappingAtTheEndsAndFollowATappedTile)
+{
+    dealAndDraw(39);
+    MidDirMahjong* pDrawn = mid()->getDrawnMj();
+    EXPECT_FALSE(mid()->playChosenByKey()) << "nothing is chosen yet";
+    // Each step: the key's direction, then the tile that stands raised alone.
+    const std::vector<std::pair<int, MidDirMahjong*>> steps = {
+        {1, hand(0)}, {-1, pDrawn}, {-1, hand(12)}, {1, pDrawn}, {1, hand(0)}, {1, hand(1)}};
+    int nClicks = 0;
+    for (const auto& step : steps) {
+        ASSERT_TRUE(mid()->chooseByKey(step.first));
+        EXPECT_EQ(clickSounds(), ++nClicks);
+        for (MidDirMahjong* pTile : mid()->getInHandMjs())
+            EXPECT_EQ(pTile->getPositionY(), pTile == step.second ? 73 : 13) << pTile->getMjValue();
+        EXPECT_EQ(pDrawn->getPositionY(), pDrawn == step.second ? 73 : 13);
+    }
+    tap(on(hand(5)));
+    ASSERT_TRUE(mid()->chooseByKey(1));
+    EXPECT_EQ(hand(5)->getPositionY(), 13);
+    EXPECT_EQ(hand(6)->getPositionY(), 73);
+    EXPECT_TRUE(m_vecRequests.empty()) << "choosing plays nothing";
+}
+
+TEST_F(MidHandTouchTest, TheKeyPlaysTheRaisedTileOnceAsASecondTapDoes)
+{
+    dealAndDraw(39);
+    ASSERT_TRUE(mid()->chooseByKey(-1));
+    ASSERT_TRUE(mid()->chooseByKey(-1));
+    ASSERT_TRUE(mid()->playChosenByKey());
+    ASSERT_EQ(requests(1007).size(), 1u);
+    EXPECT_EQ(requests(1007)[0]["out_mj"].asInt(), 55);
+    // Until the server confirms, neither keys nor touches pick again.
+    EXPECT_FALSE(mid()->chooseByKey(1));
+    EXPECT_FALSE(mid()->playChosenByKey());
+    EXPECT_EQ(requests(1007).size(), 1u);
 }
 
 } // namespace

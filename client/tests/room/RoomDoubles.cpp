@@ -247,6 +247,24 @@ void RecordingManager::setShowingDialog(bool bShowing)
     m_vecCalls.push_back(call("setShowingDialog", bShowing ? "1" : "0"));
 }
 
+bool RecordingManager::chooseByKey(int nStep)
+{
+    m_vecCalls.push_back(call("chooseByKey", std::to_string(nStep)));
+    return true;
+}
+
+bool RecordingManager::playChosenByKey()
+{
+    m_vecCalls.push_back("playChosenByKey");
+    return true;
+}
+
+bool RecordingManager::confirmLiangByKey()
+{
+    m_vecCalls.push_back("confirmLiangByKey");
+    return true;
+}
+
 GameRoomSeats RecordingSeats::make()
 {
     GameRoomSeats seats;

@@ -53,6 +53,9 @@ public:
     void playerSelectAnGang(std::vector<int>& vecCodes);
     void playerSelectLiang(std::vector<LiangDaoSelection>* pChoices);
     void setShowingDialog(bool bShowing);
+    bool chooseByKey(int nStep);
+    bool playChosenByKey();
+    bool confirmLiangByKey();
 
     std::vector<std::string> m_vecCalls;
     // What the seat shows now, as the last full state and the draws since.

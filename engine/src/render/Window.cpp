@@ -23,15 +23,27 @@ struct KeyMapping {
 
 // Escape stands in for the phone's back key.
 const KeyMapping kKeys[] = {
-    {SDLK_ESCAPE, KeyCode::KEY_BACK},       {SDLK_AC_BACK, KeyCode::KEY_BACK},
-    {SDLK_MENU, KeyCode::KEY_MENU},         {SDLK_RETURN, KeyCode::KEY_ENTER},
-    {SDLK_KP_ENTER, KeyCode::KEY_ENTER},    {SDLK_BACKSPACE, KeyCode::KEY_BACKSPACE},
-    {SDLK_DELETE, KeyCode::KEY_DELETE},     {SDLK_TAB, KeyCode::KEY_TAB},
-    {SDLK_SPACE, KeyCode::KEY_SPACE},       {SDLK_LEFT, KeyCode::KEY_LEFT_ARROW},
-    {SDLK_RIGHT, KeyCode::KEY_RIGHT_ARROW}, {SDLK_UP, KeyCode::KEY_UP_ARROW},
-    {SDLK_DOWN, KeyCode::KEY_DOWN_ARROW},   {SDLK_HOME, KeyCode::KEY_HOME},
-    {SDLK_END, KeyCode::KEY_END},           {SDLK_F1, KeyCode::KEY_F1},
+    {SDLK_ESCAPE, KeyCode::KEY_BACK},
+    {SDLK_AC_BACK, KeyCode::KEY_BACK},
+    {SDLK_MENU, KeyCode::KEY_MENU},
+    {SDLK_RETURN, KeyCode::KEY_ENTER},
+    {SDLK_KP_ENTER, KeyCode::KEY_ENTER},
+    {SDLK_BACKSPACE, KeyCode::KEY_BACKSPACE},
+    {SDLK_DELETE, KeyCode::KEY_DELETE},
+    {SDLK_TAB, KeyCode::KEY_TAB},
+    {SDLK_SPACE, KeyCode::KEY_SPACE},
+    {SDLK_LEFT, KeyCode::KEY_LEFT_ARROW},
+    {SDLK_RIGHT, KeyCode::KEY_RIGHT_ARROW},
+    {SDLK_UP, KeyCode::KEY_UP_ARROW},
+    {SDLK_DOWN, KeyCode::KEY_DOWN_ARROW},
+    {SDLK_HOME, KeyCode::KEY_HOME},
+    {SDLK_END, KeyCode::KEY_END},
+    {SDLK_F1, KeyCode::KEY_F1},
     {SDLK_F12, KeyCode::KEY_F12},
+    {SDLK_g, KeyCode::KEY_G},
+    {SDLK_h, KeyCode::KEY_H},
+    {SDLK_l, KeyCode::KEY_L},
+    {SDLK_p, KeyCode::KEY_P},
 };
 
 KeyCode keyCodeOf(SDL_Keycode eSdl)

@@ -104,6 +104,7 @@ TEST_F(WindowTest, KeysTextAndWindowChangesArrive)
 
     pushKey(SDLK_ESCAPE);
     pushKey(SDLK_BACKSPACE);
+    for (SDL_Keycode eLetter : {SDLK_p, SDLK_g, SDLK_h, SDLK_l}) pushKey(eLetter);
     pushKey(SDLK_a); // not an engine key
     SDL_Event input{};
     input.type = SDL_TEXTINPUT;
@@ -123,7 +124,9 @@ TEST_F(WindowTest, KeysTextAndWindowChangesArrive)
     push(quit);
     m_pWindow->pollEvents();
 
-    EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::KEY_BACK, KeyCode::KEY_BACKSPACE}));
+    EXPECT_EQ(keys,
+              (std::vector<KeyCode>{KeyCode::KEY_BACK, KeyCode::KEY_BACKSPACE, KeyCode::KEY_P,
+                                    KeyCode::KEY_G, KeyCode::KEY_H, KeyCode::KEY_L}));
     EXPECT_EQ(typed, "中");
     EXPECT_EQ(nMinimized, 2);
     EXPECT_EQ(nRestored, 2); // a restore without a minimise first is no change

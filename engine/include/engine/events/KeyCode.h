@@ -22,6 +22,11 @@ enum class KeyCode {
     KEY_END,
     KEY_F1,
     KEY_F12,
+    // The letters the table plays with.
+    KEY_G,
+    KEY_H,
+    KEY_L,
+    KEY_P,
 };
 
 } // namespace engine
