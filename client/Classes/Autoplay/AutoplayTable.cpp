@@ -18,8 +18,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+#include "engine/base/Log.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 using AutoplayTouch::findShown;
 using AutoplayTouch::isSettled;
@@ -47,6 +50,17 @@ std::vector<MidDirMahjong*> tilesOf(MidMahjongManager* pHand)
     return vecTiles;
 }
 
+// No tile of the hand is on its way: a discard's flight ends by redrawing the hand from the
+// server's list, which would drop a pick begun meanwhile.
+bool isHandStill(MidMahjongManager* pHand)
+{
+    for (MidDirMahjong* pTile : tilesOf(pHand))
+        if (pTile->getNumberOfRunningActions() > 0) return false;
+    for (MidDirMahjong* pTile : pHand->getPlayOutMjs())
+        if (pTile->getNumberOfRunningActions() > 0) return false;
+    return true;
+}
+
 std::vector<int> codesOf(const std::vector<MidDirMahjong*>& vecTiles)
 {
     std::vector<int> vecCodes;
@@ -69,9 +83,9 @@ void AutoplayTable::play(GameRoomLayer* pRoom)
         if (m_vecLastScores.empty()) m_vecLastScores = scoresBySeat(pRoom);
         return tap(pReady);
     }
-    if (answerBoard(pRoom)) return;
     auto* pHand = dynamic_cast<MidMahjongManager*>(model.manager(DIR_MYSELF));
-    if (pHand == nullptr || playLiangDao(pHand)) return;
+    if (pHand == nullptr || !isHandStill(pHand)) return;
+    if (answerBoard(pRoom) || playLiangDao(pHand)) return;
     discard(pHand);
 }
 
@@ -164,6 +178,8 @@ bool AutoplayTable::discard(MidMahjongManager* pHand)
         return false;
     }
     MidDirMahjong* pTile = tileToDiscard(pHand);
+    // Every tile held back: the hand changed under the taps; start over.
+    if (pTile == nullptr) m_vecRefused.clear();
     if (pTile == nullptr || !isSettled(pTile)) return false;
     if (pTile->getMjValue() != m_nTriedCode) {
         m_nTriedCode = pTile->getMjValue();
@@ -200,6 +216,11 @@ std::vector<int> AutoplayTable::scoresBySeat(GameRoomLayer* pRoom) const
 void AutoplayTable::tap(const engine::Node* pNode)
 {
     if (pNode == nullptr) return;
+    const auto* pTile = dynamic_cast<const MidDirMahjong*>(pNode);
+    engine::log(engine::LogLevel::Debug, "autoplay: tap %s",
+                pTile != nullptr
+                    ? std::to_string(const_cast<MidDirMahjong*>(pTile)->getMjValue()).c_str()
+                    : pNode->getName().c_str());
     AutoplayTouch::tap(pNode);
     m_listener.onTableTapped();
 }

@@ -30,7 +30,7 @@ namespace {
 // Frames between two taps: what a tap starts (a raise, a dialog's entry) has begun by then.
 constexpr int kFramesBetweenTaps = 6;
 // Wall-clock seconds without a tap or a milestone before the run counts as stuck.
-constexpr double kStallSeconds = 120.0;
+constexpr double kStallSeconds = 60.0;
 // A headless run needs no pacing by the clock: each frame advances this much engine time.
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
@@ -95,7 +95,7 @@ void Autoplayer::update()
     if (m_bDone) return;
     const std::chrono::duration<double> idle = std::chrono::steady_clock::now() - m_lastProgress;
     if (idle.count() > kStallSeconds)
-        return fail(std::string("no progress for 120 s on the ") +
+        return fail(std::string("no progress for 60 s on the ") +
                     (m_eScreen == Screen::None ? "start" : screenName(int(m_eScreen))) + " screen");
     GameBaseLayer* pLayer = nullptr;
     const Screen eScreen = currentScreen(pLayer);
