@@ -882,7 +882,10 @@ engine::FiniteTimeAction* MidMahjongManager::endOfPlayOut(std::vector<MahjongFor
     return engine::CallFunc::create(
         [this, holder, pTile, nIndex, vecForms, vecInHandMjs, vecCoveredMjs]() mutable {
             refreshShowOutMj(vecForms);
-            refreshInHandMj(vecCoveredMjs, vecInHandMjs);
+            // A Liang Dao or gang pick begun meanwhile holds the newer hand (with the next
+            // drawn tile and the offered marks); this list would drop both.
+            if (!m_bLiangSelecting && !m_bGangSelecting)
+                refreshInHandMj(vecCoveredMjs, vecInHandMjs);
             // A redraw of the discards meanwhile has already replaced the tile.
             if (pTile->getParent() == this) finishPlayOut(pTile, nIndex);
         });

@@ -429,3 +429,35 @@ TEST_F(MidHandTouchTest, TheKeyPlaysTheRaisedTileOnceAsASecondTapDoes)
 }
 
 } // namespace
+
+namespace {
+
+// With quick opponents the next draw and its Liang Dao offer arrive while the last discard
+// still flies; its landing redraws the hand from the older list, which dropped the drawn tile
+// and the offered tiles' marks and left no tile to pick.
+TEST_F(MidHandTouchTest, ALiangDaoPickBegunDuringTheFlightSurvivesTheLanding)
+{
+    dealAndDraw(39);
+    tap(on(hand(3)));
+    tap(on(hand(3))); // 34
+    confirm(34, SeatState{{}, without(kHand, 34, 39), {34}, {}});
+    engine::EngineTestEnv::step(5);
+    mid()->onGetOneMj(56);
+    std::vector<LiangDaoSelection> vecChoices(1);
+    vecChoices[0].pickOutMj = 56;
+    mid()->playerSelectLiang(&vecChoices);
+    settle();
+
+    MidDirMahjong* pOffered = nullptr;
+    for (MidDirMahjong* pTile : mid()->getInHandMjs())
+        if (pTile->getMjValue() == 56) pOffered = pTile;
+    ASSERT_NE(pOffered, nullptr) << "the drawn tile stays in the hand";
+    EXPECT_EQ(pOffered->getTag(), mj_liang_dao_tag);
+    EXPECT_EQ(mid()->getInHandMjs().size(), 14u);
+    tap(on(pOffered));
+    const std::vector<Json::Value> vecSent = requests(1006);
+    ASSERT_EQ(vecSent.size(), 1u);
+    EXPECT_EQ(vecSent[0]["out_mj"].asInt(), 56);
+}
+
+} // namespace

@@ -16,13 +16,47 @@ bool parseInt(const std::string& strText, int nMin, int nMax, int& nOut)
     return true;
 }
 
+struct Extra {
+    std::string strName;
+    bool bTakesValue;
+    std::string strHelp;
+};
+
+std::vector<Extra>& extras()
+{
+    static std::vector<Extra> s_extras;
+    return s_extras;
+}
+
+const Extra* findExtra(const std::string& strName)
+{
+    for (const Extra& extra : extras())
+        if (extra.strName == strName) return &extra;
+    return nullptr;
+}
+
 bool takesValue(const std::string& strName)
 {
+    if (const Extra* pExtra = findExtra(strName)) return pExtra->bTakesValue;
     return strName == "--writable-dir" || strName == "--frames" || strName == "--screenshot" ||
         strName == "--host" || strName == "--port" || strName == "--api-base";
 }
 
 } // namespace
+
+void AppOptions::declareExtra(const std::string& strName, bool bTakesValue,
+                              const std::string& strHelp)
+{
+    if (findExtra(strName) == nullptr) extras().push_back({strName, bTakesValue, strHelp});
+}
+
+void AppOptions::clearExtras() { extras().clear(); }
+
+std::string AppOptions::getExtra(const std::string& strName) const
+{
+    auto it = m_extras.find(strName);
+    return it != m_extras.end() ? it->second : std::string();
+}
 
 AppOptions::Outcome AppOptions::parse(int argc, const char* const* argv)
 {
@@ -49,7 +83,9 @@ bool AppOptions::takeArgument(const std::string& strArg, int argc, const char* c
         return takeValue(strName, argv[++i]);
     }
     if (nEquals != std::string::npos) return fail("option " + strName + " takes no value");
-    if (strName == "--headless")
+    if (findExtra(strName) != nullptr)
+        m_extras[strName] = "";
+    else if (strName == "--headless")
         m_bHeadless = true;
     else if (strName == "--wechat-sim")
         m_bWechatSim = true;
@@ -61,6 +97,10 @@ bool AppOptions::takeArgument(const std::string& strArg, int argc, const char* c
 bool AppOptions::takeValue(const std::string& strName, const std::string& strValue)
 {
     if (strValue.empty()) return fail("option " + strName + " needs a value");
+    if (findExtra(strName) != nullptr) {
+        m_extras[strName] = strValue;
+        return true;
+    }
     if (strName == "--frames")
         return parseInt(strValue, 1, 1000000000, m_nFrames) ||
             fail("--frames needs a whole number of at least 1");
@@ -86,6 +126,8 @@ bool AppOptions::fail(const std::string& strError)
 
 std::string AppOptions::getHelpText(const std::string& strProgram)
 {
+    std::string strExtras;
+    for (const Extra& extra : extras()) strExtras += "  " + extra.strHelp + "\n";
     return "Usage: " + strProgram +
         " [options]\n"
         "  --writable-dir DIR   where settings, logs, records and caches go\n"
@@ -96,8 +138,8 @@ std::string AppOptions::getHelpText(const std::string& strProgram)
         "  --port N             game-server port (1-65535)\n"
         "  --api-base URL       base URL of the API server\n"
         "  --wechat-sim         answer WeChat calls with the desktop simulation\n"
-        "  --help               print this list and quit\n"
-        "Values may also be joined with '=', as in --port=39000.\n";
+        "  --help               print this list and quit\n" +
+        strExtras + "Values may also be joined with '=', as in --port=39000.\n";
 }
 
 } // namespace engine

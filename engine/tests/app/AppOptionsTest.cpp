@@ -73,3 +73,33 @@ TEST(AppOptionsTest, RejectsBadCommandLinesWithAMessage)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AppOptionsTest, OptionsAProgramDeclaresAreReadListedAndForgotten)
+{
+    AppOptions::declareExtra("--level", true, "--level N            the level");
+    AppOptions::declareExtra("--fast", false, "--fast               hurry");
+    AppOptions options;
+    ASSERT_EQ(parse(options, {"--level=3", "--fast", "--headless"}), AppOptions::Outcome::Run)
+        << options.getError();
+    EXPECT_TRUE(options.hasExtra("--level"));
+    EXPECT_EQ(options.getExtra("--level"), "3");
+    EXPECT_TRUE(options.hasExtra("--fast"));
+    EXPECT_EQ(options.getExtra("--fast"), "");
+    EXPECT_TRUE(options.isHeadless());
+    ASSERT_EQ(parse(options, {}), AppOptions::Outcome::Run);
+    EXPECT_FALSE(options.hasExtra("--level")) << "a new parse starts empty";
+    EXPECT_EQ(parse(options, {"--level"}), AppOptions::Outcome::Error);
+    EXPECT_EQ(options.getError(), "option --level needs a value");
+    EXPECT_EQ(parse(options, {"--fast=1"}), AppOptions::Outcome::Error);
+    EXPECT_NE(AppOptions::getHelpText("tessaly").find("--level N            the level\n"),
+              std::string::npos);
+
+    AppOptions::clearExtras();
+    EXPECT_EQ(parse(options, {"--fast"}), AppOptions::Outcome::Error);
+    EXPECT_EQ(options.getError(), "unknown option --fast");
+    EXPECT_EQ(AppOptions::getHelpText("tessaly").find("--level"), std::string::npos);
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -14,10 +16,17 @@ namespace engine {
 //   --api-base URL       base URL of the API server
 //   --wechat-sim         answer WeChat calls with the desktop simulation
 //   --help               print this list and quit
-// Values may also be joined with '=', as in --port=39000.
+// Values may also be joined with '=', as in --port=39000. A program adds options of its own with
+// declareExtra before run(); --help lists them after the engine's.
 class AppOptions {
 public:
     enum class Outcome { Run, Help, Error };
+
+    // One more option, with a value or as a flag; strHelp is its line in the help text.
+    static void declareExtra(const std::string& strName, bool bTakesValue,
+                             const std::string& strHelp);
+    // Forgets the declared options (tests).
+    static void clearExtras();
 
     Outcome parse(int argc, const char* const* argv);
     static std::string getHelpText(const std::string& strProgram);
@@ -33,6 +42,10 @@ public:
     int getPort() const { return m_nPort; }
     const std::string& getApiBase() const { return m_strApiBase; }
     bool isWechatSimulated() const { return m_bWechatSim; }
+
+    // A declared option given on the command line; its value ("" for a flag or when absent).
+    bool hasExtra(const std::string& strName) const { return m_extras.count(strName) > 0; }
+    std::string getExtra(const std::string& strName) const;
 
     void setHeadless(bool bHeadless) { m_bHeadless = bHeadless; }
 
@@ -50,6 +63,7 @@ private:
     int m_nPort = 0;
     std::string m_strApiBase;
     bool m_bWechatSim = false;
+    std::map<std::string, std::string> m_extras;
 };
 
 } // namespace engine

@@ -1,0 +1,29 @@
+// The autoplayer's milestone lines: one JSON object per line on the process's standard output,
+// and nothing else there. Opening the report moves whatever else the process would print to
+// standard output over to standard error.
+#pragma once
+
+#include <json/value.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class AutoplayReport {
+public:
+    AutoplayReport();
+    ~AutoplayReport();
+    AutoplayReport(const AutoplayReport&) = delete;
+    AutoplayReport& operator=(const AutoplayReport&) = delete;
+
+    void scene(const std::string& strName);
+    void room(int nRoomId);
+    void round(int nRound, const std::vector<int>& vecScores);
+    void finalTotals(const std::vector<int>& vecTotals);
+    void error(const std::string& strText);
+
+private:
+    void write(const Json::Value& line);
+
+    std::FILE* m_pOut = nullptr;
+};

@@ -1,0 +1,25 @@
+// The command line of the autoplayer: --autoplay [--join ROOM] [--rounds 8|16] [--rule N]
+// [--autoplay-replay]. Declared to the engine's option parser, read back after parsing.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class AppOptions;
+} // namespace engine
+
+struct AutoplaySettings {
+    bool m_bOn = false;
+    int m_nJoinRoom = 0; // 0: create a room
+    int m_nRounds = 8;
+    int m_nRule = 1; // the create dialog's rules, counted from 1
+    bool m_bReplay = false;
+
+    static constexpr int RULE_COUNT = 3;
+
+    // Makes the options known to the parser; call before the application runs.
+    static void declareOptions();
+    // The settings the parsed options give; false with strError when a value is wrong.
+    static bool read(const engine::AppOptions& options, AutoplaySettings& settings,
+                     std::string& strError);
+};

@@ -1,0 +1,226 @@
+#include "Autoplay/AutoplayTable.h"
+
+#include "Autoplay/AutoplayTouch.h"
+#include "Autoplay/DiscardPolicy.h"
+
+#include "GameNode/OperateBoard.h"
+#include "Layer/GameBaseDialogLayer.h"
+#include "Layer/GameEndLayer.h"
+#include "Layer/GameFinishLayer.h"
+#include "Layer/GameRoomLayer.h"
+#include "Layer/GameRoomModel.h"
+#include "Layer/GameRoomWidgets.h"
+#include "Mahjong/LiangTipNode.h"
+#include "Mahjong/MidDirMahjong.h"
+#include "Mahjong/MidMahjongManager.h"
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+using AutoplayTouch::findShown;
+using AutoplayTouch::isSettled;
+using AutoplayTouch::isShown;
+
+namespace {
+
+constexpr int kSeats = 3;
+// Taps on one tile in one turn before it counts as held back: one raises it, one plays it.
+constexpr int kTapsPerTile = 3;
+
+template <typename T>
+T* shownDialog(GameRoomLayer* pRoom)
+{
+    for (engine::Node* pChild : pRoom->getChildren())
+        if (auto* pDialog = dynamic_cast<T*>(pChild); pDialog != nullptr && isShown(pDialog))
+            return pDialog;
+    return nullptr;
+}
+
+std::vector<MidDirMahjong*> tilesOf(MidMahjongManager* pHand)
+{
+    std::vector<MidDirMahjong*> vecTiles = pHand->getInHandMjs();
+    if (MidDirMahjong* pDrawn = pHand->getDrawnMj()) vecTiles.insert(vecTiles.begin(), pDrawn);
+    return vecTiles;
+}
+
+// No tile of the hand is on its way: a discard's flight ends by redrawing the hand from the
+// server's list, which would drop a pick begun meanwhile.
+bool isHandStill(MidMahjongManager* pHand)
+{
+    for (MidDirMahjong* pTile : tilesOf(pHand))
+        if (pTile->getNumberOfRunningActions() > 0) return false;
+    for (MidDirMahjong* pTile : pHand->getPlayOutMjs())
+        if (pTile->getNumberOfRunningActions() > 0) return false;
+    return true;
+}
+
+std::vector<int> codesOf(const std::vector<MidDirMahjong*>& vecTiles)
+{
+    std::vector<int> vecCodes;
+    for (MidDirMahjong* pTile : vecTiles) vecCodes.push_back(pTile->getMjValue());
+    return vecCodes;
+}
+
+} // namespace
+
+void AutoplayTable::play(GameRoomLayer* pRoom)
+{
+    GameRoomModel& model = pRoom->getModel();
+    if (!m_bRoomReported && model.m_nRoomID != 0) {
+        m_bRoomReported = true;
+        m_listener.onTableRoom(model.m_nRoomID);
+    }
+    if (answerResults(pRoom)) return;
+    engine::ui::Button* pReady = pRoom->getWidgets().getReadyButton();
+    if (pReady != nullptr && isShown(pReady) && isSettled(pReady)) {
+        if (m_vecLastScores.empty()) m_vecLastScores = scoresBySeat(pRoom);
+        return tap(pReady);
+    }
+    auto* pHand = dynamic_cast<MidMahjongManager*>(model.manager(DIR_MYSELF));
+    if (pHand == nullptr || !isHandStill(pHand)) return;
+    if (answerBoard(pRoom) || playLiangDao(pHand)) return;
+    discard(pHand);
+}
+
+bool AutoplayTable::answerResults(GameRoomLayer* pRoom)
+{
+    if (GameEndLayer* pResult = shownDialog<GameEndLayer>(pRoom)) {
+        if (!isSettled(pResult)) return true;
+        reportRound(pRoom, pResult);
+        engine::Node* pContinue = findShown(pResult, "btn_continue_game");
+        tap(pContinue != nullptr ? pContinue : findShown(pResult, "btn_close"));
+        return true;
+    }
+    if (GameFinishLayer* pFinal = shownDialog<GameFinishLayer>(pRoom)) {
+        if (!isSettled(pFinal)) return true;
+        if (!m_bFinalReported) {
+            m_bFinalReported = true;
+            m_listener.onTableFinal(scoresBySeat(pRoom));
+        }
+        tap(findShown(pFinal, "btn_close"));
+        return true;
+    }
+    // Any other notice at the table (the same-address warning, say) is acknowledged.
+    if (GameBaseDialogLayer* pDialog = shownDialog<GameBaseDialogLayer>(pRoom)) {
+        if (isSettled(pDialog)) tap(findShown(pDialog, "Btn_confirm"));
+        return true;
+    }
+    return false;
+}
+
+void AutoplayTable::reportRound(GameRoomLayer* pRoom, GameEndLayer* pResult)
+{
+    auto* pRounds = dynamic_cast<engine::ui::Text*>(pResult->findChild("txt_play_time"));
+    // The text reads "K / N".
+    const int nRound = pRounds != nullptr ? std::atoi(pRounds->getString().c_str()) : 0;
+    if (nRound <= m_nLastRound) return;
+    m_nLastRound = nRound;
+    const std::vector<int> vecScores = scoresBySeat(pRoom);
+    if (m_vecLastScores.size() != vecScores.size()) m_vecLastScores.assign(kSeats, 0);
+    std::vector<int> vecRound(vecScores.size());
+    for (std::size_t i = 0; i < vecScores.size(); ++i)
+        vecRound[i] = vecScores[i] - m_vecLastScores[i];
+    m_vecLastScores = vecScores;
+    m_listener.onTableRound(nRound, vecRound);
+}
+
+bool AutoplayTable::answerBoard(GameRoomLayer* pRoom)
+{
+    OperateBoard* pBoard = pRoom->getWidgets().getBoard();
+    if (pBoard == nullptr || !isShown(pBoard)) return false;
+    if (!isSettled(pBoard)) return true;
+    // A win first, then the declaration; every other offer is passed.
+    for (const char* pName : {"btn_hu", "btn_liang", "btn_pass"}) {
+        engine::Node* pButton = pBoard->getBackground()->getChildByName(pName);
+        if (pButton != nullptr && isShown(pButton)) {
+            tap(pButton);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoplayTable::playLiangDao(MidMahjongManager* pHand)
+{
+    LiangTipNode* pTip = pHand->getLiangTipNode();
+    if (pTip == nullptr || !isShown(pTip)) return false;
+    // Covering nothing is always allowed: the choice of tiles ends at once.
+    if (engine::Node* pDone = findShown(pTip, "btn_select_done")) {
+        tap(pDone);
+        return true;
+    }
+    std::vector<MidDirMahjong*> vecOffered;
+    for (MidDirMahjong* pTile : pHand->getInHandMjs())
+        if (pTile->getTag() == mj_liang_dao_tag) vecOffered.push_back(pTile);
+    if (vecOffered.empty()) return false;
+    const int nCode = DiscardPolicy::discardOrder(codesOf(vecOffered)).front();
+    for (MidDirMahjong* pTile : vecOffered)
+        if (pTile->getMjValue() == nCode && isSettled(pTile)) {
+            tap(pTile);
+            break;
+        }
+    return true;
+}
+
+bool AutoplayTable::discard(MidMahjongManager* pHand)
+{
+    if (!pHand->canPlayOut()) {
+        m_vecRefused.clear();
+        m_nTriedCode = 0;
+        m_nTapsOnTried = 0;
+        return false;
+    }
+    MidDirMahjong* pTile = tileToDiscard(pHand);
+    // Every tile held back: the hand changed under the taps; start over.
+    if (pTile == nullptr) m_vecRefused.clear();
+    if (pTile == nullptr || !isSettled(pTile)) return false;
+    if (pTile->getMjValue() != m_nTriedCode) {
+        m_nTriedCode = pTile->getMjValue();
+        m_nTapsOnTried = 0;
+    }
+    if (++m_nTapsOnTried >= kTapsPerTile) m_vecRefused.push_back(m_nTriedCode);
+    tap(pTile);
+    return true;
+}
+
+MidDirMahjong* AutoplayTable::tileToDiscard(MidMahjongManager* pHand) const
+{
+    const std::vector<MidDirMahjong*> vecTiles = tilesOf(pHand);
+    for (int nCode : DiscardPolicy::discardOrder(codesOf(vecTiles))) {
+        if (std::find(m_vecRefused.begin(), m_vecRefused.end(), nCode) != m_vecRefused.end())
+            continue;
+        for (MidDirMahjong* pTile : vecTiles)
+            if (pTile->getMjValue() == nCode) return pTile;
+    }
+    return nullptr;
+}
+
+std::vector<int> AutoplayTable::scoresBySeat(GameRoomLayer* pRoom) const
+{
+    std::vector<int> vecScores(kSeats, 0);
+    for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT}) {
+        const PlayerInfo* pPlayer = pRoom->getModel().player(eDir);
+        if (pPlayer != nullptr && pPlayer->seatId >= 0 && pPlayer->seatId < kSeats)
+            vecScores[static_cast<std::size_t>(pPlayer->seatId)] = pPlayer->score;
+    }
+    return vecScores;
+}
+
+void AutoplayTable::tap(const engine::Node* pNode)
+{
+    if (pNode == nullptr) return;
+    const auto* pTile = dynamic_cast<const MidDirMahjong*>(pNode);
+    engine::log(engine::LogLevel::Debug, "autoplay: tap %s",
+                pTile != nullptr
+                    ? std::to_string(const_cast<MidDirMahjong*>(pTile)->getMjValue()).c_str()
+                    : pNode->getName().c_str());
+    AutoplayTouch::tap(pNode);
+    m_listener.onTableTapped();
+}

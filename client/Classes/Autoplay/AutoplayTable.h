@@ -1,0 +1,56 @@
+// The autoplayer at a live table: it reads the ready button, the operation board, the local
+// hand and the result dialogs of the room and taps them as a player would: ready; take a win,
+// declare Liang Dao, otherwise pass; discard the least useful tile; continue after each round
+// result; close the final standings. Each step reports what it saw through the listener.
+#pragma once
+
+#include <vector>
+
+namespace engine {
+class Node;
+} // namespace engine
+
+class GameEndLayer;
+class GameFinishLayer;
+class GameRoomLayer;
+class MidMahjongManager;
+class MidDirMahjong;
+
+class AutoplayTableListener {
+public:
+    virtual ~AutoplayTableListener() = default;
+    virtual void onTableTapped() = 0;
+    virtual void onTableRoom(int nRoomId) = 0;
+    virtual void onTableRound(int nRound, const std::vector<int>& vecScores) = 0;
+    virtual void onTableFinal(const std::vector<int>& vecTotals) = 0;
+};
+
+class AutoplayTable {
+public:
+    explicit AutoplayTable(AutoplayTableListener& listener) : m_listener(listener) {}
+
+    // One look at the table; taps at most one widget.
+    void play(GameRoomLayer* pRoom);
+
+private:
+    bool answerResults(GameRoomLayer* pRoom);
+    void reportRound(GameRoomLayer* pRoom, GameEndLayer* pResult);
+    bool answerBoard(GameRoomLayer* pRoom);
+    bool playLiangDao(MidMahjongManager* pHand);
+    bool discard(MidMahjongManager* pHand);
+    MidDirMahjong* tileToDiscard(MidMahjongManager* pHand) const;
+    // The seats' running scores, by seat number.
+    std::vector<int> scoresBySeat(GameRoomLayer* pRoom) const;
+    void tap(const engine::Node* pNode);
+
+    AutoplayTableListener& m_listener;
+    bool m_bRoomReported = false;
+    bool m_bFinalReported = false;
+    int m_nLastRound = 0;
+    std::vector<int> m_vecLastScores;
+    // The tiles tapped in this turn without the discard going out, so the next try takes
+    // another (a tile may be one the rules hold back).
+    std::vector<int> m_vecRefused;
+    int m_nTriedCode = 0;
+    int m_nTapsOnTried = 0;
+};
