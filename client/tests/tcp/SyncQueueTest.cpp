@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -175,12 +176,16 @@ TEST(SyncQueue, CloseEndsABlockedPutAllAndTakeAllGetsWhatIsLeft)
     const std::vector<int> vecItems = {1, 2, 3, 4, 5};
     std::atomic<std::size_t> nPut{0};
     std::thread putter([&] { nPut = queue.PutAll(vecItems); });
-    for (int i = 0; i < 1000 && !queue.IsFull(); ++i) {
-        std::this_thread::yield();
+    // A loaded machine may take a while to run the putter; the bound only keeps a broken
+    // queue from hanging the test.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!queue.IsFull() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_TRUE(queue.IsFull());
+    const bool bFull = queue.IsFull();
     queue.Close();
     putter.join();
+    ASSERT_TRUE(bFull);
     EXPECT_EQ(nPut.load(), 3u);
     std::vector<int> vecTaken = {0};
     EXPECT_TRUE(queue.TakeAll(vecTaken));
