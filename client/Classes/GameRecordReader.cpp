@@ -1,6 +1,6 @@
 #include "GameRecordReader.h"
 
-#include <json/reader.h>
+#include "engine/base/JsonReader.h"
 
 GameRecordReader::~GameRecordReader() { close(); }
 
@@ -61,6 +61,6 @@ bool GameRecordReader::read(std::size_t nIndex, Json::Value& value)
     if (std::fseek(m_pFile, m_vecOffsets[nIndex], SEEK_SET) != 0 ||
         std::fread(strText.data(), 1, strText.size(), m_pFile) != strText.size())
         return false;
-    value = Json::Value();
-    return Json::Reader().parse(strText, value, false);
+    // The shared reader bounds the nesting; the plain parser throws on a deep entry.
+    return engine::parseJson(strText, value);
 }

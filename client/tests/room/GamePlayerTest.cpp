@@ -260,6 +260,10 @@ TEST_F(GamePlayerTest, DamagedRecordsEndOrPauseWithAWordAndNeverReadPastTheirByt
          entry(strGood, std::uint32_t(strGood.size())) + entry("{\"cmd\": ", 8) +
              entry(strGood, std::uint32_t(strGood.size())),
          3, ReplayTexts::kEntryDamaged},
+        {"an entry nested too deep",
+         entry(strGood, std::uint32_t(strGood.size())) + entry(std::string(2000, '['), 2000) +
+             entry(strGood, std::uint32_t(strGood.size())),
+         3, ReplayTexts::kEntryDamaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pName);
