@@ -18,7 +18,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/LoadingBar.h"
 
-#include <json/reader.h>
+#include <json/value.h>
 
 #include <algorithm>
 
@@ -102,7 +102,7 @@ void GameVoiceRecordLayer::onHttpResponse(engine::HttpClient*, engine::HttpRespo
     TLOG_MESSAGE("Http Response:%s", strText.c_str());
     Json::Value answer;
     std::string strUrl;
-    if (!Json::Reader().parse(strText, answer) || !answer.isObject()) {
+    if (!GameHttpClient::parseAnswer(strText, answer)) {
         TLOG_MESSAGE("Http Request failed");
     } else if (!answer["ret"].isInt() || answer["ret"].asInt() != 0) {
         TLOG_MESSAGE("Http Request failed desc");
