@@ -1,5 +1,7 @@
 #include "Layer/GameEndMjDetails.h"
 
+#include "Layer/PopupLayout.h"
+
 #include "Layer/GameRoomJson.h"
 #include "Layer/LayoutWidget.h"
 #include "Layer/ResultColours.h"
@@ -7,7 +9,6 @@
 #include "Mahjong/MidDirMahjong.h"
 #include "Utility/StringUtility.h"
 
-#include "engine/layout/LayoutReader.h"
 #include "engine/ui/Text.h"
 
 #include <new>
@@ -74,11 +75,8 @@ GameEndMjDetails* GameEndMjDetails::create(Json::Value& player)
 bool GameEndMjDetails::initWithJson(Json::Value& player)
 {
     if (!engine::Node::init()) return false;
-    engine::Node* pRoot = engine::LayoutReader::createNodeWithFile(kLayoutFile);
-    if (pRoot == nullptr) {
-        TLOG_ERROR("cannot load %s", kLayoutFile);
-        return false;
-    }
+    engine::Node* pRoot = PopupLayout::load(kLayoutFile);
+    if (pRoot == nullptr) return false;
     addChild(pRoot);
     if (!setTexts(pRoot, player)) return false;
     parseMjsInfo(player);

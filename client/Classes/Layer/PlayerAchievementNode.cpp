@@ -1,11 +1,12 @@
 #include "Layer/PlayerAchievementNode.h"
 
+#include "Layer/PopupLayout.h"
+
 #include "Http/WebSprite.h"
 #include "Layer/GameRoomJson.h"
 #include "Layer/LayoutWidget.h"
 #include "Layer/ResultColours.h"
 
-#include "engine/layout/LayoutReader.h"
 #include "engine/ui/Text.h"
 
 #include <new>
@@ -45,11 +46,8 @@ PlayerAchievementNode* PlayerAchievementNode::create(Json::Value& player)
 bool PlayerAchievementNode::initWithJson(Json::Value& player)
 {
     if (!engine::Node::init()) return false;
-    engine::Node* pRoot = engine::LayoutReader::createNodeWithFile(kLayoutFile);
-    if (pRoot == nullptr) {
-        TLOG_ERROR("cannot load %s", kLayoutFile);
-        return false;
-    }
+    engine::Node* pRoot = PopupLayout::load(kLayoutFile);
+    if (pRoot == nullptr) return false;
     addChild(pRoot);
     if (WebSprite* pAvatar = WebSprite::create(RoomJson::stringMember(player, "avater_url"),
                                                engine::Size(kAvatarSize, kAvatarSize))) {

@@ -2,7 +2,7 @@
 // file and the widget it concerns.
 #pragma once
 
-#include "Utility/LogUtility.h"
+#include "Layer/LayoutWidget.h"
 #include "engine/scene/Node.h"
 
 class PopupLayout {
@@ -15,9 +15,6 @@ public:
     template <typename T>
     static T* find(engine::Node* pRoot, const char* name, const char* file)
     {
-        T* pWidget = pRoot != nullptr ? dynamic_cast<T*>(pRoot->findChild(name)) : nullptr;
-        if (pWidget == nullptr)
-            TLOG_ERROR("%s has no widget \"%s\" of the expected kind", file, name);
-        return pWidget;
+        return pRoot != nullptr ? findLayoutWidget<T>(pRoot, file, name) : nullptr;
     }
 };

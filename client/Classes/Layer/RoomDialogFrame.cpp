@@ -1,5 +1,7 @@
 #include "Layer/RoomDialogFrame.h"
 
+#include "Layer/PopupLayout.h"
+
 #include "Utility/LogUtility.h"
 
 #include "engine/actions/CompositeActions.h"
@@ -10,7 +12,6 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
-#include "engine/layout/LayoutReader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 
@@ -31,11 +32,8 @@ engine::EventDispatcher* dispatcher()
 
 engine::Node* RoomDialogFrame::build(engine::Layer* pDialog, const char* layoutFile)
 {
-    engine::Node* pRoot = engine::LayoutReader::createNodeWithFile(layoutFile);
-    if (pRoot == nullptr) {
-        TLOG_ERROR("cannot load %s", layoutFile);
-        return nullptr;
-    }
+    engine::Node* pRoot = PopupLayout::load(layoutFile);
+    if (pRoot == nullptr) return nullptr;
     engine::LayerColor* pDim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 153));
     pDim->addChild(pRoot);
     pDialog->addChild(pDim, kFrameZOrder);

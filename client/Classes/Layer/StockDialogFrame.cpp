@@ -1,5 +1,7 @@
 #include "Layer/StockDialogFrame.h"
 
+#include "Layer/PopupLayout.h"
+
 #include <climits>
 #include <cstdint>
 
@@ -7,7 +9,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
-#include "engine/layout/LayoutReader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Button.h"
@@ -32,10 +33,7 @@ void makeModal(engine::Node* pFrame)
 template <typename T>
 T* findWidget(engine::Node* pRoot, const char* name)
 {
-    T* pWidget = dynamic_cast<T*>(pRoot->findChild(name));
-    if (pWidget == nullptr)
-        TLOG_ERROR("%s has no widget \"%s\" of the expected kind", kLayoutFile, name);
-    return pWidget;
+    return findLayoutWidget<T>(pRoot, kLayoutFile, name);
 }
 
 } // namespace
@@ -57,11 +55,8 @@ engine::Node* StockDialogFrame::attach(engine::Layer* pDialog)
 engine::Node* StockDialogFrame::attachModal(engine::Layer* pDialog, const char* layoutFile,
                                             int nDimAlpha)
 {
-    engine::Node* pRoot = engine::LayoutReader::createNodeWithFile(layoutFile);
-    if (pRoot == nullptr) {
-        TLOG_ERROR("cannot load %s", layoutFile);
-        return nullptr;
-    }
+    engine::Node* pRoot = PopupLayout::load(layoutFile);
+    if (pRoot == nullptr) return nullptr;
     engine::LayerColor* pFrame =
         engine::LayerColor::create(engine::Color4B(0, 0, 0, std::uint8_t(nDimAlpha)));
     pRoot->setPosition(0.0f, 0.0f);
