@@ -1,5 +1,8 @@
 #include "FrontFixture.h"
 
+#include <json/reader.h>
+
+#include "ScriptedGameServer.h"
 #include "TestServer.h"
 
 #include "GameAudioEngine.h"
@@ -160,4 +163,21 @@ void FrontFixture::savePicture(const std::string& name)
     engine::Image* pImage = pRenderer->readPixels();
     ASSERT_NE(pImage, nullptr);
     EXPECT_TRUE(pImage->saveToFile(std::string(FRONT_TEST_ARTEFACT_DIR) + "/" + name));
+}
+
+Json::Value parseFrame(const std::string& text)
+{
+    Json::Value value;
+    Json::Reader().parse(text, value);
+    return value;
+}
+
+std::vector<Json::Value> sent(const ScriptedGameServer& server, int nCmd)
+{
+    std::vector<Json::Value> vecSent;
+    for (const std::string& strPayload : server.getReceived()) {
+        Json::Value message = parseFrame(strPayload);
+        if (message["cmd"].asInt() == nCmd) vecSent.push_back(message);
+    }
+    return vecSent;
 }

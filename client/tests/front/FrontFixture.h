@@ -27,6 +27,12 @@
 
 class GameHallLayer;
 class GameBaseDialogLayer;
+class ScriptedGameServer;
+
+// A frame's JSON text as a value (null when it is not JSON).
+Json::Value parseFrame(const std::string& text);
+// The frames the client sent to server with one cmd, in order.
+std::vector<Json::Value> sent(const ScriptedGameServer& server, int nCmd);
 
 class FrontFixture : public ::testing::Test {
 protected:

@@ -13,27 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 
-#include <json/reader.h>
-
 namespace {
-
-Json::Value parse(const std::string& text)
-{
-    Json::Value value;
-    Json::Reader().parse(text, value);
-    return value;
-}
-
-// The frames the client sent with one cmd.
-std::vector<Json::Value> sent(const ScriptedGameServer& server, int nCmd)
-{
-    std::vector<Json::Value> vecSent;
-    for (const std::string& strPayload : server.getReceived()) {
-        Json::Value message = parse(strPayload);
-        if (message["cmd"].asInt() == nCmd) vecSent.push_back(message);
-    }
-    return vecSent;
-}
 
 // The band's clipping node joins the background when the announcements are in.
 bool hasMarquee(GameHallLayer* pHall)
@@ -77,7 +57,7 @@ TEST_F(GameHallLayerTest, EveryConnectionChecksInAndASeatedPlayerIsOfferedTheWay
 {
     ScriptedGameServer game;
     game.setFrameHandler([](ScriptedGameServer& server, const std::string& strPayload) {
-        const int nCmd = parse(strPayload)["cmd"].asInt();
+        const int nCmd = parseFrame(strPayload)["cmd"].asInt();
         if (nCmd == 1000) server.sendFrame(R"({"cmd": 2000, "roomid": 234567})");
         if (nCmd == 1002) server.sendFrame(R"({"cmd": 2017, "roomid": 234567})");
     });

@@ -10,8 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 
-#include <json/reader.h>
-
 namespace {
 
 // 房卡不足 / 房间不存在: the server's refusals, shown as they come.
@@ -23,28 +21,11 @@ const std::string kServerGone = "\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8\xE5\xB7\xB
 const std::string kCreateFailed = "\xE5\x88\x9B\xE5\xBB\xBA\xE6\x88\xBF\xE9\x97\xB4\xE5\xA4\xB1"
                                   "\xE8\xB4\xA5";
 
-Json::Value parse(const std::string& text)
-{
-    Json::Value value;
-    Json::Reader().parse(text, value);
-    return value;
-}
-
-std::vector<Json::Value> sent(const ScriptedGameServer& server, int nCmd)
-{
-    std::vector<Json::Value> vecSent;
-    for (const std::string& strPayload : server.getReceived()) {
-        Json::Value message = parse(strPayload);
-        if (message["cmd"].asInt() == nCmd) vecSent.push_back(message);
-    }
-    return vecSent;
-}
-
 // A game server that refuses every create and join with a reason.
 void refuseRooms(ScriptedGameServer& server)
 {
     server.setFrameHandler([](ScriptedGameServer& peer, const std::string& strPayload) {
-        const int nCmd = parse(strPayload)["cmd"].asInt();
+        const int nCmd = parseFrame(strPayload)["cmd"].asInt();
         if (nCmd == 1000) peer.sendFrame(R"({"cmd": 2000, "roomid": 0})");
         if (nCmd == 1001) peer.sendFrame(R"({"cmd": 2026, "err_msg": "\u623f\u5361\u4e0d\u8db3"})");
         if (nCmd == 1002)
