@@ -59,17 +59,8 @@ class GameRoomServerTest : public RoomLayerFixture {
 protected:
     void SetUp() override
     {
-        server::ServerOptions options = TestServer::testOptions();
-        options.bBots = true;
-        options.nFillBotsAfterS = 0;
-        options.nBotDelayMs = 0;
-        m_pGameServer = std::make_unique<TestServer>(options);
-        ASSERT_TRUE(m_pGameServer->ok());
-        m_nUid = m_pGameServer->guestLogin("room-table-test");
-        ASSERT_GT(m_nUid, 0);
-        startApp(m_pGameServer->gamePort(), m_nUid, m_pGameServer->keyOf(m_nUid));
-        m_pRoom = makeRoom();
-        ASSERT_NE(m_pRoom, nullptr);
+        startWithLocalServer("room-table-test", false);
+        if (HasFatalFailure()) return;
         m_pTap = std::make_unique<Tap>(m_pRoom);
         m_pApp->getTcpClient()->setMsgListener(m_pTap.get());
     }
@@ -77,7 +68,6 @@ protected:
     {
         m_pApp->getTcpClient()->removeMsgListener(m_pTap.get());
         RoomLayerFixture::TearDown();
-        m_pGameServer.reset();
     }
 
     void send(Json::Value request)
@@ -178,9 +168,7 @@ protected:
         return bThisRound && pRoot->getNumberOfRunningActions() == 0 ? pDialog : nullptr;
     }
 
-    std::unique_ptr<TestServer> m_pGameServer;
     std::unique_ptr<Tap> m_pTap;
-    int m_nUid = 0;
     Json::Value m_lastAnswered;
     int m_nWaited = 0;
 };

@@ -35,18 +35,8 @@ class GameRoomVoiceTest : public RoomLayerFixture {
 protected:
     void SetUp() override
     {
-        server::ServerOptions options = TestServer::testOptions();
-        options.bBots = true;
-        options.nFillBotsAfterS = 0;
-        options.nBotDelayMs = 0;
-        m_pGameServer = std::make_unique<TestServer>(options);
-        ASSERT_TRUE(m_pGameServer->ok());
-        m_nUid = m_pGameServer->guestLogin("room-voice-test");
-        ASSERT_GT(m_nUid, 0);
-        startApp(m_pGameServer->gamePort(), m_nUid, m_pGameServer->keyOf(m_nUid),
-                 m_pGameServer->httpBase() + "/api");
-        m_pRoom = makeRoom();
-        ASSERT_NE(m_pRoom, nullptr);
+        startWithLocalServer("room-voice-test", true);
+        if (HasFatalFailure()) return;
         Json::Value create = RoomRequests::createRoom(8, 1);
         m_pApp->getTcpClient()->postMsgNoResponse(
             TcpMsg::createMsg(Json::StyledWriter().write(create).c_str()));
@@ -54,11 +44,6 @@ protected:
         ASSERT_TRUE(pump([&] {
             return model.m_nRoomID != 0 && model.player(DIR_LEFT) && model.player(DIR_RIGHT);
         }));
-    }
-    void TearDown() override
-    {
-        RoomLayerFixture::TearDown();
-        m_pGameServer.reset();
     }
     // Holds the microphone button for fSeconds of engine time; released on it, or away from
     // it (the slide that cancels).
@@ -106,9 +91,6 @@ protected:
             HttpFetch::post(m_pGameServer->apiUrl("ChatSendSound", param, m_nUid), strBody));
         return answer["data"]["send_sound_url"].asString();
     }
-
-    std::unique_ptr<TestServer> m_pGameServer;
-    int m_nUid = 0;
 };
 
 TEST_F(GameRoomVoiceTest, AHeldButtonRecordsUploadsAndEverySeatOfTheTablePlaysTheClip)

@@ -96,6 +96,23 @@ void RoomLayerFixture::TearDown()
     m_pApp.reset();
     GameAudioEngine::destroyInstance();
     engine::AudioEngine::destroyInstance();
+    m_pGameServer.reset();
+}
+
+void RoomLayerFixture::startWithLocalServer(const char* pUdid, bool bWithApi)
+{
+    server::ServerOptions options = TestServer::testOptions();
+    options.bBots = true;
+    options.nFillBotsAfterS = 0;
+    options.nBotDelayMs = 0;
+    m_pGameServer = std::make_unique<TestServer>(options);
+    ASSERT_TRUE(m_pGameServer->ok());
+    m_nUid = m_pGameServer->guestLogin(pUdid);
+    ASSERT_GT(m_nUid, 0);
+    startApp(m_pGameServer->gamePort(), m_nUid, m_pGameServer->keyOf(m_nUid),
+             bWithApi ? m_pGameServer->httpBase() + "/api" : std::string());
+    m_pRoom = makeRoom();
+    ASSERT_NE(m_pRoom, nullptr);
 }
 
 GameRoomLayer* RoomLayerFixture::makeRoom()

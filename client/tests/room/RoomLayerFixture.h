@@ -6,6 +6,7 @@
 
 #include "../tcp/ScriptedGameServer.h"
 #include "RoomDoubles.h"
+#include "TestServer.h"
 
 #include "GameApp.h"
 #include "Layer/GameRoomLayer.h"
@@ -35,6 +36,10 @@ protected:
     // The API server, when given, is strApiBase ("http://host:port/api").
     void startApp(int nPort, int nUid, const std::string& strKey = "",
                   const std::string& strApiBase = "");
+    // The local server in-process, its bots filling a room at once and playing without delay;
+    // a guest login on it, the application connected to its game server (and to its API when
+    // bWithApi) and a new room (the scripted server stays unused).
+    void startWithLocalServer(const char* pUdid, bool bWithApi);
     // A new room on the running scene.
     GameRoomLayer* makeRoom();
     // Straight into the room's dispatch, as the hall and the replay player hand messages over.
@@ -64,6 +69,9 @@ protected:
     // Held, so a test may watch the room leave the screen.
     engine::RefPtr<GameRoomLayer> m_pRoom;
     std::unique_ptr<engine::Renderer> m_pRenderer;
+    // Set by startWithLocalServer.
+    std::unique_ptr<TestServer> m_pGameServer;
+    int m_nUid = 0;
 };
 
 // Texts of a small room, 345678 with 8 rounds: me (100, seat 0), 200 right, 300 left.
