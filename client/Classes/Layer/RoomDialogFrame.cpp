@@ -1,6 +1,7 @@
 #include "Layer/RoomDialogFrame.h"
 
 #include "Layer/PopupLayout.h"
+#include "Layer/StockDialogFrame.h"
 
 #include "Utility/LogUtility.h"
 
@@ -11,7 +12,6 @@
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
-#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 
@@ -37,10 +37,7 @@ engine::Node* RoomDialogFrame::build(engine::Layer* pDialog, const char* layoutF
     engine::LayerColor* pDim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 153));
     pDim->addChild(pRoot);
     pDialog->addChild(pDim, kFrameZOrder);
-    engine::EventListenerTouchOneByOne* pListener = engine::EventListenerTouchOneByOne::create();
-    pListener->setSwallowTouches(true);
-    pListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    dispatcher()->addEventListenerWithSceneGraphPriority(pListener, pDim);
+    StockDialogFrame::makeModal(pDim);
     return pRoot;
 }
 

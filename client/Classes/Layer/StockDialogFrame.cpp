@@ -21,15 +21,6 @@ constexpr int kFrameZOrder = INT_MAX - 1;
 constexpr float kEntrySeconds = 0.2f;
 constexpr int kStockDimAlpha = 153;
 
-void makeModal(engine::Node* pFrame)
-{
-    engine::EventListenerTouchOneByOne* pListener = engine::EventListenerTouchOneByOne::create();
-    pListener->setSwallowTouches(true);
-    pListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        pListener, pFrame);
-}
-
 template <typename T>
 T* findWidget(engine::Node* pRoot, const char* name)
 {
@@ -50,6 +41,15 @@ engine::Node* StockDialogFrame::build(engine::Layer* pDialog, const char* text,
 engine::Node* StockDialogFrame::attach(engine::Layer* pDialog)
 {
     return attachModal(pDialog, kLayoutFile, kStockDimAlpha);
+}
+
+void StockDialogFrame::makeModal(engine::Node* pFrame)
+{
+    engine::EventListenerTouchOneByOne* pListener = engine::EventListenerTouchOneByOne::create();
+    pListener->setSwallowTouches(true);
+    pListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        pListener, pFrame);
 }
 
 engine::Node* StockDialogFrame::attachModal(engine::Layer* pDialog, const char* layoutFile,

@@ -32,6 +32,8 @@ public:
     static engine::Node* attachModal(engine::Layer* pDialog, const char* layoutFile, int nDimAlpha);
     // Centred on the window, the root grows from nothing to full size.
     static void playEntry(engine::Node* pRoot);
+    // pFrame swallows every touch that reaches it while it is on screen.
+    static void makeModal(engine::Node* pFrame);
 
 private:
     static engine::Node* attach(engine::Layer* pDialog);
