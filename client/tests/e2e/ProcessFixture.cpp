@@ -1,0 +1,177 @@
+#include "ProcessFixture.h"
+
+#include <json/reader.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <regex>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e {
+
+Child::Child(std::vector<std::string> vecArgs, const std::string& strErrorFile)
+{
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, strErrorFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> argv;
+    for (std::string& strArg : vecArgs) argv.push_back(strArg.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&m_nPid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_nPid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    m_nFd = fds[0];
+}
+
+Child::~Child()
+{
+    if (m_nPid > 0 && !m_bExited) {
+        kill(m_nPid, SIGKILL);
+        waitpid(m_nPid, nullptr, 0);
+    }
+    if (m_nFd >= 0) close(m_nFd);
+}
+
+int Child::finish(int nWaitMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nWaitMs);
+    auto leftMs = [&deadline] {
+        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    deadline - std::chrono::steady_clock::now())
+                                    .count());
+    };
+    while (readMore(leftMs())) {}
+    int nStatus = 0;
+    waitpid(m_nPid, &nStatus, 0);
+    m_bExited = true;
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+}
+
+// False at the end of the output or after the deadline (the child is then killed).
+bool Child::readMore(int nLeftMs)
+{
+    pollfd poller{m_nFd, POLLIN, 0};
+    if (nLeftMs <= 0 || poll(&poller, 1, nLeftMs) <= 0) {
+        kill(m_nPid, SIGKILL);
+        return false;
+    }
+    char buffer[4096];
+    const ssize_t nRead = read(m_nFd, buffer, sizeof buffer);
+    if (nRead <= 0) return false;
+    m_strOutput.append(buffer, static_cast<std::size_t>(nRead));
+    return true;
+}
+
+std::string makeTempDir()
+{
+    char szDir[] = "/tmp/tessaly-e2e-XXXXXX";
+    return mkdtemp(szDir) ? std::string(szDir) : std::string();
+}
+
+std::string waitForLine(const std::string& strFile, const std::string& strPattern)
+{
+    const std::regex pattern(strPattern);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string strText;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream file(strFile);
+        strText.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (std::regex_search(strText, pattern)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return strText;
+}
+
+namespace {
+
+std::vector<std::string> serverCommand(const std::string& strDir,
+                                       const std::vector<std::string>& vecOptions)
+{
+    std::vector<std::string> vecArgs{
+        TESSALY_SERVER_BINARY, "--port", "0",      "--http-port", "0",
+        "--https-port",        "0",      "--bind", "127.0.0.1",   "--data",
+        strDir + "/server"};
+    vecArgs.insert(vecArgs.end(), vecOptions.begin(), vecOptions.end());
+    return vecArgs;
+}
+
+} // namespace
+
+LocalServer::LocalServer(const std::string& strDir, const std::vector<std::string>& vecOptions)
+    : m_strLog(strDir + "/server.log"), m_child(serverCommand(strDir, vecOptions), m_strLog)
+{
+}
+
+bool LocalServer::running(std::string& strLog)
+{
+    const std::string strPattern = "running: game port ([0-9]+), http port ([0-9]+)";
+    strLog = waitForLine(m_strLog, strPattern);
+    std::smatch ports;
+    if (!m_child.started() || !std::regex_search(strLog, ports, std::regex(strPattern)))
+        return false;
+    m_ports.nGame = std::stoi(ports[1].str());
+    m_ports.nHttp = std::stoi(ports[2].str());
+    return true;
+}
+
+std::vector<std::string> autoplayCommand(const ServerPorts& ports,
+                                         const std::string& strWritableDir,
+                                         const std::vector<std::string>& vecOptions)
+{
+    std::vector<std::string> vecArgs{TESSALY_CLIENT_BINARY,
+                                     "--autoplay",
+                                     "--headless",
+                                     "--writable-dir",
+                                     strWritableDir,
+                                     "--host",
+                                     "127.0.0.1",
+                                     "--port",
+                                     std::to_string(ports.nGame),
+                                     "--api-base",
+                                     "http://127.0.0.1:" + std::to_string(ports.nHttp) + "/api"};
+    vecArgs.insert(vecArgs.end(), vecOptions.begin(), vecOptions.end());
+    return vecArgs;
+}
+
+std::vector<Json::Value> parseLines(const std::string& strOutput)
+{
+    std::vector<Json::Value> vecLines;
+    std::istringstream lines(strOutput);
+    std::string strLine;
+    Json::CharReaderBuilder builder;
+    while (std::getline(lines, strLine)) {
+        Json::Value line;
+        std::string strErrors;
+        std::istringstream text(strLine);
+        EXPECT_TRUE(Json::parseFromStream(builder, text, &line, &strErrors) && line.isObject())
+            << "not a JSON line: " << strLine;
+        vecLines.push_back(line);
+    }
+    return vecLines;
+}
+
+int sumOf(const Json::Value& array)
+{
+    int nSum = 0;
+    for (const Json::Value& value : array) nSum += value.asInt();
+    return nSum;
+}
+
+} // namespace e2e
