@@ -305,8 +305,10 @@ void GameRoomLayer::onServerCheckIn(Json::Value& msg)
 {
     const int nRoomId = RoomJson::intMember(msg, "roomid");
     if (nRoomId == 0 || nRoomId == -1) {
-        TLOG_ERROR("#########  onServerCheckIn room id is invalid");
-        backToHall();
+        // Back on line but seated nowhere: the server has lost the room (a restart, say), and
+        // the player must learn why the table went away.
+        TLOG_ERROR("check-in after a reconnection: the server seats this player in no room");
+        backToHall(StringUtility::GB2312ToUtf8(RoomTexts::kRoomGone));
         return;
     }
     RoomRequests::send(RoomRequests::enterRoom(nRoomId));
@@ -421,13 +423,23 @@ void GameRoomLayer::onServerSameIpRemind(Json::Value& msg)
     toast(szText, TOAST_WARNING);
 }
 
-void GameRoomLayer::backToHall()
+void GameRoomLayer::backToHall(const std::string& strNotice)
 {
     scheduleOnce(
-        [this](float) {
+        [this, strNotice](float) {
             engine::Layer* pHall = hallCreator() ? hallCreator()() : nullptr;
-            if (pHall == nullptr || !GameScreenSwitch::swapInRunningScene(this, pHall))
+            if (pHall == nullptr || !GameScreenSwitch::swapInRunningScene(this, pHall)) {
                 TLOG_ERROR("no hall to return to; the table stays");
+                return;
+            }
+            auto* pScreen = dynamic_cast<GameBaseLayer*>(pHall);
+            if (pScreen == nullptr || strNotice.empty()) return;
+            pScreen->showAlarmDialog(strNotice.c_str(),
+                                     [](engine::Ref* pSender, TouchEventType eType) {
+                                         if (!isEnded(eType)) return;
+                                         playButtonClickSound();
+                                         GameRoomResults::closeDialogOf(pSender);
+                                     });
         },
         kBackToHallDelay, kBackToHallKey);
 }

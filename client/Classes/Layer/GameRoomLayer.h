@@ -6,6 +6,8 @@
 // GameRoomResults ends rounds and games and runs the dissolution vote.
 #pragma once
 
+#include <string>
+
 #include "GameNode/IClockEventLisetener.h"
 #include "GameNode/IOpearte.h"
 #include "IPlay.h"
@@ -73,8 +75,9 @@ public:
     void onServerPlayerReadyBC(Json::Value& msg); // 2021
     void onServerGameReady(Json::Value& msg);     // 2023
     void onServerSameIpRemind(Json::Value& msg);  // 2029
-    // Also for 2026: 0.1 s later the hall replaces the room.
-    void backToHall();
+    // Also for 2026: 0.1 s later the hall replaces the room; a notice (UTF-8), when given, waits
+    // there for the player's confirmation.
+    void backToHall(const std::string& strNotice = std::string());
     // After a dissolution: at once, or once the last open dialog has closed.
     void leaveAfterDialogs();
     // The clock text: "%H %M" and "%H:%M" on alternate calls.

@@ -42,36 +42,71 @@ Child::Child(std::vector<std::string> vecArgs, const std::string& strErrorFile)
 
 Child::~Child()
 {
-    if (m_nPid > 0 && !m_bExited) {
-        kill(m_nPid, SIGKILL);
-        waitpid(m_nPid, nullptr, 0);
-    }
+    kill();
     if (m_nFd >= 0) close(m_nFd);
 }
 
+namespace {
+
+// Milliseconds left until deadline after nWaitMs from now.
+class Deadline {
+public:
+    explicit Deadline(int nWaitMs)
+        : m_end(std::chrono::steady_clock::now() + std::chrono::milliseconds(nWaitMs))
+    {
+    }
+    int leftMs() const
+    {
+        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    m_end - std::chrono::steady_clock::now())
+                                    .count());
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_end;
+};
+
+} // namespace
+
 int Child::finish(int nWaitMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nWaitMs);
-    auto leftMs = [&deadline] {
-        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    deadline - std::chrono::steady_clock::now())
-                                    .count());
-    };
-    while (readMore(leftMs())) {}
+    const Deadline deadline(nWaitMs);
+    while (readMore(deadline.leftMs())) {}
+    if (deadline.leftMs() <= 0) ::kill(m_nPid, SIGKILL);
     int nStatus = 0;
     waitpid(m_nPid, &nStatus, 0);
     m_bExited = true;
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 
-// False at the end of the output or after the deadline (the child is then killed).
+bool Child::waitForOutputLine(const std::string& strPattern, std::string& strLine, int nWaitMs)
+{
+    const std::regex pattern(strPattern);
+    const Deadline deadline(nWaitMs);
+    do {
+        std::size_t nEnd;
+        while ((nEnd = m_strOutput.find('\n', m_nLinesSeen)) != std::string::npos) {
+            strLine = m_strOutput.substr(m_nLinesSeen, nEnd - m_nLinesSeen);
+            m_nLinesSeen = nEnd + 1;
+            if (std::regex_search(strLine, pattern)) return true;
+        }
+    } while (readMore(deadline.leftMs()));
+    return false;
+}
+
+void Child::kill()
+{
+    if (m_nPid <= 0 || m_bExited) return;
+    ::kill(m_nPid, SIGKILL);
+    waitpid(m_nPid, nullptr, 0);
+    m_bExited = true;
+}
+
+// False at the end of the output or at the deadline.
 bool Child::readMore(int nLeftMs)
 {
     pollfd poller{m_nFd, POLLIN, 0};
-    if (nLeftMs <= 0 || poll(&poller, 1, nLeftMs) <= 0) {
-        kill(m_nPid, SIGKILL);
-        return false;
-    }
+    if (nLeftMs <= 0 || poll(&poller, 1, nLeftMs) <= 0) return false;
     char buffer[4096];
     const ssize_t nRead = read(m_nFd, buffer, sizeof buffer);
     if (nRead <= 0) return false;
@@ -102,20 +137,30 @@ std::string waitForLine(const std::string& strFile, const std::string& strPatter
 namespace {
 
 std::vector<std::string> serverCommand(const std::string& strDir,
-                                       const std::vector<std::string>& vecOptions)
+                                       const std::vector<std::string>& vecOptions,
+                                       const ServerPorts& ports)
 {
-    std::vector<std::string> vecArgs{
-        TESSALY_SERVER_BINARY, "--port", "0",      "--http-port", "0",
-        "--https-port",        "0",      "--bind", "127.0.0.1",   "--data",
-        strDir + "/server"};
+    std::vector<std::string> vecArgs{TESSALY_SERVER_BINARY,
+                                     "--port",
+                                     std::to_string(ports.nGame),
+                                     "--http-port",
+                                     std::to_string(ports.nHttp),
+                                     "--https-port",
+                                     "0",
+                                     "--bind",
+                                     "127.0.0.1",
+                                     "--data",
+                                     strDir + "/server"};
     vecArgs.insert(vecArgs.end(), vecOptions.begin(), vecOptions.end());
     return vecArgs;
 }
 
 } // namespace
 
-LocalServer::LocalServer(const std::string& strDir, const std::vector<std::string>& vecOptions)
-    : m_strLog(strDir + "/server.log"), m_child(serverCommand(strDir, vecOptions), m_strLog)
+LocalServer::LocalServer(const std::string& strDir, const std::vector<std::string>& vecOptions,
+                         const ServerPorts& ports, const std::string& strLogName)
+    : m_strLog(strDir + "/" + strLogName),
+      m_child(serverCommand(strDir, vecOptions, ports), m_strLog)
 {
 }
 

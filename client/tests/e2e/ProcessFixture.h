@@ -25,6 +25,13 @@ public:
     // Everything it writes until it closes its output, then its exit code (-1: killed, also when
     // it is still running after nWaitMs).
     int finish(int nWaitMs = kWaitMs);
+    // Reads what it writes while it runs until a whole line matches strPattern (the line in
+    // strLine) or its output ends or nWaitMs pass (false; it keeps running). Each line is looked
+    // at once: the next call goes on after the line found.
+    bool waitForOutputLine(const std::string& strPattern, std::string& strLine,
+                           int nWaitMs = kWaitMs);
+    // SIGKILL, and waits for it to end.
+    void kill();
     const std::string& output() const { return m_strOutput; }
 
 private:
@@ -34,6 +41,7 @@ private:
     int m_nFd = -1;
     bool m_bExited = false;
     std::string m_strOutput;
+    std::size_t m_nLinesSeen = 0; // bytes of m_strOutput that waitForOutputLine has looked at
 };
 
 // A fresh temporary folder, removed by the test when it passed.
@@ -42,14 +50,16 @@ std::string makeTempDir();
 // The log file once a line matches strPattern, or what it holds after ten seconds.
 std::string waitForLine(const std::string& strFile, const std::string& strPattern);
 
-// tessaly-server on free ports with its data in strDataDir; extra options after the port ones.
+// tessaly-server with its data in strDir/server and its log in strDir/strLogName; extra options
+// after the port ones. Free ports unless given (a restart takes the ports of the first run).
 struct ServerPorts {
     int nGame = 0;
     int nHttp = 0;
 };
 class LocalServer {
 public:
-    LocalServer(const std::string& strDir, const std::vector<std::string>& vecOptions);
+    LocalServer(const std::string& strDir, const std::vector<std::string>& vecOptions,
+                const ServerPorts& ports = {}, const std::string& strLogName = "server.log");
     // False (with the log in strLog) when it did not report its ports.
     bool running(std::string& strLog);
     const ServerPorts& ports() const { return m_ports; }

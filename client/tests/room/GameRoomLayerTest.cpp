@@ -5,6 +5,7 @@
 #include "GameNode/Clock.h"
 #include "GameNode/HuTips.h"
 #include "GameNode/OperateBoard.h"
+#include "Layer/GameBaseDialogLayer.h"
 #include "Layer/GameHallLayer.h"
 #include "Layer/GamePlayerInfoLayer.h"
 #include "Layer/GameRoomModel.h"
@@ -247,8 +248,29 @@ TEST_F(GameRoomLayerTest, InReplayNothingIsSentOrRecordedAndTheBoardIgnoresPress
     EXPECT_FALSE(std::filesystem::exists(recordPath(1)));
 }
 
-TEST_F(GameRoomLayerTest, ACheckInWithoutARoomSendsNothingAndGoesBackToTheHall)
+GameHallLayer* hallOnScreen()
 {
+    for (engine::Node* pChild : engine::Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* pHall = dynamic_cast<GameHallLayer*>(pChild)) return pHall;
+    return nullptr;
+}
+
+// The shown text of the stock dialog on pScreen, or "" with none.
+std::string dialogTextOn(engine::Node* pScreen)
+{
+    for (engine::Node* pChild : pScreen->getChildren())
+        if (dynamic_cast<GameBaseDialogLayer*>(pChild) != nullptr)
+            if (auto* pText = dynamic_cast<engine::ui::Text*>(pChild->findChild("Text_Msg")))
+                return pText->getString();
+    return std::string();
+}
+
+TEST_F(GameRoomLayerTest, ACheckInWithoutARoomGoesBackToTheHallWhichSaysTheRoomIsGone)
+{
+    // "您的房间已不存在，牌局已结束"
+    const std::string strGone = "\xE6\x82\xA8\xE7\x9A\x84\xE6\x88\xBF\xE9\x97\xB4\xE5\xB7\xB2"
+                                "\xE4\xB8\x8D\xE5\xAD\x98\xE5\x9C\xA8\xEF\xBC\x8C\xE7\x89\x8C"
+                                "\xE5\xB1\x80\xE5\xB7\xB2\xE7\xBB\x93\xE6\x9D\x9F";
     for (const char* pText : {R"({"cmd": 2000, "roomid": 0})", R"({"cmd": 2000, "roomid": -1})"}) {
         const std::size_t nBefore = requests().size();
         if (m_pRoom->getParent() == nullptr) m_pRoom = makeRoom();
@@ -256,11 +278,16 @@ TEST_F(GameRoomLayerTest, ACheckInWithoutARoomSendsNothingAndGoesBackToTheHall)
         advance(0.2f);
         EXPECT_EQ(requests().size(), nBefore) << pText;
         EXPECT_EQ(m_pRoom->getParent(), nullptr) << pText;
-        engine::Scene* pScene = engine::Director::getInstance()->getRunningScene();
-        const auto& children = pScene->getChildren();
-        EXPECT_TRUE(std::any_of(children.begin(), children.end(), [](engine::Node* pChild) {
-            return dynamic_cast<GameHallLayer*>(pChild) != nullptr;
-        })) << pText;
+        GameHallLayer* pHall = hallOnScreen();
+        ASSERT_NE(pHall, nullptr) << pText;
+        EXPECT_EQ(dialogTextOn(pHall), strGone) << pText;
+        advance(0.5f);
+        engine::Node* pConfirm = pHall->findChild("Btn_confirm");
+        ASSERT_NE(pConfirm, nullptr);
+        tap(pConfirm);
+        advance(0.1f);
+        EXPECT_EQ(dialogTextOn(pHall), "") << "the confirmation closes the notice";
+        pHall->removeFromParent();
     }
 }
 
