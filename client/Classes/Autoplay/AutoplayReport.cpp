@@ -65,6 +65,13 @@ void AutoplayReport::finalTotals(const std::vector<int>& vecTotals)
     write(line);
 }
 
+void AutoplayReport::notice(const std::string& strText)
+{
+    Json::Value line = event("notice");
+    line["text"] = strText;
+    write(line);
+}
+
 void AutoplayReport::error(const std::string& strText)
 {
     Json::Value line = event("error");

@@ -20,6 +20,7 @@ public:
     void room(int nRoomId);
     void round(int nRound, const std::vector<int>& vecScores);
     void finalTotals(const std::vector<int>& vecTotals);
+    void notice(const std::string& strText);
     void error(const std::string& strText);
 
 private:

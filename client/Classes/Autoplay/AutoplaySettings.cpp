@@ -28,6 +28,11 @@ void AutoplaySettings::declareOptions()
                              "--rule N             with --autoplay: rule 1-3 of the room (1)");
     AppOptions::declareExtra("--autoplay-replay", false,
                              "--autoplay-replay    with --autoplay: then replay round 1");
+    AppOptions::declareExtra(
+        "--autoplay-again", false,
+        "--autoplay-again     with --autoplay: after a lost table, a new room");
+    AppOptions::declareExtra("--autoplay-screenshots", true,
+                             "--autoplay-screenshots DIR  with --autoplay: each new screen to DIR");
 }
 
 bool AutoplaySettings::read(const engine::AppOptions& options, AutoplaySettings& settings,
@@ -36,6 +41,9 @@ bool AutoplaySettings::read(const engine::AppOptions& options, AutoplaySettings&
     settings = AutoplaySettings();
     settings.m_bOn = options.hasExtra("--autoplay");
     settings.m_bReplay = options.hasExtra("--autoplay-replay");
+    settings.m_bAgain = options.hasExtra("--autoplay-again");
+    if (options.hasExtra("--autoplay-screenshots"))
+        settings.m_strScreenshotDir = options.getExtra("--autoplay-screenshots");
     if (options.hasExtra("--join") &&
         (!toInt(options.getExtra("--join"), settings.m_nJoinRoom) || settings.m_nJoinRoom <= 0 ||
          settings.m_nJoinRoom > 999999)) {
@@ -54,10 +62,11 @@ bool AutoplaySettings::read(const engine::AppOptions& options, AutoplaySettings&
         strError = "--rule needs 1, 2 or 3";
         return false;
     }
-    const bool bAutoplayOnly = settings.m_bReplay || options.hasExtra("--join") ||
+    const bool bAutoplayOnly = settings.m_bReplay || settings.m_bAgain ||
+        options.hasExtra("--autoplay-screenshots") || options.hasExtra("--join") ||
         options.hasExtra("--rounds") || options.hasExtra("--rule");
     if (bAutoplayOnly && !settings.m_bOn) {
-        strError = "--join, --rounds, --rule and --autoplay-replay need --autoplay";
+        strError = "--join, --rounds, --rule and the other --autoplay-... options need --autoplay";
         return false;
     }
     return true;

@@ -1,5 +1,5 @@
 // The command line of the autoplayer: --autoplay [--join ROOM] [--rounds 8|16] [--rule N]
-// [--autoplay-replay]. Declared to the engine's option parser, read back after parsing.
+// [--autoplay-replay] [--autoplay-again] [--autoplay-screenshots DIR]. Declared to the engine's option parser, read back after parsing.
 #pragma once
 
 #include <string>
@@ -14,6 +14,9 @@ struct AutoplaySettings {
     int m_nRounds = 8;
     int m_nRule = 1; // the create dialog's rules, counted from 1
     bool m_bReplay = false;
+    // A table that closes before the final standings: create a new room and play that instead.
+    bool m_bAgain = false;
+    std::string m_strScreenshotDir; // empty: no pictures
 
     static constexpr int RULE_COUNT = 3;
 

@@ -33,6 +33,8 @@ namespace {
 constexpr int kSeats = 3;
 // Taps on one tile in one turn before it counts as held back: one raises it, one plays it.
 constexpr int kTapsPerTile = 3;
+// Own discards on the table before it counts as mid-round for its picture.
+constexpr std::size_t kMidRoundDiscards = 3;
 
 template <typename T>
 T* shownDialog(GameRoomLayer* pRoom)
@@ -81,7 +83,8 @@ void AutoplayTable::play(GameRoomLayer* pRoom)
     engine::ui::Button* pReady = pRoom->getWidgets().getReadyButton();
     if (pReady != nullptr && isShown(pReady) && isSettled(pReady)) {
         if (m_vecLastScores.empty()) m_vecLastScores = scoresBySeat(pRoom);
-        return tap(pReady);
+        if (m_listener.onTableShows("waiting-table")) tap(pReady);
+        return;
     }
     auto* pHand = dynamic_cast<MidMahjongManager*>(model.manager(DIR_MYSELF));
     if (pHand == nullptr || !isHandStill(pHand)) return;
@@ -94,6 +97,7 @@ bool AutoplayTable::answerResults(GameRoomLayer* pRoom)
     if (GameEndLayer* pResult = shownDialog<GameEndLayer>(pRoom)) {
         if (!isSettled(pResult)) return true;
         reportRound(pRoom, pResult);
+        if (!m_listener.onTableShows("round-result")) return true;
         engine::Node* pContinue = findShown(pResult, "btn_continue_game");
         tap(pContinue != nullptr ? pContinue : findShown(pResult, "btn_close"));
         return true;
@@ -104,7 +108,7 @@ bool AutoplayTable::answerResults(GameRoomLayer* pRoom)
             m_bFinalReported = true;
             m_listener.onTableFinal(scoresBySeat(pRoom));
         }
-        tap(findShown(pFinal, "btn_close"));
+        if (m_listener.onTableShows("final-standings")) tap(findShown(pFinal, "btn_close"));
         return true;
     }
     // Any other notice at the table (the same-address warning, say) is acknowledged.
@@ -135,7 +139,7 @@ bool AutoplayTable::answerBoard(GameRoomLayer* pRoom)
 {
     OperateBoard* pBoard = pRoom->getWidgets().getBoard();
     if (pBoard == nullptr || !isShown(pBoard)) return false;
-    if (!isSettled(pBoard)) return true;
+    if (!isSettled(pBoard) || !m_listener.onTableShows("offer")) return true;
     // A win first, then the declaration; every other offer is passed.
     for (const char* pName : {"btn_hu", "btn_liang", "btn_pass"}) {
         engine::Node* pButton = pBoard->getBackground()->getChildByName(pName);
@@ -181,6 +185,8 @@ bool AutoplayTable::discard(MidMahjongManager* pHand)
     // Every tile held back: the hand changed under the taps; start over.
     if (pTile == nullptr) m_vecRefused.clear();
     if (pTile == nullptr || !isSettled(pTile)) return false;
+    if (pHand->getPlayOutMjs().size() >= kMidRoundDiscards && !m_listener.onTableShows("mid-round"))
+        return true;
     if (pTile->getMjValue() != m_nTriedCode) {
         m_nTriedCode = pTile->getMjValue();
         m_nTapsOnTried = 0;

@@ -23,6 +23,9 @@ public:
     virtual void onTableRoom(int nRoomId) = 0;
     virtual void onTableRound(int nRound, const std::vector<int>& vecScores) = 0;
     virtual void onTableFinal(const std::vector<int>& vecTotals) = 0;
+    // The table stands still showing pView ("waiting-table", "mid-round", "offer",
+    // "round-result", "final-standings"); false: tap nothing now.
+    virtual bool onTableShows(const char* pView) = 0;
 };
 
 class AutoplayTable {

@@ -9,8 +9,10 @@
 #include "Layer/GamePlayer.h"
 #include "Layer/GameRecorderListLayer.h"
 #include "Layer/GameRoomLayer.h"
+#include "Layer/GameRoomModel.h"
 #include "Layer/JoinRoomLayer.h"
 #include "Layer/RecorderNode.h"
+#include "Mahjong/MidMahjongManager.h"
 
 #include "engine/app/Application.h"
 #include "engine/events/EventDispatcher.h"
@@ -33,6 +35,8 @@ constexpr int kFramesBetweenTaps = 6;
 constexpr double kStallSeconds = 60.0;
 // A headless run needs no pacing by the clock: each frame advances this much engine time.
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+// Own discards in the replay before its picture is taken: the table has filled a little.
+constexpr std::size_t kReplayDiscardsForPicture = 3;
 
 const char* const kRoundBoxes[] = {"ckb_8ju", "bck_16ju"};
 const char* const kRuleBoxes[AutoplaySettings::RULE_COUNT] = {"ckb_basewayplay", "ckb_tessalyplay",
@@ -77,9 +81,10 @@ std::unique_ptr<Autoplayer> Autoplayer::startIfAsked(engine::Application& app)
 }
 
 Autoplayer::Autoplayer(engine::Application& app, const AutoplaySettings& settings)
-    : m_app(app), m_settings(settings), m_table(*this),
+    : m_app(app), m_settings(settings), m_shots(settings.m_strScreenshotDir),
       m_lastProgress(std::chrono::steady_clock::now())
 {
+    m_table.emplace(*this);
     engine::Director* pDirector = engine::Director::getInstance();
     if (engine::Application::isHeadlessRun()) pDirector->setStepping(kHeadlessFrame);
     pDirector->getScheduler()->scheduleUpdate(this, 0, false, [this](float) { update(); });
@@ -97,6 +102,9 @@ void Autoplayer::update()
     if (idle.count() > kStallSeconds)
         return fail(std::string("no progress for 60 s on the ") +
                     (m_eScreen == Screen::None ? "start" : screenName(int(m_eScreen))) + " screen");
+    reportNotices();
+    // Nothing changes on screen between asking for a picture and its being taken.
+    if (m_shots.busy()) return;
     GameBaseLayer* pLayer = nullptr;
     const Screen eScreen = currentScreen(pLayer);
     if (eScreen != m_eScreen) enter(eScreen);
@@ -107,7 +115,7 @@ void Autoplayer::update()
     case Screen::Hall:
         return playHall(static_cast<GameHallLayer*>(pLayer));
     case Screen::Room:
-        return m_table.play(static_cast<GameRoomLayer*>(pLayer));
+        return m_table->play(static_cast<GameRoomLayer*>(pLayer));
     case Screen::Replay:
         return watchReplay(static_cast<GameRoomLayer*>(pLayer));
     case Screen::None:
@@ -142,38 +150,58 @@ void Autoplayer::enter(Screen eScreen)
     m_report.scene(screenName(int(eScreen)));
     noteProgress();
     if (eScreen == Screen::Hall && eLeft == Screen::Room && !m_bGameOver)
-        fail("the table closed before the final standings");
+        leaveTableEarly();
     else if (eScreen == Screen::Hall && m_bGameOver && !m_settings.m_bReplay)
         finish(0);
+}
+
+void Autoplayer::leaveTableEarly()
+{
+    if (!m_settings.m_bAgain) return fail("the table closed before the final standings");
+    // A new room of its own: the room joined before may be gone with the table.
+    m_settings.m_nJoinRoom = 0;
+    m_bRoomAsked = false;
+    m_table.emplace(*this);
+}
+
+void Autoplayer::reportNotices()
+{
+    for (const std::string& strText :
+         m_notices.look(engine::Director::getInstance()->getRunningScene()))
+        m_report.notice(strText);
 }
 
 void Autoplayer::playLogin(GameLoginLayer* pLogin)
 {
     // The guest button shows once the loading bar is full and takes touches while no login runs.
     auto* pGuest = dynamic_cast<engine::ui::Widget*>(findShown(pLogin, "tourist_login_btn"));
-    if (pGuest != nullptr && pGuest->isTouchEnabled() && isSettled(pGuest)) tap(pGuest);
+    if (pGuest != nullptr && pGuest->isTouchEnabled() && isSettled(pGuest) &&
+        m_shots.shows("login"))
+        tap(pGuest);
 }
 
 void Autoplayer::playHall(GameHallLayer* pHall)
 {
     if (auto* pCreate = layerOf<CreateRoomLayer>(pHall)) {
-        if (isSettled(pCreate)) fillCreateDialog(pCreate);
+        if (isSettled(pCreate) && m_shots.shows("create-dialog")) fillCreateDialog(pCreate);
         return;
     }
     if (auto* pJoin = layerOf<JoinRoomLayer>(pHall)) {
-        if (isSettled(pJoin)) fillJoinDialog(pJoin);
+        if (isSettled(pJoin) && m_shots.shows("join-dialog")) fillJoinDialog(pJoin);
         return;
     }
     if (auto* pList = layerOf<GameRecorderListLayer>(pHall)) {
-        if (isSettled(pList)) playRecordsList(pList);
+        if (isSettled(pList) && m_shots.shows("records")) playRecordsList(pList);
         return;
     }
-    if (layerOf<GameBaseDialogLayer>(pHall) != nullptr) {
-        // A notice on the hall (a refused room, a lost connection) is acknowledged.
-        if (engine::Node* pConfirm = findShown(layerOf<GameBaseDialogLayer>(pHall), "Btn_confirm"))
-            tap(pConfirm);
+    if (auto* pNotice = layerOf<GameBaseDialogLayer>(pHall)) {
+        // A notice on the hall (a refused room, a lost table) is acknowledged.
+        if (isSettled(pNotice) && m_shots.shows("hall-notice"))
+            tap(findShown(pNotice, "Btn_confirm"));
         return;
     }
+    // The hall's marquee never stops: its picture is taken as the first tap is due.
+    if (!m_shots.shows("hall")) return;
     if (m_bGameOver && m_settings.m_bReplay && !m_bReplayAsked) {
         m_bReplayAsked = true;
         return tap(findShown(pHall, "btn_recorder_list"));
@@ -215,7 +243,12 @@ void Autoplayer::watchReplay(GameRoomLayer* pReplay)
 {
     GamePlayer* pPlayer = pReplay->getPlayer();
     if (pPlayer->isFinished()) return finish(0);
-    if (m_bReplaySpedUp) return;
+    if (m_bReplaySpedUp) {
+        auto* pHand = dynamic_cast<MidMahjongManager*>(pReplay->getModel().manager(DIR_MYSELF));
+        if (pHand != nullptr && pHand->getPlayOutMjs().size() >= kReplayDiscardsForPicture)
+            m_shots.shows("replay");
+        return;
+    }
     // At the fastest speed: a player in a hurry presses "faster" until it goes no further.
     engine::Node* pFaster = findShown(pPlayer, "btn_faster");
     if (pPlayer->getSpeedLevel() <= GamePlayer::FASTEST_LEVEL || pFaster == nullptr)
@@ -255,6 +288,8 @@ void Autoplayer::onTableFinal(const std::vector<int>& vecTotals)
     m_bGameOver = true;
     noteProgress();
 }
+
+bool Autoplayer::onTableShows(const char* pView) { return m_shots.shows(pView); }
 
 void Autoplayer::noteProgress() { m_lastProgress = std::chrono::steady_clock::now(); }
 

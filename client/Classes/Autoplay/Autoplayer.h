@@ -1,16 +1,21 @@
 // The program playing its own seat (--autoplay): each frame it looks at the running screen and
 // taps what a player would: the guest login, the hall's create or join dialog, the table (see
 // AutoplayTable), and with --autoplay-replay the records list and the replay of round 1. Its
-// milestones go to standard output as JSON lines (AutoplayReport); it quits with 0 at the end,
-// or reports an error and quits with 1, also when nothing has moved for a long while.
+// milestones go to standard output as JSON lines (AutoplayReport), with every toast and dialog
+// text it is shown (AutoplayNotices); on request a picture of each new screen
+// (AutoplayScreenshots). It quits with 0 at the end, or reports an error and quits with 1, also
+// when nothing has moved for a long while.
 #pragma once
 
+#include "Autoplay/AutoplayNotices.h"
 #include "Autoplay/AutoplayReport.h"
+#include "Autoplay/AutoplayScreenshots.h"
 #include "Autoplay/AutoplaySettings.h"
 #include "Autoplay/AutoplayTable.h"
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -38,6 +43,7 @@ public:
     void onTableRoom(int nRoomId) override;
     void onTableRound(int nRound, const std::vector<int>& vecScores) override;
     void onTableFinal(const std::vector<int>& vecTotals) override;
+    bool onTableShows(const char* pView) override;
 
 private:
     enum class Screen { None, Login, Hall, Room, Replay };
@@ -45,6 +51,8 @@ private:
     void update();
     Screen currentScreen(GameBaseLayer*& pLayer) const;
     void enter(Screen eScreen);
+    void leaveTableEarly();
+    void reportNotices();
     void playLogin(GameLoginLayer* pLogin);
     void playHall(GameHallLayer* pHall);
     void fillCreateDialog(engine::Node* pDialog);
@@ -59,7 +67,10 @@ private:
     engine::Application& m_app;
     AutoplaySettings m_settings;
     AutoplayReport m_report;
-    AutoplayTable m_table;
+    AutoplayNotices m_notices;
+    AutoplayScreenshots m_shots;
+    // A new one for each table played.
+    std::optional<AutoplayTable> m_table;
     Screen m_eScreen = Screen::None;
     int m_nWaitFrames = 0;
     bool m_bRoomAsked = false;

@@ -88,6 +88,8 @@ void GameBaseLayer::showToast()
     m_toastQueue.pop_front();
 
     engine::Node* pStrip = createToastStrip(*pMsg);
+    // Found by name by whatever reads the screen (the autoplayer reports what a player is told).
+    pStrip->setName(TOAST_NAME);
     addChild(pStrip, kToastZOrder);
     pStrip->runAction(engine::Sequence::create(
         engine::MoveBy::create(kToastSlideSeconds, engine::Vec2(0.0f, -kToastHeight)),

@@ -24,6 +24,9 @@ public:
     // A fixed underlying type: any int is a valid value (unknown ones draw like TOAST_INFO).
     enum TOAST_TYPE : int { TOAST_INFO = 1, TOAST_WARNING = 2, TOAST_ERROR = 3 };
 
+    // The name of each toast's strip on screen (its text is the strip's label).
+    static constexpr const char* TOAST_NAME = "toast";
+
     struct ToastMsg {
         std::string text; // UTF-8
         TOAST_TYPE type;

@@ -43,14 +43,19 @@ TEST_F(AutoplaySettingsTest, DefaultsAndEveryValue)
     EXPECT_EQ(m_settings.m_nRounds, 8);
     EXPECT_EQ(m_settings.m_nRule, 1);
     EXPECT_FALSE(m_settings.m_bReplay);
-    ASSERT_TRUE(read(
-        {"--autoplay", "--join", "123456", "--rounds=16", "--rule", "3", "--autoplay-replay"}));
+    EXPECT_FALSE(m_settings.m_bAgain);
+    EXPECT_EQ(m_settings.m_strScreenshotDir, "");
+    ASSERT_TRUE(read({"--autoplay", "--join", "123456", "--rounds=16", "--rule", "3",
+                      "--autoplay-replay", "--autoplay-again", "--autoplay-screenshots", "shots"}));
     EXPECT_EQ(m_settings.m_nJoinRoom, 123456);
     EXPECT_EQ(m_settings.m_nRounds, 16);
     EXPECT_EQ(m_settings.m_nRule, 3);
     EXPECT_TRUE(m_settings.m_bReplay);
-    EXPECT_NE(engine::AppOptions::getHelpText("tessaly").find("--autoplay-replay"),
-              std::string::npos);
+    EXPECT_TRUE(m_settings.m_bAgain);
+    EXPECT_EQ(m_settings.m_strScreenshotDir, "shots");
+    const std::string strHelp = engine::AppOptions::getHelpText("tessaly");
+    for (const char* pOption : {"--autoplay-replay", "--autoplay-again", "--autoplay-screenshots"})
+        EXPECT_NE(strHelp.find(pOption), std::string::npos) << pOption;
 }
 
 TEST_F(AutoplaySettingsTest, WrongValuesAreRefusedWithTheReason)
@@ -67,6 +72,8 @@ TEST_F(AutoplaySettingsTest, WrongValuesAreRefusedWithTheReason)
         {{"--autoplay=yes"}, "takes no value"},
         {{"--join", "123456"}, "need --autoplay"},
         {{"--autoplay-replay"}, "need --autoplay"},
+        {{"--autoplay-screenshots", "shots"}, "need --autoplay"},
+        {{"--autoplay", "--autoplay-screenshots"}, "--autoplay-screenshots needs a value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pReason);

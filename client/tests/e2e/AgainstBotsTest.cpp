@@ -27,32 +27,25 @@ TEST(AutoplayGame, EightRoundsAgainstTheBotsToTheFinalStandings)
     const int nExit = client.finish();
     EXPECT_EQ(nExit, 0) << client.output() << "(client log: " << strDir << "/client.err)";
 
-    const std::vector<Json::Value> vecLines = parseLines(client.output());
-    std::vector<std::string> vecScenes;
-    std::vector<int> vecRounds;
+    const AutoplayRun run = readRun(client.output());
     std::vector<int> vecRoundTotals(3, 0);
-    Json::Value finalTotals;
-    int nRoomId = 0;
-    for (const Json::Value& line : vecLines) {
-        const std::string strEvent = line["event"].asString();
-        if (strEvent == "scene") vecScenes.push_back(line["name"].asString());
-        if (strEvent == "room") nRoomId = line["roomid"].asInt();
-        if (strEvent == "round") {
-            vecRounds.push_back(line["round"].asInt());
-            ASSERT_EQ(line["scores"].size(), 3u);
-            EXPECT_EQ(sumOf(line["scores"]), 0) << "round " << line["round"].asInt();
-            for (Json::ArrayIndex i = 0; i < 3; ++i) vecRoundTotals[i] += line["scores"][i].asInt();
-        }
-        if (strEvent == "final") finalTotals = line["totals"];
-        EXPECT_NE(strEvent, "error") << line["text"].asString();
+    for (std::size_t i = 0; i < run.vecRoundScores.size(); ++i) {
+        const Json::Value& scores = run.vecRoundScores[i];
+        ASSERT_EQ(scores.size(), 3u);
+        EXPECT_EQ(sumOf(scores), 0) << "round " << run.vecRounds[i];
+        for (Json::ArrayIndex nSeat = 0; nSeat < 3; ++nSeat)
+            vecRoundTotals[nSeat] += scores[nSeat].asInt();
     }
-    EXPECT_EQ(vecScenes, (std::vector<std::string>{"login", "hall", "room", "hall"}));
-    EXPECT_GT(nRoomId, 0);
-    EXPECT_EQ(vecRounds, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-    ASSERT_EQ(finalTotals.size(), 3u);
-    EXPECT_EQ(sumOf(finalTotals), 0);
+    EXPECT_EQ(run.vecErrors, std::vector<std::string>());
+    EXPECT_EQ(run.vecScenes, (std::vector<std::string>{"login", "hall", "room", "hall"}));
+    ASSERT_EQ(run.vecRoomIds.size(), 1u);
+    EXPECT_GT(run.vecRoomIds[0], 0);
+    EXPECT_EQ(run.vecRounds, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_EQ(run.finalTotals.size(), 3u);
+    EXPECT_EQ(sumOf(run.finalTotals), 0);
     for (Json::ArrayIndex i = 0; i < 3; ++i)
-        EXPECT_EQ(finalTotals[i].asInt(), vecRoundTotals[i]) << "the rounds add up to seat " << i;
+        EXPECT_EQ(run.finalTotals[i].asInt(), vecRoundTotals[i])
+            << "the rounds add up to seat " << i;
     if (!HasFailure()) std::filesystem::remove_all(strDir);
 }
 

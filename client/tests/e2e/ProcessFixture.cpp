@@ -195,6 +195,22 @@ std::vector<std::string> autoplayCommand(const ServerPorts& ports,
     return vecArgs;
 }
 
+std::unique_ptr<Child> startAutoplay(const ServerPorts& ports, const std::string& strDir,
+                                     const std::string& strName,
+                                     const std::vector<std::string>& vecOptions)
+{
+    return std::make_unique<Child>(autoplayCommand(ports, strDir + "/" + strName, vecOptions),
+                                   strDir + "/" + strName + ".err");
+}
+
+int nextRoomId(Child& client)
+{
+    std::string strLine;
+    if (!client.waitForOutputLine(R"("event":"room")", strLine)) return 0;
+    const std::vector<Json::Value> vecLines = parseLines(strLine);
+    return vecLines.empty() ? 0 : vecLines[0]["roomid"].asInt();
+}
+
 std::vector<Json::Value> parseLines(const std::string& strOutput)
 {
     std::vector<Json::Value> vecLines;
@@ -217,6 +233,24 @@ int sumOf(const Json::Value& array)
     int nSum = 0;
     for (const Json::Value& value : array) nSum += value.asInt();
     return nSum;
+}
+
+AutoplayRun readRun(const std::string& strOutput)
+{
+    AutoplayRun run;
+    for (const Json::Value& line : parseLines(strOutput)) {
+        const std::string strEvent = line["event"].asString();
+        if (strEvent == "scene") run.vecScenes.push_back(line["name"].asString());
+        if (strEvent == "room") run.vecRoomIds.push_back(line["roomid"].asInt());
+        if (strEvent == "round") {
+            run.vecRounds.push_back(line["round"].asInt());
+            run.vecRoundScores.push_back(line["scores"]);
+        }
+        if (strEvent == "final") run.finalTotals = line["totals"];
+        if (strEvent == "notice") run.vecNotices.push_back(line["text"].asString());
+        if (strEvent == "error") run.vecErrors.push_back(line["text"].asString());
+    }
+    return run;
 }
 
 } // namespace e2e

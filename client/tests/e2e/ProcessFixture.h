@@ -5,6 +5,7 @@
 
 #include <json/value.h>
 
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -76,7 +77,27 @@ std::vector<std::string> autoplayCommand(const ServerPorts& ports,
                                          const std::string& strWritableDir,
                                          const std::vector<std::string>& vecOptions = {});
 
+// An autoplay client with its data in strDir/strName and its standard error in
+// strDir/strName.err.
+std::unique_ptr<Child> startAutoplay(const ServerPorts& ports, const std::string& strDir,
+                                     const std::string& strName,
+                                     const std::vector<std::string>& vecOptions = {});
+// The room number of the client's next room line, or 0 when none comes in time.
+int nextRoomId(Child& client);
+
 std::vector<Json::Value> parseLines(const std::string& strOutput);
 int sumOf(const Json::Value& array);
+
+// One autoplay run's milestone lines by kind, in the order they came.
+struct AutoplayRun {
+    std::vector<std::string> vecScenes;
+    std::vector<int> vecRoomIds;
+    std::vector<int> vecRounds;
+    std::vector<Json::Value> vecRoundScores; // by seat, one per round line
+    Json::Value finalTotals;                 // by seat; null without a final line
+    std::vector<std::string> vecNotices;
+    std::vector<std::string> vecErrors;
+};
+AutoplayRun readRun(const std::string& strOutput);
 
 } // namespace e2e
