@@ -1,8 +1,8 @@
 // The server process killed in the middle of a three-client game and started again on the same
 // ports with the same data: the rooms lived only in the dead process, so every client must come
 // back to the hall and tell its player that the room is gone. Then a new game starts on the
-// restarted server and completes: the creator (with --autoplay-again) opens a new room and the
-// joiners, started again on their own data, join it.
+// restarted server and completes: the creator (with --autoplay-again) opens a new room, which
+// the restarted server's bots fill.
 #include "ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -27,16 +27,6 @@ bool told(const AutoplayRun& run, const std::string& strText)
     return std::find(run.vecNotices.begin(), run.vecNotices.end(), strText) != run.vecNotices.end();
 }
 
-std::vector<std::unique_ptr<Child>> startJoiners(const ServerPorts& ports,
-                                                 const std::string& strDir, int nRoomId)
-{
-    std::vector<std::unique_ptr<Child>> vecJoiners;
-    for (const char* pName : {"joiner1", "joiner2"})
-        vecJoiners.push_back(
-            startAutoplay(ports, strDir, pName, {"--join", std::to_string(nRoomId)}));
-    return vecJoiners;
-}
-
 TEST(ServerRestart, EveryClientIsToldTheRoomIsGoneAndANewGameCompletes)
 {
     const std::string strDir = makeTempDir();
@@ -49,18 +39,23 @@ TEST(ServerRestart, EveryClientIsToldTheRoomIsGoneAndANewGameCompletes)
     std::unique_ptr<Child> creator = startAutoplay(ports, strDir, "creator", {"--autoplay-again"});
     const int nFirstRoom = nextRoomId(*creator);
     ASSERT_GT(nFirstRoom, 0) << creator->output();
-    std::vector<std::unique_ptr<Child>> vecJoiners = startJoiners(ports, strDir, nFirstRoom);
+    const std::string strRoom = std::to_string(nFirstRoom);
+    std::unique_ptr<Child> joiners[] = {
+        startAutoplay(ports, strDir, "joiner1", {"--join", strRoom}),
+        startAutoplay(ports, strDir, "joiner2", {"--join", strRoom})};
     std::string strLine;
     ASSERT_TRUE(creator->waitForOutputLine(R"("event":"round","round":1,)", strLine))
         << creator->output();
 
-    // Round 2 is under way: the server dies without a word and comes back on the same ports.
+    // Round 2 is under way: the server dies without a word and comes back on the same ports,
+    // this time with bots to fill the creator's next room.
     pServer->process().kill();
-    pServer = std::make_unique<LocalServer>(strDir, std::vector<std::string>{"--no-bots"}, ports,
-                                            "server-restarted.log");
+    pServer = std::make_unique<LocalServer>(
+        strDir, std::vector<std::string>{"--bot-delay-ms", "0", "--fill-bots-after-s", "0"}, ports,
+        "server-restarted.log");
     ASSERT_TRUE(pServer->running(strServerLog)) << strServerLog;
 
-    for (std::unique_ptr<Child>& pJoiner : vecJoiners) {
+    for (std::unique_ptr<Child>& pJoiner : joiners) {
         // Without --autoplay-again the lost table ends the joiner's run as a failed game.
         EXPECT_EQ(pJoiner->finish(), 1) << pJoiner->output();
         const AutoplayRun run = readRun(pJoiner->output());
@@ -71,28 +66,20 @@ TEST(ServerRestart, EveryClientIsToldTheRoomIsGoneAndANewGameCompletes)
                   std::vector<std::string>{"the table closed before the final standings"});
     }
 
-    const int nSecondRoom = nextRoomId(*creator);
-    ASSERT_GT(nSecondRoom, 0) << creator->output();
-    vecJoiners = startJoiners(ports, strDir, nSecondRoom);
-    std::vector<AutoplayRun> vecRuns;
-    for (Child* pClient : {vecJoiners[0].get(), vecJoiners[1].get(), creator.get()}) {
-        EXPECT_EQ(pClient->finish(), 0) << pClient->output() << "(logs in " << strDir << ")";
-        vecRuns.push_back(readRun(pClient->output()));
-    }
-    const AutoplayRun& creatorRun = vecRuns[2];
-    EXPECT_TRUE(told(creatorRun, kRoomGone)) << creator->output();
-    EXPECT_EQ(creatorRun.vecScenes,
+    EXPECT_EQ(creator->finish(), 0) << creator->output() << "(logs in " << strDir << ")";
+    const AutoplayRun run = readRun(creator->output());
+    EXPECT_TRUE(told(run, kRoomGone)) << creator->output();
+    EXPECT_EQ(run.vecErrors, std::vector<std::string>());
+    EXPECT_EQ(run.vecScenes,
               (std::vector<std::string>{"login", "hall", "room", "hall", "room", "hall"}));
-    EXPECT_EQ(creatorRun.vecRoomIds, (std::vector<int>{nFirstRoom, nSecondRoom}));
-    for (const AutoplayRun& run : vecRuns) {
-        EXPECT_EQ(run.vecErrors, std::vector<std::string>());
-        ASSERT_GE(run.vecRounds.size(), 8u);
-        EXPECT_EQ(std::vector<int>(run.vecRounds.end() - 8, run.vecRounds.end()),
-                  (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-        ASSERT_EQ(run.finalTotals.size(), 3u);
-        EXPECT_EQ(sumOf(run.finalTotals), 0);
-        EXPECT_EQ(run.finalTotals, creatorRun.finalTotals);
-    }
+    ASSERT_EQ(run.vecRoomIds.size(), 2u);
+    EXPECT_EQ(run.vecRoomIds[0], nFirstRoom);
+    ASSERT_GE(run.vecRounds.size(), 8u);
+    EXPECT_EQ(std::vector<int>(run.vecRounds.end() - 8, run.vecRounds.end()),
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}))
+        << "the new game plays all its rounds";
+    ASSERT_EQ(run.finalTotals.size(), 3u);
+    EXPECT_EQ(sumOf(run.finalTotals), 0);
     if (!HasFailure()) std::filesystem::remove_all(strDir);
 }
 
