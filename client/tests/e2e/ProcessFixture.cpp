@@ -48,7 +48,7 @@ Child::~Child()
 
 namespace {
 
-// Milliseconds left until deadline after nWaitMs from now.
+// A wait of nWaitMs from now; what is left of it.
 class Deadline {
 public:
     explicit Deadline(int nWaitMs)

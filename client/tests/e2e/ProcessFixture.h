@@ -12,7 +12,9 @@
 
 namespace e2e {
 
-constexpr int kWaitMs = 90000;
+// Generous: a three-client game takes about a minute under AddressSanitizer on a busy machine,
+// and an autoplay client that stops moving ends itself after 60 s anyway.
+constexpr int kWaitMs = 150000;
 
 class Child {
 public:
