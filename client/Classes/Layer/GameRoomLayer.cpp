@@ -494,6 +494,8 @@ void GameRoomLayer::setReplayMode()
 {
     m_pModel->m_bReplay = true;
     m_pWidgets->getBoard()->setPlayRecorder();
+    // A replay is not live: its signal strength would only read as a lost connection.
+    m_pWidgets->getSignal()->setVisible(false);
     for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT})
         m_pModel->manager(eDir)->setPlayRecord();
 }

@@ -3,11 +3,13 @@
 // record files that are damaged in each way a file can be.
 #include "RoomLayerFixture.h"
 
+#include "GameNode/Signal.h"
 #include "GameRecorder.h"
 #include "Layer/GameBaseDialogLayer.h"
 #include "Layer/GamePlayer.h"
 #include "Layer/GameRoomModel.h"
 #include "Layer/GameRoomReplayStarter.h"
+#include "Layer/GameRoomWidgets.h"
 #include "Layer/ReplayTexts.h"
 #include "Utility/StringUtility.h"
 
@@ -139,6 +141,7 @@ TEST_F(GamePlayerTest, TheRecordsListGetsARoomInReplayModeWithItsPlayer)
         GameRoomReplayStarter::getInstance()->createReplayTable(kRoom, 1)));
     ASSERT_NE(pTable, nullptr);
     EXPECT_TRUE(pTable->getModel().m_bReplay);
+    EXPECT_FALSE(pTable->getWidgets().getSignal()->isVisible()) << "no connection strength";
     ASSERT_NE(pTable->getPlayer(), nullptr);
     EXPECT_GE(pTable->getPlayer()->getCount(), 11u);
     EXPECT_TRUE(pTable->getPlayer()->isPlaying());
