@@ -2,6 +2,7 @@
 // Draws the scene graph with SDL2's software renderer into a surface, in design units with y
 // pointing up. A window shows that surface, so headless screenshots and tests see exactly
 // the pixels a player sees.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,6 +17,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class DrawListener;
+struct DrawCall;
 class Image;
 class Node;
 class Texture2D;
@@ -27,6 +30,8 @@ public:
     // The renderer created last and still alive (the screen capture draws from it).
     static Renderer* getCurrent();
     static bool isAlive(unsigned int rendererId);
+    // The SDL pixel format of every target (ARGB8888).
+    static std::uint32_t getPixelFormat();
 
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -55,6 +60,9 @@ public:
     void pushClip(const Rect& worldRect);
     void popClip();
 
+    // Told every call handed to SDL from now on (null stops it); the listener outlives it.
+    void setDrawListener(DrawListener* pListener) { m_pDrawListener = pListener; }
+
     // The pixels drawn so far (top row first); null on failure.
     Image* readPixels();
     // Called once with the pixels at the end of the next drawScene.
@@ -68,7 +76,9 @@ private:
     void drawGeometry(Texture2D* texture, const Rect& textureRect, const Vec2 (&corners)[4],
                       const Color4B& color);
     void answerPixelRequests();
+    void tell(const DrawCall& call) const;
 
+    DrawListener* m_pDrawListener = nullptr;
     SDL_Renderer* m_pRenderer = nullptr;
     SDL_Surface* m_pSurface = nullptr;
     int m_nWidth = 0;
