@@ -13,6 +13,7 @@
 #include <regex>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -20,6 +21,17 @@
 extern char** environ;
 
 namespace e2e {
+
+namespace {
+
+int msUntil(std::chrono::steady_clock::time_point deadline)
+{
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                deadline - std::chrono::steady_clock::now())
+                                .count());
+}
+
+} // namespace
 
 Child::Child(std::vector<std::string> vecArgs, const std::string& strErrorFile)
 {
@@ -52,16 +64,25 @@ Child::~Child()
 int Child::finish(int nWaitMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nWaitMs);
-    auto leftMs = [&deadline] {
-        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    deadline - std::chrono::steady_clock::now())
-                                    .count());
-    };
-    while (readMore(leftMs())) {}
+    while (readMore(msUntil(deadline))) {}
     int nStatus = 0;
-    waitpid(m_nPid, &nStatus, 0);
+    rusage usage{};
+    wait4(m_nPid, &nStatus, 0, &usage);
     m_bExited = true;
+    m_nPeakKb = usage.ru_maxrss;
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+}
+
+bool Child::readLine(std::string& strLine, int nWaitMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nWaitMs);
+    std::size_t nEnd;
+    while ((nEnd = m_strOutput.find('\n', m_nLineStart)) == std::string::npos) {
+        if (!readMore(msUntil(deadline))) return false;
+    }
+    strLine = m_strOutput.substr(m_nLineStart, nEnd - m_nLineStart);
+    m_nLineStart = nEnd + 1;
+    return true;
 }
 
 // False at the end of the output or after the deadline (the child is then killed).

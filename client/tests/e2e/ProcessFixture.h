@@ -26,6 +26,11 @@ public:
     // it is still running after nWaitMs).
     int finish(int nWaitMs = kWaitMs);
     const std::string& output() const { return m_strOutput; }
+    // The next whole line of its output (without the newline) while it runs; false at the end
+    // of the output or after nWaitMs (the child is then killed).
+    bool readLine(std::string& strLine, int nWaitMs = kWaitMs);
+    // Its peak resident memory in kB, known once finish() has returned.
+    long peakResidentKb() const { return m_nPeakKb; }
 
 private:
     bool readMore(int nLeftMs);
@@ -34,6 +39,8 @@ private:
     int m_nFd = -1;
     bool m_bExited = false;
     std::string m_strOutput;
+    std::size_t m_nLineStart = 0; // where readLine goes on
+    long m_nPeakKb = 0;
 };
 
 // A fresh temporary folder, removed by the test when it passed.
