@@ -2,14 +2,16 @@
 // layout (background, three hands with melds and two rows of discards, the operation board,
 // the clock and a toast), updated and drawn in software by the engine; against a bare SDL loop
 // that replays the same copies, fills and clips on a software renderer of the same size.
-// Prints the best times per frame and their ratio (goal <= 1.3) and leaves the frame as
-// table_frame.png. On a busy machine: --benchmark_repetitions=5 --benchmark_min_time=1.
+// Prints the times per frame, then the ratio of the two taken in turns (goal <= 1.3), and
+// leaves the frame as table_frame.png.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -218,6 +220,13 @@ void BM_TableFrame(benchmark::State& state)
 }
 
 // The same draws with plain SDL on the same software target: the cost of the copies alone.
+void bareFrame(Table& t, bool bAllBlended)
+{
+    SDL_Renderer* pSdl = t.renderer().getSDLRenderer();
+    for (const DrawCall& call : t.calls()) replay(pSdl, call, bAllBlended);
+    SDL_RenderPresent(pSdl);
+}
+
 void bareLoop(benchmark::State& state, bool bAllBlended)
 {
     Table& t = table();
@@ -225,11 +234,7 @@ void bareLoop(benchmark::State& state, bool bAllBlended)
         state.SkipWithError("the table could not be built");
         return;
     }
-    SDL_Renderer* pSdl = t.renderer().getSDLRenderer();
-    for (auto _ : state) {
-        for (const DrawCall& call : t.calls()) replay(pSdl, call, bAllBlended);
-        SDL_RenderPresent(pSdl);
-    }
+    for (auto _ : state) bareFrame(t, bAllBlended);
 }
 
 void BM_BareSdlFrame(benchmark::State& state) { bareLoop(state, false); }
@@ -240,43 +245,42 @@ BENCHMARK(BM_TableFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSdlFrameAllBlended)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's best time per frame (the least disturbed of its repetitions on a
-// shared machine) so main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            double& dBest = m_mapTimes[run.run_name.function_name];
-            const double dTime = run.GetAdjustedRealTime();
-            if (dBest == 0.0 || dTime < dBest) dBest = dTime;
-        }
-        ConsoleReporter::ReportRuns(runs);
+// The engine's frames and the bare replays taken in turns, so both see the same load of a
+// shared machine; the medians of each, in microseconds.
+std::pair<double, double> pairedMedians(int nFrames)
+{
+    Table& t = table();
+    std::vector<double> vecEngine, vecBare;
+    auto timed = [](const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    for (int i = 0; i < nFrames; ++i) {
+        vecEngine.push_back(timed([&] { t.frame(); }));
+        vecBare.push_back(timed([&] { bareFrame(t, false); }));
     }
-    double timeOf(const std::string& strName) const
-    {
-        auto it = m_mapTimes.find(strName);
-        return it == m_mapTimes.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_mapTimes;
-};
+    auto median = [](std::vector<double>& vecTimes) {
+        std::nth_element(vecTimes.begin(), vecTimes.begin() + long(vecTimes.size() / 2),
+                         vecTimes.end());
+        return vecTimes[vecTimes.size() / 2];
+    };
+    return {median(vecEngine), median(vecBare)};
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double dEngine = reporter.timeOf("BM_TableFrame");
-    const double dBare = reporter.timeOf("BM_BareSdlFrame");
-    if (dEngine > 0 && dBare > 0)
-        std::printf("table frame %.1f us, bare SDL frame %.1f us, ratio %.2f (goal <= 1.3); "
-                    "every draw blended %.1f us\n",
-                    dEngine, dBare, dEngine / dBare, reporter.timeOf("BM_BareSdlFrameAllBlended"));
+    benchmark::RunSpecifiedBenchmarks();
+    if (table().ready()) {
+        const auto [dEngine, dBare] = pairedMedians(500);
+        std::printf("500 frames in turns: table frame %.1f us, bare SDL frame %.1f us (medians), "
+                    "ratio %.2f (goal <= 1.3)\n",
+                    dEngine, dBare, dEngine / dBare);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -110,10 +110,12 @@ Renderer::~Renderer()
 
 void Renderer::drawScene(Node* root)
 {
-    clear(Color4B(0, 0, 0, 255));
     m_vecClips.clear();
     applyClip();
+    // Black under everything, cleared when the first drawing shows whether it is needed.
+    m_bClearPending = true;
     if (root) root->visit(*this, AffineTransform::IDENTITY);
+    settleClear(false);
     m_vecClips.clear();
     applyClip();
     present();
@@ -128,6 +130,19 @@ void Renderer::clear(const Color4B& color)
     tell(call);
     SDL_SetRenderDrawColor(m_pRenderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(m_pRenderer);
+}
+
+void Renderer::settleClear(bool bCoversAll)
+{
+    if (!m_bClearPending) return;
+    m_bClearPending = false;
+    if (!bCoversAll) clear(Color4B(0, 0, 0, 255));
+}
+
+bool Renderer::coversAll(const SDL_FRect& target) const
+{
+    return m_vecClips.empty() && target.x <= 0.0f && target.y <= 0.0f &&
+        target.x + target.w >= float(m_nWidth) && target.y + target.h >= float(m_nHeight);
 }
 
 void Renderer::present() { SDL_RenderPresent(m_pRenderer); }
@@ -166,6 +181,8 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Re
     const bool bPlain =
         color == Color4B(255, 255, 255, 255) && texture->isOpaqueIn(src.x, src.y, src.w, src.h);
     const SDL_BlendMode eBlend = bPlain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    // A full-screen opaque background replaces the frame's clear.
+    settleClear(bPlain && coversAll(dst));
     SDL_SetTextureBlendMode(sdlTexture, eBlend);
     SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(sdlTexture, color.a);
@@ -199,6 +216,7 @@ void Renderer::drawGeometry(Texture2D* texture, const Rect& r, const Vec2 (&corn
         vertices[i] = SDL_Vertex{{corners[i].x, float(m_nHeight) - corners[i].y}, c, uv[i]};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_Texture* sdlTexture = texture ? texture->textureFor(m_pRenderer, m_nId) : nullptr;
+    settleClear(false);
     // A turned picture leaves uncovered corners in its bounds: always blended.
     if (sdlTexture) {
         SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
@@ -231,6 +249,7 @@ void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& t, const C
                   std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
     // An opaque colour fills; only a translucent one needs the blender.
     const SDL_BlendMode eBlend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    settleClear(color.a == 255 && coversAll(dst));
     SDL_SetRenderDrawBlendMode(m_pRenderer, eBlend);
     SDL_SetRenderDrawColor(m_pRenderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(m_pRenderer, &dst);

@@ -133,5 +133,42 @@ TEST(Blending, OpaquePicturesAreCopiedAndTranslucentOnesBlendedOverTheBackground
     }
 }
 
+class Clears : public DrawListener {
+public:
+    void onDraw(const DrawCall& call) override
+    {
+        if (call.eKind == DrawCall::Kind::Clear) ++m_nClears;
+    }
+    int m_nClears = 0;
+};
+
+TEST(Blending, EachFrameStartsBlackUnlessItsFirstPictureCoversTheWholeTarget)
+{
+    EngineTestEnv env;
+    PixelTarget target;
+    Clears clears;
+    target.renderer()->setDrawListener(&clears);
+    Scene* pRoot = Scene::create();
+    Sprite* pCover = Sprite::createWithTexture(solidTexture(200, 200, kRed, "test/red-cover"));
+    pCover->setAnchorPoint(Vec2::ZERO);
+    pRoot->addChild(pCover);
+    target.draw(pRoot);
+    EXPECT_TRUE(near(target.at(5, 5), kRed, 0));
+    EXPECT_EQ(clears.m_nClears, 0) << "the opaque cover replaces the clear";
+
+    // Over black, not over the last frame's red.
+    pCover->setOpacity(128);
+    target.draw(pRoot);
+    EXPECT_TRUE(near(target.at(5, 5), Rgba{128, 0, 0, 255}, 2));
+    EXPECT_EQ(clears.m_nClears, 1);
+
+    pCover->setOpacity(255);
+    pCover->setScale(0.5f);
+    target.draw(pRoot);
+    EXPECT_TRUE(near(target.at(50, 50), kRed, 0));
+    EXPECT_TRUE(near(target.at(150, 150), kBlack, 0));
+    EXPECT_EQ(clears.m_nClears, 2);
+}
+
 } // namespace
 } // namespace engine::testing

@@ -11,6 +11,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
@@ -77,8 +78,12 @@ private:
                       const Color4B& color);
     void answerPixelRequests();
     void tell(const DrawCall& call) const;
+    // The frame's clear, done before the first drawing unless that drawing covers it all.
+    void settleClear(bool bCoversAll);
+    bool coversAll(const SDL_FRect& target) const;
 
     DrawListener* m_pDrawListener = nullptr;
+    bool m_bClearPending = false;
     SDL_Renderer* m_pRenderer = nullptr;
     SDL_Surface* m_pSurface = nullptr;
     int m_nWidth = 0;
