@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,6 +90,8 @@ public:
     }
     engine::Renderer& renderer() { return *m_pRenderer; }
     const std::vector<DrawCall>& calls() const { return m_log.m_vecCalls; }
+    // The table lives to the process's end; only its temporary writable folder is removed.
+    void removeFiles() const { std::filesystem::remove_all(m_env.writableDir()); }
 
 private:
     bool build()
@@ -281,6 +284,7 @@ int main(int argc, char** argv)
                     "ratio %.2f (goal <= 1.3)\n",
                     dEngine, dBare, dEngine / dBare);
     }
+    table().removeFiles();
     benchmark::Shutdown();
     return 0;
 }
