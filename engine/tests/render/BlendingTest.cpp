@@ -142,6 +142,30 @@ public:
     int m_nClears = 0;
 };
 
+TEST(Blending, AScaledOpaqueFrameTakesNothingFromItsNeighbourInTheSheet)
+{
+    EngineTestEnv env;
+    // Green on the left, translucent red on the right: a filter reaching across would tint the
+    // opaque frame's right edge red.
+    Texture2D* pSheet = TextureCache::getInstance()->addImage(
+        makeImage(80, 40,
+                  [](int x, int) {
+                      return x < 40 ? kGreen : Rgba{255, 0, 0, 128};
+                  }),
+        "test/green-red-sheet");
+    PixelTarget target;
+    Scene* pRoot = Scene::create();
+    Sprite* pFrame =
+        Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(pSheet, Rect(0, 0, 40, 40)));
+    pFrame->setAnchorPoint(Vec2::ZERO);
+    pFrame->setScale(3.0f);
+    pRoot->addChild(pFrame);
+    target.draw(pRoot);
+    for (int x : {0, 60, 118, 119})
+        EXPECT_TRUE(near(target.at(x, 60), kGreen, 0)) << "column " << x;
+    EXPECT_TRUE(near(target.at(120, 60), kBlack, 0));
+}
+
 TEST(Blending, EachFrameStartsBlackUnlessItsFirstPictureCoversTheWholeTarget)
 {
     EngineTestEnv env;
