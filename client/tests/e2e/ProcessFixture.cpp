@@ -13,6 +13,7 @@
 #include <regex>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -74,8 +75,10 @@ int Child::finish(int nWaitMs)
     while (readMore(deadline.leftMs())) {}
     if (deadline.leftMs() <= 0) ::kill(m_nPid, SIGKILL);
     int nStatus = 0;
-    waitpid(m_nPid, &nStatus, 0);
+    rusage usage{};
+    wait4(m_nPid, &nStatus, 0, &usage);
     m_bExited = true;
+    m_nPeakKb = usage.ru_maxrss;
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 

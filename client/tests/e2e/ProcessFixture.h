@@ -36,6 +36,8 @@ public:
     // SIGKILL, and waits for it to end.
     void kill();
     const std::string& output() const { return m_strOutput; }
+    // Its peak resident memory in kB, known once finish() has returned.
+    long peakResidentKb() const { return m_nPeakKb; }
 
 private:
     bool readMore(int nLeftMs);
@@ -45,6 +47,7 @@ private:
     bool m_bExited = false;
     std::string m_strOutput;
     std::size_t m_nLinesSeen = 0; // bytes of m_strOutput that waitForOutputLine has looked at
+    long m_nPeakKb = 0;
 };
 
 // A fresh temporary folder, removed by the test when it passed.

@@ -8,6 +8,7 @@
 
 #include "LayerColorDraw.h"
 #include "engine/base/Log.h"
+#include "engine/render/DrawListener.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
@@ -48,13 +49,22 @@ Rect intersect(const Rect& a, const Rect& b)
     return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
+// Every frame starts from an opaque clear, so the picture is opaque; SDL's fast blender leaves
+// the alpha a little under 255 where translucent pictures were blended (RGBA bytes).
+void makeOpaque(SDL_Surface* surface)
+{
+    for (int y = 0; y < surface->h; ++y) {
+        auto* p = static_cast<unsigned char*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) p[x * 4 + 3] = 255;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height)
 {
     if (width <= 0 || height <= 0) return nullptr;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, getPixelFormat());
     if (!surface) {
         log(LogLevel::Error, "Renderer: cannot create a %dx%d offscreen surface: %s", width, height,
             SDL_GetError());
@@ -81,9 +91,10 @@ bool Renderer::init(SDL_Renderer* renderer, SDL_Surface* surface, int width, int
     aliveRenderers().insert(m_nId);
     g_pCurrent = this;
     installLayerColorDrawing();
-    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
     return true;
 }
+
+std::uint32_t Renderer::getPixelFormat() { return SDL_PIXELFORMAT_ARGB8888; }
 
 Renderer* Renderer::getCurrent() { return g_pCurrent; }
 
@@ -99,10 +110,12 @@ Renderer::~Renderer()
 
 void Renderer::drawScene(Node* root)
 {
-    clear(Color4B(0, 0, 0, 255));
     m_vecClips.clear();
     applyClip();
+    // Black under everything, cleared when the first drawing shows whether it is needed.
+    m_bClearPending = true;
     if (root) root->visit(*this, AffineTransform::IDENTITY);
+    settleClear(false);
     m_vecClips.clear();
     applyClip();
     present();
@@ -111,8 +124,25 @@ void Renderer::drawScene(Node* root)
 
 void Renderer::clear(const Color4B& color)
 {
+    DrawCall call;
+    call.eKind = DrawCall::Kind::Clear;
+    call.color = color;
+    tell(call);
     SDL_SetRenderDrawColor(m_pRenderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(m_pRenderer);
+}
+
+void Renderer::settleClear(bool bCoversAll)
+{
+    if (!m_bClearPending) return;
+    m_bClearPending = false;
+    if (!bCoversAll) clear(Color4B(0, 0, 0, 255));
+}
+
+bool Renderer::coversAll(const SDL_FRect& target) const
+{
+    return m_vecClips.empty() && target.x <= 0.0f && target.y <= 0.0f &&
+        target.x + target.w >= float(m_nWidth) && target.y + target.h >= float(m_nHeight);
 }
 
 void Renderer::present() { SDL_RenderPresent(m_pRenderer); }
@@ -147,6 +177,13 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Re
     p0 = Vec2(std::round(p0.x), std::round(p0.y));
     p1 = Vec2(std::round(p1.x), std::round(p1.y));
     SDL_FRect dst{p0.x, float(m_nHeight) - p1.y, p1.x - p0.x, p1.y - p0.y};
+    // Blending an opaque, untinted picture gives the plain copy's pixels at many times its cost.
+    const bool bPlain =
+        color == Color4B(255, 255, 255, 255) && texture->isOpaqueIn(src.x, src.y, src.w, src.h);
+    const SDL_BlendMode eBlend = bPlain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    // A full-screen opaque background replaces the frame's clear.
+    settleClear(bPlain && coversAll(dst));
+    SDL_SetTextureBlendMode(sdlTexture, eBlend);
     SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(sdlTexture, color.a);
     if (flip == SDL_FLIP_NONE)
@@ -154,6 +191,14 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Re
     else
         SDL_RenderCopyExF(m_pRenderer, sdlTexture, &src, &dst, 0.0, nullptr,
                           SDL_RendererFlip(flip));
+    DrawCall call;
+    call.pTexture = sdlTexture;
+    call.source = src;
+    call.target = dst;
+    call.eFlip = SDL_RendererFlip(flip);
+    call.color = color;
+    call.eBlend = eBlend;
+    tell(call);
 }
 
 void Renderer::drawGeometry(Texture2D* texture, const Rect& r, const Vec2 (&corners)[4],
@@ -171,11 +216,22 @@ void Renderer::drawGeometry(Texture2D* texture, const Rect& r, const Vec2 (&corn
         vertices[i] = SDL_Vertex{{corners[i].x, float(m_nHeight) - corners[i].y}, c, uv[i]};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_Texture* sdlTexture = texture ? texture->textureFor(m_pRenderer, m_nId) : nullptr;
+    settleClear(false);
+    // A turned picture leaves uncovered corners in its bounds: always blended.
     if (sdlTexture) {
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
         SDL_SetTextureAlphaMod(sdlTexture, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(m_pRenderer, sdlTexture, vertices, 4, kIndices, 6);
+    DrawCall call;
+    call.eKind = DrawCall::Kind::Geometry;
+    call.pTexture = sdlTexture;
+    call.color = color;
+    std::copy(std::begin(vertices), std::end(vertices), std::begin(call.vertices));
+    tell(call);
 }
 
 void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& t, const Color4B& color)
@@ -191,8 +247,23 @@ void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& t, const C
     Vec2 p0 = apply(t, x0, y0), p1 = apply(t, x1, y1);
     SDL_FRect dst{std::min(p0.x, p1.x), float(m_nHeight) - std::max(p0.y, p1.y),
                   std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    // An opaque colour fills; only a translucent one needs the blender.
+    const SDL_BlendMode eBlend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    settleClear(color.a == 255 && coversAll(dst));
+    SDL_SetRenderDrawBlendMode(m_pRenderer, eBlend);
     SDL_SetRenderDrawColor(m_pRenderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(m_pRenderer, &dst);
+    DrawCall call;
+    call.eKind = DrawCall::Kind::Fill;
+    call.target = dst;
+    call.color = color;
+    call.eBlend = eBlend;
+    tell(call);
+}
+
+void Renderer::tell(const DrawCall& call) const
+{
+    if (m_pDrawListener) m_pDrawListener->onDraw(call);
 }
 
 void Renderer::pushClip(const Rect& worldRect)
@@ -213,12 +284,13 @@ void Renderer::popClip()
 
 void Renderer::applyClip()
 {
-    if (m_vecClips.empty() || isClippedAway()) {
-        SDL_RenderSetClipRect(m_pRenderer, nullptr);
-        return;
-    }
-    SDL_Rect clip = toSDLRect(m_vecClips.back());
-    SDL_RenderSetClipRect(m_pRenderer, &clip);
+    const bool bNone = m_vecClips.empty() || isClippedAway();
+    const SDL_Rect clip = bNone ? SDL_Rect{0, 0, 0, 0} : toSDLRect(m_vecClips.back());
+    SDL_RenderSetClipRect(m_pRenderer, bNone ? nullptr : &clip);
+    DrawCall call;
+    call.eKind = DrawCall::Kind::Clip;
+    call.source = clip;
+    tell(call);
 }
 
 Image* Renderer::readPixels()
@@ -232,6 +304,7 @@ Image* Renderer::readPixels()
         SDL_FreeSurface(surface);
         return nullptr;
     }
+    makeOpaque(surface);
     return Image::createWithSurface(surface);
 }
 

@@ -2,6 +2,7 @@
 // Draws the scene graph with SDL2's software renderer into a surface, in design units with y
 // pointing up. A window shows that surface, so headless screenshots and tests see exactly
 // the pixels a player sees.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,12 +11,15 @@
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
 
 namespace engine {
 
+class DrawListener;
+struct DrawCall;
 class Image;
 class Node;
 class Texture2D;
@@ -27,6 +31,8 @@ public:
     // The renderer created last and still alive (the screen capture draws from it).
     static Renderer* getCurrent();
     static bool isAlive(unsigned int rendererId);
+    // The SDL pixel format of every target (ARGB8888).
+    static std::uint32_t getPixelFormat();
 
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -55,6 +61,9 @@ public:
     void pushClip(const Rect& worldRect);
     void popClip();
 
+    // Told every call handed to SDL from now on (null stops it); the listener outlives it.
+    void setDrawListener(DrawListener* pListener) { m_pDrawListener = pListener; }
+
     // The pixels drawn so far (top row first); null on failure.
     Image* readPixels();
     // Called once with the pixels at the end of the next drawScene.
@@ -68,7 +77,13 @@ private:
     void drawGeometry(Texture2D* texture, const Rect& textureRect, const Vec2 (&corners)[4],
                       const Color4B& color);
     void answerPixelRequests();
+    void tell(const DrawCall& call) const;
+    // The frame's clear, done before the first drawing unless that drawing covers it all.
+    void settleClear(bool bCoversAll);
+    bool coversAll(const SDL_FRect& target) const;
 
+    DrawListener* m_pDrawListener = nullptr;
+    bool m_bClearPending = false;
     SDL_Renderer* m_pRenderer = nullptr;
     SDL_Surface* m_pSurface = nullptr;
     int m_nWidth = 0;
