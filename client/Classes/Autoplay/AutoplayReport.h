@@ -21,6 +21,7 @@ public:
     void round(int nRound, const std::vector<int>& vecScores);
     void finalTotals(const std::vector<int>& vecTotals);
     void error(const std::string& strText);
+    void stopped(const std::string& strScreen);
 
 private:
     void write(const Json::Value& line);

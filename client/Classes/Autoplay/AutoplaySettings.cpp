@@ -28,6 +28,9 @@ void AutoplaySettings::declareOptions()
                              "--rule N             with --autoplay: rule 1-3 of the room (1)");
     AppOptions::declareExtra("--autoplay-replay", false,
                              "--autoplay-replay    with --autoplay: then replay round 1");
+    AppOptions::declareExtra("--autoplay-stop-at", true,
+                             "--autoplay-stop-at login|hall|room\n"
+                             "                     with --autoplay: stay idle on that screen");
 }
 
 bool AutoplaySettings::read(const engine::AppOptions& options, AutoplaySettings& settings,
@@ -54,10 +57,18 @@ bool AutoplaySettings::read(const engine::AppOptions& options, AutoplaySettings&
         strError = "--rule needs 1, 2 or 3";
         return false;
     }
+    settings.m_strStopAt = options.getExtra("--autoplay-stop-at");
+    if (options.hasExtra("--autoplay-stop-at") && settings.m_strStopAt != "login" &&
+        settings.m_strStopAt != "hall" && settings.m_strStopAt != "room") {
+        strError = "--autoplay-stop-at needs login, hall or room";
+        return false;
+    }
     const bool bAutoplayOnly = settings.m_bReplay || options.hasExtra("--join") ||
-        options.hasExtra("--rounds") || options.hasExtra("--rule");
+        options.hasExtra("--rounds") || options.hasExtra("--rule") ||
+        options.hasExtra("--autoplay-stop-at");
     if (bAutoplayOnly && !settings.m_bOn) {
-        strError = "--join, --rounds, --rule and --autoplay-replay need --autoplay";
+        strError =
+            "--join, --rounds, --rule, --autoplay-replay and --autoplay-stop-at need --autoplay";
         return false;
     }
     return true;

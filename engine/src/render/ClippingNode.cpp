@@ -21,7 +21,11 @@ bool ClippingNode::init(Node* stencil)
 
 ClippingNode::~ClippingNode() = default;
 
-void ClippingNode::setStencil(Node* stencil) { m_pStencil = stencil; }
+void ClippingNode::setStencil(Node* stencil)
+{
+    m_pStencil = stencil;
+    requestRedraw();
+}
 
 void ClippingNode::setInverted(bool bInverted)
 {

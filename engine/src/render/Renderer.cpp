@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -238,6 +239,8 @@ Image* Renderer::readPixels()
 void Renderer::requestPixels(std::function<void(Image*)> callback)
 {
     m_vecPixelRequests.push_back(std::move(callback));
+    // The pixels come from a drawn frame, even when nothing else changed.
+    Director::getInstance()->requestRedraw();
 }
 
 void Renderer::answerPixelRequests()

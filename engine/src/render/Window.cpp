@@ -3,12 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include "PresenterChoice.h"
 
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Scheduler.h"
 
 namespace engine {
 
@@ -54,6 +58,16 @@ KeyCode keyCodeOf(SDL_Keycode eSdl)
 }
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+
+Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+
+// Any thread: a function queued for the main thread ends the window's event wait.
+void pushWakeEvent()
+{
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
 
 } // namespace
 
@@ -115,7 +129,7 @@ bool Window::openDesktopWindow(const std::string& title, int width, int height)
     }
     // The presenter only scales the finished frame to the window; SDL maps mouse positions
     // back to design units through the logical size.
-    m_pPresenter = SDL_CreateRenderer(m_pWindow, -1, 0);
+    m_pPresenter = presenter::createPresenter(m_pWindow);
     if (m_pPresenter) {
         SDL_RenderSetLogicalSize(m_pPresenter, width, height);
         m_pFrameTexture = SDL_CreateTexture(m_pPresenter, SDL_PIXELFORMAT_ARGB8888,
@@ -127,6 +141,7 @@ bool Window::openDesktopWindow(const std::string& title, int width, int height)
         return false;
     }
     SDL_StopTextInput();
+    scheduler()->setWakeHandler(pushWakeEvent);
     Director::getInstance()->setWinSize(Size(float(nPixelsW), float(nPixelsH)));
     return true;
 }
@@ -135,6 +150,7 @@ Window::~Window()
 {
     if (g_pCurrentWindow == this) g_pCurrentWindow = nullptr;
     if (m_bAttached) Director::getInstance()->setFrameDrawer(nullptr);
+    if (m_pWindow) scheduler()->setWakeHandler(nullptr);
     m_pRenderer.reset();
     if (m_pFrameTexture) SDL_DestroyTexture(m_pFrameTexture);
     if (m_pPresenter) SDL_DestroyRenderer(m_pPresenter);
@@ -148,8 +164,19 @@ void Window::pollEvents()
     while (SDL_PollEvent(&event)) handleEvent(event);
 }
 
+void Window::waitEvents(double dSeconds)
+{
+    if (isHeadless()) {
+        scheduler()->waitForQueuedFunction(dSeconds);
+        return;
+    }
+    // A null event leaves what arrived in the queue for pollEvents().
+    SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(dSeconds * 1000.0))));
+}
+
 void Window::handleEvent(const SDL_Event& event)
 {
+    if (changesPicture(event)) Director::getInstance()->requestRedraw();
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -228,6 +255,27 @@ void Window::handleWindowEvent(const SDL_Event& event)
         break;
     default:
         break;
+    }
+}
+
+bool Window::changesPicture(const SDL_Event& event) const
+{
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        return m_bTouching;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+        return true;
+    case SDL_WINDOWEVENT:
+        return event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN;
+    default:
+        return false;
     }
 }
 

@@ -167,6 +167,18 @@ public:
     virtual void draw(Renderer& renderer, const AffineTransform& worldTransform);
 
 protected:
+    // Something this node draws changed: the next frame draws again (else the window keeps
+    // the last frame).
+    static void requestRedraw();
+    // Assigns a value that drawing reads, asking for a redraw only when it differs.
+    template <typename T>
+    static void changeDrawn(T& member, const T& value)
+    {
+        if (member != value) {
+            member = value;
+            requestRedraw();
+        }
+    }
     // Called after the parent changed (pOldParent may be null; getParent() is the new one).
     virtual void onParentChanged(Node* pOldParent);
     void updateDisplayedOpacity(std::uint8_t nParentOpacity);
