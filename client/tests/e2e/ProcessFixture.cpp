@@ -64,12 +64,24 @@ int Child::finish(int nWaitMs)
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 
-// False at the end of the output or after the deadline (the child is then killed).
-bool Child::readMore(int nLeftMs)
+bool Child::waitForOutput(const std::string& strText, int nWaitMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nWaitMs);
+    while (m_strOutput.find(strText) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (!readMore(static_cast<int>(left.count()), false)) return false;
+    }
+    return true;
+}
+
+// False at the end of the output or after the deadline (the child is then killed, unless told
+// to keep it).
+bool Child::readMore(int nLeftMs, bool bKillLate)
 {
     pollfd poller{m_nFd, POLLIN, 0};
     if (nLeftMs <= 0 || poll(&poller, 1, nLeftMs) <= 0) {
-        kill(m_nPid, SIGKILL);
+        if (bKillLate) kill(m_nPid, SIGKILL);
         return false;
     }
     char buffer[4096];
@@ -85,7 +97,7 @@ std::string makeTempDir()
     return mkdtemp(szDir) ? std::string(szDir) : std::string();
 }
 
-std::string waitForLine(const std::string& strFile, const std::string& strPattern)
+std::string waitForLine(const std::string& strFile, const std::string& strPattern, int nPollMs)
 {
     const std::regex pattern(strPattern);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -94,7 +106,7 @@ std::string waitForLine(const std::string& strFile, const std::string& strPatter
         std::ifstream file(strFile);
         strText.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         if (std::regex_search(strText, pattern)) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(nPollMs));
     }
     return strText;
 }

@@ -25,10 +25,12 @@ public:
     // Everything it writes until it closes its output, then its exit code (-1: killed, also when
     // it is still running after nWaitMs).
     int finish(int nWaitMs = kWaitMs);
+    // Reads its output until strText shows up (true) or nWaitMs have passed; it keeps running.
+    bool waitForOutput(const std::string& strText, int nWaitMs = kWaitMs);
     const std::string& output() const { return m_strOutput; }
 
 private:
-    bool readMore(int nLeftMs);
+    bool readMore(int nLeftMs, bool bKillLate = true);
 
     pid_t m_nPid = -1;
     int m_nFd = -1;
@@ -39,8 +41,10 @@ private:
 // A fresh temporary folder, removed by the test when it passed.
 std::string makeTempDir();
 
-// The log file once a line matches strPattern, or what it holds after ten seconds.
-std::string waitForLine(const std::string& strFile, const std::string& strPattern);
+// The log file once a line matches strPattern, or what it holds after ten seconds; the file is
+// read again every nPollMs.
+std::string waitForLine(const std::string& strFile, const std::string& strPattern,
+                        int nPollMs = 20);
 
 // tessaly-server on free ports with its data in strDataDir; extra options after the port ones.
 struct ServerPorts {

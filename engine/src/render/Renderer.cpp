@@ -98,11 +98,16 @@ Renderer::~Renderer()
     SDL_FreeSurface(m_pSurface);
 }
 
-void Renderer::drawScene(Node* root)
+void Renderer::drawScene(Node* root, const Rect* pWorldArea)
 {
-    clear(Color4B(0, 0, 0, 255));
     m_vecClips.clear();
     applyClip();
+    if (pWorldArea) {
+        pushClip(*pWorldArea);
+        clearClipped(Color4B(0, 0, 0, 255));
+    } else {
+        clear(Color4B(0, 0, 0, 255));
+    }
     if (root) root->visit(*this, AffineTransform::IDENTITY);
     m_vecClips.clear();
     applyClip();
@@ -114,6 +119,16 @@ void Renderer::clear(const Color4B& color)
 {
     SDL_SetRenderDrawColor(m_pRenderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(m_pRenderer);
+}
+
+void Renderer::clearClipped(const Color4B& color)
+{
+    if (isClippedAway()) return;
+    // SDL_RenderClear ignores the clip rectangle; a fill without blending keeps to it.
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_pRenderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(m_pRenderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::present() { SDL_RenderPresent(m_pRenderer); }

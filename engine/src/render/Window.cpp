@@ -287,7 +287,9 @@ Vec2 Window::toDesign(int nX, int nY) const
 
 void Window::drawFrame(Scene* scene)
 {
-    m_pRenderer->drawScene(scene);
+    Rect area;
+    const bool bPart = Director::getInstance()->getRedrawArea(area);
+    m_pRenderer->drawScene(scene, bPart ? &area : nullptr);
     if (m_pPresenter) showFrame();
 }
 

@@ -111,7 +111,7 @@ void Node::insertChild(Node* pChild, int nLocalZOrder)
     auto it = std::upper_bound(m_vecChildren.begin(), m_vecChildren.end(), nLocalZOrder,
                                [](int nZ, const Node* p) { return nZ < p->m_nLocalZOrder; });
     m_vecChildren.insert(it, pChild);
-    requestRedraw();
+    requestRedrawWithin(this);
 }
 
 void Node::removeChild(Node* pChild, bool bCleanup)
@@ -138,7 +138,7 @@ void Node::detachChild(Node* pChild, bool bCleanup)
     m_vecChildren.erase(it);
     pChild->setParent(nullptr);
     pChild->release();
-    requestRedraw();
+    requestRedrawWithin(this);
 }
 
 void Node::removeChildByTag(int nTag, bool bCleanup) { removeChild(getChildByTag(nTag), bCleanup); }
@@ -241,7 +241,22 @@ void Node::setParent(Node* pParent)
 
 void Node::onParentChanged(Node*) {}
 
-void Node::requestRedraw() { Director::getInstance()->requestRedraw(); }
+void Node::requestRedraw() const { requestRedrawWithin(m_pParent); }
+
+void Node::requestRedrawWithin(const Node* pNode)
+{
+    Director* pDirector = Director::getInstance();
+    Rect clip;
+    for (; pNode != nullptr; pNode = pNode->m_pParent) {
+        if (pNode->getChildClip(clip)) {
+            pDirector->requestRedraw(clip);
+            return;
+        }
+    }
+    pDirector->requestRedraw();
+}
+
+bool Node::getChildClip(Rect&) const { return false; }
 
 // Geometry
 

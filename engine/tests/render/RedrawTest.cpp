@@ -12,7 +12,10 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Image.h"
 #include "engine/render/Label.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Window.h"
@@ -192,6 +195,41 @@ TEST_F(RedrawTest, TheLoopMaySleepUntilTheNextTimerOnly)
         c.stop();
         EXPECT_GT(director()->getTimeUntilWork(), 1.0) << c.pszWhat;
     }
+}
+
+// A marquee: text moving inside a clipped band over a picture.
+TEST_F(RedrawTest, AChangeInsideAClipRedrawsThatPartOnlyWithTheSamePixels)
+{
+    Node* pStencil = Node::create();
+    pStencil->setContentSize(Size(60, 20));
+    ClippingNode* pBand = ClippingNode::create(pStencil);
+    pBand->setPosition(50, 70);
+    Sprite* pText = Sprite::createWithTexture(solidTexture(30, 10, kBlue, "test/redraw-text"));
+    pText->setPosition(10, 10);
+    pBand->addChild(pText);
+    m_pLayer->setContentSize(Size(160, 120)); // the background under everything
+    director()->getRunningScene()->addChild(pBand);
+    EngineTestEnv::step();
+    pText->runAction(MoveBy::create(0.1f, Vec2(40, 3)));
+    EngineTestEnv::step(8);
+    pText->setPositionY(4);
+    Rect area;
+    ASSERT_TRUE(director()->getRedrawArea(area));
+    EXPECT_EQ(area.origin, Vec2(50, 70));
+    EXPECT_EQ(area.size, Size(60, 20));
+    EngineTestEnv::step();
+    Image* pShown = m_pWindow->getRenderer()->readPixels();
+    std::unique_ptr<Renderer> pFresh = Renderer::createOffscreen(160, 120);
+    pFresh->drawScene(director()->getRunningScene());
+    Image* pWhole = pFresh->readPixels();
+    ASSERT_TRUE(pShown && pWhole);
+    int nDiffering = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            nDiffering += pShown->getPixel(x, y) != pWhole->getPixel(x, y);
+    EXPECT_EQ(nDiffering, 0);
+    pBand->setPositionX(51); // the band itself moves: everything is drawn again
+    EXPECT_FALSE(director()->getRedrawArea(area));
 }
 
 TEST(SchedulerWakeTest, AFunctionQueuedFromAnotherThreadEndsTheWait)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
@@ -66,8 +67,16 @@ public:
     void setFrameDrawer(std::function<void(Scene*)> drawer);
     // Something visible changed (a node, the scene, an input, the window, a capture): the next
     // frame draws. Without it the window keeps showing the last frame.
-    void requestRedraw() { m_bNeedsRedraw = true; }
+    void requestRedraw()
+    {
+        m_bNeedsRedraw = true;
+        m_bWholeFrame = true;
+    }
+    // Only what lies inside worldArea changed (a clipped part of the scene).
+    void requestRedraw(const Rect& worldArea);
     bool needsRedraw() const { return m_bNeedsRedraw; }
+    // The part of the scene the next drawn frame must cover; false when it is all of it.
+    bool getRedrawArea(Rect& worldArea) const;
     // Frames the frame drawer has been called for.
     unsigned long long getDrawnFrameCount() const { return m_nDrawnFrames; }
     // Seconds until a frame has work: 0 while drawing, actions, per-frame updates or queued
@@ -135,6 +144,8 @@ private:
     double m_dDeltaTime = 0.0;
     unsigned long long m_nFrameCount = 0;
     bool m_bNeedsRedraw = true;
+    bool m_bWholeFrame = true;
+    Rect m_redrawArea;
     unsigned long long m_nDrawnFrames = 0;
 
     Size m_windowPixels;
