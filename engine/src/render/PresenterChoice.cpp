@@ -76,7 +76,7 @@ bool hasGpuDevice(const std::string& devDir)
     return std::filesystem::exists(devDir + "/nvidia0", error);
 }
 
-SDL_Renderer* createPresenter(SDL_Window* window)
+SDL_Renderer* createGpuPresenter(SDL_Window* window)
 {
     if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return SDL_CreateRenderer(window, -1, 0);
     if (hasGpuDevice("/dev")) {
@@ -88,6 +88,11 @@ SDL_Renderer* createPresenter(SDL_Window* window)
     // The window surface must be the display's own memory, not an OpenGL texture in disguise.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     log(LogLevel::Info, "Window: no GPU draws here; frames are copied to the window");
+    return nullptr;
+}
+
+SDL_Renderer* createCpuPresenter(SDL_Window* window)
+{
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 

@@ -14,8 +14,10 @@ namespace engine::presenter {
 bool isCpuRendererName(const std::string& name);
 // True when devDir holds a graphics device node (DRM cards or render nodes, NVIDIA devices).
 bool hasGpuDevice(const std::string& devDir);
-// SDL's own pick where a GPU draws it, else SDL's software renderer on the window surface.
-// SDL_RENDER_DRIVER, when set, always wins. Null (SDL_GetError() says why) on failure.
-SDL_Renderer* createPresenter(SDL_Window* window);
+// SDL's own pick where a GPU draws it (SDL_RENDER_DRIVER, when set, always wins); null where it
+// would run on the CPU, and then the window surface is set up to be the display's own memory.
+SDL_Renderer* createGpuPresenter(SDL_Window* window);
+// SDL's software renderer on the window surface; null (SDL_GetError() says why) on failure.
+SDL_Renderer* createCpuPresenter(SDL_Window* window);
 
 } // namespace engine::presenter

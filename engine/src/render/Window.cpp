@@ -127,19 +127,10 @@ bool Window::openDesktopWindow(const std::string& title, int width, int height)
         log(LogLevel::Error, "Window: cannot open a window: %s", SDL_GetError());
         return false;
     }
-    // The presenter only scales the finished frame to the window; SDL maps mouse positions
-    // back to design units through the logical size.
-    m_pPresenter = presenter::createPresenter(m_pWindow);
-    if (m_pPresenter) {
-        SDL_RenderSetLogicalSize(m_pPresenter, width, height);
-        m_pFrameTexture = SDL_CreateTexture(m_pPresenter, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_STREAMING, width, height);
-    }
-    if (m_pFrameTexture) SDL_SetTextureScaleMode(m_pFrameTexture, SDL_ScaleModeLinear);
-    if (!m_pFrameTexture) {
-        log(LogLevel::Error, "Window: cannot show frames in the window: %s", SDL_GetError());
-        return false;
-    }
+    m_pPresenter = presenter::createGpuPresenter(m_pWindow);
+    // Without a GPU a window of the design size takes plain copies of what changed.
+    m_bCopyToSurface = !m_pPresenter && nPixelsW == width && nPixelsH == height;
+    if (!m_bCopyToSurface && !startPresenter()) return false;
     SDL_StopTextInput();
     scheduler()->setWakeHandler(pushWakeEvent);
     Director::getInstance()->setWinSize(Size(float(nPixelsW), float(nPixelsH)));
@@ -290,7 +281,62 @@ void Window::drawFrame(Scene* scene)
     Rect area;
     const bool bPart = Director::getInstance()->getRedrawArea(area);
     m_pRenderer->drawScene(scene, bPart ? &area : nullptr);
-    if (m_pPresenter) showFrame();
+    if (m_bCopyToSurface)
+        copyToSurface(bPart ? &area : nullptr);
+    else if (m_pPresenter)
+        showFrame();
+}
+
+// The presenter only scales the finished frame to the window; SDL maps mouse positions back to
+// design units through the logical size.
+bool Window::startPresenter()
+{
+    m_bCopyToSurface = false;
+    if (!m_pPresenter) m_pPresenter = presenter::createCpuPresenter(m_pWindow);
+    if (m_pPresenter) {
+        SDL_RenderSetLogicalSize(m_pPresenter, m_pRenderer->getWidth(), m_pRenderer->getHeight());
+        m_pFrameTexture =
+            SDL_CreateTexture(m_pPresenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              m_pRenderer->getWidth(), m_pRenderer->getHeight());
+    }
+    if (m_pFrameTexture) SDL_SetTextureScaleMode(m_pFrameTexture, SDL_ScaleModeLinear);
+    if (!m_pFrameTexture) {
+        log(LogLevel::Error, "Window: cannot show frames in the window: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+// The changed part of the frame, in window pixels (y down), a pixel wider on each side for
+// edges drawn between pixels.
+SDL_Rect Window::changedPixels(const Rect* pWorldArea) const
+{
+    const int nWidth = m_pRenderer->getWidth(), nHeight = m_pRenderer->getHeight();
+    if (!pWorldArea) return SDL_Rect{0, 0, nWidth, nHeight};
+    const float fTop = float(nHeight) - pWorldArea->origin.y - pWorldArea->size.height;
+    const int x0 = std::max(0, int(std::floor(pWorldArea->origin.x)) - 1);
+    const int y0 = std::max(0, int(std::floor(fTop)) - 1);
+    const int x1 =
+        std::min(nWidth, int(std::ceil(pWorldArea->origin.x + pWorldArea->size.width)) + 1);
+    const int y1 = std::min(nHeight, int(std::ceil(fTop + pWorldArea->size.height)) + 1);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void Window::copyToSurface(const Rect* pWorldArea)
+{
+    SDL_Surface* target = SDL_GetWindowSurface(m_pWindow);
+    if (!target) return;
+    if (target->w != m_pRenderer->getWidth() || target->h != m_pRenderer->getHeight()) {
+        // Resized away from the design size: from now on SDL's software renderer scales.
+        if (startPresenter()) showFrame();
+        return;
+    }
+    SDL_Surface* frame = m_pRenderer->getSurface();
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_Rect rect = changedPixels(pWorldArea);
+    SDL_Rect copied = rect;
+    SDL_BlitSurface(frame, &rect, target, &copied);
+    SDL_UpdateWindowSurfaceRects(m_pWindow, &rect, 1);
 }
 
 void Window::showFrame()

@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -68,6 +70,9 @@ private:
     bool changesPicture(const SDL_Event& event) const;
     Vec2 toDesign(int nX, int nY) const;
 
+    bool startPresenter();
+    SDL_Rect changedPixels(const Rect* pWorldArea) const;
+    void copyToSurface(const Rect* pWorldArea);
     void showFrame();
 
     SDL_Window* m_pWindow = nullptr;
@@ -79,6 +84,7 @@ private:
     bool m_bMinimized = false;
     bool m_bQuitRequested = false;
     bool m_bAttached = false;
+    bool m_bCopyToSurface = false; // no presenter: frames are copied to the window surface
     std::function<void()> m_fnMinimize;
     std::function<void()> m_fnRestore;
     std::function<void()> m_fnQuit;
