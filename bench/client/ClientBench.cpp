@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -56,6 +57,16 @@ public:
         m_dStartedAt = nowSeconds();
         m_pClient = std::make_unique<e2e::Child>(vecArgs, logFile());
     }
+
+    ~ClientRun()
+    {
+        m_pClient.reset();
+        m_pDisplay.reset();
+        // Kept when something went wrong: the problem names a log in it.
+        if (m_strProblem.empty()) std::filesystem::remove_all(m_strDir);
+    }
+    ClientRun(const ClientRun&) = delete;
+    ClientRun& operator=(const ClientRun&) = delete;
 
     const std::string& problem() const { return m_strProblem; }
     e2e::Child& client() { return *m_pClient; }

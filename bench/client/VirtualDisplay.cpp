@@ -3,6 +3,7 @@
 #include "ProcessFixture.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -44,4 +45,11 @@ VirtualDisplay::VirtualDisplay(const std::string& strLogDir)
     m_strName = strName;
 }
 
-VirtualDisplay::~VirtualDisplay() = default;
+VirtualDisplay::~VirtualDisplay()
+{
+    // Ended politely, Xvfb removes its socket and lock, so the display number is free again.
+    if (m_pServer && m_pServer->started()) {
+        kill(m_pServer->pid(), SIGTERM);
+        m_pServer->finish(5000);
+    }
+}
