@@ -43,6 +43,13 @@ void AutoplayReport::scene(const std::string& strName)
     write(line);
 }
 
+void AutoplayReport::stopped(const std::string& strScreen)
+{
+    Json::Value line = event("stopped");
+    line["at"] = strScreen;
+    write(line);
+}
+
 void AutoplayReport::room(int nRoomId)
 {
     Json::Value line = event("room");

@@ -22,6 +22,7 @@ public:
     void finalTotals(const std::vector<int>& vecTotals);
     void notice(const std::string& strText);
     void error(const std::string& strText);
+    void stopped(const std::string& strScreen);
 
 private:
     void write(const Json::Value& line);

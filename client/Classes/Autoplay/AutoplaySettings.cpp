@@ -33,6 +33,9 @@ void AutoplaySettings::declareOptions()
         "--autoplay-again     with --autoplay: after a lost table, a new room");
     AppOptions::declareExtra("--autoplay-screenshots", true,
                              "--autoplay-screenshots DIR  with --autoplay: each new screen to DIR");
+    AppOptions::declareExtra("--autoplay-stop-at", true,
+                             "--autoplay-stop-at login|hall|room\n"
+                             "                     with --autoplay: stay idle on that screen");
 }
 
 bool AutoplaySettings::read(const engine::AppOptions& options, AutoplaySettings& settings,
@@ -62,9 +65,15 @@ bool AutoplaySettings::read(const engine::AppOptions& options, AutoplaySettings&
         strError = "--rule needs 1, 2 or 3";
         return false;
     }
+    settings.m_strStopAt = options.getExtra("--autoplay-stop-at");
+    if (options.hasExtra("--autoplay-stop-at") && settings.m_strStopAt != "login" &&
+        settings.m_strStopAt != "hall" && settings.m_strStopAt != "room") {
+        strError = "--autoplay-stop-at needs login, hall or room";
+        return false;
+    }
     const bool bAutoplayOnly = settings.m_bReplay || settings.m_bAgain ||
-        options.hasExtra("--autoplay-screenshots") || options.hasExtra("--join") ||
-        options.hasExtra("--rounds") || options.hasExtra("--rule");
+        options.hasExtra("--autoplay-screenshots") || options.hasExtra("--autoplay-stop-at") ||
+        options.hasExtra("--join") || options.hasExtra("--rounds") || options.hasExtra("--rule");
     if (bAutoplayOnly && !settings.m_bOn) {
         strError = "--join, --rounds, --rule and the other --autoplay-... options need --autoplay";
         return false;

@@ -1,5 +1,6 @@
 // The command line of the autoplayer: --autoplay [--join ROOM] [--rounds 8|16] [--rule N]
-// [--autoplay-replay] [--autoplay-again] [--autoplay-screenshots DIR]. Declared to the engine's option parser, read back after parsing.
+// [--autoplay-replay] [--autoplay-again] [--autoplay-screenshots DIR]
+// [--autoplay-stop-at login|hall|room]. Declared to the engine's option parser, read back after parsing.
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@ struct AutoplaySettings {
     // A table that closes before the final standings: create a new room and play that instead.
     bool m_bAgain = false;
     std::string m_strScreenshotDir; // empty: no pictures
+    // "login", "hall" or "room": stay on that screen, idle, in real time (benchmarks).
+    std::string m_strStopAt;
 
     static constexpr int RULE_COUNT = 3;
 

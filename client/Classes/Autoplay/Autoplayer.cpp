@@ -86,7 +86,9 @@ Autoplayer::Autoplayer(engine::Application& app, const AutoplaySettings& setting
 {
     m_table.emplace(*this);
     engine::Director* pDirector = engine::Director::getInstance();
-    if (engine::Application::isHeadlessRun()) pDirector->setStepping(kHeadlessFrame);
+    // A run that stops on a screen measures it as a player has it: in real time.
+    if (engine::Application::isHeadlessRun() && m_settings.m_strStopAt.empty())
+        pDirector->setStepping(kHeadlessFrame);
     pDirector->getScheduler()->scheduleUpdate(this, 0, false, [this](float) { update(); });
 }
 
@@ -149,6 +151,8 @@ void Autoplayer::enter(Screen eScreen)
     if (eScreen == Screen::None) return;
     m_report.scene(screenName(int(eScreen)));
     noteProgress();
+    if (eScreen != Screen::Login && m_settings.m_strStopAt == screenName(int(eScreen)))
+        return holdStill();
     if (eScreen == Screen::Hall && eLeft == Screen::Room && !m_bGameOver)
         leaveTableEarly();
     else if (eScreen == Screen::Hall && m_bGameOver && !m_settings.m_bReplay)
@@ -175,9 +179,11 @@ void Autoplayer::playLogin(GameLoginLayer* pLogin)
 {
     // The guest button shows once the loading bar is full and takes touches while no login runs.
     auto* pGuest = dynamic_cast<engine::ui::Widget*>(findShown(pLogin, "tourist_login_btn"));
-    if (pGuest != nullptr && pGuest->isTouchEnabled() && isSettled(pGuest) &&
-        m_shots.shows("login"))
-        tap(pGuest);
+    if (pGuest == nullptr || !pGuest->isTouchEnabled() || !isSettled(pGuest) ||
+        !m_shots.shows("login"))
+        return;
+    if (m_settings.m_strStopAt == "login") return holdStill();
+    tap(pGuest);
 }
 
 void Autoplayer::playHall(GameHallLayer* pHall)
@@ -297,6 +303,14 @@ void Autoplayer::fail(const std::string& strText)
 {
     m_report.error(strText);
     finish(1);
+}
+
+// Nothing more is tapped and nothing ticks: the screen idles as it would before a person.
+void Autoplayer::holdStill()
+{
+    m_bDone = true;
+    m_report.stopped(screenName(int(m_eScreen)));
+    engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
 }
 
 void Autoplayer::finish(int nExitCode)

@@ -63,6 +63,7 @@ private:
     void noteProgress();
     void fail(const std::string& strText);
     void finish(int nExitCode);
+    void holdStill();
 
     engine::Application& m_app;
     AutoplaySettings m_settings;

@@ -123,7 +123,7 @@ std::string makeTempDir()
     return mkdtemp(szDir) ? std::string(szDir) : std::string();
 }
 
-std::string waitForLine(const std::string& strFile, const std::string& strPattern)
+std::string waitForLine(const std::string& strFile, const std::string& strPattern, int nPollMs)
 {
     const std::regex pattern(strPattern);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -132,7 +132,7 @@ std::string waitForLine(const std::string& strFile, const std::string& strPatter
         std::ifstream file(strFile);
         strText.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         if (std::regex_search(strText, pattern)) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(nPollMs));
     }
     return strText;
 }

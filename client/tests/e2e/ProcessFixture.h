@@ -53,8 +53,10 @@ private:
 // A fresh temporary folder, removed by the test when it passed.
 std::string makeTempDir();
 
-// The log file once a line matches strPattern, or what it holds after ten seconds.
-std::string waitForLine(const std::string& strFile, const std::string& strPattern);
+// The log file once a line matches strPattern, or what it holds after ten seconds; the file is
+// read again every nPollMs.
+std::string waitForLine(const std::string& strFile, const std::string& strPattern,
+                        int nPollMs = 20);
 
 // tessaly-server with its data in strDir/server and its log in strDir/strLogName; extra options
 // after the port ones. Free ports unless given (a restart takes the ports of the first run).

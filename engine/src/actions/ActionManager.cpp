@@ -111,6 +111,12 @@ std::size_t ActionManager::getNumberOfRunningActions() const
     return nCount;
 }
 
+bool ActionManager::hasActiveActions() const
+{
+    return std::any_of(m_mapCount.begin(), m_mapCount.end(),
+                       [this](const auto& entry) { return m_setPaused.count(entry.first) == 0; });
+}
+
 void ActionManager::pauseTarget(Node* pTarget) { m_setPaused.insert(pTarget); }
 
 void ActionManager::resumeTarget(Node* pTarget) { m_setPaused.erase(pTarget); }

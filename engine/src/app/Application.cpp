@@ -6,7 +6,9 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/time/Scheduler.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +21,8 @@ namespace {
 
 Application* s_pInstance = nullptr;
 
-// While the frame loop is stopped the window is still polled, at this pace.
-constexpr double IDLE_POLL_SECONDS = 0.1;
+// The longest sleep with nothing due: signals (quit) still get through at this pace.
+constexpr double MAX_IDLE_WAIT_SECONDS = 0.5;
 
 double nowSeconds()
 {
@@ -62,7 +64,8 @@ int Application::run(int argc, const char* const* argv)
         break;
     }
     if (!launch(options)) return m_nExitCode != 0 ? m_nExitCode : 1;
-    double dNextFrame = nowSeconds();
+    m_dLaunchedAt = nowSeconds();
+    double dNextFrame = m_dLaunchedAt;
     while (runFrame()) waitForNextFrame(dNextFrame);
     return m_nExitCode;
 }
@@ -112,8 +115,17 @@ bool Application::runFrame()
     Director* pDirector = Director::getInstance();
     if (!pDirector->isAnimating()) return true;
     pDirector->mainLoop();
+    if (m_dLaunchedAt > 0.0 && pDirector->getDrawnFrameCount() > 0) reportFirstFrame();
     if (++m_nFramesRun == m_options.getFrames()) onFramesDone();
     return !m_bQuit;
+}
+
+void Application::reportFirstFrame()
+{
+    // Start-up benchmarks read this line.
+    log(LogLevel::Info, "application: first frame drawn, %.0f ms after launching",
+        (nowSeconds() - m_dLaunchedAt) * 1000.0);
+    m_dLaunchedAt = 0.0;
 }
 
 void Application::onFramesDone()
@@ -154,15 +166,33 @@ void Application::enterForeground()
     applicationWillEnterForeground();
 }
 
-void Application::waitForNextFrame(double& dNextFrame) const
+void Application::waitForNextFrame(double& dNextFrame)
 {
     Director* pDirector = Director::getInstance();
     if (pDirector->isStepping()) return;
-    double dInterval =
-        pDirector->isAnimating() ? pDirector->getAnimationInterval() : IDLE_POLL_SECONDS;
+    // Counted frames (--frames) tick at the frame pace whatever they show.
+    const bool bCounting = m_nFramesRun < m_options.getFrames();
+    const double dIdle = bCounting ? 0.0 : pDirector->getTimeUntilWork();
     double dNow = nowSeconds();
-    dNextFrame = dNextFrame + dInterval < dNow ? dNow : dNextFrame + dInterval;
-    std::this_thread::sleep_for(std::chrono::duration<double>(dNextFrame - dNow));
+    if (dIdle <= 0.0) {
+        const double dInterval = pDirector->getAnimationInterval();
+        dNextFrame = dNextFrame + dInterval < dNow ? dNow : dNextFrame + dInterval;
+        std::this_thread::sleep_for(std::chrono::duration<double>(dNextFrame - dNow));
+        return;
+    }
+    waitForWork(std::min(dIdle, MAX_IDLE_WAIT_SECONDS));
+    // The time slept reaches the timers before the events that ended the sleep are handled,
+    // so what those events start counts from now.
+    pDirector->mainLoop();
+    dNextFrame = nowSeconds();
+}
+
+void Application::waitForWork(double dSeconds)
+{
+    if (Window* pWindow = Window::getCurrent())
+        pWindow->waitEvents(dSeconds);
+    else
+        Director::getInstance()->getScheduler()->waitForQueuedFunction(dSeconds);
 }
 
 } // namespace engine

@@ -21,7 +21,11 @@ bool ClippingNode::init(Node* stencil)
 
 ClippingNode::~ClippingNode() = default;
 
-void ClippingNode::setStencil(Node* stencil) { m_pStencil = stencil; }
+void ClippingNode::setStencil(Node* stencil)
+{
+    m_pStencil = stencil;
+    requestRedraw();
+}
 
 void ClippingNode::setInverted(bool bInverted)
 {
@@ -29,6 +33,23 @@ void ClippingNode::setInverted(bool bInverted)
         log(LogLevel::Warning,
             "ClippingNode: inverted clipping is not supported; children are drawn uncut");
     m_bInverted = bInverted;
+}
+
+namespace {
+
+Rect stencilClip(const Node& stencil, const AffineTransform& clipperWorld)
+{
+    AffineTransform stencilWorld = clipperWorld.concat(stencil.getNodeToParentTransform());
+    return stencilWorld.apply(Rect(Vec2::ZERO, stencil.getContentSize()));
+}
+
+} // namespace
+
+bool ClippingNode::getChildClip(Rect& worldRect) const
+{
+    if (!m_pStencil || m_bInverted) return false;
+    worldRect = stencilClip(*m_pStencil, getNodeToWorldTransform());
+    return true;
 }
 
 void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransform)
@@ -39,8 +60,7 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
         return;
     }
     AffineTransform self = parentTransform.concat(getNodeToParentTransform());
-    AffineTransform stencilWorld = self.concat(m_pStencil->getNodeToParentTransform());
-    renderer.pushClip(stencilWorld.apply(Rect(Vec2::ZERO, m_pStencil->getContentSize())));
+    renderer.pushClip(stencilClip(*m_pStencil, self));
     Node::visit(renderer, parentTransform);
     renderer.popClip();
 }

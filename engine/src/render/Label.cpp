@@ -147,6 +147,7 @@ void Label::setHorizontalAlignment(TextHAlignment eAlign)
 
 void Label::renderText()
 {
+    requestRedraw();
     m_pTexture = nullptr;
     m_textSize = Size::ZERO;
     int nSize = int(std::lround(m_fFontSize));

@@ -39,6 +39,7 @@ LabelAtlas::~LabelAtlas() = default;
 void LabelAtlas::setString(const std::string& text)
 {
     m_strText = text;
+    requestRedraw();
     setContentSize(Size(float(m_nItemWidth * int(text.size())), float(m_nItemHeight)));
 }
 

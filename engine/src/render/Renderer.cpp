@@ -11,6 +11,7 @@
 #include "engine/render/DrawListener.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -108,12 +109,18 @@ Renderer::~Renderer()
     SDL_FreeSurface(m_pSurface);
 }
 
-void Renderer::drawScene(Node* root)
+void Renderer::drawScene(Node* root, const Rect* pWorldArea)
 {
     m_vecClips.clear();
     applyClip();
-    // Black under everything, cleared when the first drawing shows whether it is needed.
-    m_bClearPending = true;
+    if (pWorldArea) {
+        // A redrawn band: black under it at once, inside its clip.
+        pushClip(*pWorldArea);
+        clearClipped(Color4B(0, 0, 0, 255));
+    } else {
+        // Black under everything, cleared when the first drawing shows whether it is needed.
+        m_bClearPending = true;
+    }
     if (root) root->visit(*this, AffineTransform::IDENTITY);
     settleClear(false);
     m_vecClips.clear();
@@ -143,6 +150,16 @@ bool Renderer::coversAll(const SDL_FRect& target) const
 {
     return m_vecClips.empty() && target.x <= 0.0f && target.y <= 0.0f &&
         target.x + target.w >= float(m_nWidth) && target.y + target.h >= float(m_nHeight);
+}
+
+void Renderer::clearClipped(const Color4B& color)
+{
+    if (isClippedAway()) return;
+    // SDL_RenderClear ignores the clip rectangle; a fill without blending keeps to it.
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_pRenderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(m_pRenderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::present() { SDL_RenderPresent(m_pRenderer); }
@@ -311,6 +328,8 @@ Image* Renderer::readPixels()
 void Renderer::requestPixels(std::function<void(Image*)> callback)
 {
     m_vecPixelRequests.push_back(std::move(callback));
+    // The pixels come from a drawn frame, even when nothing else changed.
+    Director::getInstance()->requestRedraw();
 }
 
 void Renderer::answerPixelRequests()

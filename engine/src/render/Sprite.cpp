@@ -97,6 +97,7 @@ Texture2D* Sprite::getTexture() const { return m_pFrame ? m_pFrame->getTexture()
 void Sprite::useFrame(SpriteFrame* frame)
 {
     m_pFrame = frame;
+    requestRedraw();
     setContentSize(frame ? frame->getOriginalSize() : Size::ZERO);
 }
 

@@ -3,12 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include "PresenterChoice.h"
 
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Scheduler.h"
 
 namespace engine {
 
@@ -54,6 +58,16 @@ KeyCode keyCodeOf(SDL_Keycode eSdl)
 }
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+
+Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+
+// Any thread: a function queued for the main thread ends the window's event wait.
+void pushWakeEvent()
+{
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
 
 } // namespace
 
@@ -113,20 +127,12 @@ bool Window::openDesktopWindow(const std::string& title, int width, int height)
         log(LogLevel::Error, "Window: cannot open a window: %s", SDL_GetError());
         return false;
     }
-    // The presenter only scales the finished frame to the window; SDL maps mouse positions
-    // back to design units through the logical size.
-    m_pPresenter = SDL_CreateRenderer(m_pWindow, -1, 0);
-    if (m_pPresenter) {
-        SDL_RenderSetLogicalSize(m_pPresenter, width, height);
-        m_pFrameTexture = SDL_CreateTexture(m_pPresenter, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_STREAMING, width, height);
-    }
-    if (m_pFrameTexture) SDL_SetTextureScaleMode(m_pFrameTexture, SDL_ScaleModeLinear);
-    if (!m_pFrameTexture) {
-        log(LogLevel::Error, "Window: cannot show frames in the window: %s", SDL_GetError());
-        return false;
-    }
+    m_pPresenter = presenter::createGpuPresenter(m_pWindow);
+    // Without a GPU a window of the design size takes plain copies of what changed.
+    m_bCopyToSurface = !m_pPresenter && nPixelsW == width && nPixelsH == height;
+    if (!m_bCopyToSurface && !startPresenter()) return false;
     SDL_StopTextInput();
+    scheduler()->setWakeHandler(pushWakeEvent);
     Director::getInstance()->setWinSize(Size(float(nPixelsW), float(nPixelsH)));
     return true;
 }
@@ -135,6 +141,7 @@ Window::~Window()
 {
     if (g_pCurrentWindow == this) g_pCurrentWindow = nullptr;
     if (m_bAttached) Director::getInstance()->setFrameDrawer(nullptr);
+    if (m_pWindow) scheduler()->setWakeHandler(nullptr);
     m_pRenderer.reset();
     if (m_pFrameTexture) SDL_DestroyTexture(m_pFrameTexture);
     if (m_pPresenter) SDL_DestroyRenderer(m_pPresenter);
@@ -148,8 +155,19 @@ void Window::pollEvents()
     while (SDL_PollEvent(&event)) handleEvent(event);
 }
 
+void Window::waitEvents(double dSeconds)
+{
+    if (isHeadless()) {
+        scheduler()->waitForQueuedFunction(dSeconds);
+        return;
+    }
+    // A null event leaves what arrived in the queue for pollEvents().
+    SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(dSeconds * 1000.0))));
+}
+
 void Window::handleEvent(const SDL_Event& event)
 {
+    if (changesPicture(event)) Director::getInstance()->requestRedraw();
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -231,6 +249,27 @@ void Window::handleWindowEvent(const SDL_Event& event)
     }
 }
 
+bool Window::changesPicture(const SDL_Event& event) const
+{
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        return m_bTouching;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+        return true;
+    case SDL_WINDOWEVENT:
+        return event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN;
+    default:
+        return false;
+    }
+}
+
 Vec2 Window::toDesign(int nX, int nY) const
 {
     // SDL reports mouse positions in the presenter's logical (design) units, y down.
@@ -239,8 +278,65 @@ Vec2 Window::toDesign(int nX, int nY) const
 
 void Window::drawFrame(Scene* scene)
 {
-    m_pRenderer->drawScene(scene);
-    if (m_pPresenter) showFrame();
+    Rect area;
+    const bool bPart = Director::getInstance()->getRedrawArea(area);
+    m_pRenderer->drawScene(scene, bPart ? &area : nullptr);
+    if (m_bCopyToSurface)
+        copyToSurface(bPart ? &area : nullptr);
+    else if (m_pPresenter)
+        showFrame();
+}
+
+// The presenter only scales the finished frame to the window; SDL maps mouse positions back to
+// design units through the logical size.
+bool Window::startPresenter()
+{
+    m_bCopyToSurface = false;
+    if (!m_pPresenter) m_pPresenter = presenter::createCpuPresenter(m_pWindow);
+    if (m_pPresenter) {
+        SDL_RenderSetLogicalSize(m_pPresenter, m_pRenderer->getWidth(), m_pRenderer->getHeight());
+        m_pFrameTexture =
+            SDL_CreateTexture(m_pPresenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              m_pRenderer->getWidth(), m_pRenderer->getHeight());
+    }
+    if (m_pFrameTexture) SDL_SetTextureScaleMode(m_pFrameTexture, SDL_ScaleModeLinear);
+    if (!m_pFrameTexture) {
+        log(LogLevel::Error, "Window: cannot show frames in the window: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+// The changed part of the frame, in window pixels (y down), a pixel wider on each side for
+// edges drawn between pixels.
+SDL_Rect Window::changedPixels(const Rect* pWorldArea) const
+{
+    const int nWidth = m_pRenderer->getWidth(), nHeight = m_pRenderer->getHeight();
+    if (!pWorldArea) return SDL_Rect{0, 0, nWidth, nHeight};
+    const float fTop = float(nHeight) - pWorldArea->origin.y - pWorldArea->size.height;
+    const int x0 = std::max(0, int(std::floor(pWorldArea->origin.x)) - 1);
+    const int y0 = std::max(0, int(std::floor(fTop)) - 1);
+    const int x1 =
+        std::min(nWidth, int(std::ceil(pWorldArea->origin.x + pWorldArea->size.width)) + 1);
+    const int y1 = std::min(nHeight, int(std::ceil(fTop + pWorldArea->size.height)) + 1);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void Window::copyToSurface(const Rect* pWorldArea)
+{
+    SDL_Surface* target = SDL_GetWindowSurface(m_pWindow);
+    if (!target) return;
+    if (target->w != m_pRenderer->getWidth() || target->h != m_pRenderer->getHeight()) {
+        // Resized away from the design size: from now on SDL's software renderer scales.
+        if (startPresenter()) showFrame();
+        return;
+    }
+    SDL_Surface* frame = m_pRenderer->getSurface();
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_Rect rect = changedPixels(pWorldArea);
+    SDL_Rect copied = rect;
+    SDL_BlitSurface(frame, &rect, target, &copied);
+    SDL_UpdateWindowSurfaceRects(m_pWindow, &rect, 1);
 }
 
 void Window::showFrame()

@@ -9,6 +9,8 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 
+#include <limits>
+
 namespace engine {
 
 namespace {
@@ -112,10 +114,12 @@ void Director::applyChange(const PendingChange& change)
         m_vecSceneStack.push_back(change.pScene);
     }
     enterTop();
+    requestRedraw();
 }
 
 void Director::enterTop()
 {
+    requestRedraw();
     m_pRunningScene = m_vecSceneStack.empty() ? nullptr : m_vecSceneStack.back();
     if (m_pRunningScene != nullptr && !m_pRunningScene->isRunning()) {
         m_pRunningScene->onEnter();
@@ -151,6 +155,7 @@ void Director::startAnimation()
     ENGINE_ASSERT_MAIN_THREAD();
     m_bAnimating = true;
     m_dLastFrameTime = -1.0;
+    requestRedraw();
 }
 
 void Director::stopAnimation()
@@ -181,10 +186,44 @@ void Director::mainLoop()
     m_dTotalTime += m_dDeltaTime;
     ++m_nFrameCount;
     m_pScheduler->update(static_cast<float>(m_dDeltaTime));
-    if (m_frameDrawer && m_pRunningScene != nullptr) {
+    if (m_bNeedsRedraw && m_frameDrawer && m_pRunningScene != nullptr) {
         m_frameDrawer(m_pRunningScene);
+        ++m_nDrawnFrames;
+        // Cleared after drawing: what nodes settle while they draw is in this frame already.
+        m_bNeedsRedraw = false;
+        m_bWholeFrame = false;
     }
     AutoreleasePool::getMain()->clear();
+}
+
+void Director::requestRedraw(const Rect& worldArea)
+{
+    if (!m_bNeedsRedraw) {
+        m_redrawArea = worldArea;
+    } else if (!m_bWholeFrame) {
+        m_redrawArea = m_redrawArea.unionWithRect(worldArea);
+    }
+    m_bNeedsRedraw = true;
+}
+
+bool Director::getRedrawArea(Rect& worldArea) const
+{
+    if (m_bWholeFrame) {
+        return false;
+    }
+    worldArea = m_redrawArea;
+    return true;
+}
+
+double Director::getTimeUntilWork() const
+{
+    if (!m_bAnimating) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (m_bNeedsRedraw || !m_vecPending.empty() || m_pActionManager->hasActiveActions()) {
+        return 0.0;
+    }
+    return m_pScheduler->getTimeUntilDue();
 }
 
 void Director::setStepping(double dDeltaTime)
@@ -206,6 +245,7 @@ void Director::setFrameDrawer(std::function<void(Scene*)> drawer)
 {
     ENGINE_ASSERT_MAIN_THREAD();
     m_frameDrawer = std::move(drawer);
+    requestRedraw();
 }
 
 // Window and design resolution
@@ -215,6 +255,7 @@ void Director::setWinSize(const Size& windowPixels)
     ENGINE_ASSERT_MAIN_THREAD();
     if (windowPixels.width > 0.0f && windowPixels.height > 0.0f) {
         m_windowPixels = windowPixels;
+        requestRedraw();
     }
 }
 
@@ -222,6 +263,7 @@ void Director::setDesignResolution(float fWidth, float fHeight)
 {
     ENGINE_ASSERT_MAIN_THREAD();
     m_designResolution = (fWidth > 0.0f && fHeight > 0.0f) ? Size(fWidth, fHeight) : Size::ZERO;
+    requestRedraw();
 }
 
 Size Director::getWinSize() const
@@ -277,6 +319,9 @@ void Director::reset()
     m_dTotalTime = 0.0;
     m_dDeltaTime = 0.0;
     m_nFrameCount = 0;
+    m_bNeedsRedraw = true;
+    m_bWholeFrame = true;
+    m_nDrawnFrames = 0;
     m_windowPixels = DEFAULT_WINDOW_PIXELS;
     m_designResolution = Size::ZERO;
 }

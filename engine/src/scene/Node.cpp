@@ -111,6 +111,7 @@ void Node::insertChild(Node* pChild, int nLocalZOrder)
     auto it = std::upper_bound(m_vecChildren.begin(), m_vecChildren.end(), nLocalZOrder,
                                [](int nZ, const Node* p) { return nZ < p->m_nLocalZOrder; });
     m_vecChildren.insert(it, pChild);
+    requestRedrawWithin(this);
 }
 
 void Node::removeChild(Node* pChild, bool bCleanup)
@@ -137,6 +138,7 @@ void Node::detachChild(Node* pChild, bool bCleanup)
     m_vecChildren.erase(it);
     pChild->setParent(nullptr);
     pChild->release();
+    requestRedrawWithin(this);
 }
 
 void Node::removeChildByTag(int nTag, bool bCleanup) { removeChild(getChildByTag(nTag), bCleanup); }
@@ -239,18 +241,35 @@ void Node::setParent(Node* pParent)
 
 void Node::onParentChanged(Node*) {}
 
+void Node::requestRedraw() const { requestRedrawWithin(m_pParent); }
+
+void Node::requestRedrawWithin(const Node* pNode)
+{
+    Director* pDirector = Director::getInstance();
+    Rect clip;
+    for (; pNode != nullptr; pNode = pNode->m_pParent) {
+        if (pNode->getChildClip(clip)) {
+            pDirector->requestRedraw(clip);
+            return;
+        }
+    }
+    pDirector->requestRedraw();
+}
+
+bool Node::getChildClip(Rect&) const { return false; }
+
 // Geometry
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
+void Node::setPosition(const Vec2& position) { changeDrawn(m_position, position); }
 
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) { changeDrawn(m_anchorPoint, anchor); }
 
 Vec2 Node::getAnchorPointInPoints() const
 {
     return Vec2(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
 }
 
-void Node::setContentSize(const Size& size) { m_contentSize = size; }
+void Node::setContentSize(const Size& size) { changeDrawn(m_contentSize, size); }
 
 void Node::setScale(float fScale)
 {
@@ -264,13 +283,13 @@ void Node::setScale(float fScaleX, float fScaleY)
     setScaleY(fScaleY);
 }
 
-void Node::setScaleX(float fScaleX) { m_fScaleX = fScaleX; }
+void Node::setScaleX(float fScaleX) { changeDrawn(m_fScaleX, fScaleX); }
 
-void Node::setScaleY(float fScaleY) { m_fScaleY = fScaleY; }
+void Node::setScaleY(float fScaleY) { changeDrawn(m_fScaleY, fScaleY); }
 
-void Node::setRotation(float fDegrees) { m_fRotation = fDegrees; }
+void Node::setRotation(float fDegrees) { changeDrawn(m_fRotation, fDegrees); }
 
-void Node::setVisible(bool bVisible) { m_bVisible = bVisible; }
+void Node::setVisible(bool bVisible) { changeDrawn(m_bVisible, bVisible); }
 
 // Opacity and colour
 
@@ -294,7 +313,7 @@ void Node::setOpacity(std::uint8_t nOpacity)
 
 void Node::updateDisplayedOpacity(std::uint8_t nParentOpacity)
 {
-    m_nDisplayedOpacity = static_cast<std::uint8_t>(m_nOpacity * nParentOpacity / 255);
+    changeDrawn(m_nDisplayedOpacity, static_cast<std::uint8_t>(m_nOpacity * nParentOpacity / 255));
     if (m_bCascadeOpacity) {
         for (Node* pChild : m_vecChildren) {
             pChild->updateDisplayedOpacity(m_nDisplayedOpacity);
@@ -318,9 +337,10 @@ void Node::setColor(const Color3B& color)
 
 void Node::updateDisplayedColor(const Color3B& parentColor)
 {
-    m_displayedColor = Color3B(static_cast<std::uint8_t>(m_color.r * parentColor.r / 255),
-                               static_cast<std::uint8_t>(m_color.g * parentColor.g / 255),
-                               static_cast<std::uint8_t>(m_color.b * parentColor.b / 255));
+    changeDrawn(m_displayedColor,
+                Color3B(static_cast<std::uint8_t>(m_color.r * parentColor.r / 255),
+                        static_cast<std::uint8_t>(m_color.g * parentColor.g / 255),
+                        static_cast<std::uint8_t>(m_color.b * parentColor.b / 255)));
     if (m_bCascadeColor) {
         for (Node* pChild : m_vecChildren) {
             pChild->updateDisplayedColor(m_displayedColor);

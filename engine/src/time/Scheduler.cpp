@@ -1,6 +1,8 @@
 #include "engine/time/Scheduler.h"
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 
 #include "engine/base/MainThread.h"
 
@@ -221,6 +223,58 @@ void Scheduler::performFunctionInMainThread(std::function<void()> fn)
 {
     std::lock_guard<std::mutex> lock(m_mutexQueued);
     m_vecQueued.push_back(std::move(fn));
+    // One wake-up per batch: the main thread takes the whole queue at once.
+    if (m_vecQueued.size() == 1) {
+        m_cvQueued.notify_one();
+        if (m_fnWake) {
+            m_fnWake();
+        }
+    }
+}
+
+void Scheduler::waitForQueuedFunction(double dSeconds)
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    std::unique_lock<std::mutex> lock(m_mutexQueued);
+    m_cvQueued.wait_for(lock, std::chrono::duration<double>(dSeconds),
+                        [this] { return !m_vecQueued.empty(); });
+}
+
+void Scheduler::setWakeHandler(std::function<void()> fn)
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    std::lock_guard<std::mutex> lock(m_mutexQueued);
+    m_fnWake = std::move(fn);
+}
+
+double Scheduler::getTimeUntilDue() const
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    {
+        std::lock_guard<std::mutex> lock(m_mutexQueued);
+        if (!m_vecQueued.empty()) {
+            return 0.0;
+        }
+    }
+    const bool bTicking =
+        std::any_of(m_vecUpdates.begin(), m_vecUpdates.end(), [this](const auto& p) {
+            return !p->bDead && p->nPriority != PRIORITY_SYSTEM && !isPausedInternal(p->pTarget);
+        });
+    return bTicking ? 0.0 : timeUntilTimer();
+}
+
+double Scheduler::timeUntilTimer() const
+{
+    double dNearest = std::numeric_limits<double>::infinity();
+    if (m_fTimeScale <= 0.0f) {
+        return dNearest;
+    }
+    for (const auto& pTimer : m_vecTimers) {
+        if (!pTimer->bDead && !isPausedInternal(pTimer->pTarget)) {
+            dNearest = std::min(dNearest, std::max(0.0, pTimer->nextWait() - pTimer->dElapsed));
+        }
+    }
+    return dNearest / m_fTimeScale;
 }
 
 void Scheduler::discardQueuedFunctions()

@@ -49,7 +49,7 @@ void CheckBox::loadTextureFrontCrossDisabled(const std::string& name, TextureRes
 
 void CheckBox::onReleasedInside()
 {
-    m_bSelected = !m_bSelected;
+    changeDrawn(m_bSelected, !m_bSelected);
     if (m_fnEvent) m_fnEvent(this, m_bSelected ? EventType::SELECTED : EventType::UNSELECTED);
 }
 

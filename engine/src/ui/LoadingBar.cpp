@@ -23,7 +23,10 @@ void LoadingBar::loadTexture(const std::string& image, TextureResType eType)
     if (!m_image.isEmpty()) setContentSize(m_image.getSize());
 }
 
-void LoadingBar::setPercent(float fPercent) { m_fPercent = std::clamp(fPercent, 0.0f, 100.0f); }
+void LoadingBar::setPercent(float fPercent)
+{
+    changeDrawn(m_fPercent, std::clamp(fPercent, 0.0f, 100.0f));
+}
 
 void LoadingBar::draw(Renderer& renderer, const AffineTransform& worldTransform)
 {

@@ -43,7 +43,7 @@ void Slider::loadSlidBallTextureDisabled(const std::string& name, TextureResType
     m_ballDisabled.load(name, eType, getName());
 }
 
-void Slider::setPercent(int nPercent) { m_nPercent = std::clamp(nPercent, 0, 100); }
+void Slider::setPercent(int nPercent) { changeDrawn(m_nPercent, std::clamp(nPercent, 0, 100)); }
 
 bool Slider::hitTest(const Vec2& worldPoint) const
 {
@@ -62,7 +62,7 @@ void Slider::slideTo(const Vec2& worldPoint)
     float x = convertToNodeSpace(worldPoint).x;
     int nPercent = std::clamp(int(std::lround(x / fWidth * 100.0f)), 0, 100);
     if (nPercent == m_nPercent) return;
-    m_nPercent = nPercent;
+    changeDrawn(m_nPercent, nPercent);
     report(EventType::ON_PERCENTAGE_CHANGED);
 }
 

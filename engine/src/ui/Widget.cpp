@@ -42,7 +42,7 @@ void Widget::onEnter()
 void Widget::onExit()
 {
     unregisterTouchListener();
-    m_bHighlighted = false;
+    changeDrawn(m_bHighlighted, false);
     Node::onExit();
 }
 
@@ -74,12 +74,13 @@ void Widget::setEnabled(bool bEnabled)
     m_bEnabled = bEnabled;
     m_bBright = bEnabled;
     m_bHighlighted = false;
+    requestRedraw();
     onPressStateChanged();
 }
 
 void Widget::setBright(bool bBright)
 {
-    m_bBright = bBright;
+    changeDrawn(m_bBright, bBright);
     onPressStateChanged();
 }
 
@@ -87,6 +88,7 @@ void Widget::setHighlighted(bool bHighlighted)
 {
     if (bHighlighted == m_bHighlighted) return;
     m_bHighlighted = bHighlighted;
+    requestRedraw();
     onPressStateChanged();
 }
 

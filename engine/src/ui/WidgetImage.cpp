@@ -6,6 +6,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <array>
@@ -39,6 +40,7 @@ void WidgetImage::clear()
 {
     m_pFrame = nullptr;
     m_strName.clear();
+    Director::getInstance()->requestRedraw();
 }
 
 bool WidgetImage::load(const std::string& name, TextureResType eType, const std::string& widgetName)
@@ -59,6 +61,7 @@ bool WidgetImage::load(const std::string& name, TextureResType eType, const std:
     }
     m_pFrame = frame;
     m_strName = name;
+    Director::getInstance()->requestRedraw();
     return true;
 }
 
@@ -68,6 +71,7 @@ void WidgetImage::setScale9(bool bEnabled, const Rect& capInsets)
 {
     m_bScale9 = bEnabled;
     m_capInsets = capInsets;
+    Director::getInstance()->requestRedraw();
 }
 
 bool WidgetImage::isTrimmed() const

@@ -96,12 +96,17 @@ TEST_F(DirectorTest, StoppedAnimationRunsNoFramesAndRestartsWithoutAJump)
     EXPECT_EQ(director()->getFrameCount(), 1u);
 }
 
-TEST_F(DirectorTest, FrameDrawerRunsOncePerFrameAfterTheUpdates)
+TEST_F(DirectorTest, FrameDrawerRunsAfterTheUpdatesThatChangedSomething)
 {
     Scene* pScene = Scene::create();
     director()->runWithScene(pScene);
     std::vector<std::string> vecOrder;
-    pScene->schedule([&](float) { vecOrder.push_back("update"); }, "tick");
+    pScene->schedule(
+        [&](float) {
+            vecOrder.push_back("update");
+            pScene->setPositionX(pScene->getPositionX() + 1.0f);
+        },
+        "tick");
     director()->setFrameDrawer([&](Scene* pDrawn) {
         EXPECT_EQ(pDrawn, pScene);
         vecOrder.push_back("draw");

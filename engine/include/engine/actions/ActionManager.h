@@ -31,6 +31,8 @@ public:
     Action* getActionByTag(int nTag, const Node* pTarget) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* pTarget) const;
     std::size_t getNumberOfRunningActions() const;
+    // True while an action of a target that is not paused waits for its next step.
+    bool hasActiveActions() const;
 
     void pauseTarget(Node* pTarget);
     void resumeTarget(Node* pTarget);

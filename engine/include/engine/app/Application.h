@@ -47,13 +47,18 @@ private:
     bool applyWritableDir();
     void connectWindow();
     void onFramesDone();
-    void waitForNextFrame(double& dNextFrame) const;
+    void reportFirstFrame();
+    // Sleeps at the frame pace while something moves, else until the next timer, an event or
+    // a function queued for the main thread.
+    void waitForNextFrame(double& dNextFrame);
+    void waitForWork(double dSeconds);
 
     AppOptions m_options;
     bool m_bQuit = false;
     int m_nExitCode = 0;
     bool m_bInBackground = false;
     int m_nFramesRun = 0;
+    double m_dLaunchedAt = 0.0; // until the first frame is drawn
 };
 
 } // namespace engine

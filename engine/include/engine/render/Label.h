@@ -35,13 +35,13 @@ public:
     const std::string& getSystemFontName() const { return m_strFont; }
     void setSystemFontSize(float fSize);
     float getSystemFontSize() const { return m_fFontSize; }
-    void setTextColor(const Color4B& color) { m_textColor = color; }
+    void setTextColor(const Color4B& color) { changeDrawn(m_textColor, color); }
     const Color4B& getTextColor() const { return m_textColor; }
     void setDimensions(float fWidth, float fHeight);
     const Size& getDimensions() const { return m_dimensions; }
     void setHorizontalAlignment(TextHAlignment eAlign);
     TextHAlignment getHorizontalAlignment() const { return m_eHAlign; }
-    void setVerticalAlignment(TextVAlignment eAlign) { m_eVAlign = eAlign; }
+    void setVerticalAlignment(TextVAlignment eAlign) { changeDrawn(m_eVAlign, eAlign); }
     TextVAlignment getVerticalAlignment() const { return m_eVAlign; }
     // The size of the rendered text itself (the content size unless dimensions are set).
     const Size& getTextSize() const { return m_textSize; }

@@ -20,7 +20,7 @@ public:
     const std::string& getString() const { return m_strText; }
     // For atlases whose cells are not in character-code order ("0123456789+-"): cell n
     // holds the n-th character of order. Empty goes back to counting from startChar.
-    void setCharacterOrder(const std::string& order) { m_strCharacterOrder = order; }
+    void setCharacterOrder(const std::string& order) { changeDrawn(m_strCharacterOrder, order); }
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
 

@@ -46,7 +46,8 @@ public:
     unsigned int getId() const { return m_nId; }
 
     // One frame: clear, visit the tree from its root, then answer pending pixel requests.
-    void drawScene(Node* root);
+    // With pWorldArea only that part is cleared and drawn again; the rest keeps its pixels.
+    void drawScene(Node* root, const Rect* pWorldArea = nullptr);
     void clear(const Color4B& color);
     // Finishes the drawing queued so far into the surface.
     void present();
@@ -74,6 +75,7 @@ private:
     bool init(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
     bool isClippedAway() const { return !m_vecClips.empty() && m_vecClips.back().size.width <= 0; }
     void applyClip();
+    void clearClipped(const Color4B& color);
     void drawGeometry(Texture2D* texture, const Rect& textureRect, const Vec2 (&corners)[4],
                       const Color4B& color);
     void answerPixelRequests();

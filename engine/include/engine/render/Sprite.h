@@ -33,8 +33,8 @@ public:
     SpriteFrame* getSpriteFrame() const { return m_pFrame; }
     bool isEmpty() const { return m_pFrame == nullptr; }
 
-    void setFlippedX(bool bFlipped) { m_bFlippedX = bFlipped; }
-    void setFlippedY(bool bFlipped) { m_bFlippedY = bFlipped; }
+    void setFlippedX(bool bFlipped) { changeDrawn(m_bFlippedX, bFlipped); }
+    void setFlippedY(bool bFlipped) { changeDrawn(m_bFlippedY, bFlipped); }
     bool isFlippedX() const { return m_bFlippedX; }
     bool isFlippedY() const { return m_bFlippedY; }
 

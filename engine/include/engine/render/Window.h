@@ -2,13 +2,16 @@
 // The game's window and its SDL event pump. Every frame is drawn into the offscreen surface;
 // a desktop window then shows it scaled to the window, a headless one (no display) stops
 // there, so both give the same pixels. The headless event pump still delivers events pushed
-// into SDL's queue (tests).
+// into SDL's queue (tests). A frame is drawn only when something changed; in between the
+// window keeps showing the last one.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -42,6 +45,9 @@ public:
     // text field, and minimise, restore and quit go to the callbacks.
     void pollEvents();
     bool isQuitRequested() const { return m_bQuitRequested; }
+    // Sleeps until an event arrives, a function is queued for the main thread or dSeconds
+    // have passed; the events stay queued for pollEvents().
+    void waitEvents(double dSeconds);
 
     // Draws the scene and shows it.
     void drawFrame(Scene* scene);
@@ -60,8 +66,13 @@ private:
     void handleMouse(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void handleWindowEvent(const SDL_Event& event);
+    // Input and window events that change or uncover what the window shows.
+    bool changesPicture(const SDL_Event& event) const;
     Vec2 toDesign(int nX, int nY) const;
 
+    bool startPresenter();
+    SDL_Rect changedPixels(const Rect* pWorldArea) const;
+    void copyToSurface(const Rect* pWorldArea);
     void showFrame();
 
     SDL_Window* m_pWindow = nullptr;
@@ -73,6 +84,7 @@ private:
     bool m_bMinimized = false;
     bool m_bQuitRequested = false;
     bool m_bAttached = false;
+    bool m_bCopyToSurface = false; // no presenter: frames are copied to the window surface
     std::function<void()> m_fnMinimize;
     std::function<void()> m_fnRestore;
     std::function<void()> m_fnQuit;

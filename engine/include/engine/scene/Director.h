@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
@@ -24,7 +25,8 @@ class Scheduler;
 //
 // One frame (mainLoop()): apply a pending scene change, advance the total time, run the
 // scheduler (queued main-thread functions, actions, per-frame updates, timers), call the
-// frame drawer with the running scene, drain the autorelease pool.
+// frame drawer with the running scene (only when something asked for a redraw since the
+// last drawn frame), drain the autorelease pool.
 //
 // Time: normally the wall clock (the first frame after startAnimation() has dt 0). In
 // stepping mode every frame advances exactly the set dt and the wall clock is never read.
@@ -61,8 +63,25 @@ public:
     double getDeltaTime() const { return m_dDeltaTime; }
     unsigned long long getFrameCount() const { return m_nFrameCount; }
 
-    // Called once per frame after the updates; the render module draws here.
+    // Called after the updates of a frame that needs drawing; the render module draws here.
     void setFrameDrawer(std::function<void(Scene*)> drawer);
+    // Something visible changed (a node, the scene, an input, the window, a capture): the next
+    // frame draws. Without it the window keeps showing the last frame.
+    void requestRedraw()
+    {
+        m_bNeedsRedraw = true;
+        m_bWholeFrame = true;
+    }
+    // Only what lies inside worldArea changed (a clipped part of the scene).
+    void requestRedraw(const Rect& worldArea);
+    bool needsRedraw() const { return m_bNeedsRedraw; }
+    // The part of the scene the next drawn frame must cover; false when it is all of it.
+    bool getRedrawArea(Rect& worldArea) const;
+    // Frames the frame drawer has been called for.
+    unsigned long long getDrawnFrameCount() const { return m_nDrawnFrames; }
+    // Seconds until a frame has work: 0 while drawing, actions, per-frame updates or queued
+    // functions are waiting, the wait for the next timer otherwise (infinity for none).
+    double getTimeUntilWork() const;
 
     Scheduler* getScheduler() const { return m_pScheduler.get(); }
     ActionManager* getActionManager() const { return m_pActionManager.get(); }
@@ -124,6 +143,10 @@ private:
     double m_dTotalTime = 0.0;
     double m_dDeltaTime = 0.0;
     unsigned long long m_nFrameCount = 0;
+    bool m_bNeedsRedraw = true;
+    bool m_bWholeFrame = true;
+    Rect m_redrawArea;
+    unsigned long long m_nDrawnFrames = 0;
 
     Size m_windowPixels;
     Size m_designResolution;

@@ -167,6 +167,20 @@ public:
     virtual void draw(Renderer& renderer, const AffineTransform& worldTransform);
 
 protected:
+    // Something this node draws changed: the next frame draws again (else the window keeps
+    // the last frame), only inside the nearest ancestor that cuts its children's drawing.
+    void requestRedraw() const;
+    // The world rectangle this node cuts its children's drawing to, when it does.
+    virtual bool getChildClip(Rect& worldRect) const;
+    // Assigns a value that drawing reads, asking for a redraw only when it differs.
+    template <typename T>
+    void changeDrawn(T& member, const T& value) const
+    {
+        if (member != value) {
+            member = value;
+            requestRedraw();
+        }
+    }
     // Called after the parent changed (pOldParent may be null; getParent() is the new one).
     virtual void onParentChanged(Node* pOldParent);
     void updateDisplayedOpacity(std::uint8_t nParentOpacity);
@@ -174,6 +188,8 @@ protected:
 
 private:
     void insertChild(Node* pChild, int nLocalZOrder);
+    // A redraw of what pNode and its ancestors (the first that clips) enclose.
+    static void requestRedrawWithin(const Node* pNode);
     void detachChild(Node* pChild, bool bCleanup);
     void setParent(Node* pParent);
     std::uint8_t parentDisplayedOpacity() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -66,6 +67,15 @@ public:
     void performFunctionInMainThread(std::function<void()> fn);
     // Main thread: drops queued functions without running them (test resets).
     void discardQueuedFunctions();
+    // Main thread: sleeps until a function is queued or dSeconds have passed.
+    void waitForQueuedFunction(double dSeconds);
+    // Main thread: also called (from the queuing thread) when a function is queued while none
+    // was waiting, so that a loop sleeping elsewhere (in a window's event wait) wakes up.
+    void setWakeHandler(std::function<void()> fn);
+
+    // Seconds until an entry is due: 0 for queued functions, running per-frame updates
+    // (outside PRIORITY_SYSTEM) and every-frame timers; infinity when nothing runs.
+    double getTimeUntilDue() const;
 
     // Speeds up or slows down the time given to every entry (1 = real).
     void setTimeScale(float fScale);
@@ -94,8 +104,12 @@ private:
     bool m_bHasDeadEntries = false;
     float m_fTimeScale = 1.0f;
 
-    std::mutex m_mutexQueued;
+    double timeUntilTimer() const;
+
+    mutable std::mutex m_mutexQueued;
+    std::condition_variable m_cvQueued;
     std::vector<std::function<void()>> m_vecQueued;
+    std::function<void()> m_fnWake;
 };
 
 } // namespace engine

@@ -31,7 +31,7 @@ public:
     void loadTextureFrontCrossDisabled(const std::string& name,
                                        TextureResType eType = TextureResType::LOCAL);
 
-    void setSelected(bool bSelected) { m_bSelected = bSelected; }
+    void setSelected(bool bSelected) { changeDrawn(m_bSelected, bSelected); }
     bool isSelected() const { return m_bSelected; }
     void addEventListener(const ccCheckBoxCallback& callback) { m_fnEvent = callback; }
 

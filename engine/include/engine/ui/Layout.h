@@ -15,20 +15,24 @@ public:
     static Layout* create();
     bool init() override;
 
-    void setBackGroundColorType(BackGroundColorType eType) { m_eColorType = eType; }
+    void setBackGroundColorType(BackGroundColorType eType) { changeDrawn(m_eColorType, eType); }
     BackGroundColorType getBackGroundColorType() const { return m_eColorType; }
-    void setBackGroundColor(const Color3B& color) { m_backgroundColor = color; }
+    void setBackGroundColor(const Color3B& color) { changeDrawn(m_backgroundColor, color); }
     const Color3B& getBackGroundColor() const { return m_backgroundColor; }
-    void setBackGroundColorOpacity(std::uint8_t nOpacity) { m_nBackgroundOpacity = nOpacity; }
+    void setBackGroundColorOpacity(std::uint8_t nOpacity)
+    {
+        changeDrawn(m_nBackgroundOpacity, nOpacity);
+    }
     std::uint8_t getBackGroundColorOpacity() const { return m_nBackgroundOpacity; }
     // Stretched over the panel; an empty name removes it.
     void setBackGroundImage(const std::string& image, TextureResType eType = TextureResType::LOCAL);
 
-    void setClippingEnabled(bool bEnabled) { m_bClipping = bEnabled; }
+    void setClippingEnabled(bool bEnabled) { changeDrawn(m_bClipping, bEnabled); }
     bool isClippingEnabled() const { return m_bClipping; }
     bool clipsChildren() const override { return m_bClipping; }
 
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
+    bool getChildClip(Rect& worldRect) const override;
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
 
 protected:
