@@ -5,6 +5,8 @@
 
 #include <json/value.h>
 
+#include "Autoplay/AutoplayHandView.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ public:
     void room(int nRoomId);
     void round(int nRound, const std::vector<int>& vecScores);
     void finalTotals(const std::vector<int>& vecTotals);
+    // What the local seat shows after a reconnection snapshot rebuilt the table.
+    void rebuilt(int nUid, int nSeat, const AutoplayHandView& hand);
     void error(const std::string& strText);
 
 private:

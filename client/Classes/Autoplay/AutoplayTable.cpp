@@ -5,11 +5,13 @@
 
 #include "GameNode/OperateBoard.h"
 #include "Layer/GameBaseDialogLayer.h"
+#include "Layer/GameConfirmDialog.h"
 #include "Layer/GameEndLayer.h"
 #include "Layer/GameFinishLayer.h"
 #include "Layer/GameRoomLayer.h"
 #include "Layer/GameRoomModel.h"
 #include "Layer/GameRoomWidgets.h"
+#include "Layer/GameSettingLayer.h"
 #include "Mahjong/LiangTipNode.h"
 #include "Mahjong/MidDirMahjong.h"
 #include "Mahjong/MidMahjongManager.h"
@@ -73,6 +75,7 @@ std::vector<int> codesOf(const std::vector<MidDirMahjong*>& vecTiles)
 void AutoplayTable::play(GameRoomLayer* pRoom)
 {
     GameRoomModel& model = pRoom->getModel();
+    pRoom->setRebuildListener(this);
     if (!m_bRoomReported && model.m_nRoomID != 0) {
         m_bRoomReported = true;
         m_listener.onTableRoom(model.m_nRoomID);
@@ -85,8 +88,31 @@ void AutoplayTable::play(GameRoomLayer* pRoom)
     }
     auto* pHand = dynamic_cast<MidMahjongManager*>(model.manager(DIR_MYSELF));
     if (pHand == nullptr || !isHandStill(pHand)) return;
-    if (answerBoard(pRoom) || playLiangDao(pHand)) return;
+    if (askDissolution(pRoom, pHand) || answerBoard(pRoom) || playLiangDao(pHand)) return;
     discard(pHand);
+}
+
+void AutoplayTable::onRoomRebuilt(GameRoomLayer& room)
+{
+    GameRoomModel& model = room.getModel();
+    auto* pHand = dynamic_cast<MidMahjongManager*>(model.manager(DIR_MYSELF));
+    if (pHand == nullptr) return;
+    AutoplayHandView hand;
+    hand.m_vecHand = codesOf(tilesOf(pHand));
+    hand.m_vecMelds = codesOf(pHand->getShowOutMjs());
+    hand.m_vecDiscards = codesOf(pHand->getPlayOutMjs());
+    m_listener.onTableRebuilt(model.loginPlayer().uid, model.m_nSeatID, hand);
+}
+
+bool AutoplayTable::askDissolution(GameRoomLayer* pRoom, MidMahjongManager* pHand)
+{
+    // Once the round under way is the one asked for and has its first discards.
+    if (m_nDissolveRound <= 0 || m_eDissolution != Dissolution::Waiting ||
+        m_nLastRound + 1 != m_nDissolveRound || pHand->getPlayOutMjs().empty())
+        return false;
+    m_eDissolution = Dissolution::SettingsOpened;
+    tap(pRoom->getWidgets().getSettingButton());
+    return true;
 }
 
 bool AutoplayTable::answerResults(GameRoomLayer* pRoom)
@@ -105,6 +131,23 @@ bool AutoplayTable::answerResults(GameRoomLayer* pRoom)
             m_listener.onTableFinal(scoresBySeat(pRoom));
         }
         tap(findShown(pFinal, "btn_close"));
+        return true;
+    }
+    return answerDialogs(pRoom);
+}
+
+bool AutoplayTable::answerDialogs(GameRoomLayer* pRoom)
+{
+    if (GameSettingLayer* pSetting = shownDialog<GameSettingLayer>(pRoom)) {
+        if (!isSettled(pSetting)) return true;
+        const bool bAsk = m_eDissolution == Dissolution::SettingsOpened;
+        if (bAsk) m_eDissolution = Dissolution::Asked;
+        tap(findShown(pSetting, bAsk ? "btn_dimiss_room" : "btn_close"));
+        return true;
+    }
+    // A dissolution vote: always refused, so the game goes on.
+    if (GameConfirmDialog* pVote = shownDialog<GameConfirmDialog>(pRoom)) {
+        if (isSettled(pVote)) tap(findShown(pVote, "btn_cancel"));
         return true;
     }
     // Any other notice at the table (the same-address warning, say) is acknowledged.

@@ -1,8 +1,13 @@
 // The autoplayer at a live table: it reads the ready button, the operation board, the local
 // hand and the result dialogs of the room and taps them as a player would: ready; take a win,
 // declare Liang Dao, otherwise pass; discard the least useful tile; continue after each round
-// result; close the final standings. Each step reports what it saw through the listener.
+// result; close the final standings. It refuses every dissolution vote and, when asked to,
+// requests a dissolution once through the settings dialog. Each step reports what it saw
+// through the listener, and so does every rebuild of the table by a reconnection snapshot.
 #pragma once
+
+#include "Autoplay/AutoplayHandView.h"
+#include "Layer/GameRoomRebuildListener.h"
 
 #include <vector>
 
@@ -23,17 +28,27 @@ public:
     virtual void onTableRoom(int nRoomId) = 0;
     virtual void onTableRound(int nRound, const std::vector<int>& vecScores) = 0;
     virtual void onTableFinal(const std::vector<int>& vecTotals) = 0;
+    virtual void onTableRebuilt(int nUid, int nSeat, const AutoplayHandView& hand) = 0;
 };
 
-class AutoplayTable {
+class AutoplayTable : public GameRoomRebuildListener {
 public:
-    explicit AutoplayTable(AutoplayTableListener& listener) : m_listener(listener) {}
+    // nDissolveRound > 0: ask for a dissolution once, in that round.
+    explicit AutoplayTable(AutoplayTableListener& listener, int nDissolveRound = 0)
+        : m_listener(listener), m_nDissolveRound(nDissolveRound)
+    {
+    }
 
     // One look at the table; taps at most one widget.
     void play(GameRoomLayer* pRoom);
+    void onRoomRebuilt(GameRoomLayer& room) override;
 
 private:
+    enum class Dissolution { Waiting, SettingsOpened, Asked };
+
     bool answerResults(GameRoomLayer* pRoom);
+    bool answerDialogs(GameRoomLayer* pRoom);
+    bool askDissolution(GameRoomLayer* pRoom, MidMahjongManager* pHand);
     void reportRound(GameRoomLayer* pRoom, GameEndLayer* pResult);
     bool answerBoard(GameRoomLayer* pRoom);
     bool playLiangDao(MidMahjongManager* pHand);
@@ -44,6 +59,8 @@ private:
     void tap(const engine::Node* pNode);
 
     AutoplayTableListener& m_listener;
+    int m_nDissolveRound;
+    Dissolution m_eDissolution = Dissolution::Waiting;
     bool m_bRoomReported = false;
     bool m_bFinalReported = false;
     int m_nLastRound = 0;

@@ -77,7 +77,7 @@ std::unique_ptr<Autoplayer> Autoplayer::startIfAsked(engine::Application& app)
 }
 
 Autoplayer::Autoplayer(engine::Application& app, const AutoplaySettings& settings)
-    : m_app(app), m_settings(settings), m_table(*this),
+    : m_app(app), m_settings(settings), m_table(*this, settings.m_nDissolveRound),
       m_lastProgress(std::chrono::steady_clock::now())
 {
     engine::Director* pDirector = engine::Director::getInstance();
@@ -253,6 +253,12 @@ void Autoplayer::onTableFinal(const std::vector<int>& vecTotals)
 {
     m_report.finalTotals(vecTotals);
     m_bGameOver = true;
+    noteProgress();
+}
+
+void Autoplayer::onTableRebuilt(int nUid, int nSeat, const AutoplayHandView& hand)
+{
+    m_report.rebuilt(nUid, nSeat, hand);
     noteProgress();
 }
 

@@ -38,6 +38,7 @@ public:
     void onTableRoom(int nRoomId) override;
     void onTableRound(int nRound, const std::vector<int>& vecScores) override;
     void onTableFinal(const std::vector<int>& vecTotals) override;
+    void onTableRebuilt(int nUid, int nSeat, const AutoplayHandView& hand) override;
 
 private:
     enum class Screen { None, Login, Hall, Room, Replay };

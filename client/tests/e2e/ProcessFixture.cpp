@@ -64,6 +64,20 @@ int Child::finish(int nWaitMs)
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 
+bool Child::readUntil(const std::string& strPattern, std::string& strMatch, int nWaitMs)
+{
+    const std::regex pattern(strPattern);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nWaitMs);
+    std::smatch match;
+    while (!std::regex_search(m_strOutput, match, pattern)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (!readMore(static_cast<int>(left.count()))) return false;
+    }
+    strMatch = match.str(0);
+    return true;
+}
+
 // False at the end of the output or after the deadline (the child is then killed).
 bool Child::readMore(int nLeftMs)
 {
@@ -129,6 +143,39 @@ bool LocalServer::running(std::string& strLog)
     m_ports.nGame = std::stoi(ports[1].str());
     m_ports.nHttp = std::stoi(ports[2].str());
     return true;
+}
+
+FaultProxy::FaultProxy(const std::string& strDir, int nGamePort,
+                       const std::vector<std::string>& vecOptions)
+    : m_strLog(strDir + "/proxy.log"), m_strRecord(strDir + "/proxy.jsonl"),
+      m_child(
+          [&] {
+              std::vector<std::string> vecArgs{TESSALY_FAULTPROXY_BINARY, "--target-port",
+                                               std::to_string(nGamePort), "--log", m_strRecord};
+              vecArgs.insert(vecArgs.end(), vecOptions.begin(), vecOptions.end());
+              return vecArgs;
+          }(),
+          m_strLog)
+{
+}
+
+bool FaultProxy::running(std::string& strLog)
+{
+    const std::string strPattern = "listening: port ([0-9]+)";
+    strLog = waitForLine(m_strLog, strPattern);
+    std::smatch port;
+    if (!m_child.started() || !std::regex_search(strLog, port, std::regex(strPattern)))
+        return false;
+    m_nPort = std::stoi(port[1].str());
+    return true;
+}
+
+std::vector<Json::Value> FaultProxy::stopAndRead()
+{
+    if (m_child.started()) kill(m_child.pid(), SIGTERM);
+    m_child.finish(10000);
+    std::ifstream file(m_strRecord);
+    return parseLines(std::string(std::istreambuf_iterator<char>(file), {}));
 }
 
 std::vector<std::string> autoplayCommand(const ServerPorts& ports,

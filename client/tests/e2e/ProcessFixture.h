@@ -25,6 +25,9 @@ public:
     // Everything it writes until it closes its output, then its exit code (-1: killed, also when
     // it is still running after nWaitMs).
     int finish(int nWaitMs = kWaitMs);
+    // Reads its output until it holds a match of strPattern (true) or nWaitMs have passed or
+    // the output ended (false); the match is in match.
+    bool readUntil(const std::string& strPattern, std::string& strMatch, int nWaitMs = kWaitMs);
     const std::string& output() const { return m_strOutput; }
 
 private:
@@ -59,6 +62,24 @@ private:
     std::string m_strLog;
     Child m_child;
     ServerPorts m_ports;
+};
+
+// tessaly-faultproxy in front of a game port, its record in strDir + "/proxy.jsonl".
+class FaultProxy {
+public:
+    FaultProxy(const std::string& strDir, int nGamePort,
+               const std::vector<std::string>& vecOptions);
+    // False (with the log in strLog) when it did not report its port.
+    bool running(std::string& strLog);
+    int port() const { return m_nPort; }
+    // Stops it and returns its record, one object per line.
+    std::vector<Json::Value> stopAndRead();
+
+private:
+    std::string m_strLog;
+    std::string m_strRecord;
+    Child m_child;
+    int m_nPort = 0;
 };
 
 // The command line of a headless autoplay client against ports, its data in strWritableDir.

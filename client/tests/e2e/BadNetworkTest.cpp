@@ -1,0 +1,192 @@
+// A whole game over a bad network: the real tessaly-server without bots, three headless
+// `tessaly --autoplay` clients, and tessaly-faultproxy between them that cuts their connections
+// at random and right after offers, discards and the dissolution vote request. The creator asks
+// for a dissolution in round 2; the others refuse it. Every client must come back after every
+// cut, show after each rebuild the hand the server's snapshot gave it, and finish the eight
+// rounds with the same totals as the others.
+#include "ProcessFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+constexpr int kClients = 3;
+constexpr int kGameWaitMs = 240000;
+constexpr int kDissolveRound = 2;
+
+std::vector<int> intsOf(const Json::Value& array)
+{
+    std::vector<int> vecValues;
+    for (const Json::Value& value : array) vecValues.push_back(value.asInt());
+    return vecValues;
+}
+
+std::vector<int> sorted(std::vector<int> vecValues)
+{
+    std::sort(vecValues.begin(), vecValues.end());
+    return vecValues;
+}
+
+// What a client shows after a rebuild, in the autoplay's "rebuilt" terms.
+struct HandLists {
+    std::vector<int> vecHand; // sorted: the table orders its standing tiles itself
+    std::vector<int> vecMelds;
+    std::vector<int> vecDiscards;
+
+    bool operator==(const HandLists& other) const
+    {
+        return vecHand == other.vecHand && vecMelds == other.vecMelds &&
+            vecDiscards == other.vecDiscards;
+    }
+};
+
+std::string textOf(const HandLists& lists)
+{
+    std::ostringstream text;
+    for (const std::vector<int>* pList : {&lists.vecHand, &lists.vecMelds, &lists.vecDiscards}) {
+        text << "[";
+        for (int nCode : *pList) text << " " << nCode;
+        text << " ] ";
+    }
+    return text.str();
+}
+
+HandLists shownBy(const Json::Value& rebuilt)
+{
+    return {sorted(intsOf(rebuilt["hand"])), intsOf(rebuilt["melds"]), intsOf(rebuilt["discards"])};
+}
+
+// The table stands each covered triplet among the hand's tiles, three times its code.
+HandLists sentIn(const Json::Value& snapshot)
+{
+    HandLists lists;
+    lists.vecHand = intsOf(snapshot["hole_mjs"]);
+    for (int nCode : intsOf(snapshot["gai_mjs"]))
+        lists.vecHand.insert(lists.vecHand.end(), 3, nCode);
+    lists.vecHand = sorted(lists.vecHand);
+    for (const Json::Value& meld : snapshot["form_mjs"]) {
+        const std::vector<int> vecTiles = intsOf(meld["zu_mjs"]);
+        lists.vecMelds.insert(lists.vecMelds.end(), vecTiles.begin(), vecTiles.end());
+    }
+    lists.vecDiscards = intsOf(snapshot["out_mjs"]);
+    return lists;
+}
+
+struct ClientRun {
+    std::unique_ptr<Child> pChild;
+    int nExit = -1;
+    std::vector<Json::Value> vecLines;
+};
+
+std::vector<Json::Value> eventsOf(const std::vector<Json::Value>& vecLines, const char* pEvent)
+{
+    std::vector<Json::Value> vecFound;
+    for (const Json::Value& line : vecLines)
+        if (line["event"].asString() == pEvent) vecFound.push_back(line);
+    return vecFound;
+}
+
+// Each rebuild shows a snapshot the server sent that player, in the order they were sent: a
+// snapshot may be lost in a cut, so the rebuilds match a subsequence.
+void expectRebuildsMatchSnapshots(const std::vector<Json::Value>& vecRebuilds,
+                                  const std::vector<Json::Value>& vecRecord, int nClient)
+{
+    std::size_t nNext = 0;
+    for (const Json::Value& rebuilt : vecRebuilds) {
+        const HandLists shown = shownBy(rebuilt);
+        std::string strNearest;
+        bool bFound = false;
+        for (; nNext < vecRecord.size() && !bFound; ++nNext) {
+            const Json::Value& line = vecRecord[nNext];
+            if (line["event"].asString() != "snapshot" || line["uid"] != rebuilt["uid"]) continue;
+            bFound = sentIn(line) == shown;
+            if (strNearest.empty()) strNearest = textOf(sentIn(line));
+        }
+        EXPECT_TRUE(bFound) << "client " << nClient << " shows " << textOf(shown)
+                            << "; the next snapshot sent it held " << strNearest;
+        if (!bFound) return;
+    }
+}
+
+TEST(BadNetworkGame, EveryClientComesBackAfterEveryCutAndTheGameEndsAlike)
+{
+    const std::string strDir = makeTempDir();
+    ASSERT_FALSE(strDir.empty());
+    LocalServer server(strDir, {"--no-bots", "--seed", "18"});
+    std::string strLog;
+    ASSERT_TRUE(server.running(strLog)) << strLog;
+    FaultProxy proxy(strDir, server.ports().nGame,
+                     {"--seed", "18", "--life-ms", "1200-3000", "--offer-cut", "0.08",
+                      "--discard-cut", "0.04", "--vote-cut", "1"});
+    ASSERT_TRUE(proxy.running(strLog)) << strLog;
+    const ServerPorts throughProxy{proxy.port(), server.ports().nHttp};
+
+    ClientRun runs[kClients];
+    const std::string strCreator = strDir + "/client0";
+    runs[0].pChild = std::make_unique<Child>(
+        autoplayCommand(throughProxy, strCreator,
+                        {"--autoplay-dissolve-round", std::to_string(kDissolveRound)}),
+        strCreator + ".err");
+    std::string strRoomLine;
+    ASSERT_TRUE(runs[0].pChild->readUntil("\"roomid\":[0-9]+", strRoomLine, 60000))
+        << runs[0].pChild->output() << "(client log: " << strCreator << ".err)";
+    const std::string strRoom = strRoomLine.substr(strRoomLine.find(':') + 1);
+    for (int i = 1; i < kClients; ++i) {
+        const std::string strClient = strDir + "/client" + std::to_string(i);
+        runs[i].pChild = std::make_unique<Child>(
+            autoplayCommand(throughProxy, strClient, {"--join", strRoom}), strClient + ".err");
+    }
+    for (int i = 0; i < kClients; ++i) {
+        runs[i].nExit = runs[i].pChild->finish(kGameWaitMs);
+        runs[i].vecLines = parseLines(runs[i].pChild->output());
+    }
+    const std::vector<Json::Value> vecRecord = proxy.stopAndRead();
+
+    std::map<std::string, int> cutsByReason;
+    for (const Json::Value& line : eventsOf(vecRecord, "cut"))
+        ++cutsByReason[line["reason"].asString()];
+    int nCuts = 0;
+    std::string strCuts;
+    for (const auto& [strReason, nCount] : cutsByReason) {
+        nCuts += nCount;
+        strCuts += strReason + " " + std::to_string(nCount) + ", ";
+    }
+    std::printf("cuts: %d (%s)\n", nCuts, strCuts.c_str());
+    EXPECT_GE(nCuts, 100) << strCuts;
+    for (const char* pReason : {"offer", "discard", "vote"})
+        EXPECT_GE(cutsByReason[pReason], 1) << "no cut on " << pReason << ": " << strCuts;
+
+    std::vector<Json::Value> vecTotals;
+    for (int i = 0; i < kClients; ++i) {
+        const std::string strWhere = "client " + std::to_string(i) + " (log: " + strDir +
+            "/client" + std::to_string(i) + ".err)";
+        EXPECT_EQ(runs[i].nExit, 0) << strWhere << "\n" << runs[i].pChild->output();
+        for (const Json::Value& error : eventsOf(runs[i].vecLines, "error"))
+            ADD_FAILURE() << strWhere << ": " << error["text"].asString();
+        std::vector<int> vecRounds;
+        for (const Json::Value& round : eventsOf(runs[i].vecLines, "round"))
+            vecRounds.push_back(round["round"].asInt());
+        EXPECT_EQ(vecRounds, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << strWhere;
+        const std::vector<Json::Value> vecRebuilds = eventsOf(runs[i].vecLines, "rebuilt");
+        EXPECT_GE(vecRebuilds.size(), 10u) << strWhere;
+        expectRebuildsMatchSnapshots(vecRebuilds, vecRecord, i);
+        const std::vector<Json::Value> vecFinal = eventsOf(runs[i].vecLines, "final");
+        ASSERT_EQ(vecFinal.size(), 1u) << strWhere;
+        vecTotals.push_back(vecFinal[0]["totals"]);
+    }
+    ASSERT_EQ(vecTotals[0].size(), 3u);
+    EXPECT_EQ(sumOf(vecTotals[0]), 0);
+    for (int i = 1; i < kClients; ++i) EXPECT_EQ(vecTotals[i], vecTotals[0]) << "client " << i;
+    if (!HasFailure()) std::filesystem::remove_all(strDir);
+}
+
+} // namespace
