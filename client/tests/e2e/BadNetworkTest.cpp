@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -117,20 +118,26 @@ void expectRebuildsMatchSnapshots(const std::vector<Json::Value>& vecRebuilds,
     }
 }
 
-TEST(BadNetworkGame, EveryClientComesBackAfterEveryCutAndTheGameEndsAlike)
+struct GameRun {
+    ClientRun clients[kClients];
+    std::vector<Json::Value> vecRecord; // the proxy's
+};
+
+// Three autoplay clients through a fault proxy with proxy options vecCuts, the creator asking
+// for a dissolution in kDissolveRound; every client run to its end.
+void playThroughProxy(const std::string& strDir, const std::vector<std::string>& vecCuts,
+                      GameRun& run)
 {
-    const std::string strDir = makeTempDir();
-    ASSERT_FALSE(strDir.empty());
     LocalServer server(strDir, {"--no-bots", "--seed", "18"});
     std::string strLog;
     ASSERT_TRUE(server.running(strLog)) << strLog;
-    FaultProxy proxy(strDir, server.ports().nGame,
-                     {"--seed", "18", "--life-ms", "1200-3000", "--offer-cut", "0.08",
-                      "--discard-cut", "0.04", "--vote-cut", "1"});
+    std::vector<std::string> vecProxyOptions{"--seed", "18"};
+    vecProxyOptions.insert(vecProxyOptions.end(), vecCuts.begin(), vecCuts.end());
+    FaultProxy proxy(strDir, server.ports().nGame, vecProxyOptions);
     ASSERT_TRUE(proxy.running(strLog)) << strLog;
     const ServerPorts throughProxy{proxy.port(), server.ports().nHttp};
 
-    ClientRun runs[kClients];
+    ClientRun* runs = run.clients;
     const std::string strCreator = strDir + "/client0";
     runs[0].pChild = std::make_unique<Child>(
         autoplayCommand(throughProxy, strCreator,
@@ -145,47 +152,86 @@ TEST(BadNetworkGame, EveryClientComesBackAfterEveryCutAndTheGameEndsAlike)
         runs[i].pChild = std::make_unique<Child>(
             autoplayCommand(throughProxy, strClient, {"--join", strRoom}), strClient + ".err");
     }
+    // One deadline for the whole game, not one per client.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGameWaitMs);
     for (int i = 0; i < kClients; ++i) {
-        runs[i].nExit = runs[i].pChild->finish(kGameWaitMs);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        runs[i].nExit = runs[i].pChild->finish(std::max(1000, static_cast<int>(left.count())));
         runs[i].vecLines = parseLines(runs[i].pChild->output());
     }
-    const std::vector<Json::Value> vecRecord = proxy.stopAndRead();
+    run.vecRecord = proxy.stopAndRead();
+}
 
-    std::map<std::string, int> cutsByReason;
-    for (const Json::Value& line : eventsOf(vecRecord, "cut"))
-        ++cutsByReason[line["reason"].asString()];
+// Every client ended the game by itself with eight rounds; their totals, by client.
+std::vector<Json::Value> expectGameCompleted(const std::string& strDir, const GameRun& run)
+{
+    std::vector<Json::Value> vecTotals;
+    for (int i = 0; i < kClients; ++i) {
+        const ClientRun& client = run.clients[i];
+        const std::string strWhere = "client " + std::to_string(i) + " (log: " + strDir +
+            "/client" + std::to_string(i) + ".err)";
+        EXPECT_EQ(client.nExit, 0) << strWhere << "\n" << client.pChild->output();
+        for (const Json::Value& error : eventsOf(client.vecLines, "error"))
+            ADD_FAILURE() << strWhere << ": " << error["text"].asString();
+        std::vector<int> vecRounds;
+        for (const Json::Value& round : eventsOf(client.vecLines, "round"))
+            vecRounds.push_back(round["round"].asInt());
+        EXPECT_EQ(vecRounds, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << strWhere;
+        const std::vector<Json::Value> vecFinal = eventsOf(client.vecLines, "final");
+        EXPECT_EQ(vecFinal.size(), 1u) << strWhere;
+        vecTotals.push_back(vecFinal.empty() ? Json::Value() : vecFinal[0]["totals"]);
+    }
+    EXPECT_EQ(vecTotals[0].size(), 3u);
+    EXPECT_EQ(sumOf(vecTotals[0]), 0);
+    for (int i = 1; i < kClients; ++i) EXPECT_EQ(vecTotals[i], vecTotals[0]) << "client " << i;
+    return vecTotals;
+}
+
+std::map<std::string, int> cutsByReason(const std::vector<Json::Value>& vecRecord, int& nCuts,
+                                        std::string& strText)
+{
+    std::map<std::string, int> counts;
+    for (const Json::Value& line : eventsOf(vecRecord, "cut")) ++counts[line["reason"].asString()];
+    nCuts = 0;
+    for (const auto& [strReason, nCount] : counts) {
+        nCuts += nCount;
+        strText += strReason + " " + std::to_string(nCount) + ", ";
+    }
+    return counts;
+}
+
+TEST(BadNetworkGame, EveryClientComesBackAfterEveryCutAndTheGameEndsAsWithoutCuts)
+{
+    const std::string strDir = makeTempDir();
+    ASSERT_FALSE(strDir.empty());
+    // The same seed through the proxy without a cut, for the totals a sound network gives.
+    GameRun calm;
+    std::filesystem::create_directory(strDir + "/calm");
+    playThroughProxy(strDir + "/calm", {"--life-ms", "0", "--offer-cut", "0", "--discard-cut",
+                                        "0", "--vote-cut", "0"},
+                     calm);
+    const std::vector<Json::Value> vecCalmTotals = expectGameCompleted(strDir + "/calm", calm);
+
+    GameRun bad;
+    ASSERT_NO_FATAL_FAILURE(playThroughProxy(strDir, {"--life-ms", "600-1800", "--offer-cut",
+                                                      "0.08", "--discard-cut", "0.04",
+                                                      "--vote-cut", "1"},
+                                             bad));
     int nCuts = 0;
     std::string strCuts;
-    for (const auto& [strReason, nCount] : cutsByReason) {
-        nCuts += nCount;
-        strCuts += strReason + " " + std::to_string(nCount) + ", ";
-    }
+    std::map<std::string, int> counts = cutsByReason(bad.vecRecord, nCuts, strCuts);
     std::printf("cuts: %d (%s)\n", nCuts, strCuts.c_str());
     EXPECT_GE(nCuts, 100) << strCuts;
     for (const char* pReason : {"offer", "discard", "vote"})
-        EXPECT_GE(cutsByReason[pReason], 1) << "no cut on " << pReason << ": " << strCuts;
-
-    std::vector<Json::Value> vecTotals;
+        EXPECT_GE(counts[pReason], 1) << "no cut on " << pReason << ": " << strCuts;
     for (int i = 0; i < kClients; ++i) {
-        const std::string strWhere = "client " + std::to_string(i) + " (log: " + strDir +
-            "/client" + std::to_string(i) + ".err)";
-        EXPECT_EQ(runs[i].nExit, 0) << strWhere << "\n" << runs[i].pChild->output();
-        for (const Json::Value& error : eventsOf(runs[i].vecLines, "error"))
-            ADD_FAILURE() << strWhere << ": " << error["text"].asString();
-        std::vector<int> vecRounds;
-        for (const Json::Value& round : eventsOf(runs[i].vecLines, "round"))
-            vecRounds.push_back(round["round"].asInt());
-        EXPECT_EQ(vecRounds, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << strWhere;
-        const std::vector<Json::Value> vecRebuilds = eventsOf(runs[i].vecLines, "rebuilt");
-        EXPECT_GE(vecRebuilds.size(), 10u) << strWhere;
-        expectRebuildsMatchSnapshots(vecRebuilds, vecRecord, i);
-        const std::vector<Json::Value> vecFinal = eventsOf(runs[i].vecLines, "final");
-        ASSERT_EQ(vecFinal.size(), 1u) << strWhere;
-        vecTotals.push_back(vecFinal[0]["totals"]);
+        const std::vector<Json::Value> vecRebuilds = eventsOf(bad.clients[i].vecLines, "rebuilt");
+        EXPECT_GE(vecRebuilds.size(), 10u) << "client " << i;
+        expectRebuildsMatchSnapshots(vecRebuilds, bad.vecRecord, i);
     }
-    ASSERT_EQ(vecTotals[0].size(), 3u);
-    EXPECT_EQ(sumOf(vecTotals[0]), 0);
-    for (int i = 1; i < kClients; ++i) EXPECT_EQ(vecTotals[i], vecTotals[0]) << "client " << i;
+    const std::vector<Json::Value> vecTotals = expectGameCompleted(strDir, bad);
+    EXPECT_EQ(vecTotals[0], vecCalmTotals[0]) << "the cuts changed the game";
     if (!HasFailure()) std::filesystem::remove_all(strDir);
 }
 
