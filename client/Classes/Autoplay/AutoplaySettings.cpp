@@ -28,9 +28,9 @@ void AutoplaySettings::declareOptions()
                              "--rule N             with --autoplay: rule 1-3 of the room (1)");
     AppOptions::declareExtra("--autoplay-replay", false,
                              "--autoplay-replay    with --autoplay: then replay round 1");
-    AppOptions::declareExtra("--autoplay-dissolve-round", true,
-                             "--autoplay-dissolve-round K  with --autoplay: ask once in round K "
-                             "to dissolve the room");
+    AppOptions::declareExtra("--autoplay-dissolve-from", true,
+                             "--autoplay-dissolve-from K  with --autoplay: from round K ask once a "
+                             "round to dissolve the room");
 }
 
 bool AutoplaySettings::read(const engine::AppOptions& options, AutoplaySettings& settings,
@@ -57,17 +57,17 @@ bool AutoplaySettings::read(const engine::AppOptions& options, AutoplaySettings&
         strError = "--rule needs 1, 2 or 3";
         return false;
     }
-    if (options.hasExtra("--autoplay-dissolve-round") &&
-        (!toInt(options.getExtra("--autoplay-dissolve-round"), settings.m_nDissolveRound) ||
-         settings.m_nDissolveRound < 1 || settings.m_nDissolveRound > 16)) {
-        strError = "--autoplay-dissolve-round needs a round from 1 to 16";
+    if (options.hasExtra("--autoplay-dissolve-from") &&
+        (!toInt(options.getExtra("--autoplay-dissolve-from"), settings.m_nDissolveFrom) ||
+         settings.m_nDissolveFrom < 1 || settings.m_nDissolveFrom > 16)) {
+        strError = "--autoplay-dissolve-from needs a round from 1 to 16";
         return false;
     }
     const bool bAutoplayOnly = settings.m_bReplay || options.hasExtra("--join") ||
         options.hasExtra("--rounds") || options.hasExtra("--rule") ||
-        options.hasExtra("--autoplay-dissolve-round");
+        options.hasExtra("--autoplay-dissolve-from");
     if (bAutoplayOnly && !settings.m_bOn) {
-        strError = "--join, --rounds, --rule, --autoplay-replay and --autoplay-dissolve-round "
+        strError = "--join, --rounds, --rule, --autoplay-replay and --autoplay-dissolve-from "
                    "need --autoplay";
         return false;
     }

@@ -1,5 +1,5 @@
 // The command line of the autoplayer: --autoplay [--join ROOM] [--rounds 8|16] [--rule N]
-// [--autoplay-replay] [--autoplay-dissolve-round K]. Declared to the engine's option parser, read back after parsing.
+// [--autoplay-replay] [--autoplay-dissolve-from K]. Declared to the engine's option parser, read back after parsing.
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@ struct AutoplaySettings {
     int m_nRounds = 8;
     int m_nRule = 1; // the create dialog's rules, counted from 1
     bool m_bReplay = false;
-    int m_nDissolveRound = 0; // ask once for a dissolution in this round; 0: never
+    int m_nDissolveFrom = 0; // ask for a dissolution once a round from this one; 0: never
 
     static constexpr int RULE_COUNT = 3;
 

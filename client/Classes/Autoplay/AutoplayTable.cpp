@@ -3,6 +3,7 @@
 #include "Autoplay/AutoplayTouch.h"
 #include "Autoplay/DiscardPolicy.h"
 
+#include "GameApp.h"
 #include "GameNode/OperateBoard.h"
 #include "Layer/GameBaseDialogLayer.h"
 #include "Layer/GameConfirmDialog.h"
@@ -15,6 +16,7 @@
 #include "Mahjong/LiangTipNode.h"
 #include "Mahjong/MidDirMahjong.h"
 #include "Mahjong/MidMahjongManager.h"
+#include "Tcp/TcpClient.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -63,6 +65,14 @@ bool isHandStill(MidMahjongManager* pHand)
     return true;
 }
 
+// A request made while the connection is down is dropped: a player waits for it to come back.
+bool isConnected()
+{
+    GameApp* pApp = GameApp::getInstance();
+    TcpClient* pClient = pApp != nullptr ? pApp->getTcpClient() : nullptr;
+    return pClient != nullptr && pClient->getStatus() == TcpClient::STATUS_CONNECTED;
+}
+
 std::vector<int> codesOf(const std::vector<MidDirMahjong*>& vecTiles)
 {
     std::vector<int> vecCodes;
@@ -97,6 +107,11 @@ void AutoplayTable::onRoomRebuilt(GameRoomLayer& room)
     GameRoomModel& model = room.getModel();
     auto* pHand = dynamic_cast<MidMahjongManager*>(model.manager(DIR_MYSELF));
     if (pHand == nullptr) return;
+    // A discard tapped while the connection was down never reached the server: the tile is
+    // not one the rules hold back, and the rebuilt hand starts the count afresh.
+    m_vecRefused.clear();
+    m_nTriedCode = 0;
+    m_nTapsOnTried = 0;
     AutoplayHandView hand;
     hand.m_vecHand = codesOf(tilesOf(pHand));
     hand.m_vecMelds = codesOf(pHand->getShowOutMjs());
@@ -106,11 +121,13 @@ void AutoplayTable::onRoomRebuilt(GameRoomLayer& room)
 
 bool AutoplayTable::askDissolution(GameRoomLayer* pRoom, MidMahjongManager* pHand)
 {
-    // Once the round under way is the one asked for and has its first discards.
-    if (m_nDissolveRound <= 0 || m_eDissolution != Dissolution::Waiting ||
-        m_nLastRound + 1 != m_nDissolveRound || pHand->getPlayOutMjs().empty())
+    // Once a round, from the one asked for, after the first own discard.
+    const int nRound = m_nLastRound + 1;
+    if (m_nDissolveFrom <= 0 || nRound < m_nDissolveFrom || m_nDissolveAskedRound == nRound ||
+        pHand->getPlayOutMjs().empty() || !isConnected())
         return false;
-    m_eDissolution = Dissolution::SettingsOpened;
+    m_nDissolveAskedRound = nRound;
+    m_bSettingsToDismiss = true;
     tap(pRoom->getWidgets().getSettingButton());
     return true;
 }
@@ -140,8 +157,8 @@ bool AutoplayTable::answerDialogs(GameRoomLayer* pRoom)
 {
     if (GameSettingLayer* pSetting = shownDialog<GameSettingLayer>(pRoom)) {
         if (!isSettled(pSetting)) return true;
-        const bool bAsk = m_eDissolution == Dissolution::SettingsOpened;
-        if (bAsk) m_eDissolution = Dissolution::Asked;
+        const bool bAsk = m_bSettingsToDismiss;
+        m_bSettingsToDismiss = false;
         tap(findShown(pSetting, bAsk ? "btn_dimiss_room" : "btn_close"));
         return true;
     }

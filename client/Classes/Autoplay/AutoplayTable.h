@@ -2,7 +2,7 @@
 // hand and the result dialogs of the room and taps them as a player would: ready; take a win,
 // declare Liang Dao, otherwise pass; discard the least useful tile; continue after each round
 // result; close the final standings. It refuses every dissolution vote and, when asked to,
-// requests a dissolution once through the settings dialog. Each step reports what it saw
+// requests a dissolution through the settings dialog once in every round from a given one. Each step reports what it saw
 // through the listener, and so does every rebuild of the table by a reconnection snapshot.
 #pragma once
 
@@ -33,9 +33,9 @@ public:
 
 class AutoplayTable : public GameRoomRebuildListener {
 public:
-    // nDissolveRound > 0: ask for a dissolution once, in that round.
-    explicit AutoplayTable(AutoplayTableListener& listener, int nDissolveRound = 0)
-        : m_listener(listener), m_nDissolveRound(nDissolveRound)
+    // nDissolveFrom > 0: ask for a dissolution once in that round and in each one after it.
+    explicit AutoplayTable(AutoplayTableListener& listener, int nDissolveFrom = 0)
+        : m_listener(listener), m_nDissolveFrom(nDissolveFrom)
     {
     }
 
@@ -44,8 +44,6 @@ public:
     void onRoomRebuilt(GameRoomLayer& room) override;
 
 private:
-    enum class Dissolution { Waiting, SettingsOpened, Asked };
-
     bool answerResults(GameRoomLayer* pRoom);
     bool answerDialogs(GameRoomLayer* pRoom);
     bool askDissolution(GameRoomLayer* pRoom, MidMahjongManager* pHand);
@@ -59,8 +57,9 @@ private:
     void tap(const engine::Node* pNode);
 
     AutoplayTableListener& m_listener;
-    int m_nDissolveRound;
-    Dissolution m_eDissolution = Dissolution::Waiting;
+    int m_nDissolveFrom;
+    int m_nDissolveAskedRound = 0;
+    bool m_bSettingsToDismiss = false; // the settings dialog was opened to dismiss the room
     bool m_bRoomReported = false;
     bool m_bFinalReported = false;
     int m_nLastRound = 0;

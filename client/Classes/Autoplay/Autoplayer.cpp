@@ -77,7 +77,7 @@ std::unique_ptr<Autoplayer> Autoplayer::startIfAsked(engine::Application& app)
 }
 
 Autoplayer::Autoplayer(engine::Application& app, const AutoplaySettings& settings)
-    : m_app(app), m_settings(settings), m_table(*this, settings.m_nDissolveRound),
+    : m_app(app), m_settings(settings), m_table(*this, settings.m_nDissolveFrom),
       m_lastProgress(std::chrono::steady_clock::now())
 {
     engine::Director* pDirector = engine::Director::getInstance();

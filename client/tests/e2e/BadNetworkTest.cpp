@@ -22,7 +22,17 @@ using namespace e2e;
 
 constexpr int kClients = 3;
 constexpr int kGameWaitMs = 240000;
-constexpr int kDissolveRound = 2;
+constexpr int kDissolveFrom = 2;
+// Under a sanitizer the clients run several times slower: the game without cuts, which adds
+// nothing for the sanitizer, is left out to keep the test within its time.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kCompareWithCalmGame = false;
+#elif defined(__has_feature)
+constexpr bool kCompareWithCalmGame =
+    !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer);
+#else
+constexpr bool kCompareWithCalmGame = true;
+#endif
 
 std::vector<int> intsOf(const Json::Value& array)
 {
@@ -124,7 +134,7 @@ struct GameRun {
 };
 
 // Three autoplay clients through a fault proxy with proxy options vecCuts, the creator asking
-// for a dissolution in kDissolveRound; every client run to its end.
+// for a dissolution in kDissolveFrom; every client run to its end.
 void playThroughProxy(const std::string& strDir, const std::vector<std::string>& vecCuts,
                       GameRun& run)
 {
@@ -141,7 +151,7 @@ void playThroughProxy(const std::string& strDir, const std::vector<std::string>&
     const std::string strCreator = strDir + "/client0";
     runs[0].pChild = std::make_unique<Child>(
         autoplayCommand(throughProxy, strCreator,
-                        {"--autoplay-dissolve-round", std::to_string(kDissolveRound)}),
+                        {"--autoplay-dissolve-from", std::to_string(kDissolveFrom)}),
         strCreator + ".err");
     std::string strRoomLine;
     ASSERT_TRUE(runs[0].pChild->readUntil("\"roomid\":[0-9]+", strRoomLine, 60000))
@@ -184,7 +194,10 @@ std::vector<Json::Value> expectGameCompleted(const std::string& strDir, const Ga
     }
     EXPECT_EQ(vecTotals[0].size(), 3u);
     EXPECT_EQ(sumOf(vecTotals[0]), 0);
-    for (int i = 1; i < kClients; ++i) EXPECT_EQ(vecTotals[i], vecTotals[0]) << "client " << i;
+    for (int i = 1; i < kClients; ++i)
+        EXPECT_EQ(vecTotals[i], vecTotals[0])
+            << "client " << i << ": " << vecTotals[i].toStyledString() << " against "
+            << vecTotals[0].toStyledString();
     return vecTotals;
 }
 
@@ -207,16 +220,19 @@ TEST(BadNetworkGame, EveryClientComesBackAfterEveryCutAndTheGameEndsAsWithoutCut
     ASSERT_FALSE(strDir.empty());
     // The same seed through the proxy without a cut, for the totals a sound network gives.
     GameRun calm;
-    std::filesystem::create_directory(strDir + "/calm");
-    playThroughProxy(strDir + "/calm", {"--life-ms", "0", "--offer-cut", "0", "--discard-cut",
-                                        "0", "--vote-cut", "0"},
-                     calm);
-    const std::vector<Json::Value> vecCalmTotals = expectGameCompleted(strDir + "/calm", calm);
+    std::vector<Json::Value> vecCalmTotals;
+    if (kCompareWithCalmGame) {
+        std::filesystem::create_directory(strDir + "/calm");
+        playThroughProxy(
+            strDir + "/calm",
+            {"--life-ms", "0", "--offer-cut", "0", "--discard-cut", "0", "--vote-cut", "0"}, calm);
+        vecCalmTotals = expectGameCompleted(strDir + "/calm", calm);
+    }
 
     GameRun bad;
-    ASSERT_NO_FATAL_FAILURE(playThroughProxy(strDir, {"--life-ms", "600-1800", "--offer-cut",
-                                                      "0.08", "--discard-cut", "0.04",
-                                                      "--vote-cut", "1"},
+    ASSERT_NO_FATAL_FAILURE(playThroughProxy(strDir,
+                                             {"--life-ms", "600-1800", "--offer-cut", "0.08",
+                                              "--discard-cut", "0.04", "--vote-cut", "1"},
                                              bad));
     int nCuts = 0;
     std::string strCuts;
@@ -231,7 +247,11 @@ TEST(BadNetworkGame, EveryClientComesBackAfterEveryCutAndTheGameEndsAsWithoutCut
         expectRebuildsMatchSnapshots(vecRebuilds, bad.vecRecord, i);
     }
     const std::vector<Json::Value> vecTotals = expectGameCompleted(strDir, bad);
-    EXPECT_EQ(vecTotals[0], vecCalmTotals[0]) << "the cuts changed the game";
+    if (kCompareWithCalmGame) {
+        EXPECT_EQ(vecTotals[0], vecCalmTotals[0])
+            << "the cuts changed the game: " << vecTotals[0].toStyledString() << " against "
+            << vecCalmTotals[0].toStyledString();
+    }
     if (!HasFailure()) std::filesystem::remove_all(strDir);
 }
 
