@@ -43,12 +43,14 @@ TEST_F(AutoplaySettingsTest, DefaultsAndEveryValue)
     EXPECT_EQ(m_settings.m_nRounds, 8);
     EXPECT_EQ(m_settings.m_nRule, 1);
     EXPECT_FALSE(m_settings.m_bReplay);
-    ASSERT_TRUE(read(
-        {"--autoplay", "--join", "123456", "--rounds=16", "--rule", "3", "--autoplay-replay"}));
+    EXPECT_EQ(m_settings.m_nDissolveFrom, 0);
+    ASSERT_TRUE(read({"--autoplay", "--join", "123456", "--rounds=16", "--rule", "3",
+                      "--autoplay-replay", "--autoplay-dissolve-from", "2"}));
     EXPECT_EQ(m_settings.m_nJoinRoom, 123456);
     EXPECT_EQ(m_settings.m_nRounds, 16);
     EXPECT_EQ(m_settings.m_nRule, 3);
     EXPECT_TRUE(m_settings.m_bReplay);
+    EXPECT_EQ(m_settings.m_nDissolveFrom, 2);
     EXPECT_NE(engine::AppOptions::getHelpText("tessaly").find("--autoplay-replay"),
               std::string::npos);
 }
@@ -67,6 +69,8 @@ TEST_F(AutoplaySettingsTest, WrongValuesAreRefusedWithTheReason)
         {{"--autoplay=yes"}, "takes no value"},
         {{"--join", "123456"}, "need --autoplay"},
         {{"--autoplay-replay"}, "need --autoplay"},
+        {{"--autoplay", "--autoplay-dissolve-from", "17"}, "needs a round from 1 to 16"},
+        {{"--autoplay-dissolve-from", "2"}, "need --autoplay"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pReason);
