@@ -20,11 +20,11 @@ bool readOption(const std::string& strName, const char* pValue, FaultProxySettin
 {
     char* pEnd = nullptr;
     if (strName == "--target-port")
-        settings.m_nTargetPort = std::atoi(pValue);
+        settings.m_nTargetPort = static_cast<int>(std::strtol(pValue, &pEnd, 10));
     else if (strName == "--target-host")
         settings.m_strTargetHost = pValue;
     else if (strName == "--port")
-        settings.m_nListenPort = std::atoi(pValue);
+        settings.m_nListenPort = static_cast<int>(std::strtol(pValue, &pEnd, 10));
     else if (strName == "--seed")
         settings.m_nSeed = static_cast<unsigned>(std::strtoul(pValue, &pEnd, 10));
     else if (strName == "--offer-cut")

@@ -1,5 +1,6 @@
 // The command line of the autoplayer: --autoplay [--join ROOM] [--rounds 8|16] [--rule N]
-// [--autoplay-replay] [--autoplay-dissolve-from K]. Declared to the engine's option parser, read back after parsing.
+// [--autoplay-replay] [--autoplay-dissolve-from K]. Declared to the engine's option parser,
+// read back after parsing.
 #pragma once
 
 #include <string>

@@ -2,8 +2,9 @@
 // hand and the result dialogs of the room and taps them as a player would: ready; take a win,
 // declare Liang Dao, otherwise pass; discard the least useful tile; continue after each round
 // result; close the final standings. It refuses every dissolution vote and, when asked to,
-// requests a dissolution through the settings dialog once in every round from a given one. Each step reports what it saw
-// through the listener, and so does every rebuild of the table by a reconnection snapshot.
+// requests a dissolution through the settings dialog once in every round from a given one.
+// Each step reports what it saw through the listener, and so does every rebuild of the table
+// by a reconnection snapshot.
 #pragma once
 
 #include "Autoplay/AutoplayHandView.h"
