@@ -79,6 +79,17 @@ void AutoplayReport::notice(const std::string& strText)
     write(line);
 }
 
+void AutoplayReport::rebuilt(int nUid, int nSeat, const AutoplayHandView& hand)
+{
+    Json::Value line = event("rebuilt");
+    line["uid"] = nUid;
+    line["seat"] = nSeat;
+    line["hand"] = arrayOf(hand.m_vecHand);
+    line["melds"] = arrayOf(hand.m_vecMelds);
+    line["discards"] = arrayOf(hand.m_vecDiscards);
+    write(line);
+}
+
 void AutoplayReport::error(const std::string& strText)
 {
     Json::Value line = event("error");

@@ -5,6 +5,8 @@
 
 #include <json/value.h>
 
+#include "Autoplay/AutoplayHandView.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@ public:
     void round(int nRound, const std::vector<int>& vecScores);
     void finalTotals(const std::vector<int>& vecTotals);
     void notice(const std::string& strText);
+    // What the local seat shows after a reconnection snapshot rebuilt the table.
+    void rebuilt(int nUid, int nSeat, const AutoplayHandView& hand);
     void error(const std::string& strText);
     void stopped(const std::string& strScreen);
 

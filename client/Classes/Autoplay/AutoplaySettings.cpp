@@ -36,6 +36,9 @@ void AutoplaySettings::declareOptions()
     AppOptions::declareExtra("--autoplay-stop-at", true,
                              "--autoplay-stop-at login|hall|room\n"
                              "                     with --autoplay: stay idle on that screen");
+    AppOptions::declareExtra("--autoplay-dissolve-from", true,
+                             "--autoplay-dissolve-from K  with --autoplay: from round K ask once a "
+                             "round to dissolve the room");
 }
 
 bool AutoplaySettings::read(const engine::AppOptions& options, AutoplaySettings& settings,
@@ -71,9 +74,16 @@ bool AutoplaySettings::read(const engine::AppOptions& options, AutoplaySettings&
         strError = "--autoplay-stop-at needs login, hall or room";
         return false;
     }
+    if (options.hasExtra("--autoplay-dissolve-from") &&
+        (!toInt(options.getExtra("--autoplay-dissolve-from"), settings.m_nDissolveFrom) ||
+         settings.m_nDissolveFrom < 1 || settings.m_nDissolveFrom > 16)) {
+        strError = "--autoplay-dissolve-from needs a round from 1 to 16";
+        return false;
+    }
     const bool bAutoplayOnly = settings.m_bReplay || settings.m_bAgain ||
         options.hasExtra("--autoplay-screenshots") || options.hasExtra("--autoplay-stop-at") ||
-        options.hasExtra("--join") || options.hasExtra("--rounds") || options.hasExtra("--rule");
+        options.hasExtra("--autoplay-dissolve-from") || options.hasExtra("--join") ||
+        options.hasExtra("--rounds") || options.hasExtra("--rule");
     if (bAutoplayOnly && !settings.m_bOn) {
         strError = "--join, --rounds, --rule and the other --autoplay-... options need --autoplay";
         return false;

@@ -1,6 +1,7 @@
 // The command line of the autoplayer: --autoplay [--join ROOM] [--rounds 8|16] [--rule N]
 // [--autoplay-replay] [--autoplay-again] [--autoplay-screenshots DIR]
-// [--autoplay-stop-at login|hall|room]. Declared to the engine's option parser, read back after parsing.
+// [--autoplay-stop-at login|hall|room] [--autoplay-dissolve-from K]. Declared to the engine's
+// option parser, read back after parsing.
 #pragma once
 
 #include <string>
@@ -20,6 +21,7 @@ struct AutoplaySettings {
     std::string m_strScreenshotDir; // empty: no pictures
     // "login", "hall" or "room": stay on that screen, idle, in real time (benchmarks).
     std::string m_strStopAt;
+    int m_nDissolveFrom = 0; // ask for a dissolution once a round from this one; 0: never
 
     static constexpr int RULE_COUNT = 3;
 

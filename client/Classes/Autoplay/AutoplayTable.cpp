@@ -3,16 +3,20 @@
 #include "Autoplay/AutoplayTouch.h"
 #include "Autoplay/DiscardPolicy.h"
 
+#include "GameApp.h"
 #include "GameNode/OperateBoard.h"
 #include "Layer/GameBaseDialogLayer.h"
+#include "Layer/GameConfirmDialog.h"
 #include "Layer/GameEndLayer.h"
 #include "Layer/GameFinishLayer.h"
 #include "Layer/GameRoomLayer.h"
 #include "Layer/GameRoomModel.h"
 #include "Layer/GameRoomWidgets.h"
+#include "Layer/GameSettingLayer.h"
 #include "Mahjong/LiangTipNode.h"
 #include "Mahjong/MidDirMahjong.h"
 #include "Mahjong/MidMahjongManager.h"
+#include "Tcp/TcpClient.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -63,6 +67,14 @@ bool isHandStill(MidMahjongManager* pHand)
     return true;
 }
 
+// A request made while the connection is down is dropped: a player waits for it to come back.
+bool isConnected()
+{
+    GameApp* pApp = GameApp::getInstance();
+    TcpClient* pClient = pApp != nullptr ? pApp->getTcpClient() : nullptr;
+    return pClient != nullptr && pClient->getStatus() == TcpClient::STATUS_CONNECTED;
+}
+
 std::vector<int> codesOf(const std::vector<MidDirMahjong*>& vecTiles)
 {
     std::vector<int> vecCodes;
@@ -75,6 +87,7 @@ std::vector<int> codesOf(const std::vector<MidDirMahjong*>& vecTiles)
 void AutoplayTable::play(GameRoomLayer* pRoom)
 {
     GameRoomModel& model = pRoom->getModel();
+    pRoom->setRebuildListener(this);
     if (!m_bRoomReported && model.m_nRoomID != 0) {
         m_bRoomReported = true;
         m_listener.onTableRoom(model.m_nRoomID);
@@ -88,8 +101,38 @@ void AutoplayTable::play(GameRoomLayer* pRoom)
     }
     auto* pHand = dynamic_cast<MidMahjongManager*>(model.manager(DIR_MYSELF));
     if (pHand == nullptr || !isHandStill(pHand)) return;
-    if (answerBoard(pRoom) || playLiangDao(pHand)) return;
+    if (askDissolution(pRoom, pHand) || answerBoard(pRoom) || playLiangDao(pHand)) return;
     discard(pHand);
+}
+
+void AutoplayTable::onRoomRebuilt(GameRoomLayer& room)
+{
+    GameRoomModel& model = room.getModel();
+    auto* pHand = dynamic_cast<MidMahjongManager*>(model.manager(DIR_MYSELF));
+    if (pHand == nullptr) return;
+    // A discard tapped while the connection was down never reached the server: the tile is
+    // not one the rules hold back, and the rebuilt hand starts the count afresh.
+    m_vecRefused.clear();
+    m_nTriedCode = 0;
+    m_nTapsOnTried = 0;
+    AutoplayHandView hand;
+    hand.m_vecHand = codesOf(tilesOf(pHand));
+    hand.m_vecMelds = codesOf(pHand->getShowOutMjs());
+    hand.m_vecDiscards = codesOf(pHand->getPlayOutMjs());
+    m_listener.onTableRebuilt(model.loginPlayer().uid, model.m_nSeatID, hand);
+}
+
+bool AutoplayTable::askDissolution(GameRoomLayer* pRoom, MidMahjongManager* pHand)
+{
+    // Once a round, from the one asked for, after the first own discard.
+    const int nRound = m_nLastRound + 1;
+    if (m_nDissolveFrom <= 0 || nRound < m_nDissolveFrom || m_nDissolveAskedRound == nRound ||
+        pHand->getPlayOutMjs().empty() || !isConnected())
+        return false;
+    m_nDissolveAskedRound = nRound;
+    m_bSettingsToDismiss = true;
+    tap(pRoom->getWidgets().getSettingButton());
+    return true;
 }
 
 bool AutoplayTable::answerResults(GameRoomLayer* pRoom)
@@ -109,6 +152,23 @@ bool AutoplayTable::answerResults(GameRoomLayer* pRoom)
             m_listener.onTableFinal(scoresBySeat(pRoom));
         }
         if (m_listener.onTableShows("final-standings")) tap(findShown(pFinal, "btn_close"));
+        return true;
+    }
+    return answerDialogs(pRoom);
+}
+
+bool AutoplayTable::answerDialogs(GameRoomLayer* pRoom)
+{
+    if (GameSettingLayer* pSetting = shownDialog<GameSettingLayer>(pRoom)) {
+        if (!isSettled(pSetting)) return true;
+        const bool bAsk = m_bSettingsToDismiss;
+        m_bSettingsToDismiss = false;
+        tap(findShown(pSetting, bAsk ? "btn_dimiss_room" : "btn_close"));
+        return true;
+    }
+    // A dissolution vote: always refused, so the game goes on.
+    if (GameConfirmDialog* pVote = shownDialog<GameConfirmDialog>(pRoom)) {
+        if (isSettled(pVote)) tap(findShown(pVote, "btn_cancel"));
         return true;
     }
     // Any other notice at the table (the same-address warning, say) is acknowledged.

@@ -1,8 +1,14 @@
 // The autoplayer at a live table: it reads the ready button, the operation board, the local
 // hand and the result dialogs of the room and taps them as a player would: ready; take a win,
 // declare Liang Dao, otherwise pass; discard the least useful tile; continue after each round
-// result; close the final standings. Each step reports what it saw through the listener.
+// result; close the final standings. It refuses every dissolution vote and, when asked to,
+// requests a dissolution through the settings dialog once in every round from a given one.
+// Each step reports what it saw through the listener, and so does every rebuild of the table
+// by a reconnection snapshot.
 #pragma once
+
+#include "Autoplay/AutoplayHandView.h"
+#include "Layer/GameRoomRebuildListener.h"
 
 #include <vector>
 
@@ -26,17 +32,25 @@ public:
     // The table stands still showing pView ("waiting-table", "mid-round", "offer",
     // "round-result", "final-standings"); false: tap nothing now.
     virtual bool onTableShows(const char* pView) = 0;
+    virtual void onTableRebuilt(int nUid, int nSeat, const AutoplayHandView& hand) = 0;
 };
 
-class AutoplayTable {
+class AutoplayTable : public GameRoomRebuildListener {
 public:
-    explicit AutoplayTable(AutoplayTableListener& listener) : m_listener(listener) {}
+    // nDissolveFrom > 0: ask for a dissolution once in that round and in each one after it.
+    explicit AutoplayTable(AutoplayTableListener& listener, int nDissolveFrom = 0)
+        : m_listener(listener), m_nDissolveFrom(nDissolveFrom)
+    {
+    }
 
     // One look at the table; taps at most one widget.
     void play(GameRoomLayer* pRoom);
+    void onRoomRebuilt(GameRoomLayer& room) override;
 
 private:
     bool answerResults(GameRoomLayer* pRoom);
+    bool answerDialogs(GameRoomLayer* pRoom);
+    bool askDissolution(GameRoomLayer* pRoom, MidMahjongManager* pHand);
     void reportRound(GameRoomLayer* pRoom, GameEndLayer* pResult);
     bool answerBoard(GameRoomLayer* pRoom);
     bool playLiangDao(MidMahjongManager* pHand);
@@ -47,6 +61,9 @@ private:
     void tap(const engine::Node* pNode);
 
     AutoplayTableListener& m_listener;
+    int m_nDissolveFrom;
+    int m_nDissolveAskedRound = 0;
+    bool m_bSettingsToDismiss = false; // the settings dialog was opened to dismiss the room
     bool m_bRoomReported = false;
     bool m_bFinalReported = false;
     int m_nLastRound = 0;

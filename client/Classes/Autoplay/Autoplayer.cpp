@@ -84,7 +84,7 @@ Autoplayer::Autoplayer(engine::Application& app, const AutoplaySettings& setting
     : m_app(app), m_settings(settings), m_shots(settings.m_strScreenshotDir),
       m_lastProgress(std::chrono::steady_clock::now())
 {
-    m_table.emplace(*this);
+    m_table.emplace(*this, settings.m_nDissolveFrom);
     engine::Director* pDirector = engine::Director::getInstance();
     // A run that stops on a screen measures it as a player has it: in real time.
     if (engine::Application::isHeadlessRun() && m_settings.m_strStopAt.empty())
@@ -165,7 +165,7 @@ void Autoplayer::leaveTableEarly()
     // A new room of its own: the room joined before may be gone with the table.
     m_settings.m_nJoinRoom = 0;
     m_bRoomAsked = false;
-    m_table.emplace(*this);
+    m_table.emplace(*this, m_settings.m_nDissolveFrom);
 }
 
 void Autoplayer::reportNotices()
@@ -296,6 +296,11 @@ void Autoplayer::onTableFinal(const std::vector<int>& vecTotals)
 }
 
 bool Autoplayer::onTableShows(const char* pView) { return m_shots.shows(pView); }
+void Autoplayer::onTableRebuilt(int nUid, int nSeat, const AutoplayHandView& hand)
+{
+    m_report.rebuilt(nUid, nSeat, hand);
+    noteProgress();
+}
 
 void Autoplayer::noteProgress() { m_lastProgress = std::chrono::steady_clock::now(); }
 

@@ -44,6 +44,7 @@ public:
     void onTableRound(int nRound, const std::vector<int>& vecScores) override;
     void onTableFinal(const std::vector<int>& vecTotals) override;
     bool onTableShows(const char* pView) override;
+    void onTableRebuilt(int nUid, int nSeat, const AutoplayHandView& hand) override;
 
 private:
     enum class Screen { None, Login, Hall, Room, Replay };

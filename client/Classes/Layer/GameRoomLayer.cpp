@@ -299,6 +299,7 @@ void GameRoomLayer::onServerRebind(Json::Value& msg)
     model.m_initRecordJson = msg;
     model.m_initRecordJson["cmd"] = TcpCmd::SRV_ROOM_BC;
     model.onHandlePlayers(msg);
+    if (m_pRebuildListener != nullptr) m_pRebuildListener->onRoomRebuilt(*this);
 }
 
 void GameRoomLayer::onServerCheckIn(Json::Value& msg)

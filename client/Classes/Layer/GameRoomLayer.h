@@ -15,6 +15,7 @@
 #include "Layer/GameRoomChat.h"
 #include "Layer/GameRoomModel.h"
 #include "Layer/GameRoomPlayFlow.h"
+#include "Layer/GameRoomRebuildListener.h"
 #include "Layer/GameRoomResults.h"
 #include "Layer/GameRoomVoice.h"
 #include "Layer/GameRoomWidgets.h"
@@ -108,6 +109,9 @@ public:
     GameRoomChat& getChat() { return *m_pChat; }
     GameRoomVoice& getVoice() { return *m_pVoice; }
 
+    // Null: nobody is told.
+    void setRebuildListener(GameRoomRebuildListener* pListener) { m_pRebuildListener = pListener; }
+
     // {"cmd", "uid", "roomid"} and one more field when pKey is given.
     void sendInRoom(int nCmd, const char* pKey = nullptr, int nValue = 0);
 
@@ -130,4 +134,5 @@ private:
     int m_nDialogs = 0;
     bool m_bQueueingDialog = false;
     GamePlayer* m_pPlayer = nullptr;
+    GameRoomRebuildListener* m_pRebuildListener = nullptr;
 };

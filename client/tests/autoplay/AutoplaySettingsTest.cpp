@@ -45,16 +45,20 @@ TEST_F(AutoplaySettingsTest, DefaultsAndEveryValue)
     EXPECT_FALSE(m_settings.m_bReplay);
     EXPECT_FALSE(m_settings.m_bAgain);
     EXPECT_EQ(m_settings.m_strScreenshotDir, "");
+    EXPECT_EQ(m_settings.m_nDissolveFrom, 0);
     ASSERT_TRUE(read({"--autoplay", "--join", "123456", "--rounds=16", "--rule", "3",
-                      "--autoplay-replay", "--autoplay-again", "--autoplay-screenshots", "shots"}));
+                      "--autoplay-replay", "--autoplay-again", "--autoplay-screenshots", "shots",
+                      "--autoplay-dissolve-from", "2"}));
     EXPECT_EQ(m_settings.m_nJoinRoom, 123456);
     EXPECT_EQ(m_settings.m_nRounds, 16);
     EXPECT_EQ(m_settings.m_nRule, 3);
     EXPECT_TRUE(m_settings.m_bReplay);
     EXPECT_TRUE(m_settings.m_bAgain);
     EXPECT_EQ(m_settings.m_strScreenshotDir, "shots");
+    EXPECT_EQ(m_settings.m_nDissolveFrom, 2);
     const std::string strHelp = engine::AppOptions::getHelpText("tessaly");
-    for (const char* pOption : {"--autoplay-replay", "--autoplay-again", "--autoplay-screenshots"})
+    for (const char* pOption : {"--autoplay-replay", "--autoplay-again", "--autoplay-screenshots",
+                                "--autoplay-dissolve-from"})
         EXPECT_NE(strHelp.find(pOption), std::string::npos) << pOption;
 }
 
@@ -74,6 +78,8 @@ TEST_F(AutoplaySettingsTest, WrongValuesAreRefusedWithTheReason)
         {{"--autoplay-replay"}, "need --autoplay"},
         {{"--autoplay-screenshots", "shots"}, "need --autoplay"},
         {{"--autoplay", "--autoplay-screenshots"}, "--autoplay-screenshots needs a value"},
+        {{"--autoplay", "--autoplay-dissolve-from", "17"}, "needs a round from 1 to 16"},
+        {{"--autoplay-dissolve-from", "2"}, "need --autoplay"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pReason);

@@ -179,6 +179,39 @@ bool LocalServer::running(std::string& strLog)
     return true;
 }
 
+FaultProxy::FaultProxy(const std::string& strDir, int nGamePort,
+                       const std::vector<std::string>& vecOptions)
+    : m_strLog(strDir + "/proxy.log"), m_strRecord(strDir + "/proxy.jsonl"),
+      m_child(
+          [&] {
+              std::vector<std::string> vecArgs{TESSALY_FAULTPROXY_BINARY, "--target-port",
+                                               std::to_string(nGamePort), "--log", m_strRecord};
+              vecArgs.insert(vecArgs.end(), vecOptions.begin(), vecOptions.end());
+              return vecArgs;
+          }(),
+          m_strLog)
+{
+}
+
+bool FaultProxy::running(std::string& strLog)
+{
+    const std::string strPattern = "listening: port ([0-9]+)";
+    strLog = waitForLine(m_strLog, strPattern);
+    std::smatch port;
+    if (!m_child.started() || !std::regex_search(strLog, port, std::regex(strPattern)))
+        return false;
+    m_nPort = std::stoi(port[1].str());
+    return true;
+}
+
+std::vector<Json::Value> FaultProxy::stopAndRead()
+{
+    if (m_child.started()) kill(m_child.pid(), SIGTERM);
+    m_child.finish(10000);
+    std::ifstream file(m_strRecord);
+    return parseLines(std::string(std::istreambuf_iterator<char>(file), {}));
+}
+
 std::vector<std::string> autoplayCommand(const ServerPorts& ports,
                                          const std::string& strWritableDir,
                                          const std::vector<std::string>& vecOptions)

@@ -79,6 +79,24 @@ private:
     ServerPorts m_ports;
 };
 
+// tessaly-faultproxy in front of a game port, its record in strDir + "/proxy.jsonl".
+class FaultProxy {
+public:
+    FaultProxy(const std::string& strDir, int nGamePort,
+               const std::vector<std::string>& vecOptions);
+    // False (with the log in strLog) when it did not report its port.
+    bool running(std::string& strLog);
+    int port() const { return m_nPort; }
+    // Stops it and returns its record, one object per line.
+    std::vector<Json::Value> stopAndRead();
+
+private:
+    std::string m_strLog;
+    std::string m_strRecord;
+    Child m_child;
+    int m_nPort = 0;
+};
+
 // The command line of a headless autoplay client against ports, its data in strWritableDir.
 std::vector<std::string> autoplayCommand(const ServerPorts& ports,
                                          const std::string& strWritableDir,

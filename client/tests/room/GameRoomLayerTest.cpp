@@ -207,6 +207,14 @@ TEST_F(GameRoomLayerTest, ASnapshotRebuildsTheTableTheLiveMessagesBuilt)
     EXPECT_EQ(requests().back()["cmd"].asInt(), 1002);
     EXPECT_EQ(requests().back()["zoonid"].asInt(), 1);
     EXPECT_EQ(requests().back()["skey"].asString().size(), 11u);
+    // Whoever watches the table is told once, when the hands already hold the snapshot.
+    struct RebuildWatcher : GameRoomRebuildListener {
+        std::function<std::vector<int>()> held;
+        std::vector<std::vector<int>> vecSeen;
+        void onRoomRebuilt(GameRoomLayer&) override { vecSeen.push_back(held()); }
+    } watcher;
+    watcher.held = [this] { return manager(DIR_MYSELF).m_vecHole; };
+    m_pRoom->setRebuildListener(&watcher);
     deliver(R"({"cmd": 2017, "roomid": 345678, "game_type": 1, "board_choose": 8, "state": 2,
         "rest_mjs": 40, "rest_board": 7, "banker_seatid": 0, "do_dissolution": 1, "players": [
         {"uid": 100, "seatid": 0, "status": 2, "nike_name": "me", "sex": 1, "agree_dissroom": 1,
@@ -217,6 +225,8 @@ TEST_F(GameRoomLayerTest, ASnapshotRebuildsTheTableTheLiveMessagesBuilt)
          "hole_mjs": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]}]})");
     EXPECT_EQ(manager(DIR_MYSELF).m_vecHole, vecLiveHole);
     EXPECT_EQ(manager(DIR_MYSELF).m_vecOut, vecLiveOut);
+    EXPECT_EQ(watcher.vecSeen, std::vector<std::vector<int>>{vecLiveHole});
+    m_pRoom->setRebuildListener(nullptr);
     EXPECT_EQ(manager(DIR_RIGHT).m_nDrawn, -1);
     EXPECT_EQ(widgets().getClock()->getPointer()->getRotation(), fLiveRotation);
     EXPECT_TRUE(widgets().seat(DIR_MYSELF).pBankerFlag->isVisible());

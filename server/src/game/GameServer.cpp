@@ -179,7 +179,8 @@ void GameServer::handleLobby(ClientConnection& conn, int cmd, const Json::Value&
 {
     int uid = conn.uid();
     if (cmd == TcpCmd::REQ_CHECK_IN) {
-        conn.send(RoomMessages::checkIn(uid, m_rooms.roomOf(uid)));
+        const int roomId = m_rooms.roomOf(uid);
+        conn.send(RoomMessages::checkIn(uid, roomId != 0 ? roomId : m_rooms.missedEndOf(uid)));
         return;
     }
     Seat who;

@@ -183,6 +183,10 @@ void Room::sendSnapshot(int uid)
     }
     m_host.sendTo(uid, m);
     if (m_eState == State::Playing) m_pRound->resendOffer(index);
+    // Away when the round ended, he has not seen its result yet; not ready means not seen.
+    if (m_eState == State::Waiting && m_arrSeats[index].nStatus == SEAT_SEATED &&
+        !m_lastResult.isNull())
+        m_host.sendTo(uid, m_lastResult);
 }
 
 void Room::onOnlineChanged(int uid)
@@ -202,7 +206,7 @@ void Room::close(const char* why)
     if (m_eState == State::Ended) return;
     SLOG_INFO("room %d closed after %d rounds: %s", m_config.nRoomId, m_nRoundsPlayed, why);
     m_pRound.reset();
-    endRoom();
+    endRoom({});
 }
 
 void Room::onRequest(int uid, const Json::Value& msg)
@@ -283,15 +287,16 @@ void Room::onRoundOver(const Json::Value& result)
     }
     m_eState = State::Waiting;
     for (Seat& s : m_arrSeats) s.nStatus = SEAT_SEATED;
-    broadcast(result);
     if (m_nRoundsPlayed >= m_config.nBoardChoose) {
         SLOG_INFO("room %d: last round played", m_config.nRoomId);
-        broadcast(RoomMessages::finalStandings(m_config.nRoomId, m_nRoundsPlayed,
-                                               m_config.nBoardChoose, m_arrSeats));
-        broadcast(RoomMessages::dissolutionResult(m_config.nRoomId, 1));
-        endRoom();
+        endRoom({result,
+                 RoomMessages::finalStandings(m_config.nRoomId, m_nRoundsPlayed,
+                                              m_config.nBoardChoose, m_arrSeats),
+                 RoomMessages::dissolutionResult(m_config.nRoomId, 1)});
         return;
     }
+    m_lastResult = result;
+    broadcast(result);
     Json::Value ready;
     ready["cmd"] = TcpCmd::SRV_GAME_READY;
     ready["roomid"] = m_config.nRoomId;
@@ -385,15 +390,21 @@ void Room::settleVote(DissolutionVote::Outcome outcome)
     }
     SLOG_INFO("room %d: dissolved after %d rounds", m_config.nRoomId, m_nRoundsPlayed);
     m_pRound.reset();
+    std::vector<Json::Value> vecEnd;
     if (m_nRoundsPlayed > 0)
-        broadcast(RoomMessages::finalStandings(m_config.nRoomId, m_nRoundsPlayed,
-                                               m_config.nBoardChoose, m_arrSeats));
-    broadcast(RoomMessages::dissolutionResult(m_config.nRoomId, 1));
-    endRoom();
+        vecEnd.push_back(RoomMessages::finalStandings(m_config.nRoomId, m_nRoundsPlayed,
+                                                      m_config.nBoardChoose, m_arrSeats));
+    vecEnd.push_back(RoomMessages::dissolutionResult(m_config.nRoomId, 1));
+    endRoom(std::move(vecEnd));
 }
 
-void Room::endRoom()
+void Room::endRoom(std::vector<Json::Value> vecEnd)
 {
+    for (const Json::Value& msg : vecEnd) broadcast(msg);
+    if (!vecEnd.empty())
+        for (int i = 0; i < 3; ++i)
+            if (isHuman(i) && !online(i)) m_vecAbsentAtEnd.push_back(m_arrSeats[i].nUid);
+    m_vecEndMessages = std::move(vecEnd);
     m_eState = State::Ended;
     m_host.onRoomEnded(m_config.nRoomId);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <json/json.h>
 #include <memory>
+#include <vector>
 
 namespace server {
 
@@ -51,6 +52,10 @@ public:
     // Ends the room at once (no human left to play it); an unfinished round is dropped
     // without a charge.
     void close(const char* why);
+    // The end of a finished or dissolved room as it was broadcast (round result, final
+    // standings, dissolution result), and the humans who were not connected to get it.
+    const std::vector<Json::Value>& endMessages() const { return m_vecEndMessages; }
+    const std::vector<int>& absentAtEnd() const { return m_vecAbsentAtEnd; }
 
     // RoundContext
     int roomId() const override { return m_config.nRoomId; }
@@ -75,7 +80,8 @@ private:
     void onDissolutionRequest(int index);
     void onDissolutionVote(int index, bool agree);
     void settleVote(DissolutionVote::Outcome outcome);
-    void endRoom();
+    // Broadcasts the end and keeps it for the absent.
+    void endRoom(std::vector<Json::Value> vecEnd);
     bool isHuman(int index) const;
     bool online(int index) const;
     int ticketsOf(int index) const;
@@ -90,6 +96,9 @@ private:
     bool m_bCharged = false;
     std::unique_ptr<RoundDriver> m_pRound;
     DissolutionVote m_vote;
+    Json::Value m_lastResult;
+    std::vector<Json::Value> m_vecEndMessages;
+    std::vector<int> m_vecAbsentAtEnd;
     Scheduler::TimerId m_nFillTimer = 0;
     Scheduler::TimerId m_nVoteTimer = 0;
     std::array<Scheduler::TimerId, 3> m_arrBotTimers{};

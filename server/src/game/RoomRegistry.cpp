@@ -43,6 +43,23 @@ int RoomRegistry::roomOf(int uid) const
     return room != m_mapRooms.end() && !room->second->ended() ? it->second : 0;
 }
 
+int RoomRegistry::missedEndOf(int uid) const
+{
+    auto it = m_mapMissedEnd.find(uid);
+    return it == m_mapMissedEnd.end() ? 0 : it->second.nRoomId;
+}
+
+bool RoomRegistry::sendMissedEnd(int uid, int roomId)
+{
+    auto it = m_mapMissedEnd.find(uid);
+    if (it == m_mapMissedEnd.end()) return false;
+    const bool bThisRoom = it->second.nRoomId == roomId;
+    if (bThisRoom)
+        for (const Json::Value& msg : it->second.vecMessages) m_host.sendTo(uid, msg);
+    m_mapMissedEnd.erase(it);
+    return bThisRoom;
+}
+
 void RoomRegistry::seat(Room& room, int roomId, const Seat& who)
 {
     if (room.addHuman(who) >= 0) m_mapRoomOfUid[who.nUid] = roomId;
@@ -62,6 +79,7 @@ void RoomRegistry::refuse(int uid, int roomId, const std::string& text)
 
 void RoomRegistry::create(const Seat& who, int boardChoose, int gameType)
 {
+    sendMissedEnd(who.nUid, 0);
     if (int current = roomOf(who.nUid)) {
         m_mapRooms[current]->sendSnapshot(who.nUid);
         return;
@@ -103,6 +121,7 @@ void RoomRegistry::create(const Seat& who, int boardChoose, int gameType)
 
 void RoomRegistry::enter(const Seat& who, int roomId)
 {
+    if (sendMissedEnd(who.nUid, roomId)) return;
     int current = roomOf(who.nUid);
     if (current == roomId && current != 0) {
         m_mapRooms[current]->sendSnapshot(who.nUid);
@@ -126,6 +145,9 @@ void RoomRegistry::enter(const Seat& who, int roomId)
 
 void RoomRegistry::remove(int roomId)
 {
+    if (auto it = m_mapRooms.find(roomId); it != m_mapRooms.end())
+        for (int uid : it->second->absentAtEnd())
+            m_mapMissedEnd[uid] = MissedEnd{roomId, it->second->endMessages()};
     m_scheduler.after(0, [this, roomId] {
         for (auto it = m_mapRoomOfUid.begin(); it != m_mapRoomOfUid.end();)
             it = it->second == roomId ? m_mapRoomOfUid.erase(it) : std::next(it);

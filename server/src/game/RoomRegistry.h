@@ -24,6 +24,9 @@ public:
     void enter(const Seat& who, int roomId);
     // 0 when the player sits in no open room.
     int roomOf(int uid) const;
+    // The room that ended while the player was away and whose end he has not been sent; 0
+    // when none. His enter request for it gets that end.
+    int missedEndOf(int uid) const;
     Room* find(int roomId);
     // Forgets an ended room (after the current event: the room may be on the call stack).
     void remove(int roomId);
@@ -37,6 +40,14 @@ private:
     int newRoomId();
     void seat(Room& room, int roomId, const Seat& who);
     void refuse(int uid, int roomId, const std::string& text);
+    // True when the request was for the room whose end he missed (now sent); any other
+    // request drops what he missed.
+    bool sendMissedEnd(int uid, int roomId);
+
+    struct MissedEnd {
+        int nRoomId = 0;
+        std::vector<Json::Value> vecMessages;
+    };
 
     const ServerOptions& m_options;
     const ServerSettings& m_settings;
@@ -45,6 +56,7 @@ private:
     std::mt19937_64 m_rng;
     std::map<int, std::unique_ptr<Room>> m_mapRooms;
     std::map<int, int> m_mapRoomOfUid;
+    std::map<int, MissedEnd> m_mapMissedEnd; // by uid, one room each
     std::map<int, int64_t> m_mapIdleSince;
 };
 

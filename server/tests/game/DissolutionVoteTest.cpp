@@ -138,4 +138,44 @@ TEST(DissolutionTimeout, SilenceLetsTheVotePass)
     EXPECT_EQ(result["result"].asInt(), 1);
 }
 
+TEST(DissolutionTimeout, APlayerAwayWhenTheRoomEndsIsToldWhenHeComesBack)
+{
+    server::ServerOptions options = TestServer::testOptions();
+    options.nVoteTimeoutS = 1;
+    GameTable table(options);
+    for (const char* udid : {"a", "b", "c"}) table.join(udid);
+    const int roomId = table.createRoom();
+    for (int i = 1; i < 3; ++i)
+        table.players[i].pClient->send(table.enterRequest(table.players[i].nUid, roomId));
+    Json::Value entered;
+    ASSERT_TRUE(table.players[2].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
+    // c goes away; a asks, b agrees, c's silence lets the vote pass.
+    table.players[2].pClient->close();
+    table.players[0].pClient->send(request(TcpCmd::REQ_DISSOLUTION, table.players[0].nUid, roomId));
+    Json::Value asked;
+    ASSERT_TRUE(table.players[1].pClient->waitFor(TcpCmd::SRV_DISSOLUTION_REQ, asked));
+    Json::Value vote = request(TcpCmd::REQ_DISSOLUTION_CONFIRM, table.players[1].nUid, roomId);
+    vote["confirm"] = 1;
+    table.players[1].pClient->send(vote);
+    Json::Value result;
+    ASSERT_TRUE(table.players[0].pClient->waitFor(TcpCmd::SRV_DISSOLUTION_RESULT, result, 5000));
+    ASSERT_EQ(result["result"].asInt(), 1);
+
+    WireClient back;
+    ASSERT_TRUE(back.connect(table.server.gamePort()));
+    const int uid = table.players[2].nUid;
+    back.send(table.server.lobbyRequest(TcpCmd::REQ_CHECK_IN, uid));
+    Json::Value checkIn;
+    ASSERT_TRUE(back.waitFor(TcpCmd::SRV_CHECK_IN, checkIn));
+    EXPECT_EQ(checkIn["roomid"].asInt(), roomId) << "the room he was in when it ended";
+    back.send(table.enterRequest(uid, roomId));
+    ASSERT_TRUE(back.waitFor(TcpCmd::SRV_DISSOLUTION_RESULT, result));
+    EXPECT_EQ(result["result"].asInt(), 1);
+    EXPECT_EQ(result["roomid"].asInt(), roomId);
+    // Told once: from then on he sits nowhere.
+    back.send(table.server.lobbyRequest(TcpCmd::REQ_CHECK_IN, uid));
+    ASSERT_TRUE(back.waitFor(TcpCmd::SRV_CHECK_IN, checkIn));
+    EXPECT_EQ(checkIn["roomid"].asInt(), 0);
+}
+
 } // namespace

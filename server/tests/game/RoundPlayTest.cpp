@@ -157,6 +157,24 @@ TEST(RoundPlay, ReEntryDuringARoundSendsTheFullSnapshot)
     EXPECT_GE(inHands, 39);
 }
 
+TEST(RoundPlay, ARoundResultNotYetAnsweredComesAgainWithTheSnapshot)
+{
+    GameTable table;
+    seatThree(table);
+    GameTable::Player& b = table.players[1];
+    ASSERT_TRUE(table.playUntil([&] { return b.pScript->roundsStarted() >= 1; }));
+    // b sees the result but does not ready: as if the result had been lost in a cut.
+    b.pScript->setAutoReady(false);
+    ASSERT_TRUE(table.playUntil([&] { return b.pScript->roundsEnded() >= 1; }));
+    b.pClient->send(table.enterRequest(b.nUid, b.pScript->roomId()));
+    Json::Value snap, result;
+    ASSERT_TRUE(b.pClient->waitFor(TcpCmd::SRV_REBIND, snap));
+    EXPECT_EQ(snap["state"].asInt(), 1);
+    ASSERT_TRUE(b.pClient->waitFor(TcpCmd::SRV_GAME_END, result));
+    EXPECT_EQ(result["cur_board"].asInt(), 1);
+    expectRoundResult(result);
+}
+
 TEST(RoundPlay, BotsFillTheRoomAndPlayToTheFinalStandings)
 {
     server::ServerOptions options = TestServer::testOptions();
