@@ -20,6 +20,8 @@ public:
     void onExit() override;
     // Drops the reference showDialog() took and forgets the screen; later calls do nothing.
     void dropQueueReference();
+    // Shown or waiting in its screen's queue: not closed since showDialog().
+    bool isOpen() const { return m_bHoldsQueueReference; }
 
 protected:
     GameBaseDialogLayer() = default;

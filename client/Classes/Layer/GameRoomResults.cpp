@@ -45,9 +45,16 @@ void GameRoomResults::onServerGameEnd(Json::Value& msg)
     GameRoomModel& model = m_room.getModel();
     m_room.getWidgets().getTilesLeftBox()->setVisible(false);
     m_room.getWidgets().getRoundsLeftBox()->setVisible(false);
-    if (GameEndLayer* pDialog = GameEndLayer::create(msg, model.m_bReplay)) {
-        pDialog->setLocalZOrder(kResultDialogZOrder);
-        pDialog->showDialog(&m_room);
+    const int nRound = RoomJson::intMember(msg, "cur_board");
+    if (m_pResultDialog != nullptr && m_pResultDialog->isOpen() && m_nResultRound == nRound) {
+        updateScores(msg);
+        return; // shown, stored and recorded the first time
+    }
+    m_pResultDialog = GameEndLayer::create(msg, model.m_bReplay);
+    m_nResultRound = nRound;
+    if (m_pResultDialog != nullptr) {
+        m_pResultDialog->setLocalZOrder(kResultDialogZOrder);
+        m_pResultDialog->showDialog(&m_room);
     }
     updateScores(msg);
     if (model.m_bReplay) return;

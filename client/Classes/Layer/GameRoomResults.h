@@ -3,6 +3,9 @@
 // record and the stored round results, the vote dialog and its answers.
 #pragma once
 
+#include "Layer/GameEndLayer.h"
+
+#include "engine/base/RefPtr.h"
 #include "engine/ui/Widget.h"
 
 #include <json/value.h>
@@ -38,4 +41,8 @@ private:
     void vote(engine::Ref* pSender, TouchEventType eType, int nConfirm);
 
     GameRoomLayer& m_room;
+    // The last round result dialog and its round: a reconnection between rounds brings the
+    // result again, which must not open a second dialog over the one still open.
+    engine::RefPtr<GameEndLayer> m_pResultDialog;
+    int m_nResultRound = 0;
 };

@@ -219,6 +219,30 @@ TEST_F(GameRoomResultsTest, ARoundResultShowsTheMessageRowByRow)
     EXPECT_EQ(sent(TcpCmd::REQ_READY), 0u) << "closing sends nothing";
 }
 
+TEST_F(GameRoomResultsTest, TheSameResultAgainAfterAReconnectionOpensNoSecondDialog)
+{
+    // Closes the result on screen; true when there was one.
+    auto closeResult = [this] {
+        advance(0.5f);
+        GameEndLayer* pDialog = shown<GameEndLayer>();
+        if (pDialog == nullptr) return false;
+        tap(pDialog->findChild("btn_close"));
+        advance(0.3f);
+        return true;
+    };
+    deliver(selfDrawn());
+    deliver(selfDrawn());
+    EXPECT_TRUE(closeResult());
+    EXPECT_FALSE(closeResult()) << "no second dialog was queued";
+    deliver(selfDrawn());
+    EXPECT_TRUE(closeResult()) << "a closed result not yet answered shows again";
+    deliver(selfDrawn());
+    deliver(onDiscard());
+    EXPECT_TRUE(closeResult());
+    EXPECT_TRUE(closeResult()) << "another round's result is a dialog of its own";
+    EXPECT_FALSE(closeResult());
+}
+
 TEST_F(GameRoomResultsTest, TheFinalHandIsALineOfTilesCoveredTripletsMeldsThenTheStandingHand)
 {
     deliver(selfDrawn());
