@@ -195,12 +195,6 @@ void countCalls(benchmark::State& state, const std::vector<DrawCall>& vecCalls)
 {
     int nCopies = 0, nBlended = 0;
     for (const DrawCall& call : vecCalls) {
-        fprintf(stderr,
-                "DUMP kind %d tex %p src %d,%d %dx%d dst %.0f,%.0f %.0fx%.0f col %d,%d,%d,%d "
-                "blend %d\n",
-                int(call.eKind), (void*)call.pTexture, call.source.x, call.source.y, call.source.w,
-                call.source.h, call.target.x, call.target.y, call.target.w, call.target.h,
-                call.color.r, call.color.g, call.color.b, call.color.a, int(call.eBlend));
         if (call.eKind != DrawCall::Kind::Copy && call.eKind != DrawCall::Kind::Fill &&
             call.eKind != DrawCall::Kind::Geometry)
             continue;
