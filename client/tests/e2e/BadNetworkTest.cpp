@@ -228,10 +228,12 @@ TEST(BadNetworkGame, EveryClientComesBackAfterEveryCutAndTheGameEndsAsWithoutCut
         vecCalmTotals = expectGameCompleted(strDir + "/calm", calm);
     }
 
+    // Most cuts come on the game's own moves, so their number follows the game, not the
+    // machine's speed; random lives add the cuts at any moment.
     GameRun bad;
     ASSERT_NO_FATAL_FAILURE(playThroughProxy(strDir,
-                                             {"--life-ms", "600-1800", "--offer-cut", "0.08",
-                                              "--discard-cut", "0.04", "--vote-cut", "1"},
+                                             {"--life-ms", "600-1800", "--offer-cut", "0.15",
+                                              "--discard-cut", "0.15", "--vote-cut", "1"},
                                              bad));
     int nCuts = 0;
     std::string strCuts;

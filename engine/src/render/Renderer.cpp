@@ -194,6 +194,7 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Re
     p0 = Vec2(std::round(p0.x), std::round(p0.y));
     p1 = Vec2(std::round(p1.x), std::round(p1.y));
     SDL_FRect dst{p0.x, float(m_nHeight) - p1.y, p1.x - p0.x, p1.y - p0.y};
+    if (isOutsideClip(dst)) return;
     // Blending an opaque, untinted picture gives the plain copy's pixels at many times its cost.
     const bool bPlain =
         color == Color4B(255, 255, 255, 255) && texture->isOpaqueIn(src.x, src.y, src.w, src.h);
@@ -276,6 +277,14 @@ void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& t, const C
     call.color = color;
     call.eBlend = eBlend;
     tell(call);
+}
+
+bool Renderer::isOutsideClip(const SDL_FRect& target) const
+{
+    if (m_vecClips.empty()) return false;
+    const Rect& clip = m_vecClips.back();
+    return target.x >= clip.origin.x + clip.size.width || target.x + target.w <= clip.origin.x ||
+        target.y >= clip.origin.y + clip.size.height || target.y + target.h <= clip.origin.y;
 }
 
 void Renderer::tell(const DrawCall& call) const

@@ -83,6 +83,9 @@ private:
     // The frame's clear, done before the first drawing unless that drawing covers it all.
     void settleClear(bool bCoversAll);
     bool coversAll(const SDL_FRect& target) const;
+    // A picture wholly outside the clip: skipped before the software renderer, which would
+    // still copy a scaled or tinted picture whole before clipping it.
+    bool isOutsideClip(const SDL_FRect& target) const;
 
     DrawListener* m_pDrawListener = nullptr;
     bool m_bClearPending = false;
