@@ -122,10 +122,7 @@ void CreateRoomLayer::onClosePopWndBtnClick(engine::Ref* sender, TouchType phase
     if (phase != TouchType::ENDED || m_bClosing) return;
     m_bClosing = true;
     playButtonClickSound();
-    auto* pNode = dynamic_cast<engine::Node*>(sender);
-    engine::Node* pPanel =
-        pNode != nullptr && pNode->getParent() != nullptr ? pNode->getParent() : m_rootNode;
-    RoomDialogFrame::playExit(pPanel, this);
+    RoomDialogFrame::playExit(sender, m_rootNode, this);
 }
 
 bool CreateRoomLayer::onKey(engine::KeyCode eKey, bool bPressed)

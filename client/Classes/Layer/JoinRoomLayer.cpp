@@ -163,10 +163,7 @@ void JoinRoomLayer::onClosePopWndBtnClick(engine::Ref* sender, TouchType phase)
     if (phase != TouchType::ENDED || m_bClosing) return;
     m_bClosing = true;
     playButtonClickSound();
-    auto* pNode = dynamic_cast<engine::Node*>(sender);
-    engine::Node* pPanel =
-        pNode != nullptr && pNode->getParent() != nullptr ? pNode->getParent() : m_rootNode;
-    RoomDialogFrame::playExit(pPanel, this);
+    RoomDialogFrame::playExit(sender, m_rootNode, this);
 }
 
 // Desktop keys: the keypad's digits as typed text, Backspace deletes, Escape closes.

@@ -49,8 +49,11 @@ void RoomDialogFrame::playEntry(engine::Node* pRoot)
         engine::MoveBy::create(kSettleSeconds, engine::Vec2(0.0f, -kSettleDistance))));
 }
 
-void RoomDialogFrame::playExit(engine::Node* pPanel, engine::Layer* pDialog)
+void RoomDialogFrame::playExit(engine::Ref* pSender, engine::Node* pRoot, engine::Layer* pDialog)
 {
+    auto* pButton = dynamic_cast<engine::Node*>(pSender);
+    engine::Node* pPanel =
+        pButton != nullptr && pButton->getParent() != nullptr ? pButton->getParent() : pRoot;
     pPanel->runAction(engine::Sequence::create(
         engine::MoveBy::create(kSettleSeconds, engine::Vec2(0.0f, kSettleDistance)),
         engine::EaseBackIn::create(

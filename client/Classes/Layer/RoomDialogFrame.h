@@ -9,6 +9,7 @@
 namespace engine {
 class Layer;
 class Node;
+class Ref;
 } // namespace engine
 
 class RoomDialogFrame {
@@ -22,8 +23,9 @@ public:
     static engine::Node* build(engine::Layer* pDialog, const char* layoutFile);
     // The panel drops 600 units with an overshoot, then settles 50 more.
     static void playEntry(engine::Node* pRoot);
-    // The panel lifts out the way it came, then pDialog leaves the screen.
-    static void playExit(engine::Node* pPanel, engine::Layer* pDialog);
+    // The panel holding the pressed button (pSender's parent, else pRoot) lifts out the way it
+    // came, then pDialog leaves the screen.
+    static void playExit(engine::Ref* pSender, engine::Node* pRoot, engine::Layer* pDialog);
     // Keys reach handler while pDialog is on screen, before the platform's back key.
     static void listenForKeys(engine::Layer* pDialog, KeyHandler handler);
 };
