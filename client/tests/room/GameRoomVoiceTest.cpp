@@ -26,6 +26,7 @@
 #include <json/writer.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -35,6 +36,9 @@ class GameRoomVoiceTest : public RoomLayerFixture {
 protected:
     void SetUp() override
     {
+        // No recording device, so the adapter records its tone: the tests' silent audio driver
+        // captures in real time, which a stepped hold of two seconds barely lasts.
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
         startWithLocalServer("room-voice-test", true);
         if (HasFatalFailure()) return;
         Json::Value create = RoomRequests::createRoom(8, 1);
