@@ -232,8 +232,8 @@ TEST(BadNetworkGame, EveryClientComesBackAfterEveryCutAndTheGameEndsAsWithoutCut
     // machine's speed; random lives add the cuts at any moment.
     GameRun bad;
     ASSERT_NO_FATAL_FAILURE(playThroughProxy(strDir,
-                                             {"--life-ms", "600-1800", "--offer-cut", "0.15",
-                                              "--discard-cut", "0.15", "--vote-cut", "1"},
+                                             {"--life-ms", "600-1800", "--offer-cut", "0.2",
+                                              "--discard-cut", "0.25", "--vote-cut", "1"},
                                              bad));
     int nCuts = 0;
     std::string strCuts;
