@@ -231,10 +231,10 @@ TEST(BadNetworkGame, EveryClientComesBackAfterEveryCutAndTheGameEndsAsWithoutCut
     // Most cuts come on the game's own moves, so their number follows the game, not the
     // machine's speed; random lives add the cuts at any moment.
     GameRun bad;
-    ASSERT_NO_FATAL_FAILURE(playThroughProxy(strDir,
-                                             {"--life-ms", "600-1800", "--offer-cut", "0.2",
-                                              "--discard-cut", "0.25", "--vote-cut", "1"},
-                                             bad));
+    ASSERT_NO_FATAL_FAILURE(playThroughProxy(
+        strDir,
+        {"--life-ms", "600-1800", "--offer-cut", "0.2", "--discard-cut", "0.25", "--vote-cut", "1"},
+        bad));
     int nCuts = 0;
     std::string strCuts;
     std::map<std::string, int> counts = cutsByReason(bad.vecRecord, nCuts, strCuts);
