@@ -3,7 +3,7 @@
 // autoplayer's, which plays the game by itself when --autoplay is given.
 #include "Autoplay/Autoplayer.h"
 #include "GameApp.h"
-#include "Layer/GameLoginLayer.h"
+#include "Layer/Front/GameLoginLayer.h"
 
 #include "engine/scene/Scene.h"
 

@@ -21,9 +21,9 @@
 #include "../../client/tests/tcp/ScriptedGameServer.h"
 
 #include "GameApp.h"
-#include "Layer/GameLayerCreator.h"
-#include "Layer/GameRoomLayer.h"
-#include "Layer/GameScreenSwitch.h"
+#include "Layer/Base/GameLayerCreator.h"
+#include "Layer/Base/GameScreenSwitch.h"
+#include "Layer/Room/GameRoomLayer.h"
 #include "Tcp/TcpClient.h"
 
 #include "engine/app/AppOptions.h"

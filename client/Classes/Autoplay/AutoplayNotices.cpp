@@ -1,7 +1,7 @@
 #include "Autoplay/AutoplayNotices.h"
 
-#include "Layer/GameBaseDialogLayer.h"
-#include "Layer/GameBaseLayer.h"
+#include "Layer/Base/GameBaseDialogLayer.h"
+#include "Layer/Base/GameBaseLayer.h"
 
 #include "engine/render/Label.h"
 #include "engine/ui/Text.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "Autoplay/AutoplayHandView.h"
-#include "Layer/GameRoomRebuildListener.h"
+#include "Layer/Room/GameRoomRebuildListener.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 
 #include "Autoplay/AutoplayNotices.h"
 
-#include "Layer/TouchCallback.h"
+#include "Layer/Base/TouchCallback.h"
 
 #include <string>
 #include <vector>

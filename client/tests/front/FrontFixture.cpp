@@ -6,11 +6,11 @@
 #include "TestServer.h"
 
 #include "GameAudioEngine.h"
-#include "Layer/GameBaseDialogLayer.h"
-#include "Layer/GameHallLayer.h"
-#include "Layer/GameLayerCreator.h"
-#include "Layer/GameLoginLayer.h"
-#include "Layer/GameRoomEntry.h"
+#include "Layer/Base/GameBaseDialogLayer.h"
+#include "Layer/Base/GameLayerCreator.h"
+#include "Layer/Front/GameHallLayer.h"
+#include "Layer/Front/GameLoginLayer.h"
+#include "Layer/Front/GameRoomEntry.h"
 #include "LoginInitializer.h"
 
 #include "engine/app/AppOptions.h"

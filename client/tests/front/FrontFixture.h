@@ -7,7 +7,7 @@
 #include "TestServer.h"
 
 #include "GameApp.h"
-#include "Layer/GameBaseLayer.h"
+#include "Layer/Base/GameBaseLayer.h"
 #include "Platform/DesktopAdapter_Impl.h"
 
 #include "engine/audio/RecordingAudioBackend.h"

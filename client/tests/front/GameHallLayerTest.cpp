@@ -4,8 +4,8 @@
 #include "ScriptedGameServer.h"
 #include "TestServer.h"
 
-#include "Layer/GameBaseDialogLayer.h"
-#include "Layer/GameHallLayer.h"
+#include "Layer/Base/GameBaseDialogLayer.h"
+#include "Layer/Front/GameHallLayer.h"
 #include "Platform/IPlatformAdapter.h"
 
 #include "engine/render/ClippingNode.h"

@@ -2,9 +2,9 @@
 
 #include "LocalWebServer.h"
 
-#include "Layer/GameBaseDialogLayer.h"
-#include "Layer/GameHallLayer.h"
-#include "Layer/GameLoginLayer.h"
+#include "Layer/Base/GameBaseDialogLayer.h"
+#include "Layer/Front/GameHallLayer.h"
+#include "Layer/Front/GameLoginLayer.h"
 #include "WxSocial.h"
 
 #include "engine/ui/Button.h"

@@ -2,9 +2,9 @@
 
 #include "ScriptedGameServer.h"
 
-#include "Layer/CreateRoomLayer.h"
-#include "Layer/GameHallLayer.h"
-#include "Layer/JoinRoomLayer.h"
+#include "Layer/Front/CreateRoomLayer.h"
+#include "Layer/Front/GameHallLayer.h"
+#include "Layer/Front/JoinRoomLayer.h"
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/ui/Button.h"

@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "Layer/GameBaseDialogLayer.h"
+#include "Layer/Base/GameBaseDialogLayer.h"
 #include "LayerFixture.h"
 #include "engine/ui/Button.h"
 

@@ -2,7 +2,7 @@
 // build folder (build/client/tests/layer/*.png) for a person to look at.
 #include <string>
 
-#include "Layer/GameBaseDialogLayer.h"
+#include "Layer/Base/GameBaseDialogLayer.h"
 #include "LayerFixture.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"

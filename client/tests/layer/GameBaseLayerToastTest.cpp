@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "Layer/GameBaseDialogLayer.h"
-#include "Layer/VisibleRect.h"
+#include "Layer/Base/GameBaseDialogLayer.h"
+#include "Layer/Base/VisibleRect.h"
 #include "LayerFixture.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "Layer/GameAlarmDialog.h"
-#include "Layer/GameBaseDialogLayer.h"
-#include "Layer/GameConfirmDialog.h"
-#include "Layer/GameLayerCreator.h"
+#include "Layer/Base/GameAlarmDialog.h"
+#include "Layer/Base/GameBaseDialogLayer.h"
+#include "Layer/Base/GameConfirmDialog.h"
+#include "Layer/Base/GameLayerCreator.h"
 #include "LayerFixture.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"

@@ -1,4 +1,4 @@
-#include "Layer/GameHelpLayer.h"
+#include "Layer/Hall/GameHelpLayer.h"
 
 #include <string>
 

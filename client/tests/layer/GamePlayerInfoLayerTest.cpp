@@ -1,4 +1,4 @@
-#include "Layer/GamePlayerInfoLayer.h"
+#include "Layer/Hall/GamePlayerInfoLayer.h"
 
 #include "Http/WebSprite.h"
 #include "LayerFixture.h"

@@ -1,4 +1,4 @@
-#include "Layer/GameRecorderListLayer.h"
+#include "Layer/Hall/GameRecorderListLayer.h"
 
 #include <json/json.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "GameApp.h"
-#include "Layer/GameRecorderReplayStarter.h"
-#include "Layer/RecordFileCheck.h"
-#include "Layer/RecorderNode.h"
+#include "Layer/Hall/GameRecorderReplayStarter.h"
+#include "Layer/Hall/RecordFileCheck.h"
+#include "Layer/Hall/RecorderNode.h"
 #include "LayerFixture.h"
 #include "PopupTestSupport.h"
 #include "Utility/StringUtility.h"

@@ -1,12 +1,12 @@
-#include "Layer/GameSettingLayer.h"
+#include "Layer/Hall/GameSettingLayer.h"
 
 #include <json/json.h>
 
 #include <vector>
 
 #include "GameAudioEngine.h"
-#include "Layer/GameSettingDismissListener.h"
-#include "Layer/GameSettingDismissRequest.h"
+#include "Layer/Hall/GameSettingDismissListener.h"
+#include "Layer/Hall/GameSettingDismissRequest.h"
 #include "LayerFixture.h"
 #include "PopupTestSupport.h"
 #include "engine/render/Sprite.h"

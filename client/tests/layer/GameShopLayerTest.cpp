@@ -1,6 +1,6 @@
 // The shop and the pay dialog against the real local server (in-process, free ports), with
 // the desktop WeChat simulation confirming orders.
-#include "Layer/GameShopLayer.h"
+#include "Layer/Hall/GameShopLayer.h"
 #include "GameApp.h"
 
 #include <json/json.h>
@@ -11,10 +11,10 @@
 #include "../http/StepUntil.h"
 #include "Config/GameConfig.h"
 #include "Http/GameHttpClient.h"
-#include "Layer/GameLayerCreator.h"
-#include "Layer/GameScreenSwitch.h"
-#include "Layer/GoodItemNode.h"
-#include "Layer/WxPayDialog.h"
+#include "Layer/Base/GameLayerCreator.h"
+#include "Layer/Base/GameScreenSwitch.h"
+#include "Layer/Hall/GoodItemNode.h"
+#include "Layer/Hall/WxPayDialog.h"
 #include "Platform/DesktopAdapter_Impl.h"
 #include "Platform/IPlatformAdapter.h"
 #include "PopupTestSupport.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "GameAudioEngine.h"
-#include "Layer/GameLayerCreator.h"
-#include "Layer/GameScreenSwitch.h"
+#include "Layer/Base/GameLayerCreator.h"
+#include "Layer/Base/GameScreenSwitch.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"

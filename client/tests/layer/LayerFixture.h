@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Layer/GameBaseLayer.h"
+#include "Layer/Base/GameBaseLayer.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineTestEnv.h"

@@ -5,12 +5,12 @@
 
 #include "GameNode/Signal.h"
 #include "GameRecorder.h"
-#include "Layer/GameBaseDialogLayer.h"
-#include "Layer/GamePlayer.h"
-#include "Layer/GameRoomModel.h"
-#include "Layer/GameRoomReplayStarter.h"
-#include "Layer/GameRoomWidgets.h"
-#include "Layer/ReplayTexts.h"
+#include "Layer/Base/GameBaseDialogLayer.h"
+#include "Layer/Replay/GamePlayer.h"
+#include "Layer/Replay/GameRoomReplayStarter.h"
+#include "Layer/Replay/ReplayTexts.h"
+#include "Layer/Room/GameRoomModel.h"
+#include "Layer/Room/GameRoomWidgets.h"
 #include "Utility/StringUtility.h"
 
 #include "engine/base/RefPtr.h"

@@ -2,9 +2,9 @@
 // broadcast puts at the sender's seat for 3 s.
 #include "RoomLayerFixture.h"
 
-#include "Layer/ChatPanelLayer.h"
-#include "Layer/ChatTexts.h"
-#include "Layer/GameRoomModel.h"
+#include "Layer/Room/ChatPanelLayer.h"
+#include "Layer/Room/ChatTexts.h"
+#include "Layer/Room/GameRoomModel.h"
 #include "Utility/StringUtility.h"
 #include "wire/TcpMessageCodes.h"
 

@@ -2,9 +2,9 @@
 // snapshot, with a recording view and recording hand managers.
 #include "RoomDoubles.h"
 
-#include "Layer/GameRoomDirection.h"
-#include "Layer/GameRoomHandLists.h"
-#include "Layer/GameRoomModel.h"
+#include "Layer/Room/GameRoomDirection.h"
+#include "Layer/Room/GameRoomHandLists.h"
+#include "Layer/Room/GameRoomModel.h"
 #include "PlayerInfo.h"
 
 #include "engine/testing/EngineTestEnv.h"

@@ -3,8 +3,8 @@
 #include "RoomDoubles.h"
 
 #include "GameAudioEngine.h"
-#include "Layer/GameRoomModel.h"
-#include "Layer/GameRoomPlayFlow.h"
+#include "Layer/Room/GameRoomModel.h"
+#include "Layer/Room/GameRoomPlayFlow.h"
 #include "PlayerInfo.h"
 
 #include "engine/audio/AudioEngine.h"

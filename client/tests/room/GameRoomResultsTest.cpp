@@ -3,12 +3,12 @@
 // the vote and its outcome, and pictures of the dialogs to look at.
 #include "RoomLayerFixture.h"
 
-#include "Layer/GameEndLayer.h"
-#include "Layer/GameEndMjDetails.h"
-#include "Layer/GameFinishLayer.h"
-#include "Layer/GameRecordList.h"
-#include "Layer/GameRoomModel.h"
-#include "Layer/PlayerAchievementNode.h"
+#include "Layer/Results/GameEndLayer.h"
+#include "Layer/Results/GameEndMjDetails.h"
+#include "Layer/Results/GameFinishLayer.h"
+#include "Layer/Results/PlayerAchievementNode.h"
+#include "Layer/Room/GameRecordList.h"
+#include "Layer/Room/GameRoomModel.h"
 #include "Mahjong/MidDirMahjong.h"
 #include "Platform/DesktopAdapter_Impl.h"
 #include "Utility/StringUtility.h"

@@ -3,9 +3,9 @@
 // extras, and a view that records every view operation.
 #pragma once
 
-#include "Layer/GameRoomLocalHand.h"
-#include "Layer/GameRoomSeatManagers.h"
-#include "Layer/GameRoomView.h"
+#include "Layer/Room/GameRoomLocalHand.h"
+#include "Layer/Room/GameRoomSeatManagers.h"
+#include "Layer/Room/GameRoomView.h"
 #include "Mahjong/MahjongManager.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "RoomLayerFixture.h"
 
 #include "GameAudioEngine.h"
-#include "Layer/GameLayerCreator.h"
+#include "Layer/Base/GameLayerCreator.h"
 #include "LoginInitializer.h"
 #include "Tcp/TcpClient.h"
 #include "Tcp/TcpEventCB.h"

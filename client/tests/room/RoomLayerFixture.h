@@ -9,7 +9,7 @@
 #include "TestServer.h"
 
 #include "GameApp.h"
-#include "Layer/GameRoomLayer.h"
+#include "Layer/Room/GameRoomLayer.h"
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/RefPtr.h"

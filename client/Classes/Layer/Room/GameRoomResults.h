@@ -1,0 +1,48 @@
+// The room's end of a round (2022), end of the game (2027) and the dissolution vote (2018,
+// 2019, 2020, the dismiss-room button): the result dialogs, the seats' scores, the round's
+// record and the stored round results, the vote dialog and its answers.
+#pragma once
+
+#include "Layer/Results/GameEndLayer.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/ui/Widget.h"
+
+#include <json/value.h>
+
+#include <string>
+
+class GameRoomLayer;
+
+class GameRoomResults {
+public:
+    using TouchEventType = engine::ui::Widget::TouchEventType;
+
+    explicit GameRoomResults(GameRoomLayer& room) : m_room(room) {}
+
+    void onServerGameEnd(Json::Value& msg);                // 2022
+    void onServerGameAllEnd(Json::Value& msg);             // 2027
+    void onDissolutionRoomReq(Json::Value& msg);           // 2018
+    void onServerDissolutionRoomConfirm(Json::Value& msg); // 2019
+    void onServerDissolutionRoomResult(Json::Value& msg);  // 2020
+
+    void onDimissRoomBtnClick(engine::Ref* pSender, TouchEventType eType);
+    void onConfirmDimissRoomCb(engine::Ref* pSender, TouchEventType eType, bool bConfirmed);
+    // The one vote dialog, for a 2018 and for a vote found running after a reconnection.
+    void showDissolutionVote(const std::string& strText);
+    void onConfirmDimissRoomClick(engine::Ref* pSender, TouchEventType eType);
+    void onRefuseDimissRoomClick(engine::Ref* pSender, TouchEventType eType);
+    // Removes the dialog that holds the pressed button.
+    static void closeDialogOf(engine::Ref* pSender);
+
+private:
+    void updateScores(const Json::Value& msg);
+    void storeRound(const Json::Value& msg);
+    void vote(engine::Ref* pSender, TouchEventType eType, int nConfirm);
+
+    GameRoomLayer& m_room;
+    // The last round result dialog and its round: a reconnection between rounds brings the
+    // result again, which must not open a second dialog over the one still open.
+    engine::RefPtr<GameEndLayer> m_pResultDialog;
+    int m_nResultRound = 0;
+};
