@@ -22,6 +22,7 @@ public:
     struct Reply {
         int status = 200;
         std::string body;
+        std::string contentType = "application/octet-stream"; // no header when empty
     };
 
     explicit LocalWebServer(const TestCertificate* pCertificate = nullptr);

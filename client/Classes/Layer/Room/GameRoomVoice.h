@@ -1,7 +1,8 @@
 // The room's side of voice messages: the microphone button drives the recording overlay, and
 // the server's voice broadcast (2030) is downloaded and played at the sender's seat while the
-// bubble shows the speaker mark. Only http(s) addresses are fetched; a failed download shows
-// nothing. Neither recorded nor open in replay mode.
+// bubble shows the speaker mark. Only what FetchPolicy allows is fetched; a failed download
+// shows nothing. A seat has one download in flight and keeps only its newest clip waiting
+// behind it. Neither recorded nor open in replay mode.
 #pragma once
 
 #include "Http/HttpListener.h"
@@ -33,15 +34,17 @@ public:
                           int nSize);
 
     GameVoiceRecordLayer* getRecording() const { return m_pRecording.get(); }
-    static bool isFetchable(const std::string& strUrl);
 
 private:
-    // One seat's download in flight: its id (-1 = none) and the message it belongs to.
+    // One seat's download in flight: its id (-1 = none) and the message it belongs to, and the
+    // newest message that came meanwhile (null = none).
     struct Pending {
         int nId = -1;
         Json::Value msg;
+        Json::Value waiting;
     };
     void forget(Pending& pending);
+    void start(PLAYER_DIR eDir, const Json::Value& msg);
 
     GameBaseLayer& m_room;
     GameRoomModel& m_model;

@@ -10,7 +10,9 @@
 #include "Mahjong/MahjongIndicate.h"
 #include "Mahjong/MidDirMahjong.h"
 #include "Platform/IPlatformAdapter.h"
+#include "Utility/IntText.h"
 #include "Utility/LogUtility.h"
+#include "Utility/TextCut.h"
 #include "wire/TcpMessageCodes.h"
 
 #include "engine/actions/CompositeActions.h"
@@ -22,8 +24,6 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -187,7 +187,7 @@ void GameRoomWidgets::placeSeat(PLAYER_DIR eDir, const engine::Vec2& position)
 
 void GameRoomWidgets::setSeatName(PLAYER_DIR eDir, const std::string& strName)
 {
-    m_seats[eDir].pName->setString(strName);
+    m_seats[eDir].pName->setString(TextCut::name(strName));
 }
 
 void GameRoomWidgets::setSeatCoin(PLAYER_DIR eDir, int nScore)
@@ -225,10 +225,8 @@ void GameRoomWidgets::hideHuTips(PLAYER_DIR eDir) { m_seats[eDir].pHuTips->setVi
 
 void GameRoomWidgets::showScoreChange(const PLAYER_DIR* pDir, int nAddScore)
 {
-    char szText[32];
-    std::snprintf(szText, sizeof(szText), nAddScore > 0 ? "+  %d" : "-  %d",
-                  nAddScore > 0 ? nAddScore : -nAddScore);
-    engine::Label* pLabel = engine::Label::createWithSystemFont(szText, "Arial", kScoreFontSize);
+    engine::Label* pLabel = engine::Label::createWithSystemFont(IntText::scoreChange(nAddScore),
+                                                                "Arial", kScoreFontSize);
     if (pLabel == nullptr) return;
     pLabel->setTextColor(nAddScore > 0 ? engine::Color4B(255, 255, 0, 255)
                                        : engine::Color4B(255, 0, 0, 255));

@@ -1,0 +1,147 @@
+// A hostile game server against the table: floods, huge texts and extreme numbers leave the
+// client responsive, drawing texts of a sane length, within a bounded memory.
+#include "RoomLayerFixture.h"
+
+#include "Layer/Room/GameRoomModel.h"
+#include "Layer/Room/GameRoomWidgets.h"
+
+#include "engine/render/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+
+#include <climits>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Peak resident memory of this process in kB (each test runs in a process of its own).
+long peakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string strLine;
+    while (std::getline(status, strLine))
+        if (strLine.rfind("VmHWM:", 0) == 0) return std::stol(strLine.substr(6));
+    return -1;
+}
+
+std::string chat(int nSeat, int nType, int nTag, const std::string& strMessage)
+{
+    return R"({"cmd": 2028, "roomid": 345678, "seatid": )" + std::to_string(nSeat) +
+        R"(, "type": )" + std::to_string(nType) + R"(, "tag": )" + std::to_string(nTag) +
+        R"(, "message": ")" + strMessage + R"("})";
+}
+
+std::string players(const std::string& strLeftName)
+{
+    return R"({"cmd": 2002, "roomid": 345678, "game_type": 1, "board_choose": 8, "players": [
+        {"uid": 100, "seatid": 0, "status": 1, "nike_name": "me", "sex": 1, "score": 0},
+        {"uid": 200, "seatid": 1, "status": 1, "nike_name": ")" +
+        strLeftName + R"(", "sex": 2, "score": 0},
+        {"uid": 300, "seatid": 2, "status": 1, "nike_name": "Bo", "sex": 1, "score": 0}]})";
+}
+
+class HostileServerTest : public RoomLayerFixture {
+protected:
+    void SetUp() override
+    {
+        RoomLayerFixture::SetUp();
+        deliver(RoomScript::entry());
+    }
+    // The seat of uid 200, who sits at seat 1.
+    PLAYER_DIR lanDir()
+    {
+        PLAYER_DIR eDir = DIR_MYSELF;
+        EXPECT_TRUE(m_pRoom->getModel().findUidDirection(200, eDir));
+        return eDir;
+    }
+    std::string bubbleText(PLAYER_DIR eDir)
+    {
+        auto* pText = dynamic_cast<engine::ui::Text*>(
+            m_pRoom->getWidgets().seat(eDir).pChatPanel->getChildByName("txt_chat_msg"));
+        return pText != nullptr ? pText->getString() : "<missing>";
+    }
+};
+
+TEST_F(HostileServerTest, HugeNamesAndChatTextsAreCutBeforeTheyAreDrawn)
+{
+    const struct {
+        std::size_t nSent;
+        std::size_t nDrawn;
+    } cases[] = {{10, 10}, {32, 32}, {33, 32}, {300000, 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nSent);
+        deliver(players(std::string(c.nSent, 'n')));
+        const engine::ui::Text* pName = m_pRoom->getWidgets().seat(lanDir()).pName;
+        ASSERT_NE(pName, nullptr);
+        EXPECT_EQ(pName->getString(), std::string(c.nDrawn, 'n'));
+    }
+    const struct {
+        std::size_t nSent;
+        std::size_t nDrawn;
+    } chats[] = {{10, 10}, {200, 200}, {201, 200}, {300000, 200}};
+    for (const auto& c : chats) {
+        SCOPED_TRACE(c.nSent);
+        // Three-byte characters: the cut counts characters, never bytes.
+        std::string strHan;
+        for (std::size_t i = 0; i < c.nSent; ++i) strHan += "\xE4\xB8\xAD";
+        deliver(chat(1, 3, 0, strHan));
+        advance(0.1f); // one bubble a frame: the next case's shows in a later one
+        const std::string strShown = bubbleText(lanDir());
+        EXPECT_TRUE(strShown == strHan.substr(0, 3 * c.nDrawn)) << strShown.size() << " bytes";
+    }
+}
+
+TEST_F(HostileServerTest, AnyScoreChangeIsDrawnInFull)
+{
+    deliver(players("Lan"));
+    const struct {
+        int nChange;
+        const char* pDrawn;
+    } cases[] = {
+        {12, "+  12"}, {-5, "-  5"}, {INT_MAX, "+  2147483647"}, {INT_MIN, "-  2147483648"}};
+    for (const auto& c : cases) {
+        const PLAYER_DIR eDir = lanDir();
+        m_pRoom->getWidgets().showScoreChange(&eDir, c.nChange);
+        engine::Label* pLabel = dynamic_cast<engine::Label*>(m_pRoom->getChildren().back());
+        ASSERT_NE(pLabel, nullptr);
+        EXPECT_EQ(pLabel->getString(), c.pDrawn);
+    }
+}
+
+// 20 000 chats at once, as a seat with no rate limit could send them: the victim's memory
+// stays bounded whatever the count.
+TEST_F(HostileServerTest, AChatFloodThroughTheConnectionKeepsTheVictimsMemoryBounded)
+{
+    deliver(players("Lan"));
+    const int nCounts[] = {20000};
+    for (int nCount : nCounts) {
+        SCOPED_TRACE(nCount);
+        std::string strBurst;
+        for (int i = 0; i < nCount; ++i) {
+            const int nKind = (i + 1) % 3; // the last one a text
+            strBurst += chat(1 + i % 2, nKind + 1, nKind == 0 ? i % 10 : 1 + i % 20,
+                             "flood " + std::to_string(i) + std::string(150, 'x'));
+            strBurst += '\n';
+        }
+        std::size_t nAt = 0;
+        int nSent = 0;
+        while (nAt < strBurst.size()) {
+            const std::size_t nEnd = strBurst.find('\n', nAt);
+            ASSERT_TRUE(m_server.sendFrame(strBurst.substr(nAt, nEnd - nAt)));
+            nAt = nEnd + 1;
+            ++nSent;
+        }
+        const std::string strLast = "flood " + std::to_string(nCount - 1);
+        ASSERT_TRUE(pump([&] {
+            return bubbleText(DIR_LEFT).rfind(strLast, 0) == 0 ||
+                bubbleText(DIR_RIGHT).rfind(strLast, 0) == 0;
+        }));
+        advance(5.0f);
+        const long nPeakKb = peakResidentKb();
+        std::printf("peak resident memory after %d chats: %ld kB\n", nSent, nPeakKb);
+        EXPECT_LT(nPeakKb, 200 * 1024);
+    }
+}
+
+} // namespace
