@@ -6,8 +6,8 @@ namespace {
 
 constexpr std::size_t kShownChars = 2;
 constexpr std::size_t kShortestShown = 8;
-constexpr const char* kSecretKeys[] = {"skey",    "udid",         "wx_id",
-                                       "unionid", "access_token", "refresh_token"};
+constexpr const char* kSecretKeys[] = {"skey",   "udid",         "wx_id",        "unionid",
+                                       "openid", "access_token", "refresh_token"};
 
 bool isSecretKey(const std::string& strKey)
 {

@@ -10,6 +10,6 @@ public:
     // shorter than eight), so two lines can still be told apart without giving it away.
     static std::string masked(const std::string& strSecret);
     // JSON text (any layout) with the string values of the secret members masked: "skey",
-    // "udid", "wx_id", "unionid", "access_token", "refresh_token". Anything else is kept.
+    // "udid", "wx_id", "unionid", "openid", "access_token", "refresh_token". Anything else is kept.
     static std::string secretsMasked(const std::string& strJson);
 };
