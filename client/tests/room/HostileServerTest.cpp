@@ -15,6 +15,18 @@
 
 namespace {
 
+// A sanitizer's shadow memory and quarantine are no memory of the client's: the bound holds for
+// the plain build, the sanitizers still watch the flood for faults.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMemoryIsTheClients = false;
+#elif defined(__has_feature)
+constexpr bool kMemoryIsTheClients =
+    !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer);
+#else
+constexpr bool kMemoryIsTheClients = true;
+#endif
+constexpr long kVictimBoundKb = 200 * 1024;
+
 // Peak resident memory of this process in kB (each test runs in a process of its own).
 long peakResidentKb()
 {
@@ -140,7 +152,9 @@ TEST_F(HostileServerTest, AChatFloodThroughTheConnectionKeepsTheVictimsMemoryBou
         advance(5.0f);
         const long nPeakKb = peakResidentKb();
         std::printf("peak resident memory after %d chats: %ld kB\n", nSent, nPeakKb);
-        EXPECT_LT(nPeakKb, 200 * 1024);
+        if (kMemoryIsTheClients) {
+            EXPECT_LT(nPeakKb, kVictimBoundKb);
+        }
     }
 }
 
