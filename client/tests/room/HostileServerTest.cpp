@@ -77,17 +77,31 @@ protected:
 
 TEST_F(HostileServerTest, HugeNamesAndChatTextsAreCutBeforeTheyAreDrawn)
 {
+    // A name that fits its box is shown whole; a longer one is cut to at most 32 characters
+    // and, where even that does not fit, ends in "..." on one line.
     const struct {
         std::size_t nSent;
-        std::size_t nDrawn;
-    } cases[] = {{10, 10}, {32, 32}, {33, 32}, {300000, 32}};
+        bool bWhole;
+    } cases[] = {{3, true}, {10, false}, {32, false}, {33, false}, {300000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nSent);
-        deliver(players(std::string(c.nSent, 'n')));
-        const engine::ui::Text* pName = m_pRoom->getWidgets().seat(lanDir()).pName;
+        deliver(players(std::string(c.nSent, 'm')));
+        engine::ui::Text* pName = m_pRoom->getWidgets().seat(lanDir()).pName;
         ASSERT_NE(pName, nullptr);
-        EXPECT_EQ(pName->getString(), std::string(c.nDrawn, 'n'));
+        const std::string strShown = pName->getString();
+        const float fHeight = pName->getLabel()->getTextSize().height;
+        pName->setString("m");
+        EXPECT_LE(fHeight, pName->getLabel()->getTextSize().height) << "one line: " << strShown;
+        if (c.bWhole) {
+            EXPECT_EQ(strShown, std::string(c.nSent, 'm'));
+        } else {
+            ASSERT_GE(strShown.size(), 4u);
+            EXPECT_LE(strShown.size(), 32u + 3u);
+            EXPECT_EQ(strShown.substr(strShown.size() - 3), "...");
+            EXPECT_EQ(strShown.find_first_not_of('m'), strShown.size() - 3) << strShown;
+        }
     }
+    deliver(players(std::string(300000, 'm')));
     const struct {
         std::size_t nSent;
         std::size_t nDrawn;
@@ -101,6 +115,7 @@ TEST_F(HostileServerTest, HugeNamesAndChatTextsAreCutBeforeTheyAreDrawn)
         advance(0.1f); // one bubble a frame: the next case's shows in a later one
         const std::string strShown = bubbleText(lanDir());
         EXPECT_TRUE(strShown == strHan.substr(0, 3 * c.nDrawn)) << strShown.size() << " bytes";
+        if (c.nSent == 300000) picture("room_chat_longest_text.png");
     }
 }
 

@@ -53,6 +53,36 @@ T* childOf(engine::Node* pParent, const std::string& strName)
 
 std::string decimal(int nValue) { return std::to_string(nValue); }
 
+std::size_t charCount(const std::string& strText)
+{
+    std::size_t nCount = 0;
+    for (unsigned char c : strText) nCount += (c & 0xC0) != 0x80 ? 1 : 0;
+    return nCount;
+}
+
+// A name too long for its box ends in "..." on one line instead of wrapping over the portrait:
+// the longest start of it that still fits, found by halving.
+void setFittedName(engine::ui::Text* pName, const std::string& strName)
+{
+    const std::string strCut = TextCut::name(strName);
+    pName->setString("n");
+    const float fLine = pName->getLabel()->getTextSize().height;
+    pName->setString(strCut);
+    if (pName->getLabel()->getTextSize().height <= fLine) return;
+    std::size_t nLow = 0;
+    std::size_t nHigh = charCount(strCut);
+    while (nLow < nHigh) {
+        const std::size_t nMid = (nLow + nHigh + 1) / 2;
+        pName->setString(TextCut::cut(strCut, nMid) + "...");
+        if (pName->getLabel()->getTextSize().height <= fLine) {
+            nLow = nMid;
+        } else {
+            nHigh = nMid - 1;
+        }
+    }
+    pName->setString(TextCut::cut(strCut, nLow) + "...");
+}
+
 } // namespace
 
 std::unique_ptr<GameRoomWidgets> GameRoomWidgets::create(engine::Node* pRoom)
@@ -187,7 +217,7 @@ void GameRoomWidgets::placeSeat(PLAYER_DIR eDir, const engine::Vec2& position)
 
 void GameRoomWidgets::setSeatName(PLAYER_DIR eDir, const std::string& strName)
 {
-    m_seats[eDir].pName->setString(TextCut::name(strName));
+    setFittedName(m_seats[eDir].pName, strName);
 }
 
 void GameRoomWidgets::setSeatCoin(PLAYER_DIR eDir, int nScore)
