@@ -1,10 +1,14 @@
 // A hostile game server against the table: floods, huge texts and extreme numbers leave the
 // client responsive, drawing texts of a sane length, within a bounded memory.
+#include "LocalWebServer.h"
 #include "RoomLayerFixture.h"
+
+#include "Config/GameConfig.h"
 
 #include "Layer/Room/GameRoomModel.h"
 #include "Layer/Room/GameRoomWidgets.h"
 
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -170,6 +174,36 @@ TEST_F(HostileServerTest, AChatFloodThroughTheConnectionKeepsTheVictimsMemoryBou
         if (kMemoryIsTheClients) {
             EXPECT_LT(nPeakKb, kVictimBoundKb);
         }
+    }
+}
+
+// Voice messages as fast as a seat can send them: the seat's clips are fetched one at a time,
+// and of those that came meanwhile only the newest, so the flood costs two downloads.
+TEST_F(HostileServerTest, AVoiceFloodFromASeatCostsTwoDownloadsAndPlaysTheNewestClip)
+{
+    deliver(players("Lan"));
+    LocalWebServer web;
+    ASSERT_TRUE(web.isRunning());
+    web.setReply("/voice.amr", {200, "AAAA"});
+    GameConfig::getInstance()->overrideHttpHost(web.url("/api"));
+    const struct {
+        int nSent;
+        std::size_t nFetched;
+    } cases[] = {{1, 1}, {2, 2}, {20, 2}, {200, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nSent);
+        m_pAudio->clearEvents();
+        const std::size_t nBefore = web.requestsFor("/voice.amr").size();
+        for (int i = 0; i < c.nSent; ++i)
+            deliver(R"({"cmd": 2030, "roomid": 345678, "seatid": 1, "sound_url": ")" +
+                    web.url("/voice.amr") + "?" + std::to_string(i) + R"(", "time_sec": 1000})");
+        ASSERT_TRUE(
+            pump([&] { return !m_pAudio->getEvents(engine::AudioEvent::Kind::ClipPlay).empty(); }));
+        advance(2.0f);
+        const std::vector<std::string> vecAsked = web.requestsFor("/voice.amr");
+        EXPECT_EQ(vecAsked.size() - nBefore, c.nFetched);
+        EXPECT_EQ(vecAsked.back(), "/voice.amr?" + std::to_string(c.nSent - 1)) << "the newest";
+        EXPECT_EQ(m_pAudio->getEvents(engine::AudioEvent::Kind::ClipPlay).size(), 1u);
     }
 }
 
