@@ -93,11 +93,15 @@ TEST_F(HttpFileDownloadTest, OnlyTheGamesHostWithinTheSizeAndOfTheKindsTypeIsFet
         {"/avatar-at-limit", nAvatar, "image/png", kAvatar, true},
         {"/avatar-over", nAvatar + 1, "IMAGE/JPEG; q=1", kAvatar, false},
         {"/avatar-as-sound", 100, "audio/amr", kAvatar, false},
+        {"/moved", 0, "application/octet-stream", kVoice, false},
     };
     RecordingListener listener;
     std::map<int, bool> mapExpected;
     for (const auto& c : cases) {
         m_server.setReply(c.pPath, {200, std::string(c.nBytes, 'v'), c.pType});
+        // A redirect is not followed: the host checked is the host asked.
+        if (std::string(c.pPath) == "/moved")
+            m_server.setReply(c.pPath, {302, "", c.pType, m_server.url("/voice-at-limit")});
         const int id =
             HttpFileDownload::getInstance()->download(m_server.url(c.pPath), &listener, c.eKind);
         ASSERT_GE(id, 0) << c.pPath;
@@ -107,6 +111,7 @@ TEST_F(HttpFileDownloadTest, OnlyTheGamesHostWithinTheSizeAndOfTheKindsTypeIsFet
         [&] { return listener.received.size() + listener.failed.size() == mapExpected.size(); }));
     for (const auto& [id, bDelivered] : mapExpected)
         EXPECT_EQ(listener.received.count(id), bDelivered ? 1u : 0u) << id;
+    EXPECT_EQ(m_server.requestsFor("/voice-at-limit").size(), 1u) << "the redirect was followed";
 
     // Elsewhere is never asked: another host or port, another scheme, a user part that hides
     // another host.
