@@ -23,7 +23,7 @@ public:
         int status = 200;
         std::string body;
         std::string contentType = "application/octet-stream"; // no header when empty
-        std::string location;                                 // a "Location" header if set
+        std::string location = "";                            // a "Location" header if set
     };
 
     explicit LocalWebServer(const TestCertificate* pCertificate = nullptr);
