@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include "Config/GameConfig.h"
+#include "DataDirectoryCheck.h"
 #include "GameAudioEngine.h"
 #include "LoginInitializer.h"
 #include "Platform/DesktopAdapter_Impl.h"
@@ -116,6 +117,11 @@ bool GameApp::applicationDidFinishLaunching()
     // first ask the adapter from a network thread.
     GetPlatformAdapter();
     routeEngineLogToLogUtility();
+    if (!DataDirectoryCheck::checkAtStart(engine::FileUtils::getInstance()->getWritablePath(),
+                                          !getOptions().getWritableDir().empty())) {
+        quit(2); // as for a directory that cannot be made
+        return false;
+    }
     applyCommandLine();
     const GameConfig* pConfig = GameConfig::getInstance();
     openWindow();

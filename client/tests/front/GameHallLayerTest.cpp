@@ -11,6 +11,7 @@
 #include "Platform/IPlatformAdapter.h"
 
 #include "engine/render/ClippingNode.h"
+#include "engine/render/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
@@ -24,6 +25,16 @@ bool hasMarquee(GameHallLayer* pHall)
     for (engine::Node* pChild : pBackground->getChildren())
         if (dynamic_cast<engine::ClippingNode*>(pChild) != nullptr) return true;
     return false;
+}
+
+// The text scrolling in the band; empty before the announcements are in.
+std::string marqueeText(GameHallLayer* pHall)
+{
+    for (engine::Node* pChild : pHall->findChild("spr_hall_bg")->getChildren())
+        if (dynamic_cast<engine::ClippingNode*>(pChild) != nullptr)
+            for (engine::Node* pText : pChild->getChildren())
+                if (auto* pLabel = dynamic_cast<engine::Label*>(pText)) return pLabel->getString();
+    return "";
 }
 
 } // namespace
@@ -168,3 +179,38 @@ TEST_F(GameHallLayerTest, AHallComingBackShowsTheServersTicketCount)
         EXPECT_EQ(m_pApp->getLoginPlayer()->roomTicket, std::atoi(c.pShown));
     }
 }
+
+// An API server that answers with a name and announcements of any length: the hall draws a
+// name of at most 32 characters and a band of at most 500.
+class GameHallServerTextsTest : public FrontFixture,
+                                public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(GameHallServerTextsTest, HugeNamesAndAnnouncementsAreCutBeforeTheHallDrawsThem)
+{
+    const std::size_t nSent = GetParam();
+    LocalWebServer api;
+    api.setReply("/api",
+                 {200,
+                  R"({"ret": 0, "desc": "", "data": {"uid": 5, "nike_name": ")" +
+                      std::string(nSent, 'n') + R"(", "skey": "k",
+        "room_ticket": 3, "ac_list": [{"content": ")" +
+                      std::string(nSent, 'a') + R"("}]}})"});
+    ScriptedGameServer game;
+    launch(game.getPort(), api.url("/api"));
+    GameHallLayer* pHall = loginAsGuest();
+    ASSERT_NE(pHall, nullptr);
+    EXPECT_EQ(widget<engine::ui::Text>(pHall, "txt_UserName")->getString(),
+              std::string(std::min<std::size_t>(nSent, 32), 'n'));
+    ASSERT_TRUE(stepUntil([pHall] { return !marqueeText(pHall).empty(); }));
+    const std::string strBand = marqueeText(pHall);
+    EXPECT_NE(strBand.find(std::string(std::min<std::size_t>(nSent, 400), 'a')), std::string::npos);
+    std::size_t nChars = 0;
+    for (unsigned char ch : strBand) nChars += (ch & 0xC0) != 0x80 ? 1 : 0;
+    EXPECT_LE(nChars, 500u) << "the band's prefix included";
+    if (nSent == 300000) {
+        engine::EngineTestEnv::stepSeconds(2.0);
+        savePicture("HallWithTheLongestServerTexts.png");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, GameHallServerTextsTest, ::testing::Values(5, 32, 33, 300000));

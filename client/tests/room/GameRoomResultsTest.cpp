@@ -337,6 +337,30 @@ TEST_F(GameRoomResultsTest, TheStoredResultsHoldEveryRoundOfTheRoomAndANewRoomSt
     EXPECT_TRUE(list["board"][3].isString());
 }
 
+TEST_F(GameRoomResultsTest, AStoredListLongerThanAnyRoomIsCutBackWhenTheNextRoundIsStored)
+{
+    Json::Value msg;
+    Json::Reader().parse(selfDrawn(2), msg);
+    const struct {
+        Json::ArrayIndex nStored;
+        Json::ArrayIndex nKept;
+    } cases[] = {{3, 3}, {64, 64}, {65, 64}, {20000, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nStored);
+        Json::Value list;
+        list["room_id"] = 345678;
+        list["uid"] = 100;
+        for (Json::ArrayIndex i = 0; i < c.nStored; ++i) list["board"][i] = "{}";
+        const std::string strText = Json::FastWriter().write(list);
+        const std::string strStored = StringUtility::base64_encode(
+            reinterpret_cast<const unsigned char*>(strText.data()), unsigned(strText.size()));
+        const Json::Value kept =
+            GameRecordList::decode(GameRecordList::addRound(strStored, 345678, 100, msg));
+        EXPECT_EQ(kept["board"].size(), c.nKept);
+        EXPECT_NE(kept["board"][1].asString(), "{}") << "round 2 stored";
+    }
+}
+
 TEST_F(GameRoomResultsTest, ADamagedStoredValueIsReplacedAndTheRoundIsKept)
 {
     for (const char* pDamaged : {"%%%not base64", "bm90IGpzb24=", "WzEsMiwzXQ==",

@@ -7,6 +7,7 @@
 #include "TestServer.h"
 
 #include "Config/GameConfig.h"
+#include "Http/FetchPolicy.h"
 #include "Layer/Base/RoomRequests.h"
 #include "Layer/Room/ChatTexts.h"
 #include "Layer/Room/GameRoomModel.h"
@@ -189,14 +190,11 @@ TEST_F(GameRoomVoiceTest, OnlyWebAddressesAreFetchedAndOnlyTheLatestClipOfASeatP
 {
     const PlayerInfo* pLeft = m_pRoom->getModel().player(DIR_LEFT);
     ASSERT_NE(pLeft, nullptr);
-    EXPECT_FALSE(GameRoomVoice::isFetchable("file:///etc/passwd"));
-    EXPECT_FALSE(GameRoomVoice::isFetchable("ftp://host/a.amr"));
-    EXPECT_TRUE(GameRoomVoice::isFetchable("HTTPS://host/a.amr"));
     m_pAudio->clearEvents();
     const PlayerInfo* pRight = m_pRoom->getModel().player(DIR_RIGHT);
     ASSERT_NE(pRight, nullptr);
     const std::string strUrl = upload();
-    ASSERT_TRUE(GameRoomVoice::isFetchable(strUrl)) << strUrl;
+    ASSERT_TRUE(FetchPolicy::isAllowedUrl(FetchPolicy::Kind::VOICE, strUrl)) << strUrl;
     deliver(voiceMessage(pLeft->seatId, "file:///etc/passwd", 2000));
     deliver(voiceMessage(pLeft->seatId, m_pGameServer->httpBase() + "/voice/none.amr", 2000));
     // The downloads go in order: once the right seat's clip plays, the missing one is over.

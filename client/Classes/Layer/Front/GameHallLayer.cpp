@@ -21,8 +21,10 @@
 #include "Layer/Replay/GameRoomReplayStarter.h"
 #include "Platform/IPlatformAdapter.h"
 #include "Tcp/TcpClient.h"
+#include "Utility/LogMask.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
+#include "Utility/TextCut.h"
 #include "wire/TcpMessageCodes.h"
 
 #include "engine/actions/CompositeActions.h"
@@ -131,7 +133,7 @@ bool GameHallLayer::init()
     addChild(m_pRootNode);
     if (!findWidgets()) return false;
     const PlayerInfo* pPlayer = loginPlayer();
-    m_pUserName->setString(pPlayer->nickName);
+    m_pUserName->setString(TextCut::name(pPlayer->nickName));
     m_pRoomCardCount->setString(formatCount(pPlayer->roomTicket));
     attachButtons();
     addAvatar();
@@ -450,6 +452,7 @@ void GameHallLayer::onAnnouncementResponse(engine::HttpResponse* pResponse)
                 strText += entry["content"].asString() + std::string(11, ' ');
         }
     }
+    strText = TextCut::notice(strText);
     const engine::Size band = m_pMarquee->getContentSize();
     const int nWidth = static_cast<int>(band.width - 200.0f);
     engine::Sprite* pStencil = engine::Sprite::create();
@@ -499,7 +502,7 @@ bool GameHallLayer::readRoomTicket(engine::HttpResponse* pResponse, int& nRoomTi
 {
     const std::string strBody =
         pResponse->isSucceed() ? pResponse->getResponseDataString() : pResponse->getErrorBuffer();
-    TLOG_MESSAGE("Http Response:%s", strBody.c_str());
+    TLOG_MESSAGE("Http Response:%s", LogMask::secretsMasked(strBody).c_str());
     Json::Value answer;
     if (!GameHttpClient::parseAnswer(strBody, answer)) return false;
     const Json::Value& count =

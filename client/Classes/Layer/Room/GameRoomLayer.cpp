@@ -26,6 +26,7 @@
 #include "Tcp/TcpClient.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
+#include "Utility/TextCut.h"
 #include "WxSocial.h"
 #include "wire/TcpMessageCodes.h"
 
@@ -430,7 +431,7 @@ void GameRoomLayer::onServerSameIpRemind(Json::Value& msg)
 {
     char szText[512];
     std::snprintf(szText, sizeof(szText), StringUtility::GB2312ToUtf8(RoomTexts::kSameIp).c_str(),
-                  RoomJson::stringMember(msg, "remind_name").c_str(),
+                  TextCut::name(RoomJson::stringMember(msg, "remind_name")).c_str(),
                   RoomJson::stringMember(msg, "remind_ip").c_str());
     toast(szText, TOAST_WARNING);
 }

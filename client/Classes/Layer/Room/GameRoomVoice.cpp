@@ -14,7 +14,6 @@
 #include "Utility/StringUtility.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -29,15 +28,6 @@ constexpr float kLongestSeconds = 60.0f;
 constexpr float kUploadSeconds = 20.0f;
 constexpr const char* kUploadKey = "voiceUploadTimeout";
 constexpr const char* kMusicKey = "voiceMusicResume";
-
-bool startsWithNoCase(const std::string& strText, const char* pPrefix)
-{
-    for (std::size_t i = 0; pPrefix[i] != '\0'; ++i)
-        if (i >= strText.size() ||
-            std::tolower(static_cast<unsigned char>(strText[i])) != pPrefix[i])
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -55,11 +45,6 @@ void GameRoomVoice::forget(Pending& pending)
 {
     if (pending.nId >= 0) HttpFileDownload::getInstance()->removeLisener(pending.nId);
     pending = Pending();
-}
-
-bool GameRoomVoice::isFetchable(const std::string& strUrl)
-{
-    return startsWithNoCase(strUrl, "http://") || startsWithNoCase(strUrl, "https://");
 }
 
 void GameRoomVoice::onMicBtnClick(engine::Ref*, TouchType eType)
@@ -107,28 +92,37 @@ void GameRoomVoice::onServerVoiceChat(Json::Value& msg)
     if (!m_model.checkRoomID(__func__, msg)) return;
     PLAYER_DIR eDir = DIR_MYSELF;
     if (!m_model.findSeatDirection(__func__, msg, eDir)) return;
-    const std::string strUrl = RoomJson::stringMember(msg, "sound_url");
-    if (!isFetchable(strUrl)) {
-        TLOG_ERROR("a voice message at \"%s\" is not fetched: only http(s) addresses are",
-                   strUrl.c_str());
+    // A clip still on its way is not played once a newer one came; it ends first, so a flood
+    // of clips costs one download per seat.
+    if (m_pending[eDir].nId >= 0) {
+        m_pending[eDir].waiting = msg;
         return;
     }
-    // An earlier clip of this seat still on its way will not be played.
-    forget(m_pending[eDir]);
+    start(eDir, msg);
+}
+
+void GameRoomVoice::start(PLAYER_DIR eDir, const Json::Value& msg)
+{
+    m_pending[eDir] = Pending();
     m_pending[eDir].msg = msg;
-    m_pending[eDir].nId = HttpFileDownload::getInstance()->download(strUrl, this);
+    m_pending[eDir].nId = HttpFileDownload::getInstance()->download(
+        RoomJson::stringMember(msg, "sound_url"), this, FetchPolicy::Kind::VOICE);
 }
 
 void GameRoomVoice::onHttpDownloaded(int id, std::vector<char>* data)
 {
-    if (data == nullptr || data->empty()) return;
     for (PLAYER_DIR eDir : {DIR_MYSELF, DIR_LEFT, DIR_RIGHT}) {
         Pending& pending = m_pending[eDir];
         if (pending.nId != id) continue;
         const Json::Value msg = pending.msg;
+        const Json::Value waiting = pending.waiting;
         pending = Pending();
+        if (!waiting.isNull()) {
+            start(eDir, waiting);
+            return;
+        }
         const ChatBubble bubble = ChatBubble::of(m_widgets.seat(eDir).pChatPanel);
-        if (bubble.isComplete())
+        if (data != nullptr && !data->empty() && bubble.isComplete())
             showVoiceMessage(bubble, msg, data->data(), static_cast<int>(data->size()));
         return;
     }

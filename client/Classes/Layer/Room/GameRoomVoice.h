@@ -1,7 +1,8 @@
 // The room's side of voice messages: the microphone button drives the recording overlay (one
 // upload at a time, given up after a while), and the server's voice broadcast (2030) is
 // downloaded and played at the sender's seat while the bubble shows the speaker mark, the
-// music paused meanwhile. Only http(s) addresses are fetched; a failed download shows nothing.
+// music paused meanwhile. Only what FetchPolicy allows is fetched; a failed download shows
+// nothing. A seat has one download in flight and keeps only its newest clip waiting behind it.
 // Neither recorded nor open in replay mode.
 #pragma once
 
@@ -36,16 +37,18 @@ public:
     GameVoiceRecordLayer* getRecording() const { return m_pRecording.get(); }
     // A released recording is on its way to the server: the microphone waits for it.
     bool isUploading() const;
-    static bool isFetchable(const std::string& strUrl);
 
 private:
-    // One seat's download in flight: its id (-1 = none) and the message it belongs to.
+    // One seat's download in flight: its id (-1 = none) and the message it belongs to, and the
+    // newest message that came meanwhile (null = none).
     struct Pending {
         int nId = -1;
         Json::Value msg;
+        Json::Value waiting;
     };
     void forget(Pending& pending);
     void watchUpload();
+    void start(PLAYER_DIR eDir, const Json::Value& msg);
 
     GameBaseLayer& m_room;
     GameRoomModel& m_model;

@@ -8,6 +8,7 @@
 #include "Layer/Base/RoomRequests.h"
 #include "Layer/Room/ChatTexts.h"
 #include "Platform/IPlatformAdapter.h"
+#include "Utility/LogMask.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
 #include "wire/TcpMessageCodes.h"
@@ -118,7 +119,7 @@ void GameVoiceRecordLayer::onHttpResponse(engine::HttpClient*, engine::HttpRespo
     const std::string strText = pResponse == nullptr ? std::string()
         : pResponse->isSucceed()                     ? pResponse->getResponseDataString()
                                                      : std::string(pResponse->getErrorBuffer());
-    TLOG_MESSAGE("Http Response:%s", strText.c_str());
+    TLOG_MESSAGE("Http Response:%s", LogMask::secretsMasked(strText).c_str());
     Json::Value answer;
     std::string strUrl;
     if (!GameHttpClient::parseAnswer(strText, answer)) {
