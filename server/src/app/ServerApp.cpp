@@ -53,6 +53,7 @@ ServerApp::~ServerApp()
     m_pGame.reset();
     m_pApi.reset();
     m_pGate.reset();
+    if (!m_options.strLogFile.empty()) ServerLog::toFile("", 0);
     for (event* e : {m_pStopEvent, m_pSigInt, m_pSigTerm})
         if (e) event_free(e);
     if (m_pBase) event_base_free(m_pBase);

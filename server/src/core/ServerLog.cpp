@@ -52,8 +52,11 @@ ServerLog::Source::~Source() { t_pSource = m_pPrevious; }
 
 bool ServerLog::toFile(const std::string& path, int64_t maxBytes)
 {
-    auto file = std::make_unique<LogFile>(path, maxBytes);
-    if (!file->open()) return false;
+    std::unique_ptr<LogFile> file;
+    if (!path.empty()) {
+        file = std::make_unique<LogFile>(path, maxBytes);
+        if (!file->open()) return false;
+    }
     std::lock_guard<std::mutex> lock(g_mutex);
     g_pFile = std::move(file);
     return true;

@@ -27,7 +27,7 @@ public:
     };
 
     // Lines go to path from now on (owner-only, rotated at maxBytes); false (errno set) when
-    // it cannot be opened, and they stay on stderr.
+    // it cannot be opened, and they stay where they went. An empty path: stderr again.
     static bool toFile(const std::string& path, int64_t maxBytes);
     static void setLevel(LogLevel level);
     static LogLevel level();

@@ -141,8 +141,8 @@ void ClientConnection::close(const char* why)
     m_bClosed = true;
     evtimer_del(m_pFrameTimer);
     if (m_badInput.pending())
-        SLOG_WARN("%s (uid %d): %d more ignored frames since the last report", m_strPeerIp.c_str(),
-                  m_nUid, m_badInput.pending());
+        SLOG_WARN("%s (uid %d): %d more refused or ignored requests since the last report",
+                  m_strPeerIp.c_str(), m_nUid, m_badInput.pending());
     if (m_peerLog.pending())
         SLOG_WARN("%s (uid %d): %d more lines held back since the last report", m_strPeerIp.c_str(),
                   m_nUid, m_peerLog.pending());

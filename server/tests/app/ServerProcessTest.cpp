@@ -15,12 +15,20 @@
 #include <regex>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace {
+
+// The program under test: this build's, or another one (an older build, for its figures).
+std::string serverBinary()
+{
+    const char* other = getenv("TESSALY_SERVER_UNDER_TEST");
+    return other && *other ? other : TESSALY_SERVER_BINARY;
+}
 
 class ServerProcess {
 public:
@@ -35,7 +43,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        args.insert(args.begin(), TESSALY_SERVER_BINARY);
+        args.insert(args.begin(), serverBinary());
         if (fileLimit > 0)
             args.insert(args.begin(),
                         {"/bin/sh", "-c",
@@ -87,6 +95,15 @@ public:
     {
         waitFor(std::regex("$^never"), timeoutMs);
         return m_strOutput;
+    }
+    // Resident memory in MiB.
+    long rssMb() const
+    {
+        std::ifstream status("/proc/" + std::to_string(m_nPid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+        return -1;
     }
     // User and system CPU time the process has used, in clock ticks.
     long cpuTicks() const
@@ -246,5 +263,85 @@ TEST(ServerProcess, RepeatedBadInputIsLoggedOncePerIntervalAndNoValueStartsALine
     EXPECT_NE(after.find("\\n" + forged), std::string::npos) << after;
     EXPECT_EQ(log.find("\n" + forged), std::string::npos) << "a line of its own";
 }
+
+struct UploadFlood {
+    const char* name;
+    int nConnections;
+    bool bWithKey; // a valid session key: the heads pass, the budget of bodies holds
+    long nLimitMb;
+};
+
+class UploadMemory : public ::testing::TestWithParam<UploadFlood> {};
+
+// Raises this process's descriptor limit to fit n sockets; false when the hard limit is lower.
+bool descriptorsFor(int n)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur > rlim_t(n) + 64;
+}
+
+// Every connection announces a body just under the upload limit and sends it as fast as the
+// server takes it; the server's memory is read while they are all open, and again after they
+// closed.
+TEST_P(UploadMemory, BodiesInFlightStayWithinTheBudget)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' shadow memory is no measure of the server's";
+#endif
+    const UploadFlood& f = GetParam();
+    if (!descriptorsFor(f.nConnections)) GTEST_SKIP() << "descriptor limit too low";
+    TempDir dir;
+    std::ofstream(dir.path() + "/settings.json") << "{\"max_connections_per_address\": 100000}";
+    ServerProcess server(serverArgs(dir.path()));
+    std::string http = server.waitFor(std::regex("http port ([0-9]+)"));
+    ASSERT_FALSE(http.empty());
+    std::string query = "action=ChatSendSound&param=%7B%7D&uid=100001&skey=0000";
+    if (f.bWithKey) {
+        Json::Value login = HttpFetch::json(
+            HttpFetch::get("http://127.0.0.1:" + http +
+                           "/api?action=VisitLogin&param=%7B%22udid%22%3A%22m%22%7D"));
+        query = "action=ChatSendSound&param=%7B%7D&uid=" + login["data"]["uid"].asString() +
+            "&skey=" + login["data"]["skey"].asString();
+    }
+    const size_t body = 2 * 1024 * 1024 - 1;
+    const std::string head = "POST /api?" + query +
+        " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body) + "\r\n\r\n";
+    const std::string chunk(256 * 1024, 'v');
+    long idleMb = server.rssMb();
+    std::vector<std::unique_ptr<RawTcp>> flood;
+    std::vector<size_t> sent(f.nConnections, 0);
+    for (int i = 0; i < f.nConnections; ++i) {
+        flood.push_back(std::make_unique<RawTcp>());
+        ASSERT_TRUE(flood.back()->connect(std::stoi(http)));
+        ASSERT_TRUE(flood.back()->send(head));
+    }
+    // Until every body is sent or refused (its connection closed by the server).
+    for (bool busy = true; busy;) {
+        busy = false;
+        for (int i = 0; i < f.nConnections; ++i) {
+            if (sent[i] >= body) continue;
+            long n = flood[i]->sendSome(chunk.data(), std::min(chunk.size(), body - sent[i]));
+            sent[i] = n < 0 ? body : sent[i] + size_t(n);
+            busy = true;
+        }
+        if (busy) poll(nullptr, 0, 1);
+    }
+    long openMb = server.rssMb();
+    flood.clear();
+    ASSERT_TRUE(heartbeatAnswered(std::stoi(server.waitFor(std::regex("game port ([0-9]+)")))));
+    long afterMb = server.rssMb();
+    printf("server memory: %ld MiB idle, %ld MiB with %d uploads open, %ld MiB after\n", idleMb,
+           openMb, f.nConnections, afterMb);
+    EXPECT_LT(openMb, f.nLimitMb);
+    EXPECT_LT(afterMb, idleMb + 64) << "given back after the connections closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Uploads, UploadMemory,
+                         ::testing::Values(UploadFlood{"without_key_1500", 1500, false, 300},
+                                           UploadFlood{"without_key_400", 400, false, 300},
+                                           UploadFlood{"with_key_400", 400, true, 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

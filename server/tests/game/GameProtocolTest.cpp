@@ -1,19 +1,7 @@
 // Conformance of the game server's lobby and room messages, with real TCP clients on loopback.
 #include "GameTable.h"
-#include "HttpFetch.h"
 
 namespace {
-
-// A voice clip uploaded as uid; the link the server answered.
-std::string uploadClip(const TestServer& server, int uid)
-{
-    Json::Value param;
-    param["roomid"] = 0;
-    param["suffix"] = "amr";
-    return HttpFetch::json(HttpFetch::post(server.apiUrl("ChatSendSound", param, uid),
-                                           "clip"))["data"]["send_sound_url"]
-        .asString();
-}
 
 const char* const kPlayerKeys[] = {"uid",         "nike_name", "sex",     "avater_url",
                                    "room_ticket", "integral",  "creadit", "login_ip",
@@ -190,7 +178,7 @@ TEST(GameProtocol, ChatVoiceAndTheSameIpReminderReachTheRoom)
     chat["tag"] = -1;
     chat["message"] = "你好";
     table.players[0].pClient->send(chat);
-    const std::string url = uploadClip(table.server, table.players[1].nUid);
+    const std::string url = table.uploadClip(table.players[1].nUid);
     Json::Value voice = request(TcpCmd::REQ_VOICE_CHAT, table.players[1].nUid, roomId);
     voice["time_sec"] = 4500;
     voice["sound_url"] = url;
@@ -219,8 +207,8 @@ TEST(GameProtocol, VoiceLinksThisServerDidNotIssueAreDropped)
     table.players[1].pClient->send(table.enterRequest(table.players[1].nUid, roomId));
     Json::Value entered;
     ASSERT_TRUE(table.players[1].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
-    const std::string own = uploadClip(table.server, table.players[0].nUid);
-    const std::string others = uploadClip(table.server, table.players[1].nUid);
+    const std::string own = table.uploadClip(table.players[0].nUid);
+    const std::string others = table.uploadClip(table.players[1].nUid);
     const std::string port = own.substr(own.rfind(':'), own.find("/voice/") - own.rfind(':'));
     const std::string name = own.substr(own.find("/voice/"));
     for (const std::string& forged :
