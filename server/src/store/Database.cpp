@@ -102,6 +102,15 @@ bool Database::exec(const char* sql)
     return true;
 }
 
+bool Database::atomically(const std::function<bool()>& work)
+{
+    if (!exec("SAVEPOINT atomically")) return false;
+    if (work() && exec("RELEASE atomically")) return true;
+    exec("ROLLBACK TO atomically");
+    exec("RELEASE atomically");
+    return false;
+}
+
 int64_t Database::changes() const { return sqlite3_changes(m_pDb); }
 
 bool Database::createSchema() { return exec(kSchema); }

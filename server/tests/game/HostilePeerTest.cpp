@@ -8,6 +8,8 @@
 #include "RawTcp.h"
 
 #include "core/JsonText.h"
+#include "store/Database.h"
+#include "store/Statement.h"
 #include "wire/TcpFrame.h"
 
 #include <filesystem>
@@ -277,6 +279,45 @@ TEST(ConnectionSlots, ThoseNotLoggedInAreClosedFirstWhenSlotsRunShort)
     idle.readUntilClosed(10000);
     EXPECT_TRUE(idle.closedByPeer());
     for (auto& p : table.players) EXPECT_TRUE(heartbeatAnswered(*p.pClient)) << "kept";
+}
+
+} // namespace
+
+namespace {
+
+int64_t queryInt(server::Database& db, const char* sql)
+{
+    server::Statement st(db.handle(), sql);
+    return st.step() ? st.columnInt(0) : -1;
+}
+
+// A charge that fails (a full disk, a balance spent elsewhere meanwhile) holds the next round
+// back until it succeeds: the game never goes on unpaid.
+TEST(RoomCharge, AFailedChargeIsRetriedBeforeTheNextRoundStarts)
+{
+    TempLog log;
+    server::ServerOptions options = loggedOptions(log.path());
+    options.bBots = true;
+    options.nFillBotsAfterS = 0;
+    GameTable table(options);
+    auto& human = table.join("creator");
+    table.createRoom(8, 1);
+    auto db = server::Database::open(table.server.dataDir() + "/tessaly.db");
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec("UPDATE users SET room_ticket = 0"));
+    ASSERT_TRUE(table.playUntil([&] { return human.pScript->roundsEnded() >= 1; }));
+    // Two attempts: at the end of the round and again when everyone is ready.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (linesWith(log.path(), "the next round waits for it") < 2 &&
+           std::chrono::steady_clock::now() < deadline)
+        table.playUntil([] { return false; }, 50);
+    ASSERT_GE(linesWith(log.path(), "the next round waits for it"), 2);
+    EXPECT_EQ(queryInt(*db, "SELECT COUNT(*) FROM ticket_log WHERE reason LIKE 'room %'"), 0);
+    EXPECT_EQ(human.pScript->roundsStarted(), 1);
+    ASSERT_TRUE(db->exec("UPDATE users SET room_ticket = 5"));
+    ASSERT_TRUE(table.playUntil([&] { return human.pScript->roundsStarted() >= 2; }));
+    EXPECT_EQ(queryInt(*db, "SELECT COUNT(*) FROM ticket_log WHERE reason LIKE 'room %'"), 1);
+    EXPECT_EQ(queryInt(*db, "SELECT room_ticket FROM users"), 4);
 }
 
 } // namespace
