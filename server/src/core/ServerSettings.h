@@ -48,7 +48,7 @@ struct ServerSettings {
     int nUploadKeepDays = 7;
     int nMaxRooms = 100000;
     int nRoomIdleCloseS = 30 * 60; // a room no human has been connected to this long is closed
-    int nLogRepeatIntervalS = 60;  // repeated bad input from one source: one line per interval
+    int nLogRepeatIntervalS = 10;  // repeated bad input from one source: one line per interval
 
     static ServerSettings defaults();
     // Reads path, or writes the defaults there when it does not exist. False (with a log line)

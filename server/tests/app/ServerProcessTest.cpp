@@ -4,7 +4,12 @@
 #include "RawTcp.h"
 #include "WireClient.h"
 
+#include "TestServer.h"
+#include "core/JsonText.h"
+#include "wire/TcpFrame.h"
 #include "wire/TcpMessageCodes.h"
+
+#include <tessaly/BuildSettings.h>
 
 #include <chrono>
 #include <csignal>
@@ -342,6 +347,149 @@ INSTANTIATE_TEST_SUITE_P(Uploads, UploadMemory,
                          ::testing::Values(UploadFlood{"without_key_1500", 1500, false, 300},
                                            UploadFlood{"without_key_400", 400, false, 300},
                                            UploadFlood{"with_key_400", 400, true, 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string allLogs(const std::string& path)
+{
+    std::string text;
+    for (const std::string& suffix : {"", ".1", ".2", ".3"}) text += fileText(path + suffix);
+    return text;
+}
+
+int lineCount(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
+
+std::vector<std::string> loggedArgs(const std::string& data, const std::string& log,
+                                    const std::string& maxKb)
+{
+    std::vector<std::string> args = serverArgs(data);
+    for (const std::string& a : {std::string("--log-file"), log, std::string("--log-max-kb"), maxKb,
+                                 std::string("--log-level"), std::string("debug")})
+        args.push_back(a);
+    return args;
+}
+
+// The first group of pattern in the log file once it is there; "" after 10 s.
+std::string waitInFile(const std::string& path, const std::regex& pattern)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::smatch match;
+    for (std::string text = fileText(path); !std::regex_search(text, match, pattern);
+         text = fileText(path)) {
+        if (std::chrono::steady_clock::now() > deadline) return "";
+        poll(nullptr, 0, 10);
+    }
+    return match[1].str();
+}
+
+// Logins of both kinds, a check-in with the session key, at the debug level that shows every
+// request: no secret reaches the log, which only its owner may read.
+TEST(ServerLogFile, HoldsNoSecretAndOnlyItsOwnerMayReadIt)
+{
+    TempDir dir;
+    std::string log = dir.path() + "/logs/server.log";
+    ServerProcess server(loggedArgs(dir.path() + "/data", log, "10240"));
+    std::string game = waitInFile(log, std::regex("running: game port ([0-9]+)"));
+    std::string http = waitInFile(log, std::regex("http port ([0-9]+)"));
+    std::string https = waitInFile(log, std::regex("https port ([0-9]+)"));
+    ASSERT_FALSE(game.empty());
+    const std::string udid = "device-9f8e7d6c5b4a";
+    std::string skey;
+    int uid = TestServer::guestLoginAt("http://127.0.0.1:" + http, udid, &skey);
+    ASSERT_NE(uid, 0);
+    Json::Value token = HttpFetch::json(HttpFetch::get(
+        "https://127.0.0.1:" + https + "/sns/oauth2/access_token?appid=" + tessaly::kWeChatAppId +
+            "&secret=" + tessaly::kWeChatAppSecret + "&code=c0de&grant_type=authorization_code",
+        dir.path() + "/data/tls/server-cert.pem"));
+    ASSERT_TRUE(token["access_token"].isString()) << token.toStyledString();
+    Json::Value wx;
+    wx["wx_id"] = token["unionid"];
+    wx["access_token"] = token["access_token"];
+    wx["nick_name"] = "n";
+    EXPECT_EQ(HttpFetch::json(HttpFetch::get(
+                  HttpFetch::apiUrl("http://127.0.0.1:" + http + "/api", "WxLogin", wx, 0)))["ret"],
+              0);
+    WireClient client;
+    ASSERT_TRUE(client.connect(std::stoi(game)));
+    Json::Value checkIn = request(TcpCmd::REQ_CHECK_IN, uid);
+    checkIn["skey"] = skey;
+    client.send(checkIn);
+    Json::Value answer;
+    ASSERT_TRUE(client.waitFor(TcpCmd::SRV_CHECK_IN, answer));
+    kill(server.pid(), SIGTERM);
+    EXPECT_EQ(server.exitCode(), 0);
+    std::string text = allLogs(log);
+    EXPECT_NE(text.find("skey"), std::string::npos) << "the check-in is in the log";
+    for (const std::string& secret : {udid, skey, token["access_token"].asString(),
+                                      token["unionid"].asString(), token["openid"].asString()})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in\n" << text;
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(dir.path() + "/logs").permissions() & perms::all,
+              perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(log).permissions() & perms::all,
+              perms::owner_read | perms::owner_write);
+}
+
+struct LogFlood {
+    const char* name;
+    int nRequests;    // refused requests of a checked-in player
+    int nConnections; // connections that come and go without logging in
+    const char* pMaxKb;
+};
+
+class LogFloods : public ::testing::TestWithParam<LogFlood> {};
+
+// What a peer's flood costs the log: a few lines, in files rotated by size.
+TEST_P(LogFloods, CostAFewLinesInRotatedFiles)
+{
+    const LogFlood& f = GetParam();
+    TempDir dir;
+    std::string log = dir.path() + "/logs/server.log";
+    std::vector<std::string> args = loggedArgs(dir.path() + "/data", log, f.pMaxKb);
+    args.back() = "info";
+    ServerProcess server(args);
+    std::string game = waitInFile(log, std::regex("running: game port ([0-9]+)"));
+    std::string http = waitInFile(log, std::regex("http port ([0-9]+)"));
+    ASSERT_FALSE(game.empty());
+    std::string skey;
+    int uid = TestServer::guestLoginAt("http://127.0.0.1:" + http, "flooder", &skey);
+    ASSERT_NE(uid, 0);
+    size_t before = allLogs(log).size();
+    WireClient player;
+    ASSERT_TRUE(player.connect(std::stoi(game)));
+    Json::Value checkIn = request(TcpCmd::REQ_CHECK_IN, uid);
+    checkIn["skey"] = skey;
+    player.send(checkIn);
+    Json::Value answer;
+    ASSERT_TRUE(player.waitFor(TcpCmd::SRV_CHECK_IN, answer));
+    std::string frames;
+    for (int i = 0; i < f.nRequests; ++i)
+        frames += TcpFrame::encodeFrame(
+            server::JsonText::compact(request(TcpCmd::REQ_READY, uid, 123456)));
+    player.sendRaw(frames);
+    ASSERT_TRUE(heartbeatAnswered(std::stoi(game)));
+    for (int i = 0; i < f.nConnections; ++i) {
+        RawTcp passing;
+        ASSERT_TRUE(passing.connect(std::stoi(game)));
+    }
+    player.send(request(TcpCmd::HEARTBEAT, 0));
+    ASSERT_TRUE(player.waitFor(TcpCmd::HEARTBEAT, answer, 30000));
+    kill(server.pid(), SIGTERM);
+    EXPECT_EQ(server.exitCode(), 0);
+    std::string text = allLogs(log).substr(before);
+    EXPECT_LT(lineCount(text), 40) << text.substr(0, 4000);
+    EXPECT_LE(int64_t(std::filesystem::file_size(log)), std::stoll(f.pMaxKb) * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Floods, LogFloods,
+                         ::testing::Values(LogFlood{"refused_requests", 20000, 0, "10240"},
+                                           LogFlood{"connections", 0, 2000, "10240"},
+                                           LogFlood{"both_in_small_files", 20000, 2000, "1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
