@@ -202,10 +202,10 @@ std::vector<std::string> serverArgs(const std::string& data)
             "--bind", "127.0.0.1", "--data",      data, "--no-bots"};
 }
 
-bool heartbeatAnswered(int port)
+bool heartbeatAnswered(int port, const char* from = "127.0.0.1")
 {
     WireClient client;
-    if (!client.connect(port)) return false;
+    if (!client.connect(port, from)) return false;
     client.send(request(TcpCmd::HEARTBEAT, 0));
     Json::Value beat;
     return client.waitFor(TcpCmd::HEARTBEAT, beat);
@@ -237,7 +237,9 @@ TEST_P(DescriptorFlood, ItPausesAcceptingQuietlyAndServesAgainAfterwards)
     EXPECT_LT(server.cpuTicks() - ticks, 30) << "no busy loop on a failing accept()";
     EXPECT_LT(loggedLater - logged, 2000u) << "one line per interval, not per attempt";
     flood.clear();
-    EXPECT_TRUE(heartbeatAnswered(std::stoi(port)));
+    // Another address: the flooder's own may still be at its cap until the server has seen its
+    // connections end.
+    EXPECT_TRUE(heartbeatAnswered(std::stoi(port), "127.0.0.2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Caps, DescriptorFlood,
