@@ -13,7 +13,6 @@
 #include "wire/TcpMessageCodes.h"
 
 #include <algorithm>
-#include <chrono>
 #include <event2/event.h>
 
 namespace server {

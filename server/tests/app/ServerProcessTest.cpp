@@ -376,6 +376,17 @@ std::vector<std::string> loggedArgs(const std::string& data, const std::string& 
     return args;
 }
 
+// Connects client and checks uid in with its session key.
+bool checkedIn(WireClient& client, int port, int uid, const std::string& skey)
+{
+    Json::Value checkIn = request(TcpCmd::REQ_CHECK_IN, uid);
+    checkIn["skey"] = skey;
+    Json::Value answer;
+    if (!client.connect(port)) return false;
+    client.send(checkIn);
+    return client.waitFor(TcpCmd::SRV_CHECK_IN, answer);
+}
+
 // The first group of pattern in the log file once it is there; "" after 10 s.
 std::string waitInFile(const std::string& path, const std::regex& pattern)
 {
@@ -417,12 +428,7 @@ TEST(ServerLogFile, HoldsNoSecretAndOnlyItsOwnerMayReadIt)
                   HttpFetch::apiUrl("http://127.0.0.1:" + http + "/api", "WxLogin", wx, 0)))["ret"],
               0);
     WireClient client;
-    ASSERT_TRUE(client.connect(std::stoi(game)));
-    Json::Value checkIn = request(TcpCmd::REQ_CHECK_IN, uid);
-    checkIn["skey"] = skey;
-    client.send(checkIn);
-    Json::Value answer;
-    ASSERT_TRUE(client.waitFor(TcpCmd::SRV_CHECK_IN, answer));
+    ASSERT_TRUE(checkedIn(client, std::stoi(game), uid, skey));
     kill(server.pid(), SIGTERM);
     EXPECT_EQ(server.exitCode(), 0);
     std::string text = allLogs(log);
@@ -463,12 +469,7 @@ TEST_P(LogFloods, CostAFewLinesInRotatedFiles)
     ASSERT_NE(uid, 0);
     size_t before = allLogs(log).size();
     WireClient player;
-    ASSERT_TRUE(player.connect(std::stoi(game)));
-    Json::Value checkIn = request(TcpCmd::REQ_CHECK_IN, uid);
-    checkIn["skey"] = skey;
-    player.send(checkIn);
-    Json::Value answer;
-    ASSERT_TRUE(player.waitFor(TcpCmd::SRV_CHECK_IN, answer));
+    ASSERT_TRUE(checkedIn(player, std::stoi(game), uid, skey));
     std::string frames;
     for (int i = 0; i < f.nRequests; ++i)
         frames += TcpFrame::encodeFrame(
@@ -480,6 +481,7 @@ TEST_P(LogFloods, CostAFewLinesInRotatedFiles)
         ASSERT_TRUE(passing.connect(std::stoi(game)));
     }
     player.send(request(TcpCmd::HEARTBEAT, 0));
+    Json::Value answer;
     ASSERT_TRUE(player.waitFor(TcpCmd::HEARTBEAT, answer, 30000));
     kill(server.pid(), SIGTERM);
     EXPECT_EQ(server.exitCode(), 0);

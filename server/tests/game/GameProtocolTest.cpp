@@ -204,9 +204,7 @@ TEST(GameProtocol, VoiceLinksThisServerDidNotIssueAreDropped)
     table.join("a");
     table.join("b");
     int roomId = table.createRoom();
-    table.players[1].pClient->send(table.enterRequest(table.players[1].nUid, roomId));
-    Json::Value entered;
-    ASSERT_TRUE(table.players[1].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
+    ASSERT_TRUE(table.enter(table.players[1], roomId));
     const std::string own = table.uploadClip(table.players[0].nUid);
     const std::string others = table.uploadClip(table.players[1].nUid);
     const std::string port = own.substr(own.rfind(':'), own.find("/voice/") - own.rfind(':'));

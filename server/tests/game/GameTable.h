@@ -67,6 +67,14 @@ struct GameTable {
         return m;
     }
 
+    // The player enters the room; true once he is in.
+    bool enter(Player& p, int roomId)
+    {
+        p.pClient->send(enterRequest(p.nUid, roomId));
+        Json::Value entered;
+        return p.pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered);
+    }
+
     // Every player reacts to what arrives until done() holds or time runs out (generous: a
     // round takes about a second, but a loaded machine may be much slower).
     template <class Done>

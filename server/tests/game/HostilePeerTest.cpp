@@ -125,9 +125,7 @@ TEST_P(RoomFlood, TheVictimGetsTheBurstAndTheLogALine)
     auto& attacker = table.players[0];
     auto& victim = table.players[1];
     int roomId = table.createRoom();
-    victim.pClient->send(table.enterRequest(victim.nUid, roomId));
-    Json::Value got;
-    ASSERT_TRUE(victim.pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, got));
+    ASSERT_TRUE(table.enter(victim, roomId));
     Json::Value m = request(f.nCmd, attacker.nUid, roomId);
     m["type"] = 3;
     m["tag"] = -1;
