@@ -392,10 +392,11 @@ std::string waitInFile(const std::string& path, const std::regex& pattern)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::smatch match;
-    for (std::string text = fileText(path); !std::regex_search(text, match, pattern);
-         text = fileText(path)) {
+    std::string text = fileText(path);
+    while (!std::regex_search(text, match, pattern)) {
         if (std::chrono::steady_clock::now() > deadline) return "";
         poll(nullptr, 0, 10);
+        text = fileText(path);
     }
     return match[1].str();
 }
