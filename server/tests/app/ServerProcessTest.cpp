@@ -360,7 +360,7 @@ std::string fileText(const std::string& path)
 std::string allLogs(const std::string& path)
 {
     std::string text;
-    for (const std::string& suffix : {"", ".1", ".2", ".3"}) text += fileText(path + suffix);
+    for (const char* suffix : {"", ".1", ".2", ".3"}) text += fileText(path + suffix);
     return text;
 }
 
