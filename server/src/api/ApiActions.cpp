@@ -9,6 +9,7 @@
 #include "store/SessionStore.h"
 #include "store/UploadStore.h"
 #include "store/UserStore.h"
+#include "store/WeChatStore.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -81,7 +82,7 @@ int uidOf(const HttpRequest& request)
 
 ApiActions::ApiActions(const ServerSettings& settings, Stores stores)
     : m_settings(settings), m_users(stores.users), m_payments(stores.payments),
-      m_uploads(stores.uploads), m_sessions(stores.sessions),
+      m_uploads(stores.uploads), m_sessions(stores.sessions), m_weChat(stores.weChat),
       m_badRequestLog(settings.nLogRepeatIntervalS)
 {
 }
@@ -109,27 +110,46 @@ void ApiActions::warn(const char* what, const std::string& name, const HttpReque
                   name.c_str(), request.strPeerIp.c_str(), what, m_badRequestLog.suppressed());
 }
 
-Json::Value ApiActions::handle(const HttpRequest& request)
+const ApiActions::Entry* ApiActions::admitted(const HttpRequest& request, Json::Value& param,
+                                              Json::Value& answer)
 {
     std::string name = textOf(request, "action");
     auto it = actions().find(name);
     if (it == actions().end()) {
         warn("unknown action", name, request);
-        return ApiAnswer::fail("未知的请求");
+        answer = ApiAnswer::fail("未知的请求");
+        return nullptr;
     }
-    Json::Value param(Json::objectValue);
+    param = Json::Value(Json::objectValue);
     std::string paramText = textOf(request, "param");
     if (!paramText.empty() && !JsonText::parseObject(paramText, param)) {
         warn("param is not a JSON object", name, request);
-        return ApiAnswer::fail("请求参数错误");
+        answer = ApiAnswer::fail("请求参数错误");
+        return nullptr;
     }
-    int uid = uidOf(request);
-    if (it->second.bForUser && !m_sessions.check(uid, textOf(request, "skey"))) {
+    if (it->second.bForUser && !m_sessions.check(uidOf(request), textOf(request, "skey"))) {
         warn("no valid session key for the uid", name, request);
-        return ApiAnswer::fail(kBadKey);
+        answer = ApiAnswer::fail(kBadKey);
+        return nullptr;
     }
-    SLOG_INFO("API %s uid=%d from %s", name.c_str(), uid, request.strPeerIp.c_str());
-    return (this->*(it->second.action))(Call{request, param, uid});
+    return &it->second;
+}
+
+bool ApiActions::admits(const HttpRequest& request, Json::Value& answer)
+{
+    Json::Value param;
+    return admitted(request, param, answer) != nullptr;
+}
+
+Json::Value ApiActions::handle(const HttpRequest& request)
+{
+    Json::Value param, answer;
+    const Entry* entry = admitted(request, param, answer);
+    if (!entry) return answer;
+    int uid = uidOf(request);
+    SLOG_DEBUG("API %s uid=%d from %s", textOf(request, "action").c_str(), uid,
+               request.strPeerIp.c_str());
+    return (this->*(entry->action))(Call{request, param, uid});
 }
 
 // A login's answer: the player record and a new session key.
@@ -154,11 +174,22 @@ Json::Value ApiActions::visitLogin(const Call& call)
 
 Json::Value ApiActions::wxLogin(const Call& call)
 {
-    std::string wxId, nick, avatar;
+    std::string wxId, nick, avatar, token;
     if (!textParam(call.param, "wx_id", wxId) || wxId.empty() ||
         !textParam(call.param, "nick_name", nick))
         return ApiAnswer::fail("微信登录参数错误");
+    // Knowing a WeChat id is not enough: the login carries the access token of that account's
+    // authorisation, as WeChat issued it.
+    WeChatAccount account;
+    std::string openId;
+    if (!textParam(call.param, "access_token", token) || !m_weChat.openIdForAccess(token, openId) ||
+        !m_weChat.account(openId, account) || account.strUnionId != wxId) {
+        warn("no live access token of that WeChat account", "WxLogin", call.request);
+        return ApiAnswer::fail("微信授权已失效，请重新授权登录");
+    }
+    // Other players' clients fetch the avatar: only the picture of the WeChat profile.
     textParam(call.param, "avater_url", avatar);
+    if (avatar != account.strHeadImgUrl) avatar.clear();
     int sex = call.param["sex"].isInt() ? call.param["sex"].asInt() : 0;
     UserRecord user;
     if (!m_users.loginByWeChat(wxId, nick, avatar, sex, call.request.strPeerIp, user))

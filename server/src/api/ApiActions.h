@@ -14,6 +14,7 @@ struct UserRecord;
 class PaymentStore;
 class UploadStore;
 class SessionStore;
+class WeChatStore;
 
 // The actions of "/api": the request's "action", its JSON "param" and "uid" in, one answer out.
 // The logins hand out a session key ("skey"); actions that act for a user need that user's key.
@@ -24,11 +25,15 @@ public:
         PaymentStore& payments;
         UploadStore& uploads;
         SessionStore& sessions;
+        WeChatStore& weChat;
     };
 
     ApiActions(const ServerSettings& settings, Stores stores);
 
     Json::Value handle(const HttpRequest& request);
+    // Before the body is read: false, with the refusal in answer, for a request that would be
+    // refused whatever its body (unknown action, bad param, no valid key where one is needed).
+    bool admits(const HttpRequest& request, Json::Value& answer);
 
 private:
     struct Call {
@@ -42,6 +47,8 @@ private:
         bool bForUser; // acts for the request's user: needs the user's key
     };
     static const std::map<std::string, Entry>& actions();
+    // The action's entry and its param; null with the refusal in answer.
+    const Entry* admitted(const HttpRequest& request, Json::Value& param, Json::Value& answer);
     Json::Value loggedIn(const UserRecord& user);
     void warn(const char* what, const std::string& name, const HttpRequest& request);
 
@@ -61,6 +68,7 @@ private:
     PaymentStore& m_payments;
     UploadStore& m_uploads;
     SessionStore& m_sessions;
+    WeChatStore& m_weChat;
     LogThrottle m_badRequestLog;
 };
 

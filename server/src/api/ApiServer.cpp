@@ -16,9 +16,10 @@ const char* const kVoicePrefix = "/voice/";
 } // namespace
 
 ApiServer::ApiServer(const ServerSettings& settings, Stores stores)
-    : m_actions(settings, {stores.users, stores.payments, stores.uploads, stores.sessions}),
+    : m_actions(settings,
+                {stores.users, stores.payments, stores.uploads, stores.sessions, stores.weChat}),
       m_weChat(stores.weChat, settings.strWeChatAppId, settings.strWeChatAppSecretSha256),
-      m_uploads(stores.uploads)
+      m_uploads(stores.uploads), m_bodies(settings.nHttpBodyBudgetBytes)
 {
 }
 
@@ -43,11 +44,14 @@ std::unique_ptr<ApiServer> ApiServer::create(event_base* base, ConnectionGate& g
     limits.nMaxHeaders = settings.nHttpMaxHeaders;
     limits.nRequestTimeoutS = settings.nHttpRequestTimeoutS;
     limits.nLogIntervalS = settings.nLogRepeatIntervalS;
+    limits.pBodies = &api->m_bodies;
     ApiServer* self = api.get();
     auto handler = [self](const HttpRequest& in, HttpReply& out) { self->handle(in, out); };
-    api->m_pHttp = HttpServer::create(base, gate, bindAddress, httpPort, nullptr, limits, handler);
+    auto check = [self](const HttpRequest& in, HttpReply& out) { return self->checkHead(in, out); };
+    api->m_pHttp =
+        HttpServer::create(base, gate, bindAddress, httpPort, nullptr, limits, handler, check);
     api->m_pHttps =
-        HttpServer::create(base, gate, bindAddress, httpsPort, api->m_pTls, limits, handler);
+        HttpServer::create(base, gate, bindAddress, httpsPort, api->m_pTls, limits, handler, check);
     if (!api->m_pHttp || !api->m_pHttps) return nullptr;
     SLOG_INFO("API server on http port %d and https port %d (certificate %s)", api->httpPort(),
               api->httpsPort(), TlsSetup::certPath(dataDir).c_str());
@@ -70,6 +74,15 @@ void ApiServer::handle(const HttpRequest& request, HttpReply& reply)
         reply.strContentType = "text/plain";
         reply.strBody = "not found\n";
     }
+}
+
+bool ApiServer::checkHead(const HttpRequest& request, HttpReply& reply)
+{
+    if (request.strPath != "/api" && request.strPath != "/api/") return true;
+    Json::Value answer;
+    if (m_actions.admits(request, answer)) return true;
+    reply.strBody = JsonText::compact(answer);
+    return false;
 }
 
 void ApiServer::serveVoice(const HttpRequest& request, HttpReply& reply)

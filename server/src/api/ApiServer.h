@@ -47,10 +47,12 @@ private:
     ApiServer(const ServerSettings& settings, Stores stores);
     void handle(const HttpRequest& request, HttpReply& reply);
     void serveVoice(const HttpRequest& request, HttpReply& reply);
+    bool checkHead(const HttpRequest& request, HttpReply& reply);
 
     ApiActions m_actions;
     WeChatStandIn m_weChat;
     UploadStore& m_uploads;
+    BodyBudget m_bodies;
     SSL_CTX* m_pTls = nullptr;
     std::unique_ptr<HttpServer> m_pHttp;
     std::unique_ptr<HttpServer> m_pHttps;

@@ -33,6 +33,8 @@ const char* reasonOf(int status)
         return "Payload Too Large";
     case 431:
         return "Request Header Fields Too Large";
+    case 503:
+        return "Service Unavailable";
     default:
         return "Error";
     }
@@ -65,10 +67,11 @@ bool toLength(const std::string& text, size_t& out)
 
 } // namespace
 
-HttpConnection::HttpConnection(HttpServer& server, event_base* base, bufferevent* bev,
+HttpConnection::HttpConnection(HttpServer& server, event_base* base, bufferevent* bev, int slot,
                                std::string peerIp, std::string localIp)
-    : m_server(server), m_pBev(bev), m_pDeadline(evtimer_new(base, onDeadline, this)),
-      m_strPeerIp(std::move(peerIp)), m_strLocalIp(std::move(localIp))
+    : m_server(server), m_nSlot(slot), m_pBev(bev),
+      m_pDeadline(evtimer_new(base, onDeadline, this)), m_strPeerIp(std::move(peerIp)),
+      m_strLocalIp(std::move(localIp))
 {
     bufferevent_setcb(m_pBev, onRead, nullptr, onEvent, this);
     armDeadline();
@@ -77,6 +80,7 @@ HttpConnection::HttpConnection(HttpServer& server, event_base* base, bufferevent
 
 HttpConnection::~HttpConnection()
 {
+    if (m_server.limits().pBodies) m_server.limits().pBodies->release(int64_t(m_nReservedBytes));
     event_free(m_pDeadline);
     if (m_server.tls())
         if (SSL* ssl = bufferevent_openssl_get_ssl(m_pBev)) SSL_shutdown(ssl);
@@ -135,6 +139,8 @@ void HttpConnection::readHead()
         refuse(status, status == 431 ? "too many headers" : "malformed or unsupported request");
         return;
     }
+    startRequest();
+    if (!admitBody()) return;
     m_eState = State::Body;
     if (m_bExpectContinue && m_nBodyBytes > 0)
         evbuffer_add_printf(bufferevent_get_output(m_pBev), "HTTP/1.1 100 Continue\r\n\r\n");
@@ -179,25 +185,45 @@ int HttpConnection::parseHeader(const std::string& line)
     return 0;
 }
 
+void HttpConnection::startRequest()
+{
+    m_request.bPost = m_bPost;
+    m_request.bTls = m_server.tls();
+    size_t mark = m_strTarget.find_first_of("?#");
+    m_request.strPath = m_strTarget.substr(0, mark);
+    if (mark != std::string::npos && m_strTarget[mark] == '?') {
+        std::string query = m_strTarget.substr(mark + 1);
+        m_request.query = UrlQuery::parse(query.substr(0, query.find('#')));
+    }
+    m_request.strPeerIp = m_strPeerIp;
+    m_request.strLocalIp = m_strLocalIp;
+}
+
+bool HttpConnection::admitBody()
+{
+    HttpReply reply;
+    if (!m_server.checkHead(m_request, reply)) {
+        answer(reply.nStatus, reply.strContentType, reply.strBody);
+        return false;
+    }
+    BodyBudget* budget = m_server.limits().pBodies;
+    if (m_nBodyBytes == 0 || !budget) return true;
+    if (!budget->reserve(int64_t(m_nBodyBytes))) {
+        refuse(503, "request bodies in flight over their budget");
+        return false;
+    }
+    m_nReservedBytes = m_nBodyBytes;
+    return true;
+}
+
 void HttpConnection::readBody()
 {
     evbuffer* in = bufferevent_get_input(m_pBev);
     if (evbuffer_get_length(in) < m_nBodyBytes) return;
-    HttpRequest request;
-    request.bPost = m_bPost;
-    request.bTls = m_server.tls();
-    size_t mark = m_strTarget.find_first_of("?#");
-    request.strPath = m_strTarget.substr(0, mark);
-    if (mark != std::string::npos && m_strTarget[mark] == '?') {
-        std::string query = m_strTarget.substr(mark + 1);
-        request.query = UrlQuery::parse(query.substr(0, query.find('#')));
-    }
-    request.strBody.resize(m_nBodyBytes);
-    if (m_nBodyBytes) evbuffer_remove(in, request.strBody.data(), m_nBodyBytes);
-    request.strPeerIp = m_strPeerIp;
-    request.strLocalIp = m_strLocalIp;
+    m_request.strBody.resize(m_nBodyBytes);
+    if (m_nBodyBytes) evbuffer_remove(in, m_request.strBody.data(), m_nBodyBytes);
     HttpReply reply;
-    m_server.serve(request, reply);
+    m_server.serve(m_request, reply);
     answer(reply.nStatus, reply.strContentType, reply.strBody);
 }
 

@@ -8,9 +8,13 @@
 #include <event2/bufferevent.h>
 #include <event2/bufferevent_ssl.h>
 #include <event2/event.h>
+#include <malloc.h>
 #include <openssl/ssl.h>
 
 namespace server {
+namespace {
+constexpr size_t kTrimAfterBytes = 256 * 1024;
+} // namespace
 
 HttpServer::HttpServer(event_base* base, ConnectionGate& gate, SSL_CTX* tls, const Limits& limits,
                        Handler handler)
@@ -21,12 +25,15 @@ HttpServer::HttpServer(event_base* base, ConnectionGate& gate, SSL_CTX* tls, con
 
 std::unique_ptr<HttpServer> HttpServer::create(event_base* base, ConnectionGate& gate,
                                                const std::string& address, int port, SSL_CTX* tls,
-                                               const Limits& limits, Handler handler)
+                                               const Limits& limits, Handler handler,
+                                               HeadCheck check)
 {
     std::unique_ptr<HttpServer> server(new HttpServer(base, gate, tls, limits, std::move(handler)));
+    server->m_check = std::move(check);
     HttpServer* self = server.get();
-    server->m_nPort = gate.listen(address, port,
-                                  [self](int fd, const sockaddr* addr) { self->accept(fd, addr); });
+    server->m_nPort = gate.listen(address, port, [self](int fd, const sockaddr* addr, int slot) {
+        return self->accept(fd, addr, slot);
+    });
     if (server->m_nPort == 0) {
         SLOG_ERROR("cannot listen for HTTP%s on %s:%d", tls ? "S" : "", address.c_str(), port);
         return nullptr;
@@ -40,7 +47,7 @@ HttpServer::~HttpServer()
     event_free(m_pReaper);
 }
 
-void HttpServer::accept(int fd, const sockaddr* addr)
+Evictable* HttpServer::accept(int fd, const sockaddr* addr, int slot)
 {
     bufferevent* bev = m_pTls
         ? bufferevent_openssl_socket_new(m_pBase, fd, SSL_new(m_pTls), BUFFEREVENT_SSL_ACCEPTING,
@@ -48,20 +55,27 @@ void HttpServer::accept(int fd, const sockaddr* addr)
         : bufferevent_socket_new(m_pBase, fd, BEV_OPT_CLOSE_ON_FREE);
     if (!bev) {
         evutil_closesocket(fd);
-        m_gate.closed();
-        return;
+        m_gate.closed(slot);
+        return nullptr;
     }
     if (m_pTls) bufferevent_openssl_set_allow_dirty_shutdown(bev, 1);
-    auto conn = std::make_unique<HttpConnection>(*this, m_pBase, bev, SocketAddress::text(addr),
-                                                 SocketAddress::localText(fd));
+    auto conn = std::make_unique<HttpConnection>(
+        *this, m_pBase, bev, slot, SocketAddress::text(addr), SocketAddress::localText(fd));
     HttpConnection* key = conn.get();
     m_mapConnections.emplace(key, std::move(conn));
+    return key;
 }
 
 void HttpServer::serve(HttpRequest& request, HttpReply& reply)
 {
     request.nLocalPort = m_nPort;
     m_handler(request, reply);
+}
+
+bool HttpServer::checkHead(HttpRequest& request, HttpReply& reply)
+{
+    request.nLocalPort = m_nPort;
+    return !m_check || m_check(request, reply);
 }
 
 void HttpServer::logRefusal(int status, const std::string& peer, const char* why)
@@ -82,8 +96,17 @@ void HttpServer::onRelease(int, short, void* self)
     HttpServer* server = static_cast<HttpServer*>(self);
     std::vector<HttpConnection*> released;
     released.swap(server->m_vecReleased);
-    for (HttpConnection* conn : released)
-        if (server->m_mapConnections.erase(conn)) server->m_gate.closed();
+    bool bHeldBody = false;
+    for (HttpConnection* conn : released) {
+        auto it = server->m_mapConnections.find(conn);
+        if (it == server->m_mapConnections.end()) continue;
+        int slot = conn->slot();
+        bHeldBody = bHeldBody || conn->heldBodyBytes() >= kTrimAfterBytes;
+        server->m_mapConnections.erase(it);
+        server->m_gate.closed(slot);
+    }
+    // The heap keeps freed body buffers for itself unless told to hand them back.
+    if (bHeldBody) malloc_trim(0);
 }
 
 } // namespace server

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/BodyBudget.h"
 #include "core/LogThrottle.h"
 
 #include <cstddef>
@@ -16,6 +17,7 @@ typedef struct ssl_ctx_st SSL_CTX;
 namespace server {
 
 class ConnectionGate;
+class Evictable;
 class HttpConnection;
 
 struct HttpRequest {
@@ -42,17 +44,22 @@ struct HttpReply {
 class HttpServer {
 public:
     using Handler = std::function<void(const HttpRequest&, HttpReply&)>;
+    // Sees a request before its body is read (strBody empty); false, with the answer in the
+    // reply, refuses it there.
+    using HeadCheck = std::function<bool(const HttpRequest&, HttpReply&)>;
     struct Limits {
         size_t nMaxBodyBytes = 0;
         size_t nMaxHeaderBytes = 16 * 1024;
         int nMaxHeaders = 64;
         int nRequestTimeoutS = 30;
         int nLogIntervalS = 60;
+        BodyBudget* pBodies = nullptr; // shared by the servers that draw on it
     };
 
     static std::unique_ptr<HttpServer> create(event_base* base, ConnectionGate& gate,
                                               const std::string& address, int port, SSL_CTX* tls,
-                                              const Limits& limits, Handler handler);
+                                              const Limits& limits, Handler handler,
+                                              HeadCheck check = nullptr);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -63,6 +70,7 @@ public:
     const Limits& limits() const { return m_limits; }
     bool tls() const { return m_pTls != nullptr; }
     void serve(HttpRequest& request, HttpReply& reply);
+    bool checkHead(HttpRequest& request, HttpReply& reply);
     // A refused request: logged once per interval with a count.
     void logRefusal(int status, const std::string& peer, const char* why);
     // Deletes the connection after the current event.
@@ -71,7 +79,7 @@ public:
 private:
     HttpServer(event_base* base, ConnectionGate& gate, SSL_CTX* tls, const Limits& limits,
                Handler handler);
-    void accept(int fd, const sockaddr* addr);
+    Evictable* accept(int fd, const sockaddr* addr, int slot);
     static void onRelease(int, short, void* self);
 
     event_base* m_pBase;
@@ -79,6 +87,7 @@ private:
     SSL_CTX* m_pTls;
     Limits m_limits;
     Handler m_handler;
+    HeadCheck m_check;
     LogThrottle m_refusalLog;
     int m_nPort = 0;
     event* m_pReaper;

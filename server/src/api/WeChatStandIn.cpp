@@ -1,6 +1,7 @@
 #include "api/WeChatStandIn.h"
 
 #include "core/RandomToken.h"
+#include "core/SecretMask.h"
 #include "core/ServerLog.h"
 #include "store/WeChatStore.h"
 
@@ -79,7 +80,8 @@ Json::Value WeChatStandIn::accessToken(const HttpRequest& request)
     if (code.empty() || code.size() > 256) return error(40029, "invalid code");
     WeChatAccount account;
     if (!m_store.accountForCode(code, account)) return error(-1, "system error");
-    SLOG_INFO("WeChat stand-in: code exchanged for openid %s", account.strOpenId.c_str());
+    SLOG_INFO("WeChat stand-in: code exchanged for openid %s",
+              SecretMask::mask(account.strOpenId).c_str());
     return tokenAnswer(account.strOpenId);
 }
 

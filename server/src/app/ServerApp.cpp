@@ -53,6 +53,7 @@ ServerApp::~ServerApp()
     m_pGame.reset();
     m_pApi.reset();
     m_pGate.reset();
+    if (!m_options.strLogFile.empty()) ServerLog::toFile("", 0);
     for (event* e : {m_pStopEvent, m_pSigInt, m_pSigTerm})
         if (e) event_free(e);
     if (m_pBase) event_base_free(m_pBase);
@@ -65,6 +66,11 @@ bool ServerApp::init(const ServerOptions& options, bool bHandleSignals)
         m_options.nSeed =
             static_cast<uint64_t>(time(nullptr)) ^ (static_cast<uint64_t>(getpid()) << 32);
     ServerLog::setLevelByName(options.strLogLevel);
+    if (!options.strLogFile.empty() &&
+        !ServerLog::toFile(options.strLogFile, int64_t(options.nLogMaxKb) * 1024)) {
+        SLOG_ERROR("cannot open the log file %s: %s", options.strLogFile.c_str(), strerror(errno));
+        return false;
+    }
     if (!makeDirectories(options.strDataDir)) {
         SLOG_ERROR("cannot create the data directory %s: %s", options.strDataDir.c_str(),
                    strerror(errno));
@@ -93,15 +99,21 @@ bool ServerApp::init(const ServerOptions& options, bool bHandleSignals)
         event_add(m_pSigInt, nullptr);
         event_add(m_pSigTerm, nullptr);
     }
-    m_pGate = std::make_unique<ConnectionGate>(m_pBase, m_settings.nMaxConnections,
-                                               m_settings.nLogRepeatIntervalS);
+    ConnectionGate::Limits gateLimits;
+    gateLimits.nMaxConnections = m_settings.nMaxConnections;
+    gateLimits.nPerAddress = m_settings.nMaxConnectionsPerAddress;
+    gateLimits.nLoginGraceS = m_settings.nLoginGraceS;
+    gateLimits.nLogIntervalS = m_settings.nLogRepeatIntervalS;
+    m_pGate = std::make_unique<ConnectionGate>(m_pBase, gateLimits);
     m_pApi = ApiServer::create(m_pBase, *m_pGate, options.strBind, options.nHttpPort,
                                options.nHttpsPort, options.strDataDir, m_settings,
                                {*m_pUsers, *m_pPayments, *m_pUploads, *m_pWeChat, *m_pSessions});
     if (!m_pApi) return false;
-    m_pGame =
-        GameServer::create(m_pBase, *m_pGate, m_options, m_settings, {*m_pUsers, *m_pSessions});
-    return m_pGame != nullptr;
+    m_pGame = GameServer::create(m_pBase, *m_pGate, m_options, m_settings,
+                                 {*m_pUsers, *m_pSessions, *m_pUploads});
+    if (!m_pGame) return false;
+    m_pGame->setApiPorts(m_pApi->httpPort(), m_pApi->httpsPort());
+    return true;
 }
 
 event_base* ServerApp::createBase()

@@ -2,6 +2,7 @@
 
 #include "core/ServerLog.h"
 #include "core/SocketAddress.h"
+#include "core/TokenBucket.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,11 +20,24 @@ constexpr int kMinimumCap = 16;
 constexpr int kRetryMs = 250;
 } // namespace
 
-ConnectionGate::ConnectionGate(event_base* base, int maxConnections, int logIntervalS)
-    : m_pBase(base), m_nCap(raiseDescriptorLimit()), m_pRetry(evtimer_new(base, onRetry, this)),
-      m_capLog(logIntervalS), m_descriptorLog(logIntervalS)
+namespace {
+int capOf(const ConnectionGate::Limits& limits, int fitting)
 {
-    if (maxConnections > 0) m_nCap = maxConnections;
+    return limits.nMaxConnections > 0 ? limits.nMaxConnections : fitting;
+}
+int perAddressOf(const ConnectionGate::Limits& limits, int cap)
+{
+    if (limits.nPerAddress > 0) return std::min(limits.nPerAddress, cap);
+    return std::max(1, std::min(cap, std::max(4, cap / 4)));
+}
+} // namespace
+
+ConnectionGate::ConnectionGate(event_base* base, const Limits& limits)
+    : m_pBase(base), m_nCap(capOf(limits, raiseDescriptorLimit())), m_limits(limits),
+      m_addresses(perAddressOf(limits, m_nCap)), m_pRetry(evtimer_new(base, onRetry, this)),
+      m_capLog(limits.nLogIntervalS), m_descriptorLog(limits.nLogIntervalS),
+      m_addressLog(limits.nLogIntervalS)
+{
 }
 
 ConnectionGate::~ConnectionGate()
@@ -73,15 +87,56 @@ void ConnectionGate::onAccept(evconnlistener*, int fd, sockaddr* addr, int, void
 {
     Listener* l = static_cast<Listener*>(arg);
     ConnectionGate* gate = l->pGate;
-    ++gate->m_nOpen;
-    if (gate->m_nOpen >= gate->m_nCap) {
-        if (gate->m_capLog.allow())
-            SLOG_WARN("%d connections open, the cap: new clients wait until one closes "
-                      "(reached %d more times since the last report)",
-                      gate->m_nOpen, gate->m_capLog.suppressed());
-        gate->setAccepting(false);
+    std::string address = SocketAddress::text(addr);
+    if (!gate->m_addresses.admit(address)) {
+        if (gate->m_addressLog.allow())
+            SLOG_WARN("%s holds %d connections, its cap: a new one closed (%d more since the "
+                      "last report)",
+                      address.c_str(), gate->m_addresses.cap(), gate->m_addressLog.suppressed());
+        evutil_closesocket(fd);
+        return;
     }
-    l->onAccept(fd, addr);
+    int slot = ++gate->m_nNextSlot;
+    gate->m_mapSlots[slot] = Slot{address, TokenBucket::nowMs(), false, false, nullptr};
+    ++gate->m_nOpen;
+    Evictable* owner = l->onAccept(fd, addr, slot);
+    auto it = gate->m_mapSlots.find(slot);
+    if (it != gate->m_mapSlots.end()) it->second.pOwner = owner;
+    if (gate->m_nOpen >= gate->m_nCap) gate->makeRoom();
+}
+
+void ConnectionGate::makeRoom()
+{
+    if (evictOne()) return;
+    if (m_capLog.allow())
+        SLOG_WARN("%d connections open, the cap: new clients wait until one closes "
+                  "(reached %d more times since the last report)",
+                  m_nOpen, m_capLog.suppressed());
+    setAccepting(false);
+    // A connection may pass its grace time while everyone waits: look again then.
+    timeval again{m_limits.nLoginGraceS, 0};
+    if (!evtimer_pending(m_pRetry, nullptr)) evtimer_add(m_pRetry, &again);
+}
+
+bool ConnectionGate::evictOne()
+{
+    int64_t oldest = TokenBucket::nowMs() - int64_t(m_limits.nLoginGraceS) * 1000;
+    // Slots are numbered in the order of their accept: the first candidate is the oldest.
+    for (auto& [slot, s] : m_mapSlots) {
+        if (s.nOpenedMs > oldest) break;
+        if (s.bLoggedIn || s.bEvicted || !s.pOwner) continue;
+        s.bEvicted = true;
+        SLOG_INFO("connection from %s closed to make room: not logged in", s.strAddress.c_str());
+        s.pOwner->evict();
+        return true;
+    }
+    return false;
+}
+
+void ConnectionGate::loggedIn(int slot)
+{
+    auto it = m_mapSlots.find(slot);
+    if (it != m_mapSlots.end()) it->second.bLoggedIn = true;
 }
 
 void ConnectionGate::onAcceptError(evconnlistener*, void* arg)
@@ -93,6 +148,7 @@ void ConnectionGate::onAcceptError(evconnlistener*, void* arg)
                    "times since the last report)",
                    gate->m_nOpen, strerror(err), gate->m_descriptorLog.suppressed());
     gate->m_bOutOfDescriptors = true;
+    gate->evictOne();
     gate->setAccepting(false);
     timeval retry{0, kRetryMs * 1000};
     evtimer_add(gate->m_pRetry, &retry);
@@ -102,11 +158,18 @@ void ConnectionGate::onRetry(int, short, void* self)
 {
     ConnectionGate* gate = static_cast<ConnectionGate*>(self);
     gate->m_bOutOfDescriptors = false;
-    gate->resumeIfRoom();
+    if (gate->m_nOpen >= gate->m_nCap)
+        gate->makeRoom();
+    else
+        gate->resumeIfRoom();
 }
 
-void ConnectionGate::closed()
+void ConnectionGate::closed(int slot)
 {
+    auto it = m_mapSlots.find(slot);
+    if (it == m_mapSlots.end()) return;
+    m_addresses.release(it->second.strAddress);
+    m_mapSlots.erase(it);
     if (m_nOpen > 0) --m_nOpen;
     m_bOutOfDescriptors = false;
     resumeIfRoom();

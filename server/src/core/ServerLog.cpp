@@ -1,9 +1,13 @@
 #include "core/ServerLog.h"
 
+#include "core/LogFile.h"
+#include "core/LogThrottle.h"
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/time.h>
@@ -12,6 +16,8 @@ namespace server {
 namespace {
 std::atomic<int> g_nLevel{static_cast<int>(LogLevel::Info)};
 std::mutex g_mutex;
+std::unique_ptr<LogFile> g_pFile;
+thread_local LogThrottle* t_pSource = nullptr;
 const char* const kNames[] = {"error", "warn", "info", "debug"};
 
 // Values in a line come from peers: a line break or control character in one must never start
@@ -40,6 +46,22 @@ std::string escaped(const char* text)
 }
 } // namespace
 
+ServerLog::Source::Source(LogThrottle& throttle) : m_pPrevious(t_pSource) { t_pSource = &throttle; }
+
+ServerLog::Source::~Source() { t_pSource = m_pPrevious; }
+
+bool ServerLog::toFile(const std::string& path, int64_t maxBytes)
+{
+    std::unique_ptr<LogFile> file;
+    if (!path.empty()) {
+        file = std::make_unique<LogFile>(path, maxBytes);
+        if (!file->open()) return false;
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_pFile = std::move(file);
+    return true;
+}
+
 void ServerLog::setLevel(LogLevel level) { g_nLevel = static_cast<int>(level); }
 
 LogLevel ServerLog::level() { return static_cast<LogLevel>(g_nLevel.load()); }
@@ -58,6 +80,11 @@ bool ServerLog::setLevelByName(const std::string& name)
 void ServerLog::log(LogLevel level, const char* fmt, ...)
 {
     if (static_cast<int>(level) > g_nLevel.load()) return;
+    int held = 0;
+    if (t_pSource && level == LogLevel::Warn) {
+        if (!t_pSource->allow()) return;
+        held = t_pSource->suppressed();
+    }
     char text[2048];
     va_list args;
     va_start(args, fmt);
@@ -69,10 +96,17 @@ void ServerLog::log(LogLevel level, const char* fmt, ...)
     localtime_r(&now.tv_sec, &local);
     char stamp[32];
     strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    std::string line = escaped(text);
+    char head[64];
+    snprintf(head, sizeof head, "%s.%03ld [%s] ", stamp, static_cast<long>(now.tv_usec / 1000),
+             kNames[static_cast<int>(level)]);
+    std::string line = head + escaped(text);
+    if (held > 0) line += " (and " + std::to_string(held) + " more lines of this peer held back)";
+    line += '\n';
     std::lock_guard<std::mutex> lock(g_mutex);
-    fprintf(stderr, "%s.%03ld [%s] %s\n", stamp, static_cast<long>(now.tv_usec / 1000),
-            kNames[static_cast<int>(level)], line.c_str());
+    if (g_pFile)
+        g_pFile->write(line);
+    else
+        fputs(line.c_str(), stderr);
 }
 
 } // namespace server

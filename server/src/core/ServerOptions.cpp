@@ -49,6 +49,9 @@ const char* ServerOptions::usage()
            "  --vote-timeout-s N     an unanswered dissolution vote passes after N s (120)\n"
            "  --start-tickets N      room tickets of a new user (20)\n"
            "  --log-level L          error, warn, info or debug (info)\n"
+           "  --log-file PATH        log to PATH (owner-only, rotated by size) instead of "
+           "stderr\n"
+           "  --log-max-kb N         rotate the log file at N KiB (10240)\n"
            "  --help                 this text\n";
 }
 
@@ -72,6 +75,12 @@ bool ServerOptions::parse(int argc, char** argv, std::string& error, bool& bHelp
         {"--auto-play-after-s", intOption(nAutoPlayAfterS, 0, 86400)},
         {"--vote-timeout-s", intOption(nVoteTimeoutS, 1, 86400)},
         {"--start-tickets", intOption(nStartTickets, 0, 1000000)},
+        {"--log-max-kb", intOption(nLogMaxKb, 1, 1 << 30)},
+        {"--log-file",
+         [this](const std::string& v) {
+             strLogFile = v;
+             return !v.empty();
+         }},
         {"--bind",
          [this](const std::string& v) {
              strBind = v;

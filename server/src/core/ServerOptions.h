@@ -20,6 +20,8 @@ struct ServerOptions {
     int nVoteTimeoutS = 120; // an unanswered dissolution vote counts as agreement then
     int nStartTickets = 20;
     std::string strLogLevel = "info";
+    std::string strLogFile;    // empty: the log goes to stderr
+    int nLogMaxKb = 10 * 1024; // the log file is rotated at this size
 
     // Fills the options from argv. False with a message in error on a bad option; bHelp is set
     // (and true returned) for --help.

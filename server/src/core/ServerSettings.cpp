@@ -54,6 +54,16 @@ Json::Value ServerSettings::toJson() const
     v["simulated_pay_confirm"] = bSimulatedPayConfirm;
     v["public_host"] = strPublicHost;
     v["max_connections"] = nMaxConnections;
+    v["max_connections_per_address"] = nMaxConnectionsPerAddress;
+    v["login_grace_s"] = nLoginGraceS;
+    v["http_body_budget_bytes"] = Json::Int64(nHttpBodyBudgetBytes);
+    v["chat_burst"] = nChatBurst;
+    v["chat_per_minute"] = nChatPerMinute;
+    v["dissolution_burst"] = nDissolutionBurst;
+    v["dissolution_per_minute"] = nDissolutionPerMinute;
+    v["room_guess_burst"] = nRoomGuessBurst;
+    v["room_guess_per_minute"] = nRoomGuessPerMinute;
+    v["room_guess_lockout_s"] = nRoomGuessLockoutS;
     v["http_max_header_bytes"] = nHttpMaxHeaderBytes;
     v["http_max_headers"] = nHttpMaxHeaders;
     v["http_request_timeout_s"] = nHttpRequestTimeoutS;
@@ -105,6 +115,17 @@ static int intLimitOr(const Json::Value& v, int fallback, int min)
 void ServerSettings::readLimits(const Json::Value& v)
 {
     nMaxConnections = intLimitOr(v["max_connections"], nMaxConnections, 0);
+    nMaxConnectionsPerAddress =
+        intLimitOr(v["max_connections_per_address"], nMaxConnectionsPerAddress, 0);
+    nLoginGraceS = intLimitOr(v["login_grace_s"], nLoginGraceS, 1);
+    nHttpBodyBudgetBytes = limitOr(v["http_body_budget_bytes"], nHttpBodyBudgetBytes, 1024);
+    nChatBurst = intLimitOr(v["chat_burst"], nChatBurst, 1);
+    nChatPerMinute = intLimitOr(v["chat_per_minute"], nChatPerMinute, 0);
+    nDissolutionBurst = intLimitOr(v["dissolution_burst"], nDissolutionBurst, 1);
+    nDissolutionPerMinute = intLimitOr(v["dissolution_per_minute"], nDissolutionPerMinute, 0);
+    nRoomGuessBurst = intLimitOr(v["room_guess_burst"], nRoomGuessBurst, 1);
+    nRoomGuessPerMinute = intLimitOr(v["room_guess_per_minute"], nRoomGuessPerMinute, 0);
+    nRoomGuessLockoutS = intLimitOr(v["room_guess_lockout_s"], nRoomGuessLockoutS, 0);
     nHttpMaxHeaderBytes = intLimitOr(v["http_max_header_bytes"], nHttpMaxHeaderBytes, 256);
     nHttpMaxHeaders = intLimitOr(v["http_max_headers"], nHttpMaxHeaders, 1);
     nHttpRequestTimeoutS = intLimitOr(v["http_request_timeout_s"], nHttpRequestTimeoutS, 1);

@@ -25,6 +25,19 @@ struct ServerSettings {
 
     // Limits against hostile or broken peers (server/README.md lists them).
     int nMaxConnections = 0; // game and API together; 0: the descriptor limit less a reserve
+    int nMaxConnectionsPerAddress = 0; // 0: a quarter of the cap
+    int nLoginGraceS = 5; // at the cap, connections not logged in this long are closed first
+    int64_t nHttpBodyBudgetBytes = 64ll * 1024 * 1024; // request bodies in flight, all together
+    // Chat and voice messages, and dissolution requests, of one seat: a burst, then a rate.
+    int nChatBurst = 10;
+    int nChatPerMinute = 120;
+    int nDissolutionBurst = 3;
+    int nDissolutionPerMinute = 6;
+    // Wrong room numbers in enter requests, per user and per connection: a burst, a rate, and
+    // how long the source is refused once it has used them up.
+    int nRoomGuessBurst = 10;
+    int nRoomGuessPerMinute = 10;
+    int nRoomGuessLockoutS = 300;
     int nHttpMaxHeaderBytes = 16 * 1024; // request line and headers together
     int nHttpMaxHeaders = 64;
     int nHttpRequestTimeoutS = 30; // to receive a whole request (and to send its answer)
@@ -35,7 +48,7 @@ struct ServerSettings {
     int nUploadKeepDays = 7;
     int nMaxRooms = 100000;
     int nRoomIdleCloseS = 30 * 60; // a room no human has been connected to this long is closed
-    int nLogRepeatIntervalS = 60;  // repeated bad input from one source: one line per interval
+    int nLogRepeatIntervalS = 10;  // repeated bad input from one source: one line per interval
 
     static ServerSettings defaults();
     // Reads path, or writes the defaults there when it does not exist. False (with a log line)

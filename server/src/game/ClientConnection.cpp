@@ -1,7 +1,9 @@
 #include "game/ClientConnection.h"
 
 #include "core/JsonText.h"
+#include "core/SecretMask.h"
 #include "core/ServerLog.h"
+#include "core/SocketAddress.h"
 
 #include <event2/buffer.h>
 #include <event2/bufferevent.h>
@@ -9,12 +11,12 @@
 
 namespace server {
 
-ClientConnection::ClientConnection(event_base* base, int fd, std::string peerIp,
+ClientConnection::ClientConnection(event_base* base, int fd, int slot, std::string peerIp,
                                    ConnectionListener& listener, const Limits& limits)
     : m_pBev(bufferevent_socket_new(base, fd, BEV_OPT_CLOSE_ON_FREE)),
       m_pFrameTimer(evtimer_new(base, onFrameTimeout, this)), m_strPeerIp(std::move(peerIp)),
       m_listener(listener), m_limits(limits), m_decoder(kMaxFrameBytes),
-      m_badInput(limits.nLogIntervalS)
+      m_badInput(limits.nLogIntervalS), m_peerLog(limits.nLogIntervalS), m_nSlot(slot)
 {
     bufferevent_setcb(m_pBev, onRead, nullptr, onEvent, this);
     bufferevent_priority_set(m_pBev, kPriority);
@@ -28,6 +30,11 @@ ClientConnection::~ClientConnection()
     if (m_limits.pBudget) m_limits.pBudget->nHeldBytes -= m_nHeldBytes;
     event_free(m_pFrameTimer);
     bufferevent_free(m_pBev);
+}
+
+std::string ClientConnection::localIp() const
+{
+    return SocketAddress::localText(static_cast<int>(bufferevent_getfd(m_pBev)));
 }
 
 void ClientConnection::armFrameTimer()
@@ -93,8 +100,12 @@ void ClientConnection::readFrames()
                           m_strPeerIp.c_str(), m_nUid, m_badInput.suppressed());
             continue;
         }
-        SLOG_DEBUG("%s (uid %d) -> %s", m_strPeerIp.c_str(), m_nUid, payload.c_str());
-        m_listener.onConnectionMessage(*this, msg);
+        SLOG_DEBUG("%s (uid %d) -> %s", m_strPeerIp.c_str(), m_nUid,
+                   SecretMask::maskedJson(msg).c_str());
+        {
+            ServerLog::Source source(m_peerLog);
+            m_listener.onConnectionMessage(*this, msg);
+        }
         if (m_bClosed || m_pClosingWhy) return;
     }
     if (!holdWithinBudget()) close("unfinished frames over the budget of all connections");
@@ -130,9 +141,14 @@ void ClientConnection::close(const char* why)
     m_bClosed = true;
     evtimer_del(m_pFrameTimer);
     if (m_badInput.pending())
-        SLOG_WARN("%s (uid %d): %d more ignored frames since the last report", m_strPeerIp.c_str(),
-                  m_nUid, m_badInput.pending());
-    SLOG_INFO("connection %s (uid %d) closed: %s", m_strPeerIp.c_str(), m_nUid, why);
+        SLOG_WARN("%s (uid %d): %d more refused or ignored requests since the last report",
+                  m_strPeerIp.c_str(), m_nUid, m_badInput.pending());
+    if (m_peerLog.pending())
+        SLOG_WARN("%s (uid %d): %d more lines held back since the last report", m_strPeerIp.c_str(),
+                  m_nUid, m_peerLog.pending());
+    // Connections that never logged in are the bulk of a flood: their end is a debug line.
+    ServerLog::log(m_nUid ? LogLevel::Info : LogLevel::Debug, "connection %s (uid %d) closed: %s",
+                   m_strPeerIp.c_str(), m_nUid, why);
     bufferevent_disable(m_pBev, EV_READ | EV_WRITE);
     m_listener.onConnectionClosed(*this);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ConnectionGate.h"
 #include "core/LogThrottle.h"
 #include "wire/TcpFrameDecoder.h"
 
@@ -33,7 +34,7 @@ struct FrameBudget {
 // so does a connection that completes no frame within the frame timeout, and one whose
 // unfinished frame would take the held bytes of all connections over their budget. A payload
 // that is not a JSON object is ignored (logged once per interval with a count).
-class ClientConnection {
+class ClientConnection : public Evictable {
 public:
     static constexpr uint32_t kMaxFrameBytes = 256 * 1024;
     // A peer that stops reading may not make us buffer without bound.
@@ -47,9 +48,9 @@ public:
         FrameBudget* pBudget = nullptr;
     };
 
-    ClientConnection(event_base* base, int fd, std::string peerIp, ConnectionListener& listener,
-                     const Limits& limits);
-    ~ClientConnection();
+    ClientConnection(event_base* base, int fd, int slot, std::string peerIp,
+                     ConnectionListener& listener, const Limits& limits);
+    ~ClientConnection() override;
     ClientConnection(const ClientConnection&) = delete;
     ClientConnection& operator=(const ClientConnection&) = delete;
 
@@ -57,7 +58,12 @@ public:
     // Sends msg, then closes once it is written (or the frame timeout has passed).
     void sendAndClose(const Json::Value& msg, const char* why);
     const std::string& peerIp() const { return m_strPeerIp; }
+    // This server's address that the peer reached.
+    std::string localIp() const;
     int uid() const { return m_nUid; }
+    int slot() const { return m_nSlot; }
+    // Evictable: closed to make room for others.
+    void evict() override { close("closed to make room: not logged in"); }
     void bindUid(int uid) { m_nUid = uid; }
     // Bad input from this peer: true when it is to be logged now; suppressed() of the
     // throttle tells how many were held back.
@@ -80,8 +86,10 @@ private:
     Limits m_limits;
     TcpFrameDecoder m_decoder;
     LogThrottle m_badInput;
+    LogThrottle m_peerLog; // the warnings its requests cause
     int64_t m_nHeldBytes = 0;
     int m_nUid = 0;
+    int m_nSlot = 0;
     bool m_bClosed = false;
     const char* m_pClosingWhy = nullptr;
 };

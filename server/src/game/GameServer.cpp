@@ -6,13 +6,13 @@
 #include "core/ServerOptions.h"
 #include "core/ServerSettings.h"
 #include "core/SocketAddress.h"
+#include "core/TokenBucket.h"
 #include "game/RoomMessages.h"
 #include "store/SessionStore.h"
 #include "store/UserStore.h"
 #include "wire/TcpMessageCodes.h"
 
 #include <algorithm>
-#include <chrono>
 #include <event2/event.h>
 
 namespace server {
@@ -20,6 +20,7 @@ namespace {
 
 const char* const kBadKey = "登录已失效，请重新登录";
 const char* const kTakenOver = "您的账号已在其他地方登录";
+const char* const kTooManyGuesses = "房间号错误次数过多，请稍后再试";
 
 bool isLobbyRequest(int cmd)
 {
@@ -32,7 +33,9 @@ bool isLobbyRequest(int cmd)
 GameServer::GameServer(event_base* base, ConnectionGate& gate, const ServerOptions& options,
                        const ServerSettings& settings, Stores stores)
     : m_pBase(base), m_gate(gate), m_settings(settings), m_users(stores.users),
-      m_sessions(stores.sessions), m_scheduler(base), m_rooms(options, settings, *this, m_scheduler)
+      m_sessions(stores.sessions), m_scheduler(base),
+      m_rooms(options, settings, *this, m_scheduler), m_limits(settings),
+      m_voiceUrls(stores.uploads, settings.strPublicHost)
 {
     m_frameBudget.nMaxBytes = settings.nPendingFrameBudgetBytes;
 }
@@ -48,8 +51,10 @@ std::unique_ptr<GameServer> GameServer::create(event_base* base, ConnectionGate&
 {
     std::unique_ptr<GameServer> server(new GameServer(base, gate, options, settings, stores));
     GameServer* self = server.get();
-    server->m_nPort = gate.listen(options.strBind, options.nPort,
-                                  [self](int fd, const sockaddr* addr) { self->accept(fd, addr); });
+    server->m_nPort =
+        gate.listen(options.strBind, options.nPort, [self](int fd, const sockaddr* addr, int slot) {
+            return self->accept(fd, addr, slot);
+        });
     if (server->m_nPort == 0) {
         SLOG_ERROR("cannot listen for the game server on %s:%d", options.strBind.c_str(),
                    options.nPort);
@@ -63,34 +68,35 @@ std::unique_ptr<GameServer> GameServer::create(event_base* base, ConnectionGate&
     return server;
 }
 
-void GameServer::accept(int fd, const sockaddr* addr)
+Evictable* GameServer::accept(int fd, const sockaddr* addr, int slot)
 {
     ClientConnection::Limits limits;
     limits.nFrameTimeoutS = m_settings.nFrameTimeoutS;
     limits.nLogIntervalS = m_settings.nLogRepeatIntervalS;
     limits.pBudget = &m_frameBudget;
-    auto conn =
-        std::make_unique<ClientConnection>(m_pBase, fd, SocketAddress::text(addr), *this, limits);
-    SLOG_INFO("game client connected from %s", conn->peerIp().c_str());
+    auto conn = std::make_unique<ClientConnection>(m_pBase, fd, slot, SocketAddress::text(addr),
+                                                   *this, limits);
+    SLOG_DEBUG("game client connected from %s", conn->peerIp().c_str());
     ClientConnection* key = conn.get();
     m_mapConnections.emplace(key, std::move(conn));
+    return key;
 }
 
 void GameServer::onSweep(int, short, void* self)
 {
     GameServer* server = static_cast<GameServer*>(self);
-    int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
+    int64_t nowMs = TokenBucket::nowMs();
     server->m_rooms.closeIdle(nowMs, int64_t(server->m_settings.nRoomIdleCloseS) * 1000);
+    server->m_limits.prune(nowMs);
 }
 
 void GameServer::onConnectionClosed(ClientConnection& conn)
 {
     unbind(conn);
     ClientConnection* key = &conn;
-    m_scheduler.after(0, [this, key] {
-        if (m_mapConnections.erase(key)) m_gate.closed();
+    int slot = conn.slot();
+    m_scheduler.after(0, [this, key, slot] {
+        if (m_mapConnections.erase(key)) m_gate.closed(slot);
     });
 }
 
@@ -133,6 +139,7 @@ bool GameServer::admit(ClientConnection& conn, int uid, const Json::Value& key)
                                  "its uid was taken over by a new connection");
     }
     conn.bindUid(uid);
+    m_gate.loggedIn(conn.slot());
     m_mapByUid[uid] = &conn;
     if (Room* room = m_rooms.find(m_rooms.roomOf(uid))) room->onOnlineChanged(uid);
     return true;
@@ -189,7 +196,23 @@ void GameServer::handleLobby(ClientConnection& conn, int cmd, const Json::Value&
         m_rooms.create(who, JsonText::intOr(msg["board_choose"], 0),
                        JsonText::intOr(msg["game_type"], 0));
     else
-        m_rooms.enter(who, JsonText::intOr(msg["roomid"], 0));
+        handleEnter(conn, who, JsonText::intOr(msg["roomid"], 0));
+}
+
+// Room numbers are short: wrong ones are counted against the user and the connection, so
+// that nobody can walk through them to a stranger's room.
+void GameServer::handleEnter(ClientConnection& conn, const Seat& who, int roomId)
+{
+    int64_t now = TokenBucket::nowMs();
+    bool bOwnRoom = m_rooms.roomOf(who.nUid) == roomId || m_rooms.missedEndOf(who.nUid) == roomId;
+    if (!bOwnRoom && m_limits.guessesBlocked(who.nUid, conn.slot(), now)) {
+        refuseBadInput(conn, "an enter request after too many wrong room numbers", who.nUid);
+        conn.send(RoomMessages::refused(roomId, kTooManyGuesses));
+        return;
+    }
+    if (!bOwnRoom && m_rooms.roomOf(who.nUid) == 0 && !m_rooms.find(roomId))
+        m_limits.wrongGuess(who.nUid, conn.slot(), now);
+    m_rooms.enter(who, roomId);
 }
 
 void GameServer::handleRoomRequest(ClientConnection& conn, const Json::Value& msg)
@@ -200,6 +223,17 @@ void GameServer::handleRoomRequest(ClientConnection& conn, const Json::Value& ms
     if (roomId == 0 || asked != roomId) {
         SLOG_WARN("uid %d: request %d for room %d refused (seated in room %d)", uid,
                   msg["cmd"].asInt(), asked, roomId);
+        return;
+    }
+    if (!m_limits.allowRoomRequest(uid, msg["cmd"].asInt(), TokenBucket::nowMs())) {
+        SLOG_WARN("uid %d: request %d over its rate dropped", uid, msg["cmd"].asInt());
+        return;
+    }
+    if (msg["cmd"].asInt() == TcpCmd::REQ_VOICE_CHAT &&
+        !m_voiceUrls.issued(msg["sound_url"].isString() ? msg["sound_url"].asString()
+                                                        : std::string(),
+                            uid, conn.localIp())) {
+        SLOG_WARN("uid %d: a voice link this server did not issue dropped", uid);
         return;
     }
     m_rooms.find(roomId)->onRequest(uid, msg);

@@ -1,8 +1,10 @@
 #pragma once
 #include "game/ClientConnection.h"
 #include "game/EventScheduler.h"
+#include "game/RequestLimits.h"
 #include "game/RoomHost.h"
 #include "game/RoomRegistry.h"
+#include "game/VoiceUrlCheck.h"
 
 #include <map>
 #include <memory>
@@ -17,6 +19,7 @@ struct ServerOptions;
 struct ServerSettings;
 class UserStore;
 class SessionStore;
+class UploadStore;
 class ConnectionGate;
 
 // The game server: accepts TCP clients, answers heartbeats and probes, binds a connection to a
@@ -30,6 +33,7 @@ public:
     struct Stores {
         UserStore& users;
         SessionStore& sessions;
+        UploadStore& uploads;
     };
 
     static std::unique_ptr<GameServer> create(event_base* base, ConnectionGate& gate,
@@ -38,6 +42,8 @@ public:
     ~GameServer() override;
 
     int port() const { return m_nPort; }
+    // The API server's ports, which the voice links it hands out name.
+    void setApiPorts(int httpPort, int httpsPort) { m_voiceUrls.setPorts(httpPort, httpsPort); }
 
     // ConnectionListener
     void onConnectionMessage(ClientConnection& conn, Json::Value& msg) override;
@@ -53,7 +59,7 @@ public:
 private:
     GameServer(event_base* base, ConnectionGate& gate, const ServerOptions& options,
                const ServerSettings& settings, Stores stores);
-    void accept(int fd, const sockaddr* addr);
+    Evictable* accept(int fd, const sockaddr* addr, int slot);
     static void onSweep(int, short, void* self);
     // Binds conn to uid on the user's valid key (taking the uid over from another connection).
     bool admit(ClientConnection& conn, int uid, const Json::Value& key);
@@ -62,6 +68,7 @@ private:
     void refuseBadInput(ClientConnection& conn, const char* what, int uid);
     void handleLobby(ClientConnection& conn, int cmd, const Json::Value& msg);
     void handleRoomRequest(ClientConnection& conn, const Json::Value& msg);
+    void handleEnter(ClientConnection& conn, const Seat& who, int roomId);
     bool seatFor(int uid, const std::string& ip, Seat& out);
 
     event_base* m_pBase;
@@ -72,6 +79,8 @@ private:
     EventScheduler m_scheduler;
     RoomRegistry m_rooms;
     FrameBudget m_frameBudget;
+    RequestLimits m_limits;
+    VoiceUrlCheck m_voiceUrls;
     event* m_pSweep = nullptr;
     int m_nPort = 0;
     std::map<ClientConnection*, std::unique_ptr<ClientConnection>> m_mapConnections;

@@ -12,6 +12,7 @@ namespace {
 constexpr int kBotUidBase = 900000000;
 constexpr size_t kMaxChatBytes = 512;
 constexpr size_t kMaxUrlBytes = 1024;
+constexpr int kChargeRetryMs = 2000;
 const char* const kBotNames[] = {"机器人小红", "机器人小明", "机器人小华"};
 
 bool isWebUrl(const std::string& url)
@@ -32,6 +33,7 @@ Room::~Room()
 {
     m_scheduler.cancel(m_nFillTimer);
     m_scheduler.cancel(m_nVoteTimer);
+    m_scheduler.cancel(m_nChargeTimer);
     for (Scheduler::TimerId id : m_arrBotTimers) m_scheduler.cancel(id);
 }
 
@@ -252,10 +254,31 @@ void Room::onReady(int index)
     startRoundIfAllReady();
 }
 
+bool Room::chargeIfDue()
+{
+    if (m_bCharged || m_nRoundsPlayed == 0) return true;
+    m_bCharged = m_host.chargeTickets(m_config.nCreatorUid, m_config.nTicketCost,
+                                      "room " + std::to_string(m_config.nRoomId));
+    if (!m_bCharged)
+        SLOG_WARN("room %d: could not charge %d tickets to uid %d; the next round waits for it",
+                  m_config.nRoomId, m_config.nTicketCost, m_config.nCreatorUid);
+    return m_bCharged;
+}
+
 void Room::startRoundIfAllReady()
 {
     for (const Seat& s : m_arrSeats)
         if (s.empty() || s.nStatus != SEAT_READY) return;
+    if (!chargeIfDue()) {
+        // A failed charge (a full disk, a balance spent elsewhere) is tried again: the game
+        // does not go on unpaid.
+        m_scheduler.cancel(m_nChargeTimer);
+        m_nChargeTimer = m_scheduler.after(kChargeRetryMs, [this] {
+            m_nChargeTimer = 0;
+            startRoundIfAllReady();
+        });
+        return;
+    }
     m_eState = State::Playing;
     for (Seat& s : m_arrSeats) s.nStatus = SEAT_PLAYING;
     RoundDriver::Config cfg;
@@ -278,13 +301,7 @@ void Room::onRoundOver(const Json::Value& result)
 {
     ++m_nRoundsPlayed;
     m_nBankerSeat = m_pRound->nextBankerSeat();
-    if (!m_bCharged) {
-        m_bCharged = true;
-        if (!m_host.chargeTickets(m_config.nCreatorUid, m_config.nTicketCost,
-                                  "room " + std::to_string(m_config.nRoomId)))
-            SLOG_WARN("room %d: could not charge %d tickets to uid %d", m_config.nRoomId,
-                      m_config.nTicketCost, m_config.nCreatorUid);
-    }
+    chargeIfDue();
     m_eState = State::Waiting;
     for (Seat& s : m_arrSeats) s.nStatus = SEAT_SEATED;
     if (m_nRoundsPlayed >= m_config.nBoardChoose) {

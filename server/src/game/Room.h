@@ -75,6 +75,8 @@ private:
     void scheduleBotReady(int index);
     void onReady(int index);
     void startRoundIfAllReady();
+    // Charges the room's tickets once its first round has ended; false while that fails.
+    bool chargeIfDue();
     void onChat(int index, const Json::Value& msg);
     void onVoice(int index, const Json::Value& msg);
     void onDissolutionRequest(int index);
@@ -101,6 +103,7 @@ private:
     std::vector<int> m_vecAbsentAtEnd;
     Scheduler::TimerId m_nFillTimer = 0;
     Scheduler::TimerId m_nVoteTimer = 0;
+    Scheduler::TimerId m_nChargeTimer = 0;
     std::array<Scheduler::TimerId, 3> m_arrBotTimers{};
 };
 

@@ -73,7 +73,7 @@ Room* RoomRegistry::find(int roomId)
 
 void RoomRegistry::refuse(int uid, int roomId, const std::string& text)
 {
-    SLOG_INFO("uid %d refused (room %d): %s", uid, roomId, text.c_str());
+    SLOG_WARN("uid %d refused (room %d): %s", uid, roomId, text.c_str());
     m_host.sendTo(uid, RoomMessages::refused(roomId, text));
 }
 

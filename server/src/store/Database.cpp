@@ -33,6 +33,20 @@ CREATE TABLE IF NOT EXISTS wx_accounts (
   openid TEXT PRIMARY KEY, unionid TEXT NOT NULL, nickname TEXT NOT NULL,
   headimgurl TEXT NOT NULL, sex INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS uploads_by_uid ON uploads (uid);
+CREATE TABLE IF NOT EXISTS upload_usage (uid INTEGER PRIMARY KEY, bytes INTEGER NOT NULL);
+INSERT INTO upload_usage (uid, bytes)
+  SELECT uid, SUM(LENGTH(data) + 256) FROM uploads
+  WHERE NOT EXISTS (SELECT 1 FROM upload_usage) GROUP BY uid;
+INSERT OR IGNORE INTO upload_usage (uid, bytes)
+  SELECT 0, COALESCE(SUM(bytes), 0) FROM upload_usage;
+CREATE TRIGGER IF NOT EXISTS uploads_counted AFTER INSERT ON uploads BEGIN
+  INSERT INTO upload_usage (uid, bytes) VALUES (NEW.uid, LENGTH(NEW.data) + 256)
+    ON CONFLICT (uid) DO UPDATE SET bytes = bytes + excluded.bytes;
+  UPDATE upload_usage SET bytes = bytes + LENGTH(NEW.data) + 256 WHERE uid = 0;
+END;
+CREATE TRIGGER IF NOT EXISTS uploads_uncounted AFTER DELETE ON uploads BEGIN
+  UPDATE upload_usage SET bytes = bytes - (LENGTH(OLD.data) + 256) WHERE uid IN (0, OLD.uid);
+END;
 CREATE INDEX IF NOT EXISTS uploads_by_age ON uploads (created_at);
 CREATE TABLE IF NOT EXISTS sessions (
   uid INTEGER PRIMARY KEY, key_sha256 TEXT NOT NULL, issued_at INTEGER NOT NULL);
@@ -86,6 +100,15 @@ bool Database::exec(const char* sql)
         return false;
     }
     return true;
+}
+
+bool Database::atomically(const std::function<bool()>& work)
+{
+    if (!exec("SAVEPOINT atomically")) return false;
+    if (work() && exec("RELEASE atomically")) return true;
+    exec("ROLLBACK TO atomically");
+    exec("RELEASE atomically");
+    return false;
 }
 
 int64_t Database::changes() const { return sqlite3_changes(m_pDb); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ public:
     // Fixed SQL without values (schema, transactions).
     bool exec(const char* sql);
     int64_t changes() const;
+    // Runs work as one transaction (a savepoint, so it may sit inside another): committed when
+    // work returns true, rolled back otherwise.
+    bool atomically(const std::function<bool()>& work);
 
 private:
     explicit Database(sqlite3* db) : m_pDb(db) {}

@@ -15,13 +15,12 @@ bool UploadStore::expire()
     return st.run();
 }
 
-// Bytes stored by uid, or by everyone for uid 0; -1 on a database error.
+// What uid's clips cost, or everyone's for uid 0; -1 on a database error. The database's
+// triggers keep these sums, each clip counted with its row's cost (kRowCostBytes).
 int64_t UploadStore::storedBytes(int uid)
 {
-    Statement st(m_db.handle(),
-                 "SELECT COALESCE(SUM(LENGTH(data)), 0) FROM uploads "
-                 "WHERE ? = 0 OR uid = ?");
-    st.bind(1, uid).bind(2, uid);
+    Statement st(m_db.handle(), "SELECT COALESCE(MAX(bytes), 0) FROM upload_usage WHERE uid = ?");
+    st.bind(1, uid);
     return st.step() ? st.columnInt(0) : -1;
 }
 
@@ -29,7 +28,7 @@ UploadStore::Add UploadStore::add(int uid, int roomId, const std::string& suffix
                                   const std::vector<char>& data, std::string& name)
 {
     if (!expire()) return Add::Failed;
-    int64_t size = static_cast<int64_t>(data.size());
+    int64_t size = static_cast<int64_t>(data.size()) + kRowCostBytes;
     int64_t own = storedBytes(uid), all = storedBytes(0);
     if (own < 0 || all < 0) return Add::Failed;
     if (own + size > m_limits.nPerUserBytes) return Add::UserQuotaFull;
@@ -41,6 +40,16 @@ UploadStore::Add UploadStore::add(int uid, int roomId, const std::string& suffix
     st.bind(1, name).bind(2, uid).bind(3, roomId).bind(4, suffix).bindBlob(5, data);
     st.bind(6, static_cast<int64_t>(time(nullptr)));
     return !name.empty() && st.run() ? Add::Stored : Add::Failed;
+}
+
+bool UploadStore::owner(const std::string& name, int& uid, std::string& suffix)
+{
+    Statement st(m_db.handle(), "SELECT uid, suffix FROM uploads WHERE name = ?");
+    st.bind(1, name);
+    if (!st.step()) return false;
+    uid = static_cast<int>(st.columnInt(0));
+    suffix = st.columnText(1);
+    return true;
 }
 
 bool UploadStore::find(const std::string& name, std::vector<char>& data, std::string& suffix)

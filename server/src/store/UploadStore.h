@@ -17,6 +17,9 @@ public:
         int nKeepDays = 7;
     };
     enum class Add { Stored, UserQuotaFull, TotalQuotaFull, Failed };
+    // What a clip costs beyond its bytes: its row, name and index entries (an upper bound; the
+    // database's triggers count with the same figure).
+    static constexpr int64_t kRowCostBytes = 256;
 
     UploadStore(Database& db, const Limits& limits) : m_db(db), m_limits(limits) {}
 
@@ -24,6 +27,8 @@ public:
     Add add(int uid, int roomId, const std::string& suffix, const std::vector<char>& data,
             std::string& name);
     bool find(const std::string& name, std::vector<char>& data, std::string& suffix);
+    // Who uploaded the clip of that name, and its suffix; false when there is none.
+    bool owner(const std::string& name, int& uid, std::string& suffix);
 
 private:
     // Deletes the clips older than the keeping time; false on a database error.

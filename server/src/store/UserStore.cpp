@@ -109,20 +109,23 @@ bool UserStore::logTickets(int uid, int delta, const std::string& reason)
 
 bool UserStore::charge(int uid, int n, const std::string& reason)
 {
-    Statement st(
-        m_db.handle(),
-        "UPDATE users SET room_ticket = room_ticket - ? WHERE uid = ? AND room_ticket >= ?");
-    st.bind(1, n).bind(2, uid).bind(3, n);
-    if (!st.run() || m_db.changes() != 1) return false;
-    return logTickets(uid, -n, reason);
+    // The balance and its ledger row commit together: a kill between them leaves neither.
+    return m_db.atomically([&] {
+        Statement st(
+            m_db.handle(),
+            "UPDATE users SET room_ticket = room_ticket - ? WHERE uid = ? AND room_ticket >= ?");
+        st.bind(1, n).bind(2, uid).bind(3, n);
+        return st.run() && m_db.changes() == 1 && logTickets(uid, -n, reason);
+    });
 }
 
 bool UserStore::credit(int uid, int n, const std::string& reason)
 {
-    Statement st(m_db.handle(), "UPDATE users SET room_ticket = room_ticket + ? WHERE uid = ?");
-    st.bind(1, n).bind(2, uid);
-    if (!st.run() || m_db.changes() != 1) return false;
-    return logTickets(uid, n, reason);
+    return m_db.atomically([&] {
+        Statement st(m_db.handle(), "UPDATE users SET room_ticket = room_ticket + ? WHERE uid = ?");
+        st.bind(1, n).bind(2, uid);
+        return st.run() && m_db.changes() == 1 && logTickets(uid, n, reason);
+    });
 }
 
 } // namespace server

@@ -1,6 +1,7 @@
 // The API server's actions over real HTTP on loopback, in the client's URL form.
 #include "HttpFetch.h"
 #include "TestServer.h"
+#include "api/TlsSetup.h"
 
 #include "tessaly/BuildSettings.h"
 
@@ -30,6 +31,15 @@ protected:
         return answer;
     }
     std::string api() const { return server.httpBase() + "/api"; }
+    // The stand-in WeChat's answer to an authorisation code: access_token, unionid ...
+    Json::Value weChatToken(const std::string& code)
+    {
+        return HttpFetch::json(HttpFetch::get(
+            server.httpsBase() + "/sns/oauth2/access_token?appid=" + tessaly::kWeChatAppId +
+                "&secret=" + tessaly::kWeChatAppSecret + "&code=" + code +
+                "&grant_type=authorization_code",
+            server::TlsSetup::certPath(server.dataDir())));
+    }
     TestServer server;
     std::map<int, std::string> m_mapKeys;
 };
@@ -52,13 +62,16 @@ TEST_F(ApiActions, GuestLoginGivesANewDeviceAUserAndTheSameDeviceTheSameUser)
 
 TEST_F(ApiActions, WeChatLoginKeepsOneUserPerWeChatId)
 {
+    Json::Value token = weChatToken("code-1");
     Json::Value param;
-    param["wx_id"] = "union-1";
+    param["wx_id"] = token["unionid"];
+    param["access_token"] = token["access_token"];
     param["nick_name"] = "小明 Ming";
     param["avater_url"] = "http://example.invalid/a.png";
     param["sex"] = 2;
     Json::Value first = call("WxLogin", param, 0);
-    ASSERT_EQ(first["ret"].asInt(), 0);
+    ASSERT_EQ(first["ret"].asInt(), 0) << first.toStyledString();
+    EXPECT_EQ(first["data"]["avater_url"].asString(), "") << "not the profile's picture";
     EXPECT_EQ(first["data"]["nike_name"].asString(), "小明 Ming");
     EXPECT_EQ(first["data"]["sex"].asInt(), 2);
     param["nick_name"] = "小明";
@@ -66,6 +79,37 @@ TEST_F(ApiActions, WeChatLoginKeepsOneUserPerWeChatId)
     EXPECT_EQ(again["data"]["uid"], first["data"]["uid"]);
     EXPECT_EQ(again["data"]["nike_name"].asString(), "小明");
 }
+
+struct WxLoginCase {
+    const char* name;
+    bool bOwnToken; // the token of the account whose unionid is sent
+    bool bAnyToken; // a token at all
+    bool bLoggedIn;
+};
+
+class WxLoginToken : public ApiActions, public ::testing::WithParamInterface<WxLoginCase> {};
+
+// Knowing someone's WeChat id is not enough to log in as him.
+TEST_P(WxLoginToken, OnlyTheAccountsOwnAccessTokenLogsIn)
+{
+    Json::Value victim = weChatToken("victim-code");
+    Json::Value attacker = weChatToken("attacker-code");
+    Json::Value param;
+    param["wx_id"] = victim["unionid"];
+    param["nick_name"] = "x";
+    if (GetParam().bAnyToken)
+        param["access_token"] =
+            GetParam().bOwnToken ? victim["access_token"] : attacker["access_token"];
+    Json::Value answer = call("WxLogin", param, 0);
+    EXPECT_EQ(answer["ret"].asInt() == 0, GetParam().bLoggedIn) << answer.toStyledString();
+    EXPECT_EQ(answer["data"].isMember("skey"), GetParam().bLoggedIn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tokens, WxLoginToken,
+                         ::testing::Values(WxLoginCase{"own", true, true, true},
+                                           WxLoginCase{"another_accounts", false, true, false},
+                                           WxLoginCase{"none", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApiActions, AnnouncementsGoodsAndTheTicketBalance)
 {

@@ -114,4 +114,42 @@ TEST(HttpLimits, TheUploadLinkNamesThisServerWhateverTheHostHeaderSays)
     EXPECT_NE(answer.find(server.httpBase() + "/voice/"), std::string::npos) << answer;
 }
 
+struct BodyHead {
+    const char* name;
+    bool bValidKey;
+    int64_t nBudgetBytes;
+    size_t nBodyBytes;
+    const char* pAnswer; // what answers the head alone, before a byte of the body
+};
+
+class BodyBeforeKey : public ::testing::TestWithParam<BodyHead> {};
+
+// Only the head is sent: a request that would be refused whatever its body is answered there
+// (without a valid key, or over the budget of bodies in flight), and the server keeps serving.
+TEST_P(BodyBeforeKey, IsRefusedOnItsHead)
+{
+    const BodyHead& b = GetParam();
+    Json::Value settings;
+    settings["http_body_budget_bytes"] = Json::Int64(b.nBudgetBytes);
+    TestServer server(settings);
+    int uid = server.guestLogin("uploader");
+    std::string url = server.apiUrl("ChatSendSound", Json::Value(), uid);
+    if (!b.bValidKey) url = url.substr(0, url.find("skey=")) + "skey=0123";
+    RawTcp c;
+    ASSERT_TRUE(c.connect(port(server)));
+    c.send("POST " + url.substr(url.find("/api")) +
+           " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(b.nBodyBytes) + "\r\n\r\n");
+    std::string answer = c.readUntilClosed(5000);
+    EXPECT_NE(answer.find(b.pAnswer), std::string::npos) << answer;
+    EXPECT_TRUE(stillServes(server));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heads, BodyBeforeKey,
+    ::testing::Values(BodyHead{"no_key", false, 64 << 20, 2000000, "登录已失效"},
+                      BodyHead{"no_key_small", false, 64 << 20, 10, "登录已失效"},
+                      BodyHead{"over_the_budget", true, 1 << 20, 2000000, "503"},
+                      BodyHead{"just_over_the_budget", true, 4096, 4097, "503"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -2,6 +2,7 @@
 // credited only to an order's own user, once; uploads stay within their quotas.
 #include "HttpFetch.h"
 #include "TestServer.h"
+#include "store/UploadStore.h"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +109,10 @@ protected:
     static Json::Value settings()
     {
         Json::Value s;
-        s["upload_quota_per_user_bytes"] = 100;
-        s["upload_quota_total_bytes"] = 150;
+        // Each clip also costs its row.
+        const int row = int(server::UploadStore::kRowCostBytes);
+        s["upload_quota_per_user_bytes"] = 100 + 2 * row;
+        s["upload_quota_total_bytes"] = 150 + 3 * row;
         return s;
     }
     UploadQuotas() : SessionKeys(settings()) {}

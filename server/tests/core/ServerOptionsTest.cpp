@@ -49,7 +49,11 @@ TEST(ServerOptions, ReadsEveryOption)
                        "--auto-play-after-s",
                        "30",
                        "--start-tickets",
-                       "4"},
+                       "4",
+                       "--log-file",
+                       "/tmp/x/logs/server.log",
+                       "--log-max-kb",
+                       "64"},
                       o, error, help))
         << error;
     EXPECT_EQ(o.nPort, 1);
@@ -65,6 +69,8 @@ TEST(ServerOptions, ReadsEveryOption)
     EXPECT_EQ(o.nVoteTimeoutS, 5);
     EXPECT_EQ(o.nAutoPlayAfterS, 30);
     EXPECT_EQ(o.nStartTickets, 4);
+    EXPECT_EQ(o.strLogFile, "/tmp/x/logs/server.log");
+    EXPECT_EQ(o.nLogMaxKb, 64);
 }
 
 TEST(ServerOptions, RefusesBadInputWithAMessage)

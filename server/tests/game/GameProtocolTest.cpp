@@ -178,9 +178,10 @@ TEST(GameProtocol, ChatVoiceAndTheSameIpReminderReachTheRoom)
     chat["tag"] = -1;
     chat["message"] = "你好";
     table.players[0].pClient->send(chat);
+    const std::string url = table.uploadClip(table.players[1].nUid);
     Json::Value voice = request(TcpCmd::REQ_VOICE_CHAT, table.players[1].nUid, roomId);
     voice["time_sec"] = 4500;
-    voice["sound_url"] = "http://127.0.0.1:39080/voice/x.amr";
+    voice["sound_url"] = url;
     table.players[1].pClient->send(voice);
     for (auto& p : table.players) {
         Json::Value got;
@@ -191,8 +192,39 @@ TEST(GameProtocol, ChatVoiceAndTheSameIpReminderReachTheRoom)
         ASSERT_TRUE(p.pClient->waitFor(TcpCmd::SRV_VOICE_CHAT, got));
         EXPECT_EQ(got["seatid"].asInt(), 1);
         EXPECT_EQ(got["time_sec"].asInt(), 4500);
-        EXPECT_EQ(got["sound_url"].asString(), "http://127.0.0.1:39080/voice/x.amr");
+        EXPECT_EQ(got["sound_url"].asString(), url);
     }
+}
+
+// Other clients fetch a voice link: only those this server issued for the sender's own clips
+// reach them.
+TEST(GameProtocol, VoiceLinksThisServerDidNotIssueAreDropped)
+{
+    GameTable table;
+    table.join("a");
+    table.join("b");
+    int roomId = table.createRoom();
+    ASSERT_TRUE(table.enter(table.players[1], roomId));
+    const std::string own = table.uploadClip(table.players[0].nUid);
+    const std::string others = table.uploadClip(table.players[1].nUid);
+    const std::string port = own.substr(own.rfind(':'), own.find("/voice/") - own.rfind(':'));
+    const std::string name = own.substr(own.find("/voice/"));
+    for (const std::string& forged :
+         {others, "http://198.51.100.7" + port + name, "http://127.0.0.1:1" + name,
+          own.substr(0, own.find("/voice/")) + "/voice/0123456789abcdef0123456789abcdef.amr",
+          std::string("file:///etc/passwd"), own + "?x"}) {
+        Json::Value voice = request(TcpCmd::REQ_VOICE_CHAT, table.players[0].nUid, roomId);
+        voice["time_sec"] = 3;
+        voice["sound_url"] = forged;
+        table.players[0].pClient->send(voice);
+    }
+    Json::Value voice = request(TcpCmd::REQ_VOICE_CHAT, table.players[0].nUid, roomId);
+    voice["time_sec"] = 3;
+    voice["sound_url"] = own;
+    table.players[0].pClient->send(voice);
+    Json::Value got;
+    ASSERT_TRUE(table.players[1].pClient->waitFor(TcpCmd::SRV_VOICE_CHAT, got));
+    EXPECT_EQ(got["sound_url"].asString(), own) << "the forged ones before it were dropped";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "HttpFetch.h"
 #include "ScriptedPlayer.h"
 #include "TestServer.h"
 #include "WireClient.h"
@@ -13,8 +14,21 @@
 
 // Players logged in through the API and connected to the game server of one test server.
 struct GameTable {
-    explicit GameTable(server::ServerOptions options = TestServer::testOptions()) : server(options)
+    explicit GameTable(server::ServerOptions options = TestServer::testOptions(),
+                       const Json::Value& settings = Json::Value())
+        : server(options, "", settings)
     {
+    }
+
+    // A voice clip uploaded as uid; the link the server answered.
+    std::string uploadClip(int uid) const
+    {
+        Json::Value param;
+        param["roomid"] = 0;
+        param["suffix"] = "amr";
+        return HttpFetch::json(HttpFetch::post(server.apiUrl("ChatSendSound", param, uid),
+                                               "clip"))["data"]["send_sound_url"]
+            .asString();
     }
 
     struct Player {
@@ -51,6 +65,14 @@ struct GameTable {
         Json::Value m = server.lobbyRequest(TcpCmd::REQ_ENTER_ROOM, uid, roomId);
         m["zoonid"] = 1;
         return m;
+    }
+
+    // The player enters the room; true once he is in.
+    bool enter(Player& p, int roomId)
+    {
+        p.pClient->send(enterRequest(p.nUid, roomId));
+        Json::Value entered;
+        return p.pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered);
     }
 
     // Every player reacts to what arrives until done() holds or time runs out (generous: a

@@ -13,13 +13,17 @@ RawTcp::~RawTcp()
     if (m_nFd >= 0) ::close(m_nFd);
 }
 
-bool RawTcp::connect(int port)
+bool RawTcp::connect(int port, const char* from)
 {
     m_nFd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &source.sin_addr);
+    if (bind(m_nFd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) return false;
     return m_nFd >= 0 && ::connect(m_nFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
 }
 
@@ -32,6 +36,13 @@ bool RawTcp::send(const std::string& bytes)
         sent += static_cast<size_t>(n);
     }
     return true;
+}
+
+long RawTcp::sendSome(const char* bytes, size_t size)
+{
+    ssize_t n = ::send(m_nFd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n >= 0) return static_cast<long>(n);
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
 }
 
 std::string RawTcp::readUntilClosed(int timeoutMs)

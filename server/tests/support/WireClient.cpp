@@ -12,13 +12,17 @@
 
 WireClient::~WireClient() { close(); }
 
-bool WireClient::connect(int port)
+bool WireClient::connect(int port, const char* from)
 {
     m_nFd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &source.sin_addr);
+    if (bind(m_nFd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) return false;
     if (::connect(m_nFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
     int one = 1;
     setsockopt(m_nFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);

@@ -14,7 +14,8 @@ public:
     WireClient(const WireClient&) = delete;
     WireClient& operator=(const WireClient&) = delete;
 
-    bool connect(int port);
+    // To 127.0.0.1, from the loopback address from (127.0.0.2 and up stand for other peers).
+    bool connect(int port, const char* from = "127.0.0.1");
     void close();
     void send(const Json::Value& msg);
     void sendRaw(const std::string& bytes);
