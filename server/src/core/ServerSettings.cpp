@@ -5,6 +5,8 @@
 #include "core/ServerLog.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -165,8 +167,13 @@ bool ServerSettings::loadOrCreate(const std::string& path)
     if (!in) {
         std::ofstream out(path);
         out << toJson().toStyledString();
+        out.close();
+        if (!out) {
+            SLOG_ERROR("cannot write the settings file %s: %s", path.c_str(), std::strerror(errno));
+            return false;
+        }
         SLOG_INFO("settings written with their defaults to %s", path.c_str());
-        return static_cast<bool>(out);
+        return true;
     }
     std::stringstream text;
     text << in.rdbuf();

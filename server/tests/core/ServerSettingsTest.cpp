@@ -1,8 +1,10 @@
 #include "core/ServerSettings.h"
+#include "core/ServerLog.h"
 
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +70,22 @@ TEST(ServerSettings, LimitsAreReadAndNonsenseKeepsTheDefault)
     EXPECT_FALSE(s.bSimulatedPayConfirm);
     EXPECT_EQ(s.strPublicHost, "game.example");
     std::remove(path.c_str());
+}
+
+// A data folder that takes no files: the start fails and the log says so, never that the
+// settings were written.
+TEST(ServerSettings, ASettingsFileThatCannotBeWrittenIsReportedAsSuch)
+{
+    const std::string logPath = tempPath();
+    ASSERT_TRUE(server::ServerLog::toFile(logPath, 1 << 20));
+    server::ServerSettings s = server::ServerSettings::defaults();
+    EXPECT_FALSE(s.loadOrCreate("/proc/tessaly-nowhere/settings.json"));
+    server::ServerLog::toFile("", 0);
+    std::stringstream text;
+    text << std::ifstream(logPath).rdbuf();
+    EXPECT_NE(text.str().find("cannot write the settings file"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("settings written"), std::string::npos) << text.str();
+    std::remove(logPath.c_str());
 }
 
 } // namespace
