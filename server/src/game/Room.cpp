@@ -2,6 +2,7 @@
 
 #include "core/JsonText.h"
 #include "core/ServerLog.h"
+#include "game/AutoPlayMark.h"
 #include "game/RoomHost.h"
 #include "game/RoomMessages.h"
 #include "game/RoundDriver.h"
@@ -13,6 +14,13 @@ constexpr int kBotUidBase = 900000000;
 constexpr size_t kMaxChatBytes = 512;
 constexpr size_t kMaxUrlBytes = 1024;
 const char* const kBotNames[] = {"机器人小红", "机器人小明", "机器人小华"};
+
+// The requests a round answers (RoundDriver::onRequest).
+bool isPlayRequest(int cmd)
+{
+    return (cmd >= TcpCmd::REQ_AN_GANG && cmd <= TcpCmd::REQ_PASS) ||
+        cmd == TcpCmd::REQ_QIANG_GANG_HU || cmd == TcpCmd::REQ_PASS_AFTER_GET_MJ;
+}
 
 bool isWebUrl(const std::string& url)
 {
@@ -83,10 +91,14 @@ Json::Value Room::roomBroadcast(int cmd) const
     m["game_type"] = m_config.nGameType;
     m["board_choose"] = m_config.nBoardChoose;
     m["do_dissolution"] = m_vote.running() ? 1 : 0;
+    // How long a human's move may take before the server plays it (0: no limit).
+    m["auto_play_after_s"] = m_config.nAutoPlayAfterMs / 1000;
     m["players"] = Json::Value(Json::arrayValue);
     for (int i = 0; i < 3; ++i) {
         if (m_arrSeats[i].empty()) continue;
-        m["players"].append(RoomMessages::player(m_arrSeats[i], i, ticketsOf(i), online(i)));
+        Json::Value p = RoomMessages::player(m_arrSeats[i], i, ticketsOf(i), online(i));
+        p["auto_play"] = m_arrSeats[i].bAutoPlayed ? 1 : 0;
+        m["players"].append(p);
     }
     return m;
 }
@@ -214,7 +226,12 @@ void Room::onRequest(int uid, const Json::Value& msg)
     int index = seatOf(uid);
     int cmd = msg["cmd"].asInt();
     if (index < 0 || m_eState == State::Ended) return;
+    // Whatever the player sends shows he is back (a move clears the mark in the round).
+    if (!isPlayRequest(cmd) && AutoPlayMark::clear(*this, index) && m_eState == State::Playing)
+        m_pRound->onSeatBack(index);
     switch (cmd) {
+    case TcpCmd::REQ_CANCEL_AUTO_PLAY:
+        return;
     case TcpCmd::REQ_READY:
         onReady(index);
         return;
