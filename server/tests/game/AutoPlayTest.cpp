@@ -166,8 +166,9 @@ TEST(AutoPlay, ABotMoveAfterAClaimWaitsUntilTheClaimCanBeSeen)
         std::size_t j = i + 1;
         // The claim's own batch (a gang's replacement draw, hints) comes at the same time.
         while (j < table.vecSent.size() && table.vecSent[j].nAt == table.vecSent[i].nAt) ++j;
-        if (j < table.vecSent.size())
+        if (j < table.vecSent.size()) {
             EXPECT_GE(table.vecSent[j].nAt - table.vecSent[i].nAt, 1000) << "after code " << nCmd;
+        }
     }
     EXPECT_GT(nClaims, 0) << "the seed's round has a claim to look at";
 }

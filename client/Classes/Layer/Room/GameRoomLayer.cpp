@@ -163,6 +163,8 @@ const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
         {TcpCmd::SRV_VOICE_CHAT, [](R& r, Json::Value& m) { r.m_pVoice->onServerVoiceChat(m); },
          false},
         {TcpCmd::SRV_HU_TIPS, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerHuTips(m); }, true},
+        {TcpCmd::SRV_AUTO_PLAY, [](R& r, Json::Value& m) { r.m_pAutoPlay->onServerAutoPlay(m); },
+         true},
     };
     for (const Route& route : s_routes)
         if (route.nCmd == nCmd) return &route;
@@ -212,6 +214,7 @@ bool GameRoomLayer::createSeatsAndModel()
     m_pChat = std::make_unique<GameRoomChat>(*this, *m_pModel, *m_pWidgets);
     m_pVoice = std::make_unique<GameRoomVoice>(*this, *m_pModel, *m_pWidgets);
     m_pResults = std::make_unique<GameRoomResults>(*this);
+    m_pAutoPlay = std::make_unique<GameRoomAutoPlay>(*m_pModel, *m_pWidgets);
     m_pWidgets->setDissolutionVoteHandler(
         [this](const std::string& strText) { m_pResults->showDissolutionVote(strText); });
     return true;
@@ -288,6 +291,7 @@ void GameRoomLayer::onServerRoomBC(Json::Value& msg)
     model.m_bNoRoomBroadcast = false;
     model.m_initRecordJson = msg;
     model.onHandlePlayers(msg);
+    m_pAutoPlay->onRoomPlayers(msg);
 }
 
 void GameRoomLayer::onServerRebind(Json::Value& msg)
@@ -299,6 +303,7 @@ void GameRoomLayer::onServerRebind(Json::Value& msg)
     model.m_initRecordJson = msg;
     model.m_initRecordJson["cmd"] = TcpCmd::SRV_ROOM_BC;
     model.onHandlePlayers(msg);
+    m_pAutoPlay->onRoomPlayers(msg);
     if (m_pRebuildListener != nullptr) m_pRebuildListener->onRoomRebuilt(*this);
 }
 

@@ -12,6 +12,7 @@
 #include "GameNode/IOpearte.h"
 #include "IPlay.h"
 #include "Layer/Base/GameBaseLayer.h"
+#include "Layer/Room/GameRoomAutoPlay.h"
 #include "Layer/Room/GameRoomChat.h"
 #include "Layer/Room/GameRoomModel.h"
 #include "Layer/Room/GameRoomPlayFlow.h"
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<GameRoomChat> m_pChat;
     std::unique_ptr<GameRoomVoice> m_pVoice;
     std::unique_ptr<GameRoomResults> m_pResults;
+    std::unique_ptr<GameRoomAutoPlay> m_pAutoPlay;
     std::unique_ptr<TableKeyboard> m_pKeyboard;
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;

@@ -11,6 +11,7 @@
 #include "Mahjong/MidDirMahjong.h"
 #include "Platform/IPlatformAdapter.h"
 #include "Utility/LogUtility.h"
+#include "Utility/StringUtility.h"
 #include "wire/TcpMessageCodes.h"
 
 #include "engine/actions/CompositeActions.h"
@@ -37,6 +38,11 @@ constexpr float kLastDiscardSeconds = 3.0f;
 const engine::Vec2 kLastDiscardPlaces[PLAYER_DIR_COUNT] = {{300, 470}, {640, 260}, {980, 470}};
 const engine::Vec2 kHuTipsPlaces[PLAYER_DIR_COUNT] = {{340, 600}, {200, 185}, {940, 600}};
 const engine::Vec2 kSignalPlace(68.67f, 678.24f);
+// "托管" on the lower edge of the portrait frame, clear of the name plate below it.
+constexpr const char* kAutoPlayText = "\xCD\xD0\xB9\xDC";
+const engine::Vec2 kAutoPlayMarkPlace(0, -36);
+constexpr float kAutoPlayMarkScale = 0.45f;
+constexpr float kAutoPlayTitleSize = 40.0f;
 // The floating score change beside a seat.
 constexpr float kScoreFontSize = 40.0f;
 constexpr float kScoreOffsetX = 100.0f;
@@ -122,6 +128,7 @@ bool GameRoomWidgets::createInCode()
         // Centred in the portrait frame, behind it.
         seat.pAvatar->setPosition(-kAvatarSize / 2.0f, -kAvatarSize / 2.0f);
         seat.pNode->addChild(seat.pAvatar, -1);
+        if (!createAutoPlayMark(seat)) return false;
     }
     m_pLastDiscardPanel->setLocalZOrder(kLastDiscardZOrder);
     m_pLastDiscardTile = MidDirMahjong::create(MJ_STATUS_SHOW_OUT, 31);
@@ -142,6 +149,26 @@ bool GameRoomWidgets::createInCode()
     m_pDismissButton->setVisible(false);
     fitBackground();
     return true;
+}
+
+bool GameRoomWidgets::createAutoPlayMark(SeatView& seat)
+{
+    seat.pAutoPlayMark = engine::ui::Button::create("common/btn_small_yellow.png",
+                                                    "common/btn_small_yellow_press.png");
+    if (seat.pAutoPlayMark == nullptr) return false;
+    seat.pAutoPlayMark->setTitleText(StringUtility::GB2312ToUtf8(kAutoPlayText));
+    seat.pAutoPlayMark->setTitleFontSize(kAutoPlayTitleSize);
+    seat.pAutoPlayMark->setTitleColor(engine::Color3B(92, 52, 24));
+    seat.pAutoPlayMark->setScale(kAutoPlayMarkScale);
+    seat.pAutoPlayMark->setPosition(kAutoPlayMarkPlace);
+    seat.pAutoPlayMark->setVisible(false);
+    seat.pNode->addChild(seat.pAutoPlayMark, 1);
+    return true;
+}
+
+void GameRoomWidgets::showAutoPlayMark(PLAYER_DIR eDir, bool bShow)
+{
+    m_seats[eDir].pAutoPlayMark->setVisible(bShow);
 }
 
 void GameRoomWidgets::fitBackground()

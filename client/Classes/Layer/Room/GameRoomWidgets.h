@@ -41,6 +41,8 @@ public:
         engine::Node* pBankerFlag = nullptr;
         engine::Node* pTingFlag = nullptr;
         HuTips* pHuTips = nullptr;
+        // "托管": the server plays for this seat (the local one's is tapped to take it back).
+        engine::ui::Button* pAutoPlayMark = nullptr;
     };
 
     // Loads the layout onto pRoom and builds the widgets made in code up to the clock and
@@ -112,11 +114,14 @@ public:
     void showLastDiscard(PLAYER_DIR eDir, int nCode) override;
     void hideLastDiscard() override;
 
+    void showAutoPlayMark(PLAYER_DIR eDir, bool bShow);
+
 private:
     explicit GameRoomWidgets(engine::Node* pRoom) : m_pRoom(pRoom) {}
     bool findWidgets();
     bool findSeat(PLAYER_DIR eDir, const char* pSide);
     bool createInCode();
+    bool createAutoPlayMark(SeatView& seat);
     void fitBackground();
 
     engine::Node* m_pRoom;
