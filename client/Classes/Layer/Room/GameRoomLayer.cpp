@@ -112,7 +112,11 @@ const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
         {TcpCmd::SRV_CHECK_IN, [](R& r, Json::Value& m) { r.onServerCheckIn(m); }, true},
         {TcpCmd::SRV_ENTER_ROOM_UC, [](R& r, Json::Value& m) { r.onServerEnterRoomUc(m); }, true},
         {TcpCmd::SRV_ROOM_BC, [](R& r, Json::Value& m) { r.onServerRoomBC(m); }, true},
-        {TcpCmd::SRV_GAME_START, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerGameStart(m); },
+        {TcpCmd::SRV_GAME_START,
+         [](R& r, Json::Value& m) {
+             if (r.m_bTableToClear) r.clearTable();
+             r.m_pPlayFlow->onServerGameStart(m);
+         },
          true},
         {TcpCmd::SRV_GET_ONE_MJ, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerGetOneMj(m); },
          true},
@@ -362,6 +366,13 @@ void GameRoomLayer::onServerGameReady(Json::Value&)
 {
     m_pWidgets->clockCancel();
     m_pWidgets->showReadyButton(true);
+    m_bTableToClear = true;
+}
+
+void GameRoomLayer::clearTable()
+{
+    m_bTableToClear = false;
+    m_pWidgets->hideLastDiscard();
     m_pModel->setPlayerPositionWhenGameReady();
     for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT}) {
         m_pWidgets->showTingFlag(eDir, false);
@@ -558,6 +569,7 @@ void GameRoomLayer::onPlayRewind()
     m_pWidgets->hideLastDiscard();
     Json::Value none;
     onServerGameReady(none);
+    clearTable();
     m_pWidgets->showReadyButton(false);
 }
 

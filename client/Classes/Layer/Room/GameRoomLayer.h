@@ -75,8 +75,12 @@ public:
     void onServerRoomBC(Json::Value& msg);        // 2002
     void onServerRebind(Json::Value& msg);        // 2017
     void onServerPlayerReadyBC(Json::Value& msg); // 2021
-    void onServerGameReady(Json::Value& msg);     // 2023
-    void onServerSameIpRemind(Json::Value& msg);  // 2029
+    // 2023: the ready button; the final table stays to be looked at until the next deal.
+    void onServerGameReady(Json::Value& msg);
+    // The table of the last round cleared: seats in their waiting places, flags, hints and
+    // hands gone.
+    void clearTable();
+    void onServerSameIpRemind(Json::Value& msg); // 2029
     // Also for 2026: 0.1 s later the hall replaces the room; a notice (UTF-8), when given, waits
     // there for the player's confirmation.
     void backToHall(const std::string& strNotice = std::string());
@@ -134,6 +138,7 @@ private:
     std::unique_ptr<TableKeyboard> m_pKeyboard;
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
+    bool m_bTableToClear = false; // the last round's table is still on screen
     bool m_bQueueingDialog = false;
     GamePlayer* m_pPlayer = nullptr;
     GameRoomRebuildListener* m_pRebuildListener = nullptr;

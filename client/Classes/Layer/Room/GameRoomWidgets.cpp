@@ -36,7 +36,16 @@ constexpr int kSideSeatZOrder = 100;
 constexpr int kLastDiscardZOrder = 1000;
 constexpr float kLastDiscardSeconds = 3.0f;
 const engine::Vec2 kLastDiscardPlaces[PLAYER_DIR_COUNT] = {{300, 470}, {640, 260}, {980, 470}};
-const engine::Vec2 kHuTipsPlaces[PLAYER_DIR_COUNT] = {{340, 600}, {200, 185}, {940, 600}};
+// The win's label above the winning tile.
+constexpr const char* kWinLabelImage = "room/roomAnim/hu.png";
+constexpr float kWinLabelRise = 10.0f;
+// The local strip sits between the turn clock and the opponents' strips, where no seat's
+// tiles reach, not over the local name plate.
+const engine::Vec2 kHuTipsPlaces[PLAYER_DIR_COUNT] = {{340, 600}, {400, 440}, {940, 600}};
+// In a round the local hand runs under the portrait and the left column beside it: the
+// portrait rises above a raised tile, the name plate moves right of the left column.
+const engine::Vec2 kLocalPortraitLift(0, 50);
+const engine::Vec2 kLocalPlateShift(98, 50);
 const engine::Vec2 kSignalPlace(68.67f, 678.24f);
 // "托管" on the lower edge of the portrait frame, clear of the name plate below it.
 constexpr const char* kAutoPlayText = "\xCD\xD0\xB9\xDC";
@@ -116,6 +125,8 @@ bool GameRoomWidgets::findSeat(PLAYER_DIR eDir, const char* pSide)
     seat.pTingFlag = childOf<engine::Node>(seat.pNode, "spr_ting_flag");
     seat.pReadyMark = childOf<engine::Node>(m_pBackground, "btn_" + strSide + "_ready");
     if (seat.pNode != nullptr && eDir != DIR_MYSELF) seat.pNode->setLocalZOrder(kSideSeatZOrder);
+    if (seat.pNode != nullptr && eDir == DIR_MYSELF)
+        m_localWaitingPlace = seat.pNode->getPosition();
     return seat.pCoin && seat.pName && seat.pPortrait && seat.pChatPanel && seat.pBankerFlag &&
         seat.pTingFlag && seat.pReadyMark;
 }
@@ -130,6 +141,8 @@ bool GameRoomWidgets::createInCode()
         seat.pNode->addChild(seat.pAvatar, -1);
         if (!createAutoPlayMark(seat)) return false;
     }
+    for (engine::Node* pPart : m_seats[DIR_MYSELF].pNode->getChildren())
+        m_vecLocalParts.emplace_back(pPart, pPart->getPosition());
     m_pLastDiscardPanel->setLocalZOrder(kLastDiscardZOrder);
     m_pLastDiscardTile = MidDirMahjong::create(MJ_STATUS_SHOW_OUT, 31);
     m_pClock = Clock::create();
@@ -142,6 +155,11 @@ bool GameRoomWidgets::createInCode()
                                     (panel.height - tile.height) / 2.0f);
     m_pLastDiscardPanel->addChild(m_pLastDiscardTile);
     m_pLastDiscardPanel->setVisible(false);
+    m_pWinLabel = engine::Sprite::create(kWinLabelImage);
+    if (m_pWinLabel == nullptr) return false;
+    m_pWinLabel->setPosition(panel.width / 2.0f, panel.height + kWinLabelRise);
+    m_pWinLabel->setVisible(false);
+    m_pLastDiscardPanel->addChild(m_pWinLabel);
     m_pClock->setPosition(VisibleRect::center());
     m_pBackground->addChild(m_pClock);
     m_pSignal->setPosition(kSignalPlace);
@@ -210,6 +228,20 @@ void GameRoomWidgets::showSeat(PLAYER_DIR eDir, bool bShow)
 void GameRoomWidgets::placeSeat(PLAYER_DIR eDir, const engine::Vec2& position)
 {
     m_seats[eDir].pNode->setPosition(position);
+    if (eDir == DIR_MYSELF) arrangeLocalSeat(position != m_localWaitingPlace);
+}
+
+void GameRoomWidgets::arrangeLocalSeat(bool bInRound)
+{
+    const SeatView& mine = m_seats[DIR_MYSELF];
+    for (const auto& [pPart, layoutPlace] : m_vecLocalParts) {
+        // The plate is the node's one plain picture under the name and coin texts.
+        const bool bPlate = pPart == mine.pName || pPart == mine.pCoin ||
+            (dynamic_cast<engine::Sprite*>(pPart) != nullptr && pPart != mine.pBankerFlag &&
+             pPart != mine.pTingFlag && pPart != mine.pAvatar);
+        const engine::Vec2 shift = bPlate ? kLocalPlateShift : kLocalPortraitLift;
+        pPart->setPosition(bInRound ? layoutPlace + shift : layoutPlace);
+    }
 }
 
 void GameRoomWidgets::setSeatName(PLAYER_DIR eDir, const std::string& strName)
@@ -334,8 +366,18 @@ void GameRoomWidgets::hideBoard() { m_pBoard->setVisible(false); }
 
 void GameRoomWidgets::detachIndicator() { m_pIndicator->removeFromParentAndCleanup(false); }
 
+void GameRoomWidgets::showWinningTile(PLAYER_DIR eDir, int nCode)
+{
+    m_pLastDiscardPanel->stopAllActions();
+    m_pLastDiscardPanel->setPosition(kLastDiscardPlaces[eDir]);
+    m_pLastDiscardPanel->setVisible(true);
+    m_pLastDiscardTile->setMjValue(nCode);
+    m_pWinLabel->setVisible(true);
+}
+
 void GameRoomWidgets::showLastDiscard(PLAYER_DIR eDir, int nCode)
 {
+    m_pWinLabel->setVisible(false);
     m_pLastDiscardPanel->setPosition(kLastDiscardPlaces[eDir]);
     m_pLastDiscardPanel->setVisible(true);
     m_pLastDiscardTile->setMjValue(nCode);
@@ -344,4 +386,8 @@ void GameRoomWidgets::showLastDiscard(PLAYER_DIR eDir, int nCode)
         engine::DelayTime::create(kLastDiscardSeconds), engine::Hide::create()));
 }
 
-void GameRoomWidgets::hideLastDiscard() { m_pLastDiscardPanel->setVisible(false); }
+void GameRoomWidgets::hideLastDiscard()
+{
+    m_pLastDiscardPanel->setVisible(false);
+    m_pWinLabel->setVisible(false);
+}

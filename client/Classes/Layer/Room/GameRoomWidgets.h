@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Clock;
 class HuTips;
@@ -115,6 +117,8 @@ public:
     void hideLastDiscard() override;
 
     void showAutoPlayMark(PLAYER_DIR eDir, bool bShow);
+    // The winning tile at the winner's place with the win's label, until hideLastDiscard.
+    void showWinningTile(PLAYER_DIR eDir, int nCode);
 
 private:
     explicit GameRoomWidgets(engine::Node* pRoom) : m_pRoom(pRoom) {}
@@ -122,12 +126,17 @@ private:
     bool findSeat(PLAYER_DIR eDir, const char* pSide);
     bool createInCode();
     bool createAutoPlayMark(SeatView& seat);
+    // The local seat's parts in their layout places (waiting) or clear of the hands (in a
+    // round, wherever the seat is put away from its layout place).
+    void arrangeLocalSeat(bool bInRound);
     void fitBackground();
 
     engine::Node* m_pRoom;
     engine::Node* m_pRoot = nullptr;
     engine::Node* m_pBackground = nullptr;
     SeatView m_seats[PLAYER_DIR_COUNT];
+    engine::Vec2 m_localWaitingPlace;
+    std::vector<std::pair<engine::Node*, engine::Vec2>> m_vecLocalParts; // with layout places
     engine::ui::Button* m_pReadyButton = nullptr;
     engine::ui::Button* m_pInviteButton = nullptr;
     engine::ui::Button* m_pDismissButton = nullptr;
@@ -143,6 +152,7 @@ private:
     engine::ui::Text* m_pTimeText = nullptr;
     engine::Node* m_pLastDiscardPanel = nullptr;
     MidDirMahjong* m_pLastDiscardTile = nullptr;
+    engine::Node* m_pWinLabel = nullptr; // on the last-discard panel while it shows a win
     Clock* m_pClock = nullptr;
     Signal* m_pSignal = nullptr;
     OperateBoard* m_pBoard = nullptr;
