@@ -112,3 +112,29 @@ TEST_F(GameHelpLayerTest, Pictures)
     engine::EngineTestEnv::step();
     EXPECT_NE(savePicture("GameHelpScoring.png"), nullptr);
 }
+
+TEST_F(GameHelpLayerTest, TableHeadersStayOnOneLine)
+{
+    GameHelpLayer* pHelp = open();
+    ASSERT_NE(pHelp, nullptr);
+    const std::vector<engine::Label*> vecLabels = labelsOf(pHelp->getWebView());
+    // Each header of the claims table, drawn character by character as the page draws Chinese.
+    for (const char* pHeader : {"操作", "条件", "之后"}) {
+        const std::string strHeader = pHeader;
+        bool bFound = false;
+        for (std::size_t i = 0; i + 1 < vecLabels.size() && !bFound; ++i) {
+            if (vecLabels[i]->getString() != strHeader.substr(0, 3) ||
+                vecLabels[i + 1]->getString() != strHeader.substr(3, 3))
+                continue;
+            bFound = true;
+            EXPECT_EQ(vecLabels[i]->getPositionY(), vecLabels[i + 1]->getPositionY())
+                << pHeader << " wraps";
+            if (i == 0 || strHeader != "操作") continue;
+            // The claims table in the middle of the view, to look at.
+            pHelp->getWebView()->getScrollView()->setInnerContainerPosition(
+                engine::Vec2(0, 450.0f - vecLabels[i]->getPositionY()));
+            EXPECT_NE(savePicture("GameHelpClaims.png"), nullptr);
+        }
+        EXPECT_TRUE(bFound) << pHeader;
+    }
+}
