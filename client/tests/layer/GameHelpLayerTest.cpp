@@ -1,12 +1,18 @@
 #include "Layer/Hall/GameHelpLayer.h"
 
+#include <algorithm>
 #include <string>
 
+#include "Layer/Room/GameRoomTexts.h"
 #include "LayerFixture.h"
 #include "PopupTestSupport.h"
+#include "Utility/StringUtility.h"
+#include "engine/base/RefPtr.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "engine/webview/WebView.h"
 
 namespace {
@@ -136,5 +142,44 @@ TEST_F(GameHelpLayerTest, TableHeadersStayOnOneLine)
             EXPECT_NE(savePicture("GameHelpClaims.png"), nullptr);
         }
         EXPECT_TRUE(bFound) << pHeader;
+    }
+}
+
+TEST_F(GameHelpLayerTest, EveryScreenNamesTheRulesAndTheirCapsAlike)
+{
+    // The table header's names ("Tessaly/<name>") are the ones the others must use.
+    const std::string strPrefix = "Tessaly/";
+    const std::string strNames[] = {
+        StringUtility::GB2312ToUtf8(RoomTexts::kRuleBasic).substr(strPrefix.size()),
+        StringUtility::GB2312ToUtf8(RoomTexts::kRuleFourTimes).substr(strPrefix.size()),
+        StringUtility::GB2312ToUtf8(RoomTexts::kRuleAllChannel).substr(strPrefix.size())};
+    const char* pCaps[] = {"8 倍", "16 倍", "32 倍"};
+
+    engine::RefPtr<engine::Node> pCreate =
+        engine::LayoutReader::createNodeWithFile("CreateRoomNode.csb");
+    ASSERT_NE(pCreate, nullptr);
+    const char* pChoices[] = {"txt_basewayplay", "txt_tessalyplay", "txt_allchannelplay"};
+    auto* pCapsLine = dynamic_cast<engine::ui::Text*>(pCreate->findChild("txt_rule_caps"));
+    ASSERT_NE(pCapsLine, nullptr);
+    GameHelpLayer* pHelp = open();
+    ASSERT_NE(pHelp, nullptr);
+    pHelp->getWebView()->loadFile("help/scoring.html");
+    engine::EngineTestEnv::step();
+    const std::string strScoring = pageText(pHelp->getWebView());
+    pHelp->getWebView()->loadFile("help/rooms.html");
+    engine::EngineTestEnv::step();
+    const std::string strRooms = pageText(pHelp->getWebView());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(strNames[i]);
+        auto* pChoice = dynamic_cast<engine::ui::Text*>(pCreate->findChild(pChoices[i]));
+        ASSERT_NE(pChoice, nullptr);
+        EXPECT_EQ(pChoice->getString(), strNames[i]) << "create dialog";
+        EXPECT_NE(pCapsLine->getString().find(strNames[i] + " " + pCaps[i]), std::string::npos)
+            << "create dialog's caps";
+        // The help page draws Chinese one character a label, without the blanks.
+        std::string strCap = pCaps[i];
+        strCap.erase(std::remove(strCap.begin(), strCap.end(), ' '), strCap.end());
+        EXPECT_NE(strScoring.find(strNames[i] + strCap), std::string::npos) << "help: caps";
+        EXPECT_NE(strRooms.find(strNames[i]), std::string::npos) << "help: rooms";
     }
 }

@@ -572,3 +572,12 @@ TEST_F(GameRoomResultsTest, TheFinalStandingsAndTheRoomsEndWaitForTheWinAndItsRe
     advance(0.5f);
     EXPECT_NE(shown<GameFinishLayer>(), nullptr) << "then the standings";
 }
+
+TEST_F(GameRoomResultsTest, BeingSentToTheHallDuringTheWinShowsItsResultFirst)
+{
+    Json::Value last = withWinner(selfDrawn(8), 0, 31);
+    m_pRoom->onNewMessageReceive(last);
+    deliver(R"({"cmd": 2027, "roomid": 345678, "players": []})");
+    deliver(R"({"cmd": 2026, "roomid": 345678, "err_msg": "房间不存在"})");
+    EXPECT_NE(shown<GameEndLayer>(), nullptr) << "the result is not lost to the leave";
+}

@@ -442,6 +442,8 @@ void GameRoomLayer::onServerSameIpRemind(Json::Value& msg)
 
 void GameRoomLayer::backToHall(const std::string& strNotice)
 {
+    // Leaving cuts a win's pause short: its result and what follows it still show first.
+    m_pResults->skipWinOnTable();
     scheduleOnce(
         [this, strNotice](float) {
             engine::Layer* pHall = hallCreator() ? hallCreator()() : nullptr;
