@@ -10,9 +10,11 @@
 #include "GameNode/Clock.h"
 #include "GameNode/HuTips.h"
 #include "Mahjong/Mahjong.h"
+#include "Mahjong/MahjongTable.h"
 #include "Mahjong/MidDirMahjong.h"
 #include "Mahjong/MidMahjongManager.h"
 
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -227,4 +229,47 @@ TEST_F(GameRoomFullTableTest, TheFullestHandsLeaveTheLocalSeatClear)
         expectApart();
         picture(c.pPicture);
     }
+}
+
+TEST_F(GameRoomTableTest, AClaimsEffectAndItsScoreStayReadableForASecond)
+{
+    deliver(RoomScript::deal());
+    advance(3.0f);
+    // I declare a concealed gang of 31 and take two from each of the others.
+    deliver(
+        R"({"cmd": 2009, "roomid": 345678, "seatid": 0, "uid": 100, "anggang_mj": 31, )" +
+        hand("[32,33,34,36,39,52,53,54,57,58]", R"([{"zu_type": 3, "zu_mjs": [31,31,31,31]}])") +
+        R"(, "players_score": [{"seatid": 0, "uid": 100, "add_score": 4, "score": 4},
+                                   {"seatid": 1, "uid": 200, "add_score": -2, "score": -2},
+                                   {"seatid": 2, "uid": 300, "add_score": -2, "score": -2}]})");
+    auto floats = [this] {
+        std::vector<engine::Label*> vecFloats;
+        for (engine::Node* pChild : m_pRoom->getChildren())
+            if (auto* pLabel = dynamic_cast<engine::Label*>(pChild)) vecFloats.push_back(pLabel);
+        return vecFloats;
+    };
+    // The effect's pictures, above everything of the local hand.
+    auto effectPictures = [this] {
+        std::vector<engine::Node*> vecPictures;
+        for (engine::Node* pChild : m_pRoom->getModel().manager(DIR_MYSELF)->getChildren())
+            if (pChild->getLocalZOrder() == MahjongTable::kTopZOrder)
+                for (engine::Node* pPart : pChild->getChildren())
+                    if (dynamic_cast<engine::Sprite*>(pPart) != nullptr)
+                        vecPictures.push_back(pPart);
+        return vecPictures;
+    };
+    advance(0.5f);
+    ASSERT_FALSE(effectPictures().empty());
+    for (engine::Node* pPicture : effectPictures()) {
+        EXPECT_EQ(pPicture->getOpacity(), 255) << "the effect still reads at half a second";
+        EXPECT_EQ(pPicture->getScale(), 1.0f);
+    }
+    ASSERT_EQ(floats().size(), 3u);
+    advance(0.4f);
+    for (engine::Label* pFloat : floats())
+        EXPECT_EQ(pFloat->getOpacity(), 255) << pFloat->getString() << " still reads";
+    picture("room_gang_score.png");
+    advance(1.3f);
+    EXPECT_TRUE(floats().empty()) << "gone after two seconds";
+    EXPECT_TRUE(effectPictures().empty());
 }

@@ -52,11 +52,13 @@ constexpr const char* kAutoPlayText = "\xCD\xD0\xB9\xDC";
 const engine::Vec2 kAutoPlayMarkPlace(0, -36);
 constexpr float kAutoPlayMarkScale = 0.45f;
 constexpr float kAutoPlayTitleSize = 40.0f;
-// The floating score change beside a seat.
+// The floating score change beside a seat: it rises fully visible for a second, so that it
+// can be read, then fades while it rises on.
 constexpr float kScoreFontSize = 40.0f;
 constexpr float kScoreOffsetX = 100.0f;
-constexpr float kScoreRise = 120.0f;
-constexpr float kScoreSeconds = 3.0f;
+constexpr float kScoreRise = 60.0f;
+constexpr float kScoreShownSeconds = 1.0f;
+constexpr float kScoreFadeSeconds = 1.0f;
 
 template <typename T>
 T* childOf(engine::Node* pParent, const std::string& strName)
@@ -297,8 +299,10 @@ void GameRoomWidgets::showScoreChange(const PLAYER_DIR* pDir, int nAddScore)
     }
     m_pRoom->addChild(pLabel);
     pLabel->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::FadeOut::create(kScoreSeconds),
-                              engine::MoveBy::create(kScoreSeconds, engine::Vec2(0, kScoreRise))),
+        engine::MoveBy::create(kScoreShownSeconds, engine::Vec2(0, kScoreRise)),
+        engine::Spawn::create(
+            engine::FadeOut::create(kScoreFadeSeconds),
+            engine::MoveBy::create(kScoreFadeSeconds, engine::Vec2(0, kScoreRise))),
         engine::RemoveSelf::create()));
 }
 
