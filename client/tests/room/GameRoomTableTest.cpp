@@ -158,9 +158,9 @@ protected:
         return vecBoxes;
     }
     // No box of one kind over a box of another.
-    void expectApart()
+    void expectApart() { expectApart(boxes()); }
+    static void expectApart(const std::vector<Box>& vecBoxes)
     {
-        const std::vector<Box> vecBoxes = boxes();
         for (std::size_t i = 0; i < vecBoxes.size(); ++i)
             for (std::size_t j = i + 1; j < vecBoxes.size(); ++j) {
                 const Box& a = vecBoxes[i];
@@ -228,6 +228,21 @@ TEST_F(GameRoomFullTableTest, TheFullestHandsLeaveTheLocalSeatClear)
         advance(0.5f);
         expectApart();
         picture(c.pPicture);
+    }
+    // The last table of a round: the winning tile at each winner's place and the ready button.
+    m_pRoom->getWidgets().hideHuTips(DIR_MYSELF);
+    m_pRoom->getWidgets().clockCancel();
+    m_pRoom->getWidgets().showReadyButton(true);
+    for (PLAYER_DIR eWinner : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT}) {
+        SCOPED_TRACE(eWinner);
+        m_pRoom->getWidgets().showWinningTile(eWinner, 37);
+        std::vector<Box> vecBoxes = boxes();
+        vecBoxes.push_back({"winning tile", worldBox(m_pRoom->getWidgets().getLastDiscardPanel())});
+        for (engine::Node* pPart : m_pRoom->getWidgets().getLastDiscardPanel()->getChildren())
+            if (pPart->isVisible()) vecBoxes.push_back({"winning tile", worldBox(pPart)});
+        vecBoxes.push_back({"ready button", worldBox(m_pRoom->getWidgets().getReadyButton())});
+        expectApart(vecBoxes);
+        if (eWinner == DIR_MYSELF) picture("room_full_table_last.png");
     }
 }
 

@@ -294,6 +294,7 @@ void Room::startRoundIfAllReady()
 void Room::onRoundOver(const Json::Value& result)
 {
     ++m_nRoundsPlayed;
+    SLOG_INFO("room %d: round %d over", m_config.nRoomId, m_nRoundsPlayed);
     m_nBankerSeat = m_pRound->nextBankerSeat();
     if (!m_bCharged) {
         m_bCharged = true;

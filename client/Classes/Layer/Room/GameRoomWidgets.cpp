@@ -36,9 +36,14 @@ constexpr int kSideSeatZOrder = 100;
 constexpr int kLastDiscardZOrder = 1000;
 constexpr float kLastDiscardSeconds = 3.0f;
 const engine::Vec2 kLastDiscardPlaces[PLAYER_DIR_COUNT] = {{300, 470}, {640, 260}, {980, 470}};
-// The win's label above the winning tile.
+// The winning tile stays on the last table towards the winner, a little smaller than a
+// discard's, clear of every seat's tiles and of the ready button; the win's label beside it,
+// on the side away from the winner's discards.
+const engine::Vec2 kWinPlaces[PLAYER_DIR_COUNT] = {{370, 330}, {465, 350}, {895, 330}};
+constexpr float kWinPanelScale = 0.8f;
 constexpr const char* kWinLabelImage = "room/roomAnim/hu.png";
-constexpr float kWinLabelRise = 10.0f;
+constexpr float kWinLabelScale = 0.45f;
+constexpr float kWinLabelGap = 8.0f;
 // The local strip sits between the turn clock and the opponents' strips, where no seat's
 // tiles reach, not over the local name plate.
 const engine::Vec2 kHuTipsPlaces[PLAYER_DIR_COUNT] = {{340, 600}, {400, 440}, {940, 600}};
@@ -159,7 +164,8 @@ bool GameRoomWidgets::createInCode()
     m_pLastDiscardPanel->setVisible(false);
     m_pWinLabel = engine::Sprite::create(kWinLabelImage);
     if (m_pWinLabel == nullptr) return false;
-    m_pWinLabel->setPosition(panel.width / 2.0f, panel.height + kWinLabelRise);
+    m_pWinLabel->setScale(kWinLabelScale);
+    m_fLastDiscardScale = m_pLastDiscardPanel->getScale();
     m_pWinLabel->setVisible(false);
     m_pLastDiscardPanel->addChild(m_pWinLabel);
     m_pClock->setPosition(VisibleRect::center());
@@ -373,7 +379,13 @@ void GameRoomWidgets::detachIndicator() { m_pIndicator->removeFromParentAndClean
 void GameRoomWidgets::showWinningTile(PLAYER_DIR eDir, int nCode)
 {
     m_pLastDiscardPanel->stopAllActions();
-    m_pLastDiscardPanel->setPosition(kLastDiscardPlaces[eDir]);
+    m_pLastDiscardPanel->setPosition(kWinPlaces[eDir]);
+    m_pLastDiscardPanel->setScale(m_fLastDiscardScale * kWinPanelScale);
+    const engine::Size& panel = m_pLastDiscardPanel->getContentSize();
+    const float fHalf = m_pWinLabel->getContentSize().width * kWinLabelScale / 2.0f;
+    m_pWinLabel->setPosition(eDir == DIR_LEFT ? panel.width + kWinLabelGap + fHalf
+                                              : -kWinLabelGap - fHalf,
+                             panel.height / 2.0f);
     m_pLastDiscardPanel->setVisible(true);
     m_pLastDiscardTile->setMjValue(nCode);
     m_pWinLabel->setVisible(true);
@@ -382,6 +394,7 @@ void GameRoomWidgets::showWinningTile(PLAYER_DIR eDir, int nCode)
 void GameRoomWidgets::showLastDiscard(PLAYER_DIR eDir, int nCode)
 {
     m_pWinLabel->setVisible(false);
+    m_pLastDiscardPanel->setScale(m_fLastDiscardScale);
     m_pLastDiscardPanel->setPosition(kLastDiscardPlaces[eDir]);
     m_pLastDiscardPanel->setVisible(true);
     m_pLastDiscardTile->setMjValue(nCode);

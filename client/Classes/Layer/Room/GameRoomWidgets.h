@@ -153,6 +153,7 @@ private:
     engine::Node* m_pLastDiscardPanel = nullptr;
     MidDirMahjong* m_pLastDiscardTile = nullptr;
     engine::Node* m_pWinLabel = nullptr; // on the last-discard panel while it shows a win
+    float m_fLastDiscardScale = 1.0f;
     Clock* m_pClock = nullptr;
     Signal* m_pSignal = nullptr;
     OperateBoard* m_pBoard = nullptr;
