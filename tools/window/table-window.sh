@@ -49,22 +49,38 @@ click() {
 }
 shot() { xwd -root -silent >"$out/$1.xwd" && python3 "$here/xwd2png.py" "$out/$1.xwd" "$out/$1.png" && rm "$out/$1.xwd"; }
 logged() { grep -q "$1" "$out/server.log"; }
+# The client's own log files keep every line, the terminal only some.
+client_logged() { cat "$out/client.log" "$out/client/logs/"*.log 2>/dev/null | grep -c "$1"; }
+# Waits until the client has logged the line once more than $2 times.
+client_again() { [ "$(client_logged "$1")" -gt "$2" ]; }
+dialogs() { client_logged "m_dialogQueue is not empty"; }
 
-sleep 2
-shot login
+# The guest button shows once the login screen has loaded: its gold where the bar was not.
+login_shown() {
+  xwd -root -silent >"$out/now.xwd" || return 1
+  read -r r g b < <(python3 "$here/xwd2png.py" "$out/now.xwd" --pixel 640 430)
+  [ "$r" -gt 200 ] && [ "$g" -gt 150 ] && [ "$b" -lt 140 ]
+}
+until_true 60 login_shown || exit 1
+rm -f "$out/now.xwd"; shot login
 click 640 256                      # 游客登录
-sleep 3
-shot hall
+until_true 30 logged "API Announcement" || exit 1
+sleep 1; shot hall
+opened=$(dialogs)
 click 420 340                      # 创建房间
-sleep 1.5
+until_true 20 client_again "m_dialogQueue is not empty" "$opened" || exit 1
+sleep 0.5                          # the dialog grows in for 0.2 s
 click 640 190                      # the dialog's 创建房间
 until_true 20 logged "takes seat" || exit 1
-sleep 2
+until_true 20 logged "filled with bots" || exit 1
+until_true 20 client_again "setRoomAndSeatID" 0 || exit 1
+sleep 0.5
 click 640 340                      # 准备
 until_true 20 logged "round 1 starts" || exit 1
 until_true 30 logged "let its time run out" || exit 1
 sleep 0.5; shot table-auto-play
 until_true 240 logged "round 1 over" || exit 1
+# Pictures only from here: what is checked is in the server's log.
 sleep 0.7; shot table-win-on-table
 sleep 2.5; shot table-round-result
 click 470 92                       # 关闭

@@ -241,6 +241,11 @@ TEST_F(GameRoomFullTableTest, TheFullestHandsLeaveTheLocalSeatClear)
         for (engine::Node* pPart : m_pRoom->getWidgets().getLastDiscardPanel()->getChildren())
             if (pPart->isVisible()) vecBoxes.push_back({"winning tile", worldBox(pPart)});
         vecBoxes.push_back({"ready button", worldBox(m_pRoom->getWidgets().getReadyButton())});
+        for (PLAYER_DIR eSide : {DIR_LEFT, DIR_RIGHT}) {
+            m_pRoom->getWidgets().showReadyMark(eSide, true);
+            vecBoxes.push_back(
+                {"ready mark", worldBox(m_pRoom->getWidgets().seat(eSide).pReadyMark)});
+        }
         expectApart(vecBoxes);
         if (eWinner == DIR_MYSELF) picture("room_full_table_last.png");
     }

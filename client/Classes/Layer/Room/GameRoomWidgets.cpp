@@ -51,6 +51,9 @@ const engine::Vec2 kHuTipsPlaces[PLAYER_DIR_COUNT] = {{340, 600}, {400, 440}, {9
 // portrait rises above a raised tile, the name plate moves right of the left column.
 const engine::Vec2 kLocalPortraitLift(0, 50);
 const engine::Vec2 kLocalPlateShift(98, 50);
+// An opponent's ready mark stands above his portrait wherever the seat is, so that on the last
+// table of a round it stays clear of his hand.
+const engine::Vec2 kReadyMarkAbove(0, 106);
 const engine::Vec2 kSignalPlace(68.67f, 678.24f);
 // "托管" on the lower edge of the portrait frame, clear of the name plate below it.
 constexpr const char* kAutoPlayText = "\xCD\xD0\xB9\xDC";
@@ -236,7 +239,10 @@ void GameRoomWidgets::showSeat(PLAYER_DIR eDir, bool bShow)
 void GameRoomWidgets::placeSeat(PLAYER_DIR eDir, const engine::Vec2& position)
 {
     m_seats[eDir].pNode->setPosition(position);
-    if (eDir == DIR_MYSELF) arrangeLocalSeat(position != m_localWaitingPlace);
+    if (eDir == DIR_MYSELF)
+        arrangeLocalSeat(position != m_localWaitingPlace);
+    else
+        m_seats[eDir].pReadyMark->setPosition(position + kReadyMarkAbove);
 }
 
 void GameRoomWidgets::arrangeLocalSeat(bool bInRound)
