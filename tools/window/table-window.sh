@@ -2,7 +2,7 @@
 # table-window.sh BUILD_DIR: the table in a real window on a virtual display (Xvfb), driven by
 # mouse clicks (xdotool): a guest logs in, creates a room and readies against the bots, then
 # lets his clock run out. It checks in the server's log that the server played for the seat
-# and gave it back when the player readied again, and leaves pictures in BUILD_DIR/window/ of
+# and gave it back on a click of its "托管" mark, and leaves pictures in BUILD_DIR/window/ of
 # the seat marked "托管", the win on the table, its result and the last table with "准备".
 # Exits 77 (skipped) without Xvfb or xdotool.
 set -uo pipefail
@@ -26,7 +26,7 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 game=$(free_port); http=$(free_port); https=$(free_port)
 "$build/bin/tessaly-server" --data "$out/server" --port "$game" --http-port "$http" \
   --https-port "$https" --bind 127.0.0.1 --seed 7 --bot-delay-ms 300 --fill-bots-after-s 0 \
-  --auto-play-after-s 1 2>"$out/server.log" & pids+=($!)
+  --auto-play-after-s 4 2>"$out/server.log" & pids+=($!)
 
 # Waits until the command succeeds (a tenth of a second between tries, at most $1 s).
 until_true() {
@@ -79,12 +79,16 @@ click 640 340                      # 准备
 until_true 20 logged "round 1 starts" || exit 1
 until_true 30 logged "let its time run out" || exit 1
 sleep 0.5; shot table-auto-play
+click 80 214                       # 托管, on the local portrait: the seat back
+until_true 20 logged "seat 0 plays again" || exit 1
+# Silent again: played for again, to the round's end.
+runs_out_again() { [ "$(grep -c "let its time run out" "$out/server.log")" -gt 1 ]; }
+until_true 30 runs_out_again || exit 1
 until_true 240 logged "round 1 over" || exit 1
 # Pictures only from here: what is checked is in the server's log.
 sleep 0.7; shot table-win-on-table
-sleep 2.5; shot table-round-result
+until_true 10 client_again "m_dialogQueue is not empty" "$(dialogs)" || true
+sleep 0.4; shot table-round-result
 click 470 92                       # 关闭
-sleep 1; shot table-last-table
-click 640 340                      # 准备, over the last table
-until_true 20 logged "seat 0 plays again" || exit 1
+sleep 0.5; shot table-last-table
 echo "the server played for the idle seat and gave it back; pictures in $out"

@@ -165,9 +165,12 @@ void Room::fillWithBots()
 void Room::scheduleBotReady(int index)
 {
     m_scheduler.cancel(m_arrBotTimers[index]);
-    m_arrBotTimers[index] = m_scheduler.after(m_config.nBotDelayMs, [this, index] {
+    // A human played for has the whole wait to look at the result first.
+    const int delay = m_arrSeats[index].bBot ? m_config.nBotDelayMs : m_config.nAutoPlayAfterMs;
+    m_arrBotTimers[index] = m_scheduler.after(delay, [this, index] {
         m_arrBotTimers[index] = 0;
-        onReady(index);
+        // A human played for readies like a bot, unless he has come back meanwhile.
+        if (m_arrSeats[index].bBot || m_arrSeats[index].bAutoPlayed) onReady(index);
     });
 }
 
@@ -320,8 +323,9 @@ void Room::onRoundOver(const Json::Value& result)
     ready["roomid"] = m_config.nRoomId;
     ready["rest_board"] = m_config.nBoardChoose - m_nRoundsPlayed;
     broadcast(ready);
+    // The bots, and a human still played for, so that an idle seat does not stall the room.
     for (int i = 0; i < 3; ++i)
-        if (m_arrSeats[i].bBot) scheduleBotReady(i);
+        if (m_arrSeats[i].bBot || m_arrSeats[i].bAutoPlayed) scheduleBotReady(i);
 }
 
 void Room::onChat(int index, const Json::Value& msg)
