@@ -55,30 +55,36 @@ client_logged() { cat "$out/client.log" "$out/client/logs/"*.log 2>/dev/null | g
 client_again() { [ "$(client_logged "$1")" -gt "$2" ]; }
 dialogs() { client_logged "m_dialogQueue is not empty"; }
 
-# The guest button shows once the login screen has loaded: its gold where the bar was not.
-login_shown() {
+# What the screen shows at one point (from the top left): "gold" (the guest button, the 托管
+# mark) or "green" (the create and ready buttons). Clicks wait for what they press to show.
+screen_is() {
   xwd -root -silent >"$out/now.xwd" || return 1
-  read -r r g b < <(python3 "$here/xwd2png.py" "$out/now.xwd" --pixel 640 430)
-  [ "$r" -gt 200 ] && [ "$g" -gt 150 ] && [ "$b" -lt 140 ]
+  read -r r g b < <(python3 "$here/xwd2png.py" "$out/now.xwd" --pixel "$1" "$2")
+  rm -f "$out/now.xwd"
+  case $3 in
+    gold) [ "$r" -gt 200 ] && [ "$g" -gt 140 ] && [ "$b" -lt 140 ] ;;
+    green) [ "$g" -gt 140 ] && [ "$r" -lt 140 ] && [ "$b" -lt 170 ] && [ "$g" -gt "$b" ] ;;
+  esac
 }
-until_true 60 login_shown || exit 1
-rm -f "$out/now.xwd"; shot login
+until_true 60 screen_is 640 430 gold || exit 1
+shot login
 click 640 256                      # 游客登录
 until_true 30 logged "API Announcement" || exit 1
-sleep 1; shot hall
-opened=$(dialogs)
+until_true 30 screen_is 420 300 gold || exit 1
+shot hall
 click 420 340                      # 创建房间
-until_true 20 client_again "m_dialogQueue is not empty" "$opened" || exit 1
-sleep 0.5                          # the dialog grows in for 0.2 s
+until_true 30 screen_is 560 540 green || exit 1
+sleep 0.3                          # grown in
 click 640 190                      # the dialog's 创建房间
 until_true 20 logged "takes seat" || exit 1
 until_true 20 logged "filled with bots" || exit 1
-until_true 20 client_again "setRoomAndSeatID" 0 || exit 1
-sleep 0.5
+until_true 30 screen_is 560 400 green || exit 1
+sleep 0.3
 click 640 340                      # 准备
 until_true 20 logged "round 1 starts" || exit 1
 until_true 30 logged "let its time run out" || exit 1
-sleep 0.5; shot table-auto-play
+until_true 30 screen_is 80 506 gold || exit 1
+shot table-auto-play
 click 80 214                       # 托管, on the local portrait: the seat back
 until_true 20 logged "seat 0 plays again" || exit 1
 # Silent again: played for again, to the round's end.
