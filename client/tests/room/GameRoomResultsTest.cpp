@@ -573,11 +573,24 @@ TEST_F(GameRoomResultsTest, TheFinalStandingsAndTheRoomsEndWaitForTheWinAndItsRe
     EXPECT_NE(shown<GameFinishLayer>(), nullptr) << "then the standings";
 }
 
-TEST_F(GameRoomResultsTest, BeingSentToTheHallDuringTheWinShowsItsResultFirst)
+TEST_F(GameRoomResultsTest, BeingSentToTheHallDuringTheWinLeavesAfterItsResultAndStandings)
 {
+    engine::Layer* pHall = nullptr;
+    GameRoomLayer::setHallCreator([&] { return pHall = engine::Layer::create(); });
     Json::Value last = withWinner(selfDrawn(8), 0, 31);
     m_pRoom->onNewMessageReceive(last);
     deliver(R"({"cmd": 2027, "roomid": 345678, "players": []})");
     deliver(R"({"cmd": 2026, "roomid": 345678, "err_msg": "房间不存在"})");
-    EXPECT_NE(shown<GameEndLayer>(), nullptr) << "the result is not lost to the leave";
+    ASSERT_NE(shown<GameEndLayer>(), nullptr) << "the result opens at once";
+    advance(1.0f);
+    EXPECT_EQ(pHall, nullptr) << "and is not lost to the leave";
+    tap(shown<GameEndLayer>()->findChild("btn_close"));
+    advance(0.5f);
+    ASSERT_NE(shown<GameFinishLayer>(), nullptr);
+    tap(shown<GameFinishLayer>()->findChild("btn_close"));
+    advance(0.6f);
+    GameRoomLayer::setHallCreator(nullptr);
+    EXPECT_NE(pHall, nullptr) << "then the room leaves";
+    EXPECT_EQ(m_pRoom->getParent(), nullptr);
+    m_pRoom = nullptr;
 }

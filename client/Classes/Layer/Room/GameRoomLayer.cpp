@@ -442,8 +442,13 @@ void GameRoomLayer::onServerSameIpRemind(Json::Value& msg)
 
 void GameRoomLayer::backToHall(const std::string& strNotice)
 {
-    // Leaving cuts a win's pause short: its result and what follows it still show first.
-    m_pResults->skipWinOnTable();
+    if (m_pResults->isShowingWin()) {
+        // Leaving cuts a win's pause short; its result and what follows it are seen first.
+        m_strLeaveNotice = strNotice;
+        m_pModel->m_bBackToHallPending = true;
+        m_pResults->skipWinOnTable();
+        return;
+    }
     scheduleOnce(
         [this, strNotice](float) {
             engine::Layer* pHall = hallCreator() ? hallCreator()() : nullptr;
@@ -496,7 +501,7 @@ void GameRoomLayer::onShowDialogDone()
     if (!m_bQueueingDialog && m_nDialogs > 0) --m_nDialogs;
     m_pModel->localHand().setShowingDialog(m_nDialogs > 0);
     GameBaseLayer::onShowDialogDone();
-    if (m_pModel->m_bBackToHallPending && !isShowingDialog()) backToHall();
+    if (m_pModel->m_bBackToHallPending && !isShowingDialog()) backToHall(m_strLeaveNotice);
 }
 
 void GameRoomLayer::leaveAfterDialogs()

@@ -139,6 +139,7 @@ private:
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
     bool m_bTableToClear = false; // the last round's table is still on screen
+    std::string m_strLeaveNotice; // shown in the hall after a leave the dialogs hold back
     bool m_bQueueingDialog = false;
     GamePlayer* m_pPlayer = nullptr;
     GameRoomRebuildListener* m_pRebuildListener = nullptr;
