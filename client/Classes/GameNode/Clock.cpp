@@ -52,7 +52,7 @@ void Clock::Tick(PLAYER_DIR dir)
         m_pPointer->setRotation(-90);
         break;
     }
-    m_nCount = COUNT_FROM;
+    m_nCount = m_nCountFrom;
     schedule([this](float dt) { onStep(dt); }, STEP_SECONDS, kStepKey);
     showCount();
 }

@@ -1,6 +1,7 @@
 // The turn clock of the table: a dial from "Clock.csb" whose pointer turns towards the seat
-// that must act and whose number counts down from 10. A display only: the server alone decides
-// what happens to a slow player.
+// that must act and whose number counts down from 10, or from the seconds the server waits
+// before it plays for a silent seat. A display only: the server alone decides what happens to
+// a slow player.
 #pragma once
 
 #include "GameNode/PlayerDir.h"
@@ -25,8 +26,10 @@ public:
     static Clock* create();
     bool init() override;
 
-    // Points at dir and counts down again from 10.
+    // Points at dir and counts down again from 10 (or setCountFrom's seconds).
     void Tick(PLAYER_DIR dir);
+    // The seconds the next Tick counts down from; 0 or less: 10.
+    void setCountFrom(int nSeconds) { m_nCountFrom = nSeconds > 0 ? nSeconds : COUNT_FROM; }
     // Hides the clock; the next Tick shows it again.
     void CancelTick();
 
@@ -49,6 +52,7 @@ private:
     engine::ui::TextAtlas* m_pTimeLeft = nullptr;
     IClockEventLisetener* m_pListener = nullptr;
     int m_nCount = 0;
+    int m_nCountFrom = COUNT_FROM;
 
     template <typename T, typename... Args>
     friend T* engine::createAutoreleased(Args&&... args);

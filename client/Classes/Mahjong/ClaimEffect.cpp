@@ -78,8 +78,11 @@ void showForMid(engine::Node* pManager, const Kind& kind, int nMjValue,
         pLabel->setPosition(at);
         pEffect->addChild(pLabel);
         pRunner = pLabel;
-        pShow = engine::Spawn::create(engine::FadeOut::create(1.0f),
-                                      engine::ScaleTo::create(1.0f, 3.0f));
+        // Readable for most of its second, then it grows away.
+        pShow =
+            engine::Sequence::create(engine::DelayTime::create(0.6f),
+                                     engine::Spawn::create(engine::FadeOut::create(0.4f),
+                                                           engine::ScaleTo::create(0.4f, 2.0f)));
     }
     pRunner->runAction(engine::Sequence::create(pShow, pEnd));
     addLabelOnBurst(pEffect, kind, at);

@@ -1,12 +1,18 @@
 #include "Layer/Hall/GameHelpLayer.h"
 
+#include <algorithm>
 #include <string>
 
+#include "Layer/Room/GameRoomTexts.h"
 #include "LayerFixture.h"
 #include "PopupTestSupport.h"
+#include "Utility/StringUtility.h"
+#include "engine/base/RefPtr.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "engine/webview/WebView.h"
 
 namespace {
@@ -111,4 +117,69 @@ TEST_F(GameHelpLayerTest, Pictures)
     pHelp->getWebView()->loadFile("help/scoring.html");
     engine::EngineTestEnv::step();
     EXPECT_NE(savePicture("GameHelpScoring.png"), nullptr);
+}
+
+TEST_F(GameHelpLayerTest, TableHeadersStayOnOneLine)
+{
+    GameHelpLayer* pHelp = open();
+    ASSERT_NE(pHelp, nullptr);
+    const std::vector<engine::Label*> vecLabels = labelsOf(pHelp->getWebView());
+    // Each header of the claims table, drawn character by character as the page draws Chinese.
+    for (const char* pHeader : {"操作", "条件", "之后"}) {
+        const std::string strHeader = pHeader;
+        bool bFound = false;
+        for (std::size_t i = 0; i + 1 < vecLabels.size() && !bFound; ++i) {
+            if (vecLabels[i]->getString() != strHeader.substr(0, 3) ||
+                vecLabels[i + 1]->getString() != strHeader.substr(3, 3))
+                continue;
+            bFound = true;
+            EXPECT_EQ(vecLabels[i]->getPositionY(), vecLabels[i + 1]->getPositionY())
+                << pHeader << " wraps";
+            if (i == 0 || strHeader != "操作") continue;
+            // The claims table in the middle of the view, to look at.
+            pHelp->getWebView()->getScrollView()->setInnerContainerPosition(
+                engine::Vec2(0, 450.0f - vecLabels[i]->getPositionY()));
+            EXPECT_NE(savePicture("GameHelpClaims.png"), nullptr);
+        }
+        EXPECT_TRUE(bFound) << pHeader;
+    }
+}
+
+TEST_F(GameHelpLayerTest, EveryScreenNamesTheRulesAndTheirCapsAlike)
+{
+    // The table header's names ("Tessaly/<name>") are the ones the others must use.
+    const std::string strPrefix = "Tessaly/";
+    const std::string strNames[] = {
+        StringUtility::GB2312ToUtf8(RoomTexts::kRuleBasic).substr(strPrefix.size()),
+        StringUtility::GB2312ToUtf8(RoomTexts::kRuleFourTimes).substr(strPrefix.size()),
+        StringUtility::GB2312ToUtf8(RoomTexts::kRuleAllChannel).substr(strPrefix.size())};
+    const char* pCaps[] = {"8 倍", "16 倍", "32 倍"};
+
+    engine::RefPtr<engine::Node> pCreate =
+        engine::LayoutReader::createNodeWithFile("CreateRoomNode.csb");
+    ASSERT_NE(pCreate, nullptr);
+    const char* pChoices[] = {"txt_basewayplay", "txt_tessalyplay", "txt_allchannelplay"};
+    auto* pCapsLine = dynamic_cast<engine::ui::Text*>(pCreate->findChild("txt_rule_caps"));
+    ASSERT_NE(pCapsLine, nullptr);
+    GameHelpLayer* pHelp = open();
+    ASSERT_NE(pHelp, nullptr);
+    pHelp->getWebView()->loadFile("help/scoring.html");
+    engine::EngineTestEnv::step();
+    const std::string strScoring = pageText(pHelp->getWebView());
+    pHelp->getWebView()->loadFile("help/rooms.html");
+    engine::EngineTestEnv::step();
+    const std::string strRooms = pageText(pHelp->getWebView());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(strNames[i]);
+        auto* pChoice = dynamic_cast<engine::ui::Text*>(pCreate->findChild(pChoices[i]));
+        ASSERT_NE(pChoice, nullptr);
+        EXPECT_EQ(pChoice->getString(), strNames[i]) << "create dialog";
+        EXPECT_NE(pCapsLine->getString().find(strNames[i] + " " + pCaps[i]), std::string::npos)
+            << "create dialog's caps";
+        // The help page draws Chinese one character a label, without the blanks.
+        std::string strCap = pCaps[i];
+        strCap.erase(std::remove(strCap.begin(), strCap.end(), ' '), strCap.end());
+        EXPECT_NE(strScoring.find(strNames[i] + strCap), std::string::npos) << "help: caps";
+        EXPECT_NE(strRooms.find(strNames[i]), std::string::npos) << "help: rooms";
+    }
 }

@@ -403,7 +403,7 @@ TEST_F(GameRoomLayerTest, ALostConnectionIsToastedAndTheReturnChecksTheTableInAg
         EXPECT_EQ(manager(eDir).m_vecCalls.back(), "onGameBegin");
 }
 
-TEST_F(GameRoomLayerTest, TheWaitForTheNextRoundClearsTheFlagsAndTheSameIpIsReminded)
+TEST_F(GameRoomLayerTest, TheLastTableStaysUntilTheNextDealClearsItAndTheSameIpIsReminded)
 {
     deliver(RoomScript::entry());
     deliver(RoomScript::broadcast(1, 3));
@@ -412,15 +412,23 @@ TEST_F(GameRoomLayerTest, TheWaitForTheNextRoundClearsTheFlagsAndTheSameIpIsRemi
     deliver(R"({"cmd": 2031, "uid": 200, "ting_mj": [33]})");
     EXPECT_TRUE(widgets().seat(DIR_RIGHT).pTingFlag->isVisible());
     EXPECT_TRUE(widgets().seat(DIR_RIGHT).pHuTips->isVisible());
+    const engine::Vec2 playing = widgets().seat(DIR_MYSELF).pNode->getPosition();
     deliver(R"({"cmd": 2023, "roomid": 345678})");
+    // Waiting for the next round: the ready button over the last round's table, left to look at.
     EXPECT_TRUE(widgets().getReadyButton()->isVisible());
+    EXPECT_TRUE(widgets().seat(DIR_RIGHT).pTingFlag->isVisible());
+    EXPECT_TRUE(widgets().seat(DIR_RIGHT).pHuTips->isVisible());
+    EXPECT_EQ(widgets().seat(DIR_MYSELF).pNode->getPosition(), playing);
+    for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT})
+        EXPECT_NE(manager(eDir).m_vecCalls.back(), "onGameBegin");
+    for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT}) manager(eDir).m_vecCalls.clear();
+    deliver(RoomScript::deal());
     for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT}) {
         EXPECT_FALSE(widgets().seat(eDir).pTingFlag->isVisible());
-        EXPECT_FALSE(widgets().seat(eDir).pBankerFlag->isVisible());
         EXPECT_FALSE(widgets().seat(eDir).pHuTips->isVisible());
-        EXPECT_EQ(manager(eDir).m_vecCalls.back(), "onGameBegin");
+        ASSERT_FALSE(manager(eDir).m_vecCalls.empty());
+        EXPECT_EQ(manager(eDir).m_vecCalls.front(), "onGameBegin") << "cleared before the deal";
     }
-    EXPECT_EQ(widgets().seat(DIR_MYSELF).pNode->getPosition(), engine::Vec2(595.46f, 176.12f));
 
     deliver(R"({"cmd": 2029, "remind_name": "Lan", "remind_ip": "10.0.0.7"})");
     // "玩家 Lan (IP: 10.0.0.7) 与你的IP相同!"

@@ -3,6 +3,7 @@
 // the vote and its outcome, and pictures of the dialogs to look at.
 #include "RoomLayerFixture.h"
 
+#include "Layer/Base/GameRoomJson.h"
 #include "Layer/Results/GameEndLayer.h"
 #include "Layer/Results/GameEndMjDetails.h"
 #include "Layer/Results/GameFinishLayer.h"
@@ -14,6 +15,8 @@
 #include "Utility/StringUtility.h"
 #include "wire/TcpMessageCodes.h"
 
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
@@ -551,3 +554,107 @@ TEST_F(GameRoomResultsTest, TheRoundAfterAReEntryIsRecordedWithItsPlayersFirst)
 }
 
 } // namespace
+
+namespace {
+
+// A round result naming its winner's seat and tile, as the local server sends it.
+Json::Value withWinner(const std::string& strResult, int nSeat, int nTile)
+{
+    Json::Value msg;
+    Json::Reader().parse(strResult, msg);
+    msg["hu_seatid"] = nSeat;
+    msg["hu_mj"] = nTile;
+    return msg;
+}
+
+} // namespace
+
+TEST_F(GameRoomResultsTest, AWinIsSeenOnTheTableBeforeItsResultUnlessSkipped)
+{
+    struct Case {
+        const char* pName;
+        std::string strResult;
+        int nWinnerSeat;
+        bool bSetting;
+        float fTapAfter; // < 0: no tap
+        float fOpensAfter;
+    };
+    const Case cases[] = {
+        {"the whole pause", selfDrawn(), 0, true, -1, GameRoomResults::WIN_SECONDS},
+        {"a tap skips it", onDiscard(), 1, true, 0.5f, 0.5f},
+        {"the setting skips it", selfDrawn(), 0, false, -1, 0},
+        {"a drawn round has no win to see", drawnRound(), -1, true, -1, 0},
+    };
+    auto* pStore = engine::UserDefault::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        // A new round clears the last one's table, its winning tile with it.
+        deliver(R"({"cmd": 2023, "roomid": 345678})");
+        deliver(RoomScript::deal());
+        pStore->setBoolForKey(GameRoomResults::SHOW_WIN_KEY, c.bSetting);
+        Json::Value msg = withWinner(c.strResult, c.nWinnerSeat, 37);
+        m_pRoom->onNewMessageReceive(msg);
+        const bool bWon = c.nWinnerSeat >= 0;
+        engine::Node* pPanel = m_pRoom->getWidgets().getLastDiscardPanel();
+        EXPECT_EQ(pPanel->isVisible(), bWon) << "the winning tile is marked";
+        if (bWon) {
+            EXPECT_EQ(m_pRoom->getWidgets().getLastDiscardTile()->getMjValue(), 37);
+        }
+        EXPECT_EQ(m_pRoom->getModel().player(DIR_MYSELF)->score,
+                  RoomJson::intMember(msg["players"][0], "score"))
+            << "scores are taken at once";
+        if (c.fTapAfter >= 0) {
+            advance(c.fTapAfter);
+            tap(m_pRoom->getWidgets().getBackground());
+        } else if (c.fOpensAfter > 0) {
+            advance(c.fOpensAfter - 0.1f);
+            EXPECT_EQ(shown<GameEndLayer>(), nullptr) << "still the table";
+            advance(0.2f);
+        }
+        ASSERT_NE(shown<GameEndLayer>(), nullptr);
+        advance(0.5f);
+        tap(shown<GameEndLayer>()->findChild("btn_close"));
+        advance(0.3f);
+        EXPECT_EQ(pPanel->isVisible(), bWon) << "closed, the last table stays";
+    }
+    pStore->deleteValueForKey(GameRoomResults::SHOW_WIN_KEY);
+}
+
+TEST_F(GameRoomResultsTest, TheFinalStandingsAndTheRoomsEndWaitForTheWinAndItsResult)
+{
+    Json::Value last = withWinner(selfDrawn(8), 0, 31);
+    m_pRoom->onNewMessageReceive(last);
+    deliver(R"({"cmd": 2027, "roomid": 345678, "players": []})");
+    deliver(R"({"cmd": 2020, "roomid": 345678, "result": 1})");
+    advance(1.0f);
+    EXPECT_EQ(shown<GameFinishLayer>(), nullptr);
+    EXPECT_EQ(m_pRoom->getParent(), engine::Director::getInstance()->getRunningScene())
+        << "the room stays while the win is shown";
+    advance(1.5f);
+    ASSERT_NE(shown<GameEndLayer>(), nullptr) << "the round's result comes first";
+    tap(shown<GameEndLayer>()->findChild("btn_close"));
+    advance(0.5f);
+    EXPECT_NE(shown<GameFinishLayer>(), nullptr) << "then the standings";
+}
+
+TEST_F(GameRoomResultsTest, BeingSentToTheHallDuringTheWinLeavesAfterItsResultAndStandings)
+{
+    engine::Layer* pHall = nullptr;
+    GameRoomLayer::setHallCreator([&] { return pHall = engine::Layer::create(); });
+    Json::Value last = withWinner(selfDrawn(8), 0, 31);
+    m_pRoom->onNewMessageReceive(last);
+    deliver(R"({"cmd": 2027, "roomid": 345678, "players": []})");
+    deliver(R"({"cmd": 2026, "roomid": 345678, "err_msg": "房间不存在"})");
+    ASSERT_NE(shown<GameEndLayer>(), nullptr) << "the result opens at once";
+    advance(1.0f);
+    EXPECT_EQ(pHall, nullptr) << "and is not lost to the leave";
+    tap(shown<GameEndLayer>()->findChild("btn_close"));
+    advance(0.5f);
+    ASSERT_NE(shown<GameFinishLayer>(), nullptr);
+    tap(shown<GameFinishLayer>()->findChild("btn_close"));
+    advance(0.6f);
+    GameRoomLayer::setHallCreator(nullptr);
+    EXPECT_NE(pHall, nullptr) << "then the room leaves";
+    EXPECT_EQ(m_pRoom->getParent(), nullptr);
+    m_pRoom = nullptr;
+}

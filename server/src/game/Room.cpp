@@ -2,6 +2,7 @@
 
 #include "core/JsonText.h"
 #include "core/ServerLog.h"
+#include "game/AutoPlayMark.h"
 #include "game/RoomHost.h"
 #include "game/RoomMessages.h"
 #include "game/RoundDriver.h"
@@ -14,6 +15,13 @@ constexpr size_t kMaxChatBytes = 512;
 constexpr size_t kMaxUrlBytes = 1024;
 constexpr int kChargeRetryMs = 2000;
 const char* const kBotNames[] = {"机器人小红", "机器人小明", "机器人小华"};
+
+// The requests a round answers (RoundDriver::onRequest).
+bool isPlayRequest(int cmd)
+{
+    return (cmd >= TcpCmd::REQ_AN_GANG && cmd <= TcpCmd::REQ_PASS) ||
+        cmd == TcpCmd::REQ_QIANG_GANG_HU || cmd == TcpCmd::REQ_PASS_AFTER_GET_MJ;
+}
 
 bool isWebUrl(const std::string& url)
 {
@@ -85,10 +93,14 @@ Json::Value Room::roomBroadcast(int cmd) const
     m["game_type"] = m_config.nGameType;
     m["board_choose"] = m_config.nBoardChoose;
     m["do_dissolution"] = m_vote.running() ? 1 : 0;
+    // How long a human's move may take before the server plays it (0: no limit).
+    m["auto_play_after_s"] = m_config.nAutoPlayAfterMs / 1000;
     m["players"] = Json::Value(Json::arrayValue);
     for (int i = 0; i < 3; ++i) {
         if (m_arrSeats[i].empty()) continue;
-        m["players"].append(RoomMessages::player(m_arrSeats[i], i, ticketsOf(i), online(i)));
+        Json::Value p = RoomMessages::player(m_arrSeats[i], i, ticketsOf(i), online(i));
+        p["auto_play"] = m_arrSeats[i].bAutoPlayed ? 1 : 0;
+        m["players"].append(p);
     }
     return m;
 }
@@ -155,9 +167,12 @@ void Room::fillWithBots()
 void Room::scheduleBotReady(int index)
 {
     m_scheduler.cancel(m_arrBotTimers[index]);
-    m_arrBotTimers[index] = m_scheduler.after(m_config.nBotDelayMs, [this, index] {
+    // A human played for has the whole wait to look at the result first.
+    const int delay = m_arrSeats[index].bBot ? m_config.nBotDelayMs : m_config.nAutoPlayAfterMs;
+    m_arrBotTimers[index] = m_scheduler.after(delay, [this, index] {
         m_arrBotTimers[index] = 0;
-        onReady(index);
+        // A human played for readies like a bot, unless he has come back meanwhile.
+        if (m_arrSeats[index].bBot || m_arrSeats[index].bAutoPlayed) onReady(index);
     });
 }
 
@@ -216,7 +231,12 @@ void Room::onRequest(int uid, const Json::Value& msg)
     int index = seatOf(uid);
     int cmd = msg["cmd"].asInt();
     if (index < 0 || m_eState == State::Ended) return;
+    // Whatever the player sends shows he is back (a move clears the mark in the round).
+    if (!isPlayRequest(cmd) && AutoPlayMark::clear(*this, index) && m_eState == State::Playing)
+        m_pRound->onSeatBack(index);
     switch (cmd) {
+    case TcpCmd::REQ_CANCEL_AUTO_PLAY:
+        return;
     case TcpCmd::REQ_READY:
         onReady(index);
         return;
@@ -300,6 +320,7 @@ void Room::startRoundIfAllReady()
 void Room::onRoundOver(const Json::Value& result)
 {
     ++m_nRoundsPlayed;
+    SLOG_INFO("room %d: round %d over", m_config.nRoomId, m_nRoundsPlayed);
     m_nBankerSeat = m_pRound->nextBankerSeat();
     chargeIfDue();
     m_eState = State::Waiting;
@@ -319,8 +340,9 @@ void Room::onRoundOver(const Json::Value& result)
     ready["roomid"] = m_config.nRoomId;
     ready["rest_board"] = m_config.nBoardChoose - m_nRoundsPlayed;
     broadcast(ready);
+    // The bots, and a human still played for, so that an idle seat does not stall the room.
     for (int i = 0; i < 3; ++i)
-        if (m_arrSeats[i].bBot) scheduleBotReady(i);
+        if (m_arrSeats[i].bBot || m_arrSeats[i].bAutoPlayed) scheduleBotReady(i);
 }
 
 void Room::onChat(int index, const Json::Value& msg)

@@ -2,6 +2,7 @@
 
 #include "core/JsonText.h"
 #include "core/ServerLog.h"
+#include "game/AutoPlayMark.h"
 #include "game/RoundContext.h"
 #include "game/RoundMessages.h"
 #include "rules/Bot.h"
@@ -14,6 +15,19 @@ namespace {
 
 using rules::ActionKind;
 using rules::EventKind;
+
+// After a claim, a declaration or a gang's score, the next bot move waits at least this long,
+// so that a person at the table can read the effect and the score.
+constexpr int kClaimSeenMs = 1000;
+
+bool showsClaim(const std::vector<rules::Event>& events)
+{
+    return std::any_of(events.begin(), events.end(), [](const rules::Event& e) {
+        return e.eKind == EventKind::Peng || e.eKind == EventKind::FangGang ||
+            e.eKind == EventKind::MingGang || e.eKind == EventKind::AnGang ||
+            e.eKind == EventKind::LiangDao;
+    });
+}
 
 rules::RoundConfig roundConfig(const RoundDriver::Config& c)
 {
@@ -104,6 +118,7 @@ void RoundDriver::onRequest(int seat, int cmd, const Json::Value& msg)
     }
     m_scheduler.cancel(m_arrTimers[seat]);
     m_arrTimers[seat] = 0;
+    AutoPlayMark::clear(m_room, seat);
     // A refused pass is only stale; any other refused move leaves the client out of step.
     if (!apply(action) && action.eKind != ActionKind::Pass) m_room.resync(seat);
 }
@@ -130,7 +145,7 @@ void RoundDriver::publish(const std::vector<rules::Event>& events)
     publishHints(events);
     updateStatuses();
     for (int seat : m_round.awaitedSeats()) sendOffer(seat);
-    scheduleMoves();
+    scheduleMoves(showsClaim(events));
 }
 
 Json::Value RoundDriver::handAt(int seat, const std::vector<rules::Event>& events,
@@ -359,24 +374,44 @@ void RoundDriver::updateStatuses()
             m_round.phase() == rules::Phase::Turn ? SEAT_TO_DISCARD : SEAT_TO_ANSWER;
 }
 
-void RoundDriver::scheduleMoves()
+int RoundDriver::moveDelayMs(int seat, bool bAfterClaim) const
 {
-    for (int seat : m_round.awaitedSeats()) {
-        const Seat& s = m_room.seat(seat);
-        int delay = s.bBot ? m_config.nBotDelayMs : m_config.nAutoPlayAfterMs;
-        if (!s.bBot && delay <= 0) continue;
-        m_scheduler.cancel(m_arrTimers[seat]);
-        m_arrTimers[seat] = m_scheduler.after(delay, [this, seat] {
-            m_arrTimers[seat] = 0;
-            moveFor(seat);
-        });
-    }
+    const Seat& s = m_room.seat(seat);
+    if (!s.bBot && !s.bAutoPlayed)
+        return m_config.nAutoPlayAfterMs > 0 ? m_config.nAutoPlayAfterMs : -1;
+    if (bAfterClaim && m_config.nBotDelayMs > 0)
+        return std::max(m_config.nBotDelayMs, kClaimSeenMs);
+    return m_config.nBotDelayMs;
+}
+
+void RoundDriver::scheduleMoves(bool bAfterClaim)
+{
+    for (int seat : m_round.awaitedSeats()) scheduleMove(seat, bAfterClaim);
+}
+
+void RoundDriver::scheduleMove(int seat, bool bAfterClaim)
+{
+    m_scheduler.cancel(m_arrTimers[seat]);
+    m_arrTimers[seat] = 0;
+    const int delay = moveDelayMs(seat, bAfterClaim);
+    if (delay < 0) return;
+    m_arrTimers[seat] = m_scheduler.after(delay, [this, seat] {
+        m_arrTimers[seat] = 0;
+        moveFor(seat);
+    });
+}
+
+void RoundDriver::onSeatBack(int seat)
+{
+    std::vector<int> awaited = m_round.awaitedSeats();
+    if (std::find(awaited.begin(), awaited.end(), seat) != awaited.end()) scheduleMove(seat, false);
 }
 
 void RoundDriver::moveFor(int seat)
 {
     std::vector<int> awaited = m_round.awaitedSeats();
     if (std::find(awaited.begin(), awaited.end(), seat) == awaited.end()) return;
+    AutoPlayMark::set(m_room, seat);
     std::optional<rules::Action> action = rules::Bot::decide(m_round, seat);
     if (action && apply(*action)) return;
     // The rules' bot should never fail; keep the round moving with the plainest legal move.

@@ -38,6 +38,9 @@ public:
     // with a log line and the player is sent the current state again.
     void onRequest(int seat, int cmd, const Json::Value& msg);
     void snapshotSeat(int seat, Json::Value& player) const;
+    // The seat's player acted outside the play (its auto-play mark is gone): his move waits
+    // the whole time again.
+    void onSeatBack(int seat);
     // Sends the seat its pending offer again (after a re-entry).
     void resendOffer(int seat);
     int restTiles() const { return m_round.rest(); }
@@ -59,7 +62,10 @@ private:
     void finishRound();
     void sendOffer(int seat);
     void updateStatuses();
-    void scheduleMoves();
+    // The wait before the server moves for the seat; -1: never (a human without auto-play).
+    int moveDelayMs(int seat, bool bAfterClaim) const;
+    void scheduleMoves(bool bAfterClaim);
+    void scheduleMove(int seat, bool bAfterClaim);
     void moveFor(int seat);
 
     RoundContext& m_room;

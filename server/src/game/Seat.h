@@ -24,7 +24,8 @@ struct Seat {
     int nIntegral = 0;
     int nCredit = 0;
     int nStatus = SEAT_SEATED;
-    int nScore = 0; // the room's running total
+    int nScore = 0;           // the room's running total
+    bool bAutoPlayed = false; // a human seat the server plays for until its player acts
     // Totals of the final standings.
     int nZiMo = 0, nJiePao = 0, nDianPao = 0, nAnGang = 0, nMingGang = 0;
 

@@ -119,6 +119,26 @@ TEST(RoundPlay, ASilentHumanIsPlayedForOnlyWhenAsked)
     }
 }
 
+TEST(RoundPlay, AHumanPlayedForIsReadiedForTheNextRoundUntilHeActs)
+{
+    server::ServerOptions options = TestServer::testOptions();
+    options.bBots = true;
+    options.nAutoPlayAfterS = 1;
+    GameTable table(options);
+    table.join("idle");
+    const int roomId = table.createRoom();
+    WireClient& c = *table.players[0].pClient;
+    Json::Value msg;
+    ASSERT_TRUE(c.waitFor(TcpCmd::SRV_ROOM_BC, msg)) << "the bots are seated";
+    c.send(request(TcpCmd::REQ_READY, table.players[0].nUid, roomId));
+    ASSERT_TRUE(c.waitFor(TcpCmd::SRV_GAME_START, msg));
+    // Silent from here on: played for, and readied at the round's end like a bot.
+    ASSERT_TRUE(c.waitFor(TcpCmd::SRV_AUTO_PLAY, msg, 5000));
+    EXPECT_EQ(msg["auto_play"].asInt(), 1);
+    ASSERT_TRUE(c.waitFor(TcpCmd::SRV_GAME_END, msg, 30000));
+    ASSERT_TRUE(c.waitFor(TcpCmd::SRV_GAME_START, msg, 5000)) << "the next round starts";
+}
+
 TEST(RoundPlay, ReEntryDuringARoundSendsTheFullSnapshot)
 {
     GameTable table;

@@ -16,11 +16,12 @@ Canvas radialBackground(Rgba centre, Rgba edge, float cx, float cy, float r)
     return c;
 }
 
-// Faint tile outlines scattered over a background.
+// Faint tile outlines scattered over a background, clear of the bottom line where the login
+// screen writes its notice.
 void scatterTiles(Canvas& c, Rgba colour)
 {
-    const float kTiles[][3] = {{90, 120, -0.2f},   {1130, 90, 0.3f}, {200, 600, 0.1f},
-                               {1080, 580, -0.3f}, {640, 660, 0.0f}, {40, 380, 0.25f},
+    const float kTiles[][3] = {{90, 120, -0.2f},   {1130, 90, 0.3f},  {200, 600, 0.1f},
+                               {1080, 580, -0.3f}, {330, 330, 0.15f}, {40, 380, 0.25f},
                                {1240, 360, -0.1f}};
     for (const auto& t : kTiles) {
         const float cx = t[0], cy = t[1], a = t[2];

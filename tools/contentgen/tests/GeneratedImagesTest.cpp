@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -268,4 +270,26 @@ TEST(GeneratedImages, DigitAtlasesHoldTheirCharactersInEqualCells)
             EXPECT_GT(nInk, 10) << a.szFile << " cell " << i << " is empty";
         }
     }
+}
+
+TEST(GeneratedImages, TheLoginNoticeLineCrossesNoBackgroundOutline)
+{
+    // Where the login screen's notice line is drawn (its layout's text box, top-down rows):
+    // the background there is the plain gradient, which never steps between neighbours.
+    const contentgen::Canvas bg = load("login/bg.png");
+    ASSERT_FALSE(bg.empty());
+    int nWorst = 0, nAtX = 0, nAtY = 0;
+    for (int y = 664; y < 708; ++y) {
+        for (int x = 240; x < 1040; ++x) {
+            const contentgen::Rgba a = bg.at(x, y), b = bg.at(x + 1, y);
+            const int nStep =
+                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (nStep > nWorst) {
+                nWorst = nStep;
+                nAtX = x;
+                nAtY = y;
+            }
+        }
+    }
+    EXPECT_LE(nWorst, 2) << "an outline at " << nAtX << "," << nAtY;
 }

@@ -1,5 +1,5 @@
 // Every "cmd" code of the game-server protocol, shared by the client and the local server.
-// Codes 1 and 2 serve the connection itself, 1000-1018 are client requests, 2000-2031 are
+// Codes 1 and 2 serve the connection itself, 1000-1019 are client requests, 2000-2032 are
 // server messages.
 #pragma once
 
@@ -29,6 +29,7 @@ constexpr int REQ_QIANG_GANG_HU = 1015; // rob the gang
 constexpr int REQ_CHAT = 1016;
 constexpr int REQ_PASS_AFTER_GET_MJ = 1017; // pass after own draw
 constexpr int REQ_VOICE_CHAT = 1018;
+constexpr int REQ_CANCEL_AUTO_PLAY = 1019; // the player takes his seat back from the server
 
 // Server to client.
 constexpr int SRV_CHECK_IN = 2000;                       // room of an unfinished game
@@ -62,6 +63,7 @@ constexpr int SRV_GAME_ALL_END = 2027;                // all rounds ended
 constexpr int SRV_NORMAL_CHAT = 2028;
 constexpr int SRV_SAME_IP_REMIND = 2029;
 constexpr int SRV_VOICE_CHAT = 2030;
-constexpr int SRV_HU_TIPS = 2031; // winning-tile hints
+constexpr int SRV_HU_TIPS = 2031;   // winning-tile hints
+constexpr int SRV_AUTO_PLAY = 2032; // "auto_play" 1: the server plays for the seat; 0: no more
 
 } // namespace TcpCmd

@@ -115,7 +115,11 @@ const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
         {TcpCmd::SRV_CHECK_IN, [](R& r, Json::Value& m) { r.onServerCheckIn(m); }, true},
         {TcpCmd::SRV_ENTER_ROOM_UC, [](R& r, Json::Value& m) { r.onServerEnterRoomUc(m); }, true},
         {TcpCmd::SRV_ROOM_BC, [](R& r, Json::Value& m) { r.onServerRoomBC(m); }, true},
-        {TcpCmd::SRV_GAME_START, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerGameStart(m); },
+        {TcpCmd::SRV_GAME_START,
+         [](R& r, Json::Value& m) {
+             if (r.m_bTableToClear) r.clearTable();
+             r.m_pPlayFlow->onServerGameStart(m);
+         },
          true},
         {TcpCmd::SRV_GET_ONE_MJ, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerGetOneMj(m); },
          true},
@@ -166,6 +170,8 @@ const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
         {TcpCmd::SRV_VOICE_CHAT, [](R& r, Json::Value& m) { r.m_pVoice->onServerVoiceChat(m); },
          false},
         {TcpCmd::SRV_HU_TIPS, [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerHuTips(m); }, true},
+        {TcpCmd::SRV_AUTO_PLAY, [](R& r, Json::Value& m) { r.m_pAutoPlay->onServerAutoPlay(m); },
+         true},
     };
     for (const Route& route : s_routes)
         if (route.nCmd == nCmd) return &route;
@@ -215,6 +221,7 @@ bool GameRoomLayer::createSeatsAndModel()
     m_pChat = std::make_unique<GameRoomChat>(*this, *m_pModel, *m_pWidgets);
     m_pVoice = std::make_unique<GameRoomVoice>(*this, *m_pModel, *m_pWidgets);
     m_pResults = std::make_unique<GameRoomResults>(*this);
+    m_pAutoPlay = std::make_unique<GameRoomAutoPlay>(*m_pModel, *m_pWidgets);
     m_pWidgets->setDissolutionVoteHandler(
         [this](const std::string& strText) { m_pResults->showDissolutionVote(strText); });
     return true;
@@ -291,6 +298,7 @@ void GameRoomLayer::onServerRoomBC(Json::Value& msg)
     model.m_bNoRoomBroadcast = false;
     model.m_initRecordJson = msg;
     model.onHandlePlayers(msg);
+    m_pAutoPlay->onRoomPlayers(msg);
 }
 
 void GameRoomLayer::onServerRebind(Json::Value& msg)
@@ -303,6 +311,7 @@ void GameRoomLayer::onServerRebind(Json::Value& msg)
     model.m_initRecordJson = msg;
     model.m_initRecordJson["cmd"] = TcpCmd::SRV_ROOM_BC;
     model.onHandlePlayers(msg);
+    m_pAutoPlay->onRoomPlayers(msg);
     if (m_pRebuildListener != nullptr) m_pRebuildListener->onRoomRebuilt(*this);
 }
 
@@ -363,6 +372,13 @@ void GameRoomLayer::onServerGameReady(Json::Value&)
 {
     m_pWidgets->clockCancel();
     m_pWidgets->showReadyButton(true);
+    m_bTableToClear = true;
+}
+
+void GameRoomLayer::clearTable()
+{
+    m_bTableToClear = false;
+    m_pWidgets->hideLastDiscard();
     m_pModel->setPlayerPositionWhenGameReady();
     for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT}) {
         m_pWidgets->showTingFlag(eDir, false);
@@ -438,6 +454,13 @@ void GameRoomLayer::onServerSameIpRemind(Json::Value& msg)
 
 void GameRoomLayer::backToHall(const std::string& strNotice)
 {
+    if (m_pResults->isShowingWin()) {
+        // Leaving cuts a win's pause short; its result and what follows it are seen first.
+        m_strLeaveNotice = strNotice;
+        m_pModel->m_bBackToHallPending = true;
+        m_pResults->skipWinOnTable();
+        return;
+    }
     scheduleOnce(
         [this, strNotice](float) {
             engine::Layer* pHall = hallCreator() ? hallCreator()() : nullptr;
@@ -497,7 +520,7 @@ void GameRoomLayer::onShowDialogDone()
     if (!m_bQueueingDialog && m_nDialogs > 0) --m_nDialogs;
     m_pModel->localHand().setShowingDialog(m_nDialogs > 0);
     GameBaseLayer::onShowDialogDone();
-    if (m_pModel->m_bBackToHallPending && !isShowingDialog()) backToHall();
+    if (m_pModel->m_bBackToHallPending && !isShowingDialog()) backToHall(m_strLeaveNotice);
 }
 
 void GameRoomLayer::leaveAfterDialogs()
@@ -573,6 +596,7 @@ void GameRoomLayer::onPlayRewind()
     m_pWidgets->hideLastDiscard();
     Json::Value none;
     onServerGameReady(none);
+    clearTable();
     m_pWidgets->showReadyButton(false);
 }
 

@@ -12,6 +12,7 @@
 #include "GameNode/IOpearte.h"
 #include "IPlay.h"
 #include "Layer/Base/GameBaseLayer.h"
+#include "Layer/Room/GameRoomAutoPlay.h"
 #include "Layer/Room/GameRoomChat.h"
 #include "Layer/Room/GameRoomModel.h"
 #include "Layer/Room/GameRoomPlayFlow.h"
@@ -74,8 +75,12 @@ public:
     void onServerRoomBC(Json::Value& msg);        // 2002
     void onServerRebind(Json::Value& msg);        // 2017
     void onServerPlayerReadyBC(Json::Value& msg); // 2021
-    void onServerGameReady(Json::Value& msg);     // 2023
-    void onServerSameIpRemind(Json::Value& msg);  // 2029
+    // 2023: the ready button; the final table stays to be looked at until the next deal.
+    void onServerGameReady(Json::Value& msg);
+    // The table of the last round cleared: seats in their waiting places, flags, hints and
+    // hands gone.
+    void clearTable();
+    void onServerSameIpRemind(Json::Value& msg); // 2029
     // Also for 2026: 0.1 s later the hall replaces the room; a notice (UTF-8), when given, waits
     // there for the player's confirmation.
     void backToHall(const std::string& strNotice = std::string());
@@ -131,9 +136,12 @@ private:
     std::unique_ptr<GameRoomChat> m_pChat;
     std::unique_ptr<GameRoomVoice> m_pVoice;
     std::unique_ptr<GameRoomResults> m_pResults;
+    std::unique_ptr<GameRoomAutoPlay> m_pAutoPlay;
     std::unique_ptr<TableKeyboard> m_pKeyboard;
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
+    bool m_bTableToClear = false; // the last round's table is still on screen
+    std::string m_strLeaveNotice; // shown in the hall after a leave the dialogs hold back
     bool m_bQueueingDialog = false;
     GamePlayer* m_pPlayer = nullptr;
     GameRoomRebuildListener* m_pRebuildListener = nullptr;

@@ -12,6 +12,10 @@
 #include "Utility/TextCut.h"
 #include "wire/TcpMessageCodes.h"
 
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
 
 #include <json/writer.h>
@@ -34,6 +38,8 @@ std::string fillPlayer(const char* pFormat, const std::string& strName, int nUid
     return szText;
 }
 
+constexpr const char* kWinShowKey = "GameRoomResults.winOnTable";
+
 bool isEnded(GameRoomResults::TouchEventType eType)
 {
     return eType == GameRoomResults::TouchEventType::ENDED;
@@ -41,27 +47,83 @@ bool isEnded(GameRoomResults::TouchEventType eType)
 
 } // namespace
 
+GameRoomResults::~GameRoomResults()
+{
+    if (m_pTapCatcher != nullptr) m_pTapCatcher->removeFromParent();
+}
+
 void GameRoomResults::onServerGameEnd(Json::Value& msg)
 {
     GameRoomModel& model = m_room.getModel();
     m_room.getWidgets().getTilesLeftBox()->setVisible(false);
     m_room.getWidgets().getRoundsLeftBox()->setVisible(false);
     const int nRound = RoomJson::intMember(msg, "cur_board");
-    if (m_pResultDialog != nullptr && m_pResultDialog->isOpen() && m_nResultRound == nRound) {
+    const bool bOpen = m_pResultDialog != nullptr && (m_pResultDialog->isOpen() || isShowingWin());
+    if (bOpen && m_nResultRound == nRound) {
         updateScores(msg);
         return; // shown, stored and recorded the first time
     }
+    skipWinOnTable();
     m_pResultDialog = GameEndLayer::create(msg, model.m_bReplay);
     m_nResultRound = nRound;
-    if (m_pResultDialog != nullptr) {
-        m_pResultDialog->setLocalZOrder(kResultDialogZOrder);
-        m_pResultDialog->showDialog(&m_room);
-    }
+    if (!showWinOnTable(msg)) openResultDialog();
     updateScores(msg);
     if (model.m_bReplay) return;
     storeRound(msg);
     model.m_recorder->recordOneStep(Json::StyledWriter().write(msg));
     model.m_recorder->endRecord();
+}
+
+bool GameRoomResults::showWinOnTable(const Json::Value& msg)
+{
+    // A result that names no winner's seat (or an older server's) opens at once.
+    const Json::Value& seat = msg["hu_seatid"];
+    if (!seat.isInt()) return false;
+    const int nSeat = seat.asInt();
+    PLAYER_DIR eWinner = DIR_MYSELF;
+    bool bWinner = false;
+    for (const Json::Value& player : RoomJson::arrayMember(msg, "players"))
+        if (RoomJson::intMember(player, "seatid") == nSeat)
+            bWinner =
+                m_room.getModel().findUidDirection(RoomJson::intMember(player, "uid"), eWinner);
+    if (!bWinner || RoomJson::intMember(msg, "end_type") == 4) return false;
+    m_room.getWidgets().showWinningTile(eWinner, RoomJson::intMember(msg, "hu_mj"));
+    if (!engine::UserDefault::getInstance()->getBoolForKey(SHOW_WIN_KEY, true)) return false;
+    // Any tap on the table while the win shows opens the result at once.
+    m_pTapCatcher = engine::Node::create();
+    if (m_pTapCatcher == nullptr) return false;
+    m_room.addChild(m_pTapCatcher, kResultDialogZOrder);
+    engine::EventListenerTouchOneByOne* pListener = engine::EventListenerTouchOneByOne::create();
+    pListener->setSwallowTouches(true);
+    pListener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        skipWinOnTable();
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        pListener, m_pTapCatcher);
+    m_room.scheduleOnce([this](float) { skipWinOnTable(); }, WIN_SECONDS, kWinShowKey);
+    return true;
+}
+
+void GameRoomResults::skipWinOnTable()
+{
+    if (m_pTapCatcher == nullptr) return;
+    m_room.unschedule(kWinShowKey);
+    // Removed after this touch: the catcher's listener may be the one running.
+    engine::RefPtr<engine::Node> pCatcher = m_pTapCatcher;
+    m_pTapCatcher = nullptr;
+    pCatcher->removeFromParent();
+    openResultDialog();
+}
+
+void GameRoomResults::openResultDialog()
+{
+    if (m_pResultDialog != nullptr) {
+        m_pResultDialog->setLocalZOrder(kResultDialogZOrder);
+        m_pResultDialog->showDialog(&m_room);
+    }
+    if (m_pPendingStandings != nullptr) m_pPendingStandings->showDialog(&m_room);
+    m_pPendingStandings = nullptr;
 }
 
 void GameRoomResults::updateScores(const Json::Value& msg)
@@ -87,10 +149,13 @@ void GameRoomResults::storeRound(const Json::Value& msg)
 
 void GameRoomResults::onServerGameAllEnd(Json::Value& msg)
 {
-    if (GameFinishLayer* pDialog = GameFinishLayer::create(msg)) {
-        pDialog->setLocalZOrder(kResultDialogZOrder);
+    GameFinishLayer* pDialog = GameFinishLayer::create(msg);
+    if (pDialog == nullptr) return;
+    pDialog->setLocalZOrder(kResultDialogZOrder);
+    if (isShowingWin())
+        m_pPendingStandings = pDialog;
+    else
         pDialog->showDialog(&m_room);
-    }
 }
 
 // Dismissing the room
@@ -184,7 +249,10 @@ void GameRoomResults::onServerDissolutionRoomResult(Json::Value& msg)
                      GameBaseLayer::TOAST_INFO);
         return;
     }
-    m_room.leaveAfterDialogs();
+    if (isShowingWin())
+        m_room.getModel().m_bBackToHallPending = true; // after the dialogs the win opens
+    else
+        m_room.leaveAfterDialogs();
 }
 
 void GameRoomResults::closeDialogOf(engine::Ref* pSender)

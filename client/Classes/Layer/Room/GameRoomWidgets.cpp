@@ -12,6 +12,7 @@
 #include "Platform/IPlatformAdapter.h"
 #include "Utility/IntText.h"
 #include "Utility/LogUtility.h"
+#include "Utility/StringUtility.h"
 #include "Utility/TextCut.h"
 #include "wire/TcpMessageCodes.h"
 
@@ -37,13 +38,37 @@ constexpr int kSideSeatZOrder = 100;
 constexpr int kLastDiscardZOrder = 1000;
 constexpr float kLastDiscardSeconds = 3.0f;
 const engine::Vec2 kLastDiscardPlaces[PLAYER_DIR_COUNT] = {{300, 470}, {640, 260}, {980, 470}};
-const engine::Vec2 kHuTipsPlaces[PLAYER_DIR_COUNT] = {{340, 600}, {200, 185}, {940, 600}};
+// The winning tile stays on the last table towards the winner, a little smaller than a
+// discard's, clear of every seat's tiles and of the ready button; the win's label beside it,
+// on the side away from the winner's discards.
+const engine::Vec2 kWinPlaces[PLAYER_DIR_COUNT] = {{370, 330}, {465, 350}, {895, 330}};
+constexpr float kWinPanelScale = 0.8f;
+constexpr const char* kWinLabelImage = "room/roomAnim/hu.png";
+constexpr float kWinLabelScale = 0.45f;
+constexpr float kWinLabelGap = 8.0f;
+// The local strip sits between the turn clock and the opponents' strips, where no seat's
+// tiles reach, not over the local name plate.
+const engine::Vec2 kHuTipsPlaces[PLAYER_DIR_COUNT] = {{340, 600}, {400, 440}, {940, 600}};
+// In a round the local hand runs under the portrait and the left column beside it: the
+// portrait rises above a raised tile, the name plate moves right of the left column.
+const engine::Vec2 kLocalPortraitLift(0, 50);
+const engine::Vec2 kLocalPlateShift(98, 50);
+// An opponent's ready mark stands above his portrait wherever the seat is, so that on the last
+// table of a round it stays clear of his hand.
+const engine::Vec2 kReadyMarkAbove(0, 106);
 const engine::Vec2 kSignalPlace(68.67f, 678.24f);
-// The floating score change beside a seat.
+// "托管" on the lower edge of the portrait frame, clear of the name plate below it.
+constexpr const char* kAutoPlayText = "\xCD\xD0\xB9\xDC";
+const engine::Vec2 kAutoPlayMarkPlace(0, -36);
+constexpr float kAutoPlayMarkScale = 0.45f;
+constexpr float kAutoPlayTitleSize = 40.0f;
+// The floating score change beside a seat: it rises fully visible for a second, so that it
+// can be read, then fades while it rises on.
 constexpr float kScoreFontSize = 40.0f;
 constexpr float kScoreOffsetX = 100.0f;
-constexpr float kScoreRise = 120.0f;
-constexpr float kScoreSeconds = 3.0f;
+constexpr float kScoreRise = 60.0f;
+constexpr float kScoreShownSeconds = 1.0f;
+constexpr float kScoreFadeSeconds = 1.0f;
 
 template <typename T>
 T* childOf(engine::Node* pParent, const std::string& strName)
@@ -142,6 +167,8 @@ bool GameRoomWidgets::findSeat(PLAYER_DIR eDir, const char* pSide)
     seat.pTingFlag = childOf<engine::Node>(seat.pNode, "spr_ting_flag");
     seat.pReadyMark = childOf<engine::Node>(m_pBackground, "btn_" + strSide + "_ready");
     if (seat.pNode != nullptr && eDir != DIR_MYSELF) seat.pNode->setLocalZOrder(kSideSeatZOrder);
+    if (seat.pNode != nullptr && eDir == DIR_MYSELF)
+        m_localWaitingPlace = seat.pNode->getPosition();
     return seat.pCoin && seat.pName && seat.pPortrait && seat.pChatPanel && seat.pBankerFlag &&
         seat.pTingFlag && seat.pReadyMark;
 }
@@ -154,7 +181,10 @@ bool GameRoomWidgets::createInCode()
         // Centred in the portrait frame, behind it.
         seat.pAvatar->setPosition(-kAvatarSize / 2.0f, -kAvatarSize / 2.0f);
         seat.pNode->addChild(seat.pAvatar, -1);
+        if (!createAutoPlayMark(seat)) return false;
     }
+    for (engine::Node* pPart : m_seats[DIR_MYSELF].pNode->getChildren())
+        m_vecLocalParts.emplace_back(pPart, pPart->getPosition());
     m_pLastDiscardPanel->setLocalZOrder(kLastDiscardZOrder);
     m_pLastDiscardTile = MidDirMahjong::create(MJ_STATUS_SHOW_OUT, 31);
     m_pClock = Clock::create();
@@ -167,6 +197,12 @@ bool GameRoomWidgets::createInCode()
                                     (panel.height - tile.height) / 2.0f);
     m_pLastDiscardPanel->addChild(m_pLastDiscardTile);
     m_pLastDiscardPanel->setVisible(false);
+    m_pWinLabel = engine::Sprite::create(kWinLabelImage);
+    if (m_pWinLabel == nullptr) return false;
+    m_pWinLabel->setScale(kWinLabelScale);
+    m_fLastDiscardScale = m_pLastDiscardPanel->getScale();
+    m_pWinLabel->setVisible(false);
+    m_pLastDiscardPanel->addChild(m_pWinLabel);
     m_pClock->setPosition(VisibleRect::center());
     m_pBackground->addChild(m_pClock);
     m_pSignal->setPosition(kSignalPlace);
@@ -174,6 +210,26 @@ bool GameRoomWidgets::createInCode()
     m_pDismissButton->setVisible(false);
     fitBackground();
     return true;
+}
+
+bool GameRoomWidgets::createAutoPlayMark(SeatView& seat)
+{
+    seat.pAutoPlayMark = engine::ui::Button::create("common/btn_small_yellow.png",
+                                                    "common/btn_small_yellow_press.png");
+    if (seat.pAutoPlayMark == nullptr) return false;
+    seat.pAutoPlayMark->setTitleText(StringUtility::GB2312ToUtf8(kAutoPlayText));
+    seat.pAutoPlayMark->setTitleFontSize(kAutoPlayTitleSize);
+    seat.pAutoPlayMark->setTitleColor(engine::Color3B(92, 52, 24));
+    seat.pAutoPlayMark->setScale(kAutoPlayMarkScale);
+    seat.pAutoPlayMark->setPosition(kAutoPlayMarkPlace);
+    seat.pAutoPlayMark->setVisible(false);
+    seat.pNode->addChild(seat.pAutoPlayMark, 1);
+    return true;
+}
+
+void GameRoomWidgets::showAutoPlayMark(PLAYER_DIR eDir, bool bShow)
+{
+    m_seats[eDir].pAutoPlayMark->setVisible(bShow);
 }
 
 void GameRoomWidgets::fitBackground()
@@ -215,6 +271,23 @@ void GameRoomWidgets::showSeat(PLAYER_DIR eDir, bool bShow)
 void GameRoomWidgets::placeSeat(PLAYER_DIR eDir, const engine::Vec2& position)
 {
     m_seats[eDir].pNode->setPosition(position);
+    if (eDir == DIR_MYSELF)
+        arrangeLocalSeat(position != m_localWaitingPlace);
+    else
+        m_seats[eDir].pReadyMark->setPosition(position + kReadyMarkAbove);
+}
+
+void GameRoomWidgets::arrangeLocalSeat(bool bInRound)
+{
+    const SeatView& mine = m_seats[DIR_MYSELF];
+    for (const auto& [pPart, layoutPlace] : m_vecLocalParts) {
+        // The plate is the node's one plain picture under the name and coin texts.
+        const bool bPlate = pPart == mine.pName || pPart == mine.pCoin ||
+            (dynamic_cast<engine::Sprite*>(pPart) != nullptr && pPart != mine.pBankerFlag &&
+             pPart != mine.pTingFlag && pPart != mine.pAvatar);
+        const engine::Vec2 shift = bPlate ? kLocalPlateShift : kLocalPortraitLift;
+        pPart->setPosition(bInRound ? layoutPlace + shift : layoutPlace);
+    }
 }
 
 void GameRoomWidgets::setSeatName(PLAYER_DIR eDir, const std::string& strName)
@@ -268,8 +341,10 @@ void GameRoomWidgets::showScoreChange(const PLAYER_DIR* pDir, int nAddScore)
     }
     m_pRoom->addChild(pLabel);
     pLabel->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::FadeOut::create(kScoreSeconds),
-                              engine::MoveBy::create(kScoreSeconds, engine::Vec2(0, kScoreRise))),
+        engine::MoveBy::create(kScoreShownSeconds, engine::Vec2(0, kScoreRise)),
+        engine::Spawn::create(
+            engine::FadeOut::create(kScoreFadeSeconds),
+            engine::MoveBy::create(kScoreFadeSeconds, engine::Vec2(0, kScoreRise))),
         engine::RemoveSelf::create()));
 }
 
@@ -357,8 +432,25 @@ void GameRoomWidgets::hideBoard() { m_pBoard->setVisible(false); }
 
 void GameRoomWidgets::detachIndicator() { m_pIndicator->removeFromParentAndCleanup(false); }
 
+void GameRoomWidgets::showWinningTile(PLAYER_DIR eDir, int nCode)
+{
+    m_pLastDiscardPanel->stopAllActions();
+    m_pLastDiscardPanel->setPosition(kWinPlaces[eDir]);
+    m_pLastDiscardPanel->setScale(m_fLastDiscardScale * kWinPanelScale);
+    const engine::Size& panel = m_pLastDiscardPanel->getContentSize();
+    const float fHalf = m_pWinLabel->getContentSize().width * kWinLabelScale / 2.0f;
+    m_pWinLabel->setPosition(eDir == DIR_LEFT ? panel.width + kWinLabelGap + fHalf
+                                              : -kWinLabelGap - fHalf,
+                             panel.height / 2.0f);
+    m_pLastDiscardPanel->setVisible(true);
+    m_pLastDiscardTile->setMjValue(nCode);
+    m_pWinLabel->setVisible(true);
+}
+
 void GameRoomWidgets::showLastDiscard(PLAYER_DIR eDir, int nCode)
 {
+    m_pWinLabel->setVisible(false);
+    m_pLastDiscardPanel->setScale(m_fLastDiscardScale);
     m_pLastDiscardPanel->setPosition(kLastDiscardPlaces[eDir]);
     m_pLastDiscardPanel->setVisible(true);
     m_pLastDiscardTile->setMjValue(nCode);
@@ -367,4 +459,8 @@ void GameRoomWidgets::showLastDiscard(PLAYER_DIR eDir, int nCode)
         engine::DelayTime::create(kLastDiscardSeconds), engine::Hide::create()));
 }
 
-void GameRoomWidgets::hideLastDiscard() { m_pLastDiscardPanel->setVisible(false); }
+void GameRoomWidgets::hideLastDiscard()
+{
+    m_pLastDiscardPanel->setVisible(false);
+    m_pWinLabel->setVisible(false);
+}

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Clock;
 class HuTips;
@@ -41,6 +43,8 @@ public:
         engine::Node* pBankerFlag = nullptr;
         engine::Node* pTingFlag = nullptr;
         HuTips* pHuTips = nullptr;
+        // "托管": the server plays for this seat (the local one's is tapped to take it back).
+        engine::ui::Button* pAutoPlayMark = nullptr;
     };
 
     // Loads the layout onto pRoom and builds the widgets made in code up to the clock and
@@ -115,11 +119,19 @@ public:
     void showLastDiscard(PLAYER_DIR eDir, int nCode) override;
     void hideLastDiscard() override;
 
+    void showAutoPlayMark(PLAYER_DIR eDir, bool bShow);
+    // The winning tile at the winner's place with the win's label, until hideLastDiscard.
+    void showWinningTile(PLAYER_DIR eDir, int nCode);
+
 private:
     explicit GameRoomWidgets(engine::Node* pRoom) : m_pRoom(pRoom) {}
     bool findWidgets();
     bool findSeat(PLAYER_DIR eDir, const char* pSide);
     bool createInCode();
+    bool createAutoPlayMark(SeatView& seat);
+    // The local seat's parts in their layout places (waiting) or clear of the hands (in a
+    // round, wherever the seat is put away from its layout place).
+    void arrangeLocalSeat(bool bInRound);
     void fitBackground();
 
     engine::Node* m_pRoom;
@@ -127,6 +139,8 @@ private:
     engine::Node* m_pRoot = nullptr;
     engine::Node* m_pBackground = nullptr;
     SeatView m_seats[PLAYER_DIR_COUNT];
+    engine::Vec2 m_localWaitingPlace;
+    std::vector<std::pair<engine::Node*, engine::Vec2>> m_vecLocalParts; // with layout places
     engine::ui::Button* m_pReadyButton = nullptr;
     engine::ui::Button* m_pInviteButton = nullptr;
     engine::ui::Button* m_pDismissButton = nullptr;
@@ -142,6 +156,8 @@ private:
     engine::ui::Text* m_pTimeText = nullptr;
     engine::Node* m_pLastDiscardPanel = nullptr;
     MidDirMahjong* m_pLastDiscardTile = nullptr;
+    engine::Node* m_pWinLabel = nullptr; // on the last-discard panel while it shows a win
+    float m_fLastDiscardScale = 1.0f;
     Clock* m_pClock = nullptr;
     Signal* m_pSignal = nullptr;
     OperateBoard* m_pBoard = nullptr;
