@@ -203,7 +203,6 @@ void TcpClient::releaseConnection(EventBasePtr pBase, BufferEventPtr pBev)
     m_pHeartbeatEvent.reset();
     m_pReadCheckEvent.reset();
     pBase.reset();
-    m_freeList.freeAll();
 }
 
 void TcpClient::pauseBeforeReconnect()
@@ -328,12 +327,7 @@ void TcpClient::runReadProcedure()
     }
 }
 
-// The parse that follows reuses the memory of the delivered value freed here.
-void TcpClient::onFrameData()
-{
-    m_nLastReceivedMs = nowMillis();
-    m_freeList.freeOne();
-}
+void TcpClient::onFrameData() { m_nLastReceivedMs = nowMillis(); }
 
 void TcpClient::onFrameMessage(Json::Value* pMessage) { m_vecPassMessages.push_back(pMessage); }
 
@@ -353,7 +347,6 @@ void TcpClient::heartbeatCallback(evutil_socket_t, short, void* pContext)
     TcpClient* pSelf = static_cast<TcpClient*>(pContext);
     pSelf->armTimer(pSelf->m_pHeartbeatEvent.get(),
                     std::chrono::microseconds(pSelf->m_settings.m_heartbeatInterval).count());
-    pSelf->m_freeList.freeAll(); // what the last messages left once the traffic stopped
     if (pSelf->m_eStatus == STATUS_CONNECTED) {
         pSelf->checkSilence();
     }
@@ -551,15 +544,14 @@ void TcpClient::onSocketDataDispatch(float)
     m_bDispatching = true;
     std::deque<Json::Value*> dequeMessages = m_book.takeMessages();
     std::deque<Json::Value*> dequeKept;
-    std::vector<Json::Value*> vecDone;
     for (Json::Value* pMessage : dequeMessages) {
+        // A delivered message is freed here and now: nothing of it outlives its pass.
         if (deliverMessage(*pMessage)) {
-            vecDone.push_back(pMessage);
+            delete pMessage;
         } else {
             dequeKept.push_back(pMessage);
         }
     }
-    m_freeList.giveBack(vecDone);
     m_book.keepMessages(dequeKept);
     m_bDispatching = false;
     for (auto& posted : m_vecPostedInPass) {

@@ -23,7 +23,6 @@
 #include "Tcp/TcpClientSettings.h"
 #include "Tcp/TcpFrameReader.h"
 #include "Tcp/TcpFrameSink.h"
-#include "Tcp/TcpFreeList.h"
 #include "Tcp/TcpMsgCallback.h"
 #include "Tcp/TcpRequestBook.h"
 #include "engine/scene/Node.h"
@@ -147,7 +146,6 @@ private:
     SyncQueue<TcpMsg*> m_requestQueue{32};
     SyncQueue<Json::Value*> m_receiveQueue{32};
     TcpRequestBook m_book;
-    TcpFreeList m_freeList; // delivered messages, freed by the event thread as frames arrive
     TcpMsgReceiver* m_pReceiver = nullptr;
 
     // Event thread only.
