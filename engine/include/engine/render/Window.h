@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
@@ -71,9 +72,10 @@ private:
     Vec2 toDesign(int nX, int nY) const;
 
     bool startPresenter();
-    SDL_Rect changedPixels(const Rect* pWorldArea) const;
-    void copyToSurface(const Rect* pWorldArea);
-    void showFrame();
+    // What changed, in window pixels (y down): every area, or the whole frame for none.
+    std::vector<SDL_Rect> changedPixels(const std::vector<Rect>* pWorldAreas) const;
+    void copyToSurface(const std::vector<Rect>* pWorldAreas);
+    void showFrame(const std::vector<Rect>* pWorldAreas);
 
     SDL_Window* m_pWindow = nullptr;
     SDL_Renderer* m_pPresenter = nullptr;
