@@ -156,6 +156,18 @@ void Renderer::measureScene(Node* root)
     m_vecClips.clear();
 }
 
+bool Renderer::drawChangedScene(Node* root, std::vector<Rect>& vecAreas)
+{
+    measureScene(root);
+    const Size screen{float(m_nWidth), float(m_nHeight)};
+    const bool bPart = Director::getInstance()->getDamageTracker()->takeRects(screen, vecAreas);
+    if (bPart)
+        drawScene(root, vecAreas);
+    else
+        drawScene(root);
+    return bPart;
+}
+
 bool Renderer::measured(const SDL_FRect& target) const
 {
     if (!m_bMeasuring) return false;

@@ -279,14 +279,8 @@ Vec2 Window::toDesign(int nX, int nY) const
 // Only what changed is drawn again, and only that is shown.
 void Window::drawFrame(Scene* scene)
 {
-    m_pRenderer->measureScene(scene);
     std::vector<Rect> vecAreas;
-    const Size screen(float(m_pRenderer->getWidth()), float(m_pRenderer->getHeight()));
-    const bool bPart = Director::getInstance()->getDamageTracker()->takeRects(screen, vecAreas);
-    if (bPart)
-        m_pRenderer->drawScene(scene, vecAreas);
-    else
-        m_pRenderer->drawScene(scene);
+    const bool bPart = m_pRenderer->drawChangedScene(scene, vecAreas);
     if (bPart && vecAreas.empty()) return;
     if (m_bCopyToSurface)
         copyToSurface(bPart ? &vecAreas : nullptr);

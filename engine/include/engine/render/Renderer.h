@@ -53,6 +53,9 @@ public:
     // The frame's measuring pass (see DamageTracker): the tree is visited, nothing is drawn,
     // and every node learns the area it covers. Only the renderer that shows the frames runs it.
     void measureScene(Node* root);
+    // A frame of the window that shows this renderer: measures, then draws the changed areas
+    // only (vecAreas, world units) or, returning false, the whole frame.
+    bool drawChangedScene(Node* root, std::vector<Rect>& vecAreas);
     void clear(const Color4B& color);
     // Finishes the drawing queued so far into the surface.
     void present();
