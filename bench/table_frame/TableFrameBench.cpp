@@ -5,6 +5,8 @@
 // Prints the times per frame, then the ratio of the two taken in turns (goal <= 1.3), and
 // leaves the frame as table_frame.png. Then a frame in which one discard lands, drawn over what
 // changed only as the window draws it, against the same table's whole frame (goal <= 0.25).
+// Last, the hall while a toast slides in and out: its frames drawn over what changed and drawn
+// whole (goal <= 0.6 ms a frame).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -24,6 +26,7 @@
 #include "GameApp.h"
 #include "Layer/Base/GameLayerCreator.h"
 #include "Layer/Base/GameScreenSwitch.h"
+#include "Layer/Front/GameHallLayer.h"
 #include "Layer/Room/GameRoomLayer.h"
 #include "Mahjong/MahjongIndicate.h"
 #include "Tcp/TcpClient.h"
@@ -126,6 +129,7 @@ public:
         changedFrame();
     }
     engine::Renderer& renderer() { return *m_pRenderer; }
+    GameApp& app() { return *m_pApp; }
     const std::vector<DrawCall>& calls() const { return m_log.m_vecCalls; }
     // The table lives to the process's end; only its temporary writable folder is removed.
     void removeFiles() const { std::filesystem::remove_all(m_env.writableDir()); }
@@ -362,6 +366,39 @@ std::pair<double, double> landingMedians(int nFrames)
     return {median(vecWhole), median(vecLanding)};
 }
 
+// A toast slides in for 30 frames, stays for 60 and slides out for 30.
+constexpr int kToastSlideFrames = 30;
+constexpr int kToastHoldFrames = 60;
+
+// The hall at its own pace, then one toast at a time; the median frame while each slides (in
+// and out, not while it stays), in microseconds, drawn over what changed and drawn whole.
+std::pair<double, double> hallToastMedians()
+{
+    Table& t = table();
+    engine::Director::getInstance()->setStepping(1.0 / 60.0);
+    GameHallLayer* pHall = GameLayerCreator<GameHallLayer>::createLayer();
+    if (pHall == nullptr || !GameScreenSwitch::replaceScene(pHall)) return {0.0, 0.0};
+    for (int i = 0; i < 120; ++i) t.wholeFrame();
+    auto toastFrames = [&](const std::function<void()>& frame) {
+        std::vector<double> vecTimes;
+        pHall->toast("Tessaly: the room is ready", GameBaseLayer::TOAST_INFO);
+        for (int i = 0; i < kToastSlideFrames; ++i) vecTimes.push_back(timed(frame));
+        for (int i = 0; i < kToastHoldFrames; ++i) frame();
+        for (int i = 0; i < kToastSlideFrames; ++i) vecTimes.push_back(timed(frame));
+        for (int i = 0; i < 10; ++i) t.wholeFrame(); // the toast gone
+        return median(vecTimes);
+    };
+    // The hall as the slide begins, for a look.
+    pHall->toast("Tessaly: the room is ready", GameBaseLayer::TOAST_INFO);
+    for (int i = 0; i < kToastSlideFrames / 2; ++i) t.changedFrame();
+    engine::RefPtr<engine::Image> pPicture(t.renderer().readPixels());
+    if (pPicture) pPicture->saveToFile(std::string(TABLE_FRAME_PICTURE_DIR) + "/hall_toast.png");
+    for (int i = 0; i < kToastSlideFrames * 3; ++i) t.changedFrame();
+    const double dChanged = toastFrames([&] { t.changedFrame(); });
+    const double dWhole = toastFrames([&] { t.wholeFrame(); });
+    return {dChanged, dWhole};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -377,6 +414,10 @@ int main(int argc, char** argv)
         std::printf("300 frames in turns: whole table frame %.1f us, frame in which one discard "
                     "lands %.1f us (medians), ratio %.2f (goal <= 0.25)\n",
                     dWhole, dLanding, dLanding / dWhole);
+        const auto [dToastChanged, dToastWhole] = hallToastMedians();
+        std::printf("hall with a sliding toast: frame %.1f us drawn over what changed, %.1f us "
+                    "drawn whole (medians; goal <= 600 us)\n",
+                    dToastChanged, dToastWhole);
     }
     table().removeFiles();
     benchmark::Shutdown();
