@@ -39,9 +39,9 @@ void Texture2D::dropTexture()
     // A destroyed renderer has already freed its textures.
     const bool bAlive = Renderer::isAlive(m_nRendererId);
     if (m_pTexture && bAlive) SDL_DestroyTexture(m_pTexture);
-    for (const Stretched& stretched : m_vecStretched)
-        if (bAlive) SDL_DestroyTexture(stretched.pTexture);
-    m_vecStretched.clear();
+    for (const auto& stretched : m_mapStretched)
+        if (bAlive) SDL_DestroyTexture(stretched.second.pTexture);
+    m_mapStretched.clear();
     m_pTexture = nullptr;
     m_nRendererId = 0;
 }
@@ -72,22 +72,23 @@ SDL_Texture* Texture2D::stretchedFor(SDL_Renderer* renderer, unsigned int render
     if (!whole || (region.w == width && region.h == height) || width <= 0 || height <= 0)
         return whole;
     static std::uint64_t s_nUses = 0;
-    const std::uint64_t nRegion = regionKey(region.x, region.y, region.w, region.h);
-    auto oldest = m_vecStretched.begin();
-    for (auto it = m_vecStretched.begin(); it != m_vecStretched.end(); ++it) {
-        if (it->nRegion == nRegion && it->nWidth == width && it->nHeight == height) {
-            it->nLastUse = ++s_nUses;
-            return it->pTexture;
-        }
-        if (it->nLastUse < oldest->nLastUse) oldest = it;
+    const StretchKey key{regionKey(region.x, region.y, region.w, region.h),
+                         std::uint32_t(std::uint16_t(width)) << 16 | std::uint16_t(height)};
+    auto found = m_mapStretched.find(key);
+    if (found != m_mapStretched.end()) {
+        found->second.nLastUse = ++s_nUses;
+        return found->second.pTexture;
     }
     SDL_Texture* stretched = stretch(renderer, region, width, height);
     if (!stretched) return nullptr;
-    if (m_vecStretched.size() >= MAX_STRETCHED) {
-        SDL_DestroyTexture(oldest->pTexture);
-        m_vecStretched.erase(oldest);
+    if (m_mapStretched.size() >= MAX_STRETCHED) {
+        auto oldest = m_mapStretched.begin();
+        for (auto it = m_mapStretched.begin(); it != m_mapStretched.end(); ++it)
+            if (it->second.nLastUse < oldest->second.nLastUse) oldest = it;
+        SDL_DestroyTexture(oldest->second.pTexture);
+        m_mapStretched.erase(oldest);
     }
-    m_vecStretched.push_back(Stretched{nRegion, width, height, stretched, ++s_nUses});
+    m_mapStretched.emplace(key, Stretched{stretched, ++s_nUses});
     return stretched;
 }
 
