@@ -247,7 +247,9 @@ void Node::onParentChanged(Node*) {}
 
 void Node::requestRedraw() const
 {
-    m_bChanged = true;
+    for (const Node* pNode = this; pNode != nullptr; pNode = pNode->m_pDrawnBy) {
+        pNode->m_bChanged = true;
+    }
     Director::getInstance()->requestChangedRedraw();
 }
 

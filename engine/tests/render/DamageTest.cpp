@@ -13,6 +13,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/testing/EngineTestEnv.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
 
 namespace engine::testing {
 namespace {
@@ -68,6 +69,11 @@ public:
         m_pSlices->setCapInsets(Rect(5, 4, 14, 8));
         m_pSlices->setContentSize(Size(60, 36));
         m_pSlices->setPosition(Vec2(110, 180));
+        // A widget drawing a label of its own, in a box of a fixed size.
+        m_pText = ui::Text::create("Tessaly 1", "", 14);
+        m_pText->setTextAreaSize(Size(90, 20));
+        m_pText->setPosition(Vec2(70, 120));
+        m_pScene->addChild(m_pText);
         for (Node* pNode : {static_cast<Node*>(m_pMover), static_cast<Node*>(m_pScaled),
                             static_cast<Node*>(m_pLabel), static_cast<Node*>(m_pPanel),
                             static_cast<Node*>(m_pBand), static_cast<Node*>(m_pSlices)})
@@ -101,6 +107,7 @@ public:
     ClippingNode* m_pBand = nullptr;
     Label* m_pInBand = nullptr;
     ui::ImageView* m_pSlices = nullptr;
+    ui::Text* m_pText = nullptr;
 };
 
 TEST_F(DamageTest, EveryChangeDrawnInPartShowsWhatTheWholeFrameShows)
@@ -126,6 +133,8 @@ TEST_F(DamageTest, EveryChangeDrawnInPartShowsWhatTheWholeFrameShows)
         {"longer text", [&] { m_pLabel->setString("Tessaly 12 345 678"); }, 1},
         {"shorter text", [&] { m_pLabel->setString("T"); }, 1},
         {"text colour", [&] { m_pLabel->setTextColor(Color4B(250, 210, 40, 255)); }, 1},
+        {"widget text in its box", [&] { m_pText->setString("Tessaly 7"); }, 1},
+        {"widget text colour", [&] { m_pText->setTextColor(Color4B(90, 255, 90, 255)); }, 1},
         {"parent moves its child", [&] { m_pPanel->setPosition(34, 160); }, 1},
         {"parent fades", [&] { m_pPanel->setOpacity(60); }, 1},
         {"text slides inside the clip",

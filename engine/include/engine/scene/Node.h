@@ -171,6 +171,9 @@ public:
     void visitAndTrack(Renderer& renderer, const AffineTransform& parentTransform);
     // The world area (y up) the subtree covered in the last measured frame.
     const Rect& getDrawnArea() const { return m_drawnArea; }
+    // For a node that another node's draw() draws (a widget's own label, not a child): its
+    // changes count as changes of that node. Not retained.
+    void setDrawnBy(const Node* pOwner) { m_pDrawnBy = pOwner; }
 
 protected:
     // Something this node draws changed: the next frame draws again (else the window keeps
@@ -225,6 +228,7 @@ private:
 
     mutable bool m_bChanged = true; // since the last measured frame
     Rect m_drawnArea;
+    const Node* m_pDrawnBy = nullptr;
 };
 
 } // namespace engine
