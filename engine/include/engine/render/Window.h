@@ -40,6 +40,8 @@ public:
 
     bool isHeadless() const { return m_pWindow == nullptr; }
     Renderer* getRenderer() const { return m_pRenderer.get(); }
+    // The desktop window; null when headless.
+    SDL_Window* getSDLWindow() const { return m_pWindow; }
 
     // Drains SDL's queue: the left mouse button becomes touch id 0 (design units, y up),
     // keys become key events (Escape is the back key), typed text goes to the focused
