@@ -1,6 +1,9 @@
 // The client as a player starts it, against the local server: what a quiet screen costs (CPU,
-// wake-ups, memory over 10 s in the hall and at a table waiting for players) and how soon the
-// first frame and a usable login screen come. Headless and in a window on a virtual display.
+// wake-ups, memory over 10 s in the hall and at a table waiting for players), what a round in
+// play costs in a window (bots at their real pace), the CPU per round of a headless eight-round
+// game, and how soon the first frame and a usable login screen come. Headless and in a window on
+// a virtual display. The game figures run for this build ("after") and, side by side in the same
+// run, for the client named by TESSALY_BENCH_BEFORE_CLIENT ("before"), e.g. the landed build's.
 #include <benchmark/benchmark.h>
 
 #include "ProcessFixture.h"
@@ -12,7 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,25 @@ constexpr int kReachMs = 120000;
 // The login screen's loading bar moves for this many frames at 60 fps, whatever the machine.
 constexpr double kLoadingBarSeconds = 142.0 / 60.0;
 constexpr const char* kStopped = "\"stopped\"";
+constexpr const char* kRoomEntered = "\"event\":\"room\"";
+constexpr int kDealSettleMs = 3000;
+constexpr int kRounds = 8;
+
+// The client binary a "before" figure runs; empty when none was named.
+std::string beforeClient()
+{
+    const char* pszPath = std::getenv("TESSALY_BENCH_BEFORE_CLIENT");
+    return pszPath != nullptr ? pszPath : "";
+}
+
+// What a run plays: where it stops (empty: to the game's end), the server's options and the
+// client binary (empty: this build's).
+struct RunSpec {
+    bool bWindowed = false;
+    std::string strStopAt;
+    std::vector<std::string> vecServerOptions{"--no-bots"};
+    std::string strClient;
+};
 
 double nowSeconds()
 {
@@ -33,8 +57,13 @@ double nowSeconds()
 class ClientRun {
 public:
     ClientRun(bool bWindowed, const std::string& strStopAt)
-        : m_strDir(e2e::makeTempDir()), m_server(m_strDir, {"--no-bots"})
+        : ClientRun(RunSpec{bWindowed, strStopAt, {"--no-bots"}, ""})
     {
+    }
+    explicit ClientRun(const RunSpec& spec)
+        : m_strDir(e2e::makeTempDir()), m_server(m_strDir, spec.vecServerOptions)
+    {
+        const bool bWindowed = spec.bWindowed;
         if (bWindowed) {
             m_pDisplay = std::make_unique<VirtualDisplay>(m_strDir);
             if (!m_pDisplay->started()) {
@@ -47,8 +76,11 @@ public:
             m_strProblem = "the local server did not start: " + strLog;
             return;
         }
-        std::vector<std::string> vecArgs = e2e::autoplayCommand(
-            m_server.ports(), m_strDir + "/client", {"--autoplay-stop-at", strStopAt});
+        std::vector<std::string> vecStop;
+        if (!spec.strStopAt.empty()) vecStop = {"--autoplay-stop-at", spec.strStopAt};
+        std::vector<std::string> vecArgs =
+            e2e::autoplayCommand(m_server.ports(), m_strDir + "/client", vecStop);
+        if (!spec.strClient.empty()) vecArgs[0] = spec.strClient;
         if (bWindowed) {
             vecArgs.erase(std::find(vecArgs.begin(), vecArgs.end(), "--headless"));
             setenv("DISPLAY", m_pDisplay->name().c_str(), 1);
@@ -74,11 +106,14 @@ public:
     double startedAt() const { return m_dStartedAt; }
 
     // Waits for the client to stop on its screen; false (with a problem) when it did not.
-    bool reachStop()
+    bool reachStop() { return reach(kStopped); }
+    // Waits for a line of the client's matching strPattern; false (with a problem) when none came.
+    bool reach(const char* pszPattern)
     {
         std::string strLine;
-        if (m_strProblem.empty() && !m_pClient->waitForOutputLine(kStopped, strLine, kReachMs))
-            m_strProblem = "the client did not reach its screen; see " + logFile();
+        if (m_strProblem.empty() && !m_pClient->waitForOutputLine(pszPattern, strLine, kReachMs))
+            m_strProblem =
+                std::string("the client never wrote ") + pszPattern + "; see " + logFile();
         return m_strProblem.empty();
     }
 
@@ -112,6 +147,67 @@ void idleCost(benchmark::State& state, bool bWindowed, const char* pszScreen)
         state.counters["core_percent"] = cost.dCorePercent;
         state.counters["wakeups_per_s"] = cost.dWakeupsPerSecond;
         state.counters["rss_MB"] = double(after.nResidentKb) / 1024.0;
+    }
+}
+
+// The client named for a side ("before" or "after"); false (the run skipped) when "before" has
+// none.
+bool clientFor(benchmark::State& state, bool bBefore, std::string& strClient)
+{
+    strClient = bBefore ? beforeClient() : "";
+    if (bBefore && strClient.empty()) {
+        state.SkipWithError("TESSALY_BENCH_BEFORE_CLIENT names no client to compare with");
+        return false;
+    }
+    return true;
+}
+
+// 10 s of a round in play in a window, the bots playing at their real pace (the goal is at most
+// 3 % of a core).
+void roundInPlay(benchmark::State& state, bool bBefore)
+{
+    for (auto _ : state) {
+        RunSpec spec;
+        if (!clientFor(state, bBefore, spec.strClient)) break;
+        spec.bWindowed = true;
+        spec.vecServerOptions = {"--fill-bots-after-s", "0"};
+        ClientRun run(spec);
+        ProcessSample before, after;
+        if (!run.reach(kRoomEntered)) {
+            state.SkipWithError(run.problem().c_str());
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kDealSettleMs));
+        ProcessSample::take(run.client().pid(), before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kMeasureMs));
+        if (!ProcessSample::take(run.client().pid(), after)) {
+            state.SkipWithError("the client ended while measured");
+            break;
+        }
+        state.SetIterationTime(after.dTakenAt - before.dTakenAt);
+        state.counters["core_percent"] = ProcessCost::between(before, after).dCorePercent;
+    }
+}
+
+// A whole headless game against bots that act at once: the client's CPU per round.
+void headlessGame(benchmark::State& state, bool bBefore)
+{
+    for (auto _ : state) {
+        RunSpec spec;
+        if (!clientFor(state, bBefore, spec.strClient)) break;
+        spec.vecServerOptions = {"--bot-delay-ms", "0", "--fill-bots-after-s", "0"};
+        ClientRun run(spec);
+        if (!run.problem().empty()) {
+            state.SkipWithError(run.problem().c_str());
+            break;
+        }
+        const double dStart = nowSeconds();
+        if (run.client().finish() != 0) {
+            state.SkipWithError(("the game did not end well; see " + run.logFile()).c_str());
+            break;
+        }
+        state.SetIterationTime(nowSeconds() - dStart);
+        state.counters["cpu_s_per_round"] = run.client().cpuSeconds() / kRounds;
     }
 }
 
@@ -152,6 +248,22 @@ BENCHMARK_CAPTURE(idleCost, windowed_hall, true, "hall")
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(idleCost, windowed_table, true, "room")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(roundInPlay, windowed_round_before, true)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(roundInPlay, windowed_round_after, false)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(headlessGame, eight_rounds_before, true)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(headlessGame, eight_rounds_after, false)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -3,7 +3,10 @@
 // the clock and a toast), updated and drawn in software by the engine; against a bare SDL loop
 // that replays the same copies, fills and clips on a software renderer of the same size.
 // Prints the times per frame, then the ratio of the two taken in turns (goal <= 1.3), and
-// leaves the frame as table_frame.png.
+// leaves the frame as table_frame.png. Then a frame in which one discard lands, drawn over what
+// changed only as the window draws it, against the same table's whole frame (goal <= 0.25).
+// Last, the hall while a toast slides in and out: its frames drawn over what changed and drawn
+// whole (goal <= 0.6 ms a frame).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -23,7 +26,9 @@
 #include "GameApp.h"
 #include "Layer/Base/GameLayerCreator.h"
 #include "Layer/Base/GameScreenSwitch.h"
+#include "Layer/Front/GameHallLayer.h"
 #include "Layer/Room/GameRoomLayer.h"
+#include "Mahjong/MahjongIndicate.h"
 #include "Tcp/TcpClient.h"
 
 #include "engine/app/AppOptions.h"
@@ -44,8 +49,9 @@ using engine::DrawCall;
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kRoom = 345678;
 
-// Me (seat 0, the banker) holding ten tiles and a meld, about to answer a peng; the right seat
-// has two melds, the left one; every seat has two rows of discards.
+// Me (seat 0, the banker) holding ten tiles and a meld, about to answer a peng of the right
+// seat's newest discard; the right seat has two melds, the left one; every seat has two rows
+// of discards.
 const char* const kMessages[] = {
     R"({"cmd": 2001, "roomid": 345678, "seatid": 0})",
     R"({"cmd": 2002, "roomid": 345678, "game_type": 1, "board_choose": 8, "players": [
@@ -66,6 +72,11 @@ const char* const kMessages[] = {
          "hole_mjs": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],
          "form_mjs": [{"zu_mjs": [91,91,91], "zu_type": 0}],
          "out_mjs": [81,71,81,31,32,54,57,36,37,53,34,59,38,56]}]})",
+    // Lan's discard, under the last-discard marker, that I may answer.
+    R"({"cmd": 2005, "roomid": 345678, "seatid": 1, "out_mj": 54,
+        "hole_mjs": [-1,-1,-1,-1,-1,-1],
+        "form_mjs": [{"zu_mjs": [33,33,33], "zu_type": 0}, {"zu_mjs": [58,58,58,58], "zu_type": 1}],
+        "out_mjs": [71,81,91,39,51,52,35,38,56,59,31,57,36,53,54]})",
     R"({"cmd": 2007, "roomid": 345678, "seatid": 0, "peng_flag": 1, "fang_gang_flag": 0})",
 };
 
@@ -88,7 +99,37 @@ public:
         engine::EngineTestEnv::step();
         m_pRenderer->drawScene(engine::Director::getInstance()->getRunningScene());
     }
+    // The window's frames: measured, then drawn whole or over what changed only.
+    void wholeFrame()
+    {
+        engine::EngineTestEnv::step();
+        std::vector<engine::Rect> vecAreas;
+        m_pRenderer->measureScene(scene());
+        engine::Director::getInstance()->getDamageTracker()->takeRects(
+            engine::Size(kWidth, kHeight), vecAreas);
+        m_pRenderer->drawScene(scene());
+    }
+    void changedFrame()
+    {
+        engine::EngineTestEnv::step();
+        std::vector<engine::Rect> vecAreas;
+        m_pRenderer->drawChangedScene(scene(), vecAreas);
+    }
+    // The newest discard leaves its row (drawn untimed), then lands again with the marker.
+    void liftDiscard()
+    {
+        m_pDiscard->removeFromParentAndCleanup(false);
+        changedFrame();
+    }
+    void landDiscard()
+    {
+        m_pRow->addChild(m_pDiscard, m_nDiscardZ);
+        m_pIndicate->removeFromParentAndCleanup(false);
+        m_pDiscard->addChild(m_pIndicate);
+        changedFrame();
+    }
     engine::Renderer& renderer() { return *m_pRenderer; }
+    GameApp& app() { return *m_pApp; }
     const std::vector<DrawCall>& calls() const { return m_log.m_vecCalls; }
     // The table lives to the process's end; only its temporary writable folder is removed.
     void removeFiles() const { std::filesystem::remove_all(m_env.writableDir()); }
@@ -132,7 +173,28 @@ private:
         m_pRenderer->setDrawListener(nullptr);
         engine::RefPtr<engine::Image> pPicture(m_pRenderer->readPixels());
         return pPicture &&
-            pPicture->saveToFile(std::string(TABLE_FRAME_PICTURE_DIR) + "/table_frame.png");
+            pPicture->saveToFile(std::string(TABLE_FRAME_PICTURE_DIR) + "/table_frame.png") &&
+            findDiscard();
+    }
+
+    static engine::Scene* scene() { return engine::Director::getInstance()->getRunningScene(); }
+
+    // The last-discard marker sits on the newest discard.
+    bool findDiscard()
+    {
+        std::vector<engine::Node*> vecNodes{scene()};
+        while (!vecNodes.empty() && m_pIndicate == nullptr) {
+            engine::Node* pNode = vecNodes.back();
+            vecNodes.pop_back();
+            m_pIndicate = dynamic_cast<MahjongIndicate*>(pNode);
+            vecNodes.insert(vecNodes.end(), pNode->getChildren().begin(),
+                            pNode->getChildren().end());
+        }
+        if (m_pIndicate == nullptr || m_pIndicate->getParent() == nullptr) return false;
+        m_pDiscard = m_pIndicate->getParent();
+        m_pRow = m_pDiscard->getParent();
+        m_nDiscardZ = m_pDiscard->getLocalZOrder();
+        return m_pRow != nullptr;
     }
 
     bool waitForConnection()
@@ -151,6 +213,10 @@ private:
     std::unique_ptr<engine::Renderer> m_pRenderer;
     DrawLog m_log;
     bool m_bReady = false;
+    engine::RefPtr<MahjongIndicate> m_pIndicate;
+    engine::RefPtr<engine::Node> m_pDiscard;
+    engine::Node* m_pRow = nullptr;
+    int m_nDiscardZ = 0;
 };
 
 Table& table()
@@ -238,32 +304,99 @@ void BM_BareSdlFrame(benchmark::State& state) { bareLoop(state, false); }
 // Every draw blended, as a renderer that never skips the blender would draw it.
 void BM_BareSdlFrameAllBlended(benchmark::State& state) { bareLoop(state, true); }
 
+// A frame in which the newest discard lands and the marker moves onto it.
+void BM_TableFrameOneDiscard(benchmark::State& state)
+{
+    Table& t = table();
+    if (!t.ready()) {
+        state.SkipWithError("the table could not be built");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.liftDiscard();
+        state.ResumeTiming();
+        t.landDiscard();
+    }
+}
+
 BENCHMARK(BM_TableFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableFrameOneDiscard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSdlFrameAllBlended)->Unit(benchmark::kMicrosecond);
 
 // The engine's frames and the bare replays taken in turns, so both see the same load of a
 // shared machine; the medians of each, in microseconds.
+double timed(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double median(std::vector<double>& vecTimes)
+{
+    std::nth_element(vecTimes.begin(), vecTimes.begin() + long(vecTimes.size() / 2),
+                     vecTimes.end());
+    return vecTimes[vecTimes.size() / 2];
+}
+
 std::pair<double, double> pairedMedians(int nFrames)
 {
     Table& t = table();
     std::vector<double> vecEngine, vecBare;
-    auto timed = [](const std::function<void()>& work) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count();
-    };
     for (int i = 0; i < nFrames; ++i) {
         vecEngine.push_back(timed([&] { t.frame(); }));
         vecBare.push_back(timed([&] { bareFrame(t, false); }));
     }
-    auto median = [](std::vector<double>& vecTimes) {
-        std::nth_element(vecTimes.begin(), vecTimes.begin() + long(vecTimes.size() / 2),
-                         vecTimes.end());
-        return vecTimes[vecTimes.size() / 2];
-    };
     return {median(vecEngine), median(vecBare)};
+}
+
+// Whole frames and frames in which one discard lands, in turns; medians in microseconds.
+std::pair<double, double> landingMedians(int nFrames)
+{
+    Table& t = table();
+    std::vector<double> vecWhole, vecLanding;
+    for (int i = 0; i < nFrames; ++i) {
+        vecWhole.push_back(timed([&] { t.wholeFrame(); }));
+        t.liftDiscard();
+        vecLanding.push_back(timed([&] { t.landDiscard(); }));
+    }
+    return {median(vecWhole), median(vecLanding)};
+}
+
+// A toast slides in for 30 frames, stays for 60 and slides out for 30.
+constexpr int kToastSlideFrames = 30;
+constexpr int kToastHoldFrames = 60;
+
+// The hall at its own pace, then one toast at a time; the median frame while each slides (in
+// and out, not while it stays), in microseconds, drawn over what changed and drawn whole.
+std::pair<double, double> hallToastMedians()
+{
+    Table& t = table();
+    engine::Director::getInstance()->setStepping(1.0 / 60.0);
+    GameHallLayer* pHall = GameLayerCreator<GameHallLayer>::createLayer();
+    if (pHall == nullptr || !GameScreenSwitch::replaceScene(pHall)) return {0.0, 0.0};
+    for (int i = 0; i < 120; ++i) t.wholeFrame();
+    auto toastFrames = [&](const std::function<void()>& frame) {
+        std::vector<double> vecTimes;
+        pHall->toast("Tessaly: the room is ready", GameBaseLayer::TOAST_INFO);
+        for (int i = 0; i < kToastSlideFrames; ++i) vecTimes.push_back(timed(frame));
+        for (int i = 0; i < kToastHoldFrames; ++i) frame();
+        for (int i = 0; i < kToastSlideFrames; ++i) vecTimes.push_back(timed(frame));
+        for (int i = 0; i < 10; ++i) t.wholeFrame(); // the toast gone
+        return median(vecTimes);
+    };
+    // The hall as the slide begins, for a look.
+    pHall->toast("Tessaly: the room is ready", GameBaseLayer::TOAST_INFO);
+    for (int i = 0; i < kToastSlideFrames / 2; ++i) t.changedFrame();
+    engine::RefPtr<engine::Image> pPicture(t.renderer().readPixels());
+    if (pPicture) pPicture->saveToFile(std::string(TABLE_FRAME_PICTURE_DIR) + "/hall_toast.png");
+    for (int i = 0; i < kToastSlideFrames * 3; ++i) t.changedFrame();
+    const double dChanged = toastFrames([&] { t.changedFrame(); });
+    const double dWhole = toastFrames([&] { t.wholeFrame(); });
+    return {dChanged, dWhole};
 }
 
 } // namespace
@@ -277,6 +410,14 @@ int main(int argc, char** argv)
         std::printf("500 frames in turns: table frame %.1f us, bare SDL frame %.1f us (medians), "
                     "ratio %.2f (goal <= 1.3)\n",
                     dEngine, dBare, dEngine / dBare);
+        const auto [dWhole, dLanding] = landingMedians(300);
+        std::printf("300 frames in turns: whole table frame %.1f us, frame in which one discard "
+                    "lands %.1f us (medians), ratio %.2f (goal <= 0.25)\n",
+                    dWhole, dLanding, dLanding / dWhole);
+        const auto [dToastChanged, dToastWhole] = hallToastMedians();
+        std::printf("hall with a sliding toast: frame %.1f us drawn over what changed, %.1f us "
+                    "drawn whole (medians; goal <= 600 us)\n",
+                    dToastChanged, dToastWhole);
     }
     table().removeFiles();
     benchmark::Shutdown();

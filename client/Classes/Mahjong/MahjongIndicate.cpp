@@ -23,7 +23,10 @@ void MahjongIndicate::onParentChanged(engine::Node* pOldParent)
     m_pImage->stopAllActions();
     m_pImage->setPosition(0, 0);
     const engine::Vec2 up(0, BOB_HEIGHT), down(0, -BOB_HEIGHT);
-    m_pImage->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::EaseBackIn::create(engine::MoveBy::create(BOB_SECONDS, up)),
-        engine::EaseBackOut::create(engine::MoveBy::create(BOB_SECONDS, down)))));
+    // A few bobs catch the eye; a marker bobbing for ever kept a waiting table drawing frames.
+    m_pImage->runAction(engine::Repeat::create(
+        engine::Sequence::create(
+            engine::EaseBackIn::create(engine::MoveBy::create(BOB_SECONDS, up)),
+            engine::EaseBackOut::create(engine::MoveBy::create(BOB_SECONDS, down))),
+        BOB_CYCLES));
 }

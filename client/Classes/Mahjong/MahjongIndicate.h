@@ -1,5 +1,6 @@
 // The small bobbing arrow over the latest discard. The hand managers attach it to the new
-// discard; each attachment restarts the bobbing at the tile's origin.
+// discard; each attachment restarts the bobbing at the tile's origin, and after BOB_CYCLES
+// bobs it rests there.
 #pragma once
 
 #include "engine/scene/Node.h"
@@ -12,6 +13,7 @@ class MahjongIndicate : public engine::Node {
 public:
     static constexpr float BOB_HEIGHT = 15.0f;
     static constexpr float BOB_SECONDS = 0.5f;
+    static constexpr unsigned int BOB_CYCLES = 3;
 
     static MahjongIndicate* create();
     bool init() override;

@@ -9,6 +9,9 @@
 #include <mutex>
 #include <vector>
 
+#include "Tcp/LogThrottle.h"
+#include "Utility/LogUtility.h"
+
 template <typename T>
 class SyncQueue {
 public:
@@ -45,7 +48,7 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         while (m_listQueue.empty() && !m_bClosed) {
-            std::puts("the blocking queue is empty,wating...");
+            logEmptyWaitLocked();
             waitLocked(m_notEmpty, m_nTakersWaiting, lock);
         }
         if (m_listQueue.empty()) {
@@ -92,7 +95,7 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         while (m_listQueue.empty() && !m_bClosed) {
-            std::puts("the blocking queue is empty,wating...");
+            logEmptyWaitLocked();
             waitLocked(m_notEmpty, m_nTakersWaiting, lock);
         }
         if (m_listQueue.empty()) {
@@ -134,6 +137,15 @@ public:
 private:
     bool isFullLocked() const { return static_cast<int>(m_listQueue.size()) >= m_nMaxSize; }
 
+    // A debug line, at most once a second: a taker waits at every lull of the traffic.
+    void logEmptyWaitLocked()
+    {
+        if (LogUtility::isLevelOn(LogUtility::LOG_DEBUG) &&
+            m_emptyWaitLog.allow(std::chrono::steady_clock::now())) {
+            TLOG_DEBUG("the blocking queue is empty,wating...");
+        }
+    }
+
     static void waitLocked(std::condition_variable& condition, int& nWaiting,
                            std::unique_lock<std::mutex>& lock)
     {
@@ -147,7 +159,8 @@ private:
     std::condition_variable m_notEmpty;
     std::condition_variable m_notFull;
     const int m_nMaxSize;
-    int m_nTakersWaiting = 0;  // guarded by m_mutex
-    int m_nPuttersWaiting = 0; // guarded by m_mutex
-    bool m_bClosed = false;    // guarded by m_mutex
+    int m_nTakersWaiting = 0;   // guarded by m_mutex
+    int m_nPuttersWaiting = 0;  // guarded by m_mutex
+    bool m_bClosed = false;     // guarded by m_mutex
+    LogThrottle m_emptyWaitLog; // guarded by m_mutex
 };

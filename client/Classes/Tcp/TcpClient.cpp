@@ -108,7 +108,6 @@ void TcpClient::init(std::string host, int port, int uid)
     useLibeventThreads();
     m_eventThread = std::thread(&TcpClient::eventThread, this);
     m_requestThread = std::thread(&TcpClient::requestThread, this);
-    m_receiveThread = std::thread(&TcpClient::receiveThread, this);
     m_pStatusTarget->start();
 }
 
@@ -204,7 +203,7 @@ void TcpClient::releaseConnection(EventBasePtr pBase, BufferEventPtr pBev)
     m_pHeartbeatEvent.reset();
     m_pReadCheckEvent.reset();
     pBase.reset();
-    m_freeList.freeAll();
+    m_valuePool.freeAll();
 }
 
 void TcpClient::pauseBeforeReconnect()
@@ -329,24 +328,32 @@ void TcpClient::runReadProcedure()
     }
 }
 
-// The parse that follows reuses the memory of the delivered value freed here.
-void TcpClient::onFrameData()
-{
-    m_nLastReceivedMs = nowMillis();
-    m_freeList.freeOne();
-}
+void TcpClient::onFrameData() { m_nLastReceivedMs = nowMillis(); }
+
+// A delivered value, emptied: the parse that follows reuses its memory.
+Json::Value* TcpClient::newMessageValue() { return m_valuePool.take(); }
 
 void TcpClient::onFrameMessage(Json::Value* pMessage) { m_vecPassMessages.push_back(pMessage); }
 
-// The messages of one pass go to the receive queue together, in order: the receive thread
-// wakes once for them instead of once for each.
+// The messages of one pass join the dispatch list together, in order, with at most one
+// wake-up of the main thread for all of them.
 void TcpClient::handOverPass()
 {
-    const std::size_t nPut = m_bStop ? 0 : m_receiveQueue.PutAll(m_vecPassMessages);
-    for (std::size_t i = nPut; i < m_vecPassMessages.size(); ++i) {
-        delete m_vecPassMessages[i]; // stopping: nobody takes it any more
+    if (m_vecPassMessages.empty()) {
+        return;
     }
+    if (m_bStop) {
+        for (Json::Value* pMessage : m_vecPassMessages) {
+            delete pMessage; // stopping: nobody takes it any more
+        }
+        m_vecPassMessages.clear();
+        return;
+    }
+    m_book.appendMessages(m_vecPassMessages);
     m_vecPassMessages.clear();
+    if (!m_bDispatchWakePending.exchange(true)) {
+        wakeDispatch();
+    }
 }
 
 void TcpClient::heartbeatCallback(evutil_socket_t, short, void* pContext)
@@ -354,7 +361,7 @@ void TcpClient::heartbeatCallback(evutil_socket_t, short, void* pContext)
     TcpClient* pSelf = static_cast<TcpClient*>(pContext);
     pSelf->armTimer(pSelf->m_pHeartbeatEvent.get(),
                     std::chrono::microseconds(pSelf->m_settings.m_heartbeatInterval).count());
-    pSelf->m_freeList.freeAll(); // what the last messages left once the traffic stopped
+    pSelf->m_valuePool.freeAll(); // what the last messages left once the traffic stopped
     if (pSelf->m_eStatus == STATUS_CONNECTED) {
         pSelf->checkSilence();
     }
@@ -377,7 +384,7 @@ void TcpClient::checkSilence()
     postMsgNoResponse(TcpMsg::createMsg(Json::StyledWriter().write(heartbeat).c_str()));
 }
 
-// ---- request and receive threads -------------------------------------------------------
+// ---- request thread and wake-ups -------------------------------------------------------
 
 void TcpClient::requestThread(TcpClient* pSelf)
 {
@@ -413,26 +420,6 @@ bool TcpClient::sendRequest(const TcpMsg* pMsg)
     bufferevent_write(m_pEventBuf, m_strFrame.data(), m_strFrame.size());
     bufferevent_flush(m_pEventBuf, EV_WRITE, BEV_NORMAL);
     return true;
-}
-
-void TcpClient::receiveThread(TcpClient* pSelf)
-{
-    TLOG_MESSAGE("ReceiveThread IS BEGIN.......................");
-    pSelf->runReceives();
-    TLOG_MESSAGE("ReceiveThread IS Quit.......................");
-}
-
-// Everything waiting in the queue moves at once: one lock of the dispatch list and at most one
-// wake-up for all of it.
-void TcpClient::runReceives()
-{
-    std::vector<Json::Value*> vecTaken;
-    while (!m_bStop && m_receiveQueue.TakeAll(vecTaken)) {
-        m_book.appendMessages(vecTaken);
-        if (!m_bDispatchWakePending.exchange(true)) {
-            wakeDispatch();
-        }
-    }
 }
 
 // The flag clears before the pass takes the dispatch list: a message appended after that
@@ -560,7 +547,8 @@ void TcpClient::onSocketDataDispatch(float)
             dequeKept.push_back(pMessage);
         }
     }
-    m_freeList.giveBack(vecDone);
+    // Given back at once: nothing of a delivered message waits for a later frame.
+    m_valuePool.giveBack(vecDone);
     m_book.keepMessages(dequeKept);
     m_bDispatching = false;
     for (auto& posted : m_vecPostedInPass) {
@@ -607,8 +595,7 @@ void TcpClient::onRequestTimeout(MsgCheckerArg* pChecker, TcpMsg* pMsg)
 
 // ---- teardown --------------------------------------------------------------------------
 
-// Closing the queues wakes every thread that waits on one (the event thread may wait on a full
-// receive queue nobody takes from any more), so the joins always end.
+// Closing the request queue wakes the request thread, so the joins always end.
 void TcpClient::stopThreads()
 {
     {
@@ -618,13 +605,12 @@ void TcpClient::stopThreads()
             event_base_loopexit(m_pEventBase, nullptr);
         }
     }
-    m_receiveQueue.Close();
     m_requestQueue.Close();
     {
         std::lock_guard<std::mutex> lock(m_pauseMutex);
     }
     m_pauseCondition.notify_all();
-    for (std::thread* pThread : {&m_eventThread, &m_receiveThread, &m_requestThread}) {
+    for (std::thread* pThread : {&m_eventThread, &m_requestThread}) {
         if (pThread->joinable()) {
             pThread->join();
         }
@@ -641,15 +627,11 @@ void TcpClient::cancelCheckers()
     m_setCheckers.clear();
 }
 
-// After stopThreads: the queues are closed, so Take never blocks here.
+// After stopThreads: the queue is closed, so Take never blocks here.
 void TcpClient::drainQueues()
 {
     TcpMsg* pMsg = nullptr;
     while (m_requestQueue.Take(pMsg)) {
         pMsg->release();
-    }
-    Json::Value* pMessage = nullptr;
-    while (m_receiveQueue.Take(pMessage)) {
-        delete pMessage;
     }
 }

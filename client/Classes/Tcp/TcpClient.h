@@ -1,7 +1,8 @@
-// The one long-lived connection to the game server. Three threads of its own (event loop,
-// request writer, receive mover) feed a dispatch list that the main thread delivers: answers
-// to their requests' callbacks, everything else to the current receiver. Each public function
-// names the threads it may be called from; "main thread" is the engine's.
+// The one long-lived connection to the game server. Two threads of its own (the event loop with
+// the read procedure, the request writer); the event loop feeds a dispatch list that the main
+// thread delivers: answers to their requests' callbacks, everything else to the current
+// receiver. Each public function names the threads it may be called from; "main thread" is the
+// engine's.
 #pragma once
 
 #include <atomic>
@@ -23,9 +24,9 @@
 #include "Tcp/TcpClientSettings.h"
 #include "Tcp/TcpFrameReader.h"
 #include "Tcp/TcpFrameSink.h"
-#include "Tcp/TcpFreeList.h"
 #include "Tcp/TcpMsgCallback.h"
 #include "Tcp/TcpRequestBook.h"
+#include "Tcp/TcpValuePool.h"
 #include "engine/scene/Node.h"
 
 class MsgCheckerArg;
@@ -88,7 +89,6 @@ private:
     // Thread bodies, each given the client.
     static void eventThread(TcpClient* pSelf);
     static void requestThread(TcpClient* pSelf);
-    static void receiveThread(TcpClient* pSelf);
 
     // Event thread: libevent's callbacks, each given the client as context, and their work.
     static void readCallback(bufferevent* pBev, void* pContext);
@@ -111,12 +111,12 @@ private:
     void deleteTimers();
     void onFrameData() override;
     void onFrameMessage(Json::Value* pMessage) override;
+    Json::Value* newMessageValue() override;
     void handOverPass();
 
-    // Request and receive threads.
+    // Request thread (and the event thread's wake-ups).
     bool sendRequest(const TcpMsg* pMsg);
     void runRequests();
-    void runReceives();
     void wakeDispatch();
     void wakeStatusTarget();
 
@@ -145,9 +145,8 @@ private:
     bufferevent* m_pEventBuf = nullptr;
 
     SyncQueue<TcpMsg*> m_requestQueue{32};
-    SyncQueue<Json::Value*> m_receiveQueue{32};
     TcpRequestBook m_book;
-    TcpFreeList m_freeList; // delivered messages, freed by the event thread as frames arrive
+    TcpValuePool m_valuePool; // delivered messages, parsed into again by the event thread
     TcpMsgReceiver* m_pReceiver = nullptr;
 
     // Event thread only.
@@ -161,7 +160,6 @@ private:
     std::string m_strFrame; // reused by the request thread for every frame
     std::thread m_eventThread;
     std::thread m_requestThread;
-    std::thread m_receiveThread;
     std::mutex m_pauseMutex;
     std::condition_variable m_pauseCondition;
     // Set while a wake-up of the dispatch pass is on its way: messages that arrive meanwhile

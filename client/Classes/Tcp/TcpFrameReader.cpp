@@ -15,9 +15,9 @@ namespace {
 
 // Null for text that is not a JSON object; deep nesting makes the parser throw, which counts
 // as invalid too.
-Json::Value* parseMessage(Json::Reader& reader, const char* pText, std::uint32_t nLength)
+Json::Value* parseMessage(Json::Reader& reader, const char* pText, std::uint32_t nLength,
+                          Json::Value* pValue)
 {
-    Json::Value* pValue = new (std::nothrow) Json::Value;
     if (!pValue) {
         return nullptr;
     }
@@ -103,7 +103,7 @@ void TcpFrameReader::takeFrame(evbuffer* pInput, std::uint32_t nLength, TcpFrame
     TLOG_MESSAGE("TCP Received message:%s",
                  LogMask::secretsMasked(std::string(pText, nLength)).c_str());
 
-    Json::Value* pMessage = parseMessage(m_jsonReader, pText, nLength);
+    Json::Value* pMessage = parseMessage(m_jsonReader, pText, nLength, sink.newMessageValue());
     if (!pMessage) {
         TLOG_ERROR("###### Message json value is invalid");
         return;

@@ -3,6 +3,8 @@
 
 #include <json/value.h>
 
+#include <new>
+
 class TcpFrameSink {
 public:
     virtual ~TcpFrameSink() = default;
@@ -10,4 +12,7 @@ public:
     virtual void onFrameData() = 0;
     // One parsed message other than a heartbeat; ownership passes to the sink.
     virtual void onFrameMessage(Json::Value* pMessage) = 0;
+    // An empty value for the reader to parse the next message into (null when out of memory);
+    // ownership passes to the reader.
+    virtual Json::Value* newMessageValue() { return new (std::nothrow) Json::Value; }
 };

@@ -24,7 +24,7 @@ public:
     TcpRequestBook(const TcpRequestBook&) = delete;
     TcpRequestBook& operator=(const TcpRequestBook&) = delete;
 
-    // Receive thread: parsed messages join the dispatch list in order (ownership passes);
+    // Event thread: parsed messages join the dispatch list in order (ownership passes);
     // vecMessages is left empty.
     void appendMessages(std::vector<Json::Value*>& vecMessages);
     // Main thread: the whole dispatch list, to be worked through by one pass.

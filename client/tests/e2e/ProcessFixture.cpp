@@ -79,6 +79,8 @@ int Child::finish(int nWaitMs)
     wait4(m_nPid, &nStatus, 0, &usage);
     m_bExited = true;
     m_nPeakKb = usage.ru_maxrss;
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    m_dCpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 

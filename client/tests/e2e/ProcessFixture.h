@@ -38,6 +38,8 @@ public:
     const std::string& output() const { return m_strOutput; }
     // Its peak resident memory in kB, known once finish() has returned.
     long peakResidentKb() const { return m_nPeakKb; }
+    // The CPU time all its threads used, known once finish() has returned.
+    double cpuSeconds() const { return m_dCpuSeconds; }
 
 private:
     bool readMore(int nLeftMs);
@@ -48,6 +50,7 @@ private:
     std::string m_strOutput;
     std::size_t m_nLinesSeen = 0; // bytes of m_strOutput that waitForOutputLine has looked at
     long m_nPeakKb = 0;
+    double m_dCpuSeconds = 0.0;
 };
 
 // A fresh temporary folder, removed by the test when it passed.

@@ -127,6 +127,31 @@ TEST_F(GameLoginLayerTest, AFailedLoginSaysWhyAndLeavesBothButtonsWorking)
     }
 }
 
+// A login that went through holds the buttons until the hall shows: a tap in between would log
+// in again, and the second session key would void the first one the client already uses.
+TEST_F(GameLoginLayerTest, TapsWhileTheHallIsOnItsWaySendNoSecondLogin)
+{
+    LocalWebServer api;
+    ASSERT_TRUE(api.isRunning());
+    api.setReply("/api", {200, R"({"ret": 0, "desc": "", "data": {"uid": 5, "nike_name": "Ann",
+        "skey": "k-5", "room_ticket": "0", "ac_list": []}})"});
+    launch(0, api.url("/api"));
+    engine::EngineTestEnv::step(142);
+    auto logins = [&api] {
+        std::size_t n = 0;
+        for (const std::string& strRequest : api.requestsFor("/api"))
+            n += strRequest.find("action=VisitLogin") != std::string::npos;
+        return n;
+    };
+    // Tapped at every frame, as an impatient player (or the autoplayer) would.
+    ASSERT_TRUE(stepUntil([&] {
+        if (screen<GameHallLayer>() != nullptr) return true;
+        tap(button("tourist_login_btn"));
+        return false;
+    }));
+    EXPECT_EQ(logins(), 1u);
+}
+
 TEST_F(GameLoginLayerTest, TheBackKeyTwiceOpensOneQuitDialogAndConfirmingEndsTheGame)
 {
     launch();

@@ -4,7 +4,9 @@
 
 #include "Mahjong/MidDirMahjong.h"
 
+#include "engine/actions/ActionManager.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
@@ -54,6 +56,18 @@ TEST_F(MahjongIndicateTest, BobsFifteenUpAndBackEverySecond)
     EXPECT_NEAR(bob(), 0.0f, 0.01f);
     engine::EngineTestEnv::stepSeconds(0.5);
     EXPECT_NEAR(bob(), 15.0f, 0.01f);
+}
+
+TEST_F(MahjongIndicateTest, RestsAtTheTileAfterAFewBobs)
+{
+    MidDirMahjong* pTile = addTile(600, 300);
+    pTile->addChild(m_pIndicate);
+    engine::EngineTestEnv::stepSeconds(
+        2.0 * MahjongIndicate::BOB_SECONDS * MahjongIndicate::BOB_CYCLES + 0.1);
+    EXPECT_NEAR(bob(), 0.0f, 0.01f);
+    EXPECT_EQ(m_pIndicate->getImage()->getNumberOfRunningActions(), 0u);
+    // Nothing left to animate: a waiting table lets the frame loop sleep.
+    EXPECT_FALSE(engine::Director::getInstance()->getActionManager()->hasActiveActions());
 }
 
 TEST_F(MahjongIndicateTest, FollowsTheNewestTileAndRestartsThere)

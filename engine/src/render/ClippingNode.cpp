@@ -45,13 +45,6 @@ Rect stencilClip(const Node& stencil, const AffineTransform& clipperWorld)
 
 } // namespace
 
-bool ClippingNode::getChildClip(Rect& worldRect) const
-{
-    if (!m_pStencil || m_bInverted) return false;
-    worldRect = stencilClip(*m_pStencil, getNodeToWorldTransform());
-    return true;
-}
-
 void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransform)
 {
     if (!isVisible()) return;

@@ -149,6 +149,7 @@ void Label::renderText()
 {
     requestRedraw();
     m_pTexture = nullptr;
+    m_pPainted = nullptr;
     m_textSize = Size::ZERO;
     int nSize = int(std::lround(m_fFontSize));
     TTF_Font* font = m_strText.empty() ? nullptr : fontForText(m_strFont, nSize, m_strText);
@@ -187,12 +188,33 @@ void Label::draw(Renderer& renderer, const AffineTransform& worldTransform)
 {
     if (!m_pTexture) return;
     const Color3B& tint = getDisplayedColor();
-    Color4B color(std::uint8_t(m_textColor.r * tint.r / 255),
-                  std::uint8_t(m_textColor.g * tint.g / 255),
-                  std::uint8_t(m_textColor.b * tint.b / 255),
+    Color3B rgb(std::uint8_t(m_textColor.r * tint.r / 255),
+                std::uint8_t(m_textColor.g * tint.g / 255),
+                std::uint8_t(m_textColor.b * tint.b / 255));
+    Texture2D* pTexture = paintedTexture(rgb);
+    const bool bPainted = pTexture != m_pTexture;
+    Color4B color(bPainted ? Color3B::WHITE : rgb,
                   std::uint8_t(m_textColor.a * getDisplayedOpacity() / 255));
-    renderer.drawTexture(m_pTexture, Rect(Vec2::ZERO, m_textSize), textQuad(), worldTransform,
-                         color);
+    renderer.drawTexture(pTexture, Rect(Vec2::ZERO, m_textSize), textQuad(), worldTransform, color);
+}
+
+// The painted copy multiplies like the renderer's tint, so its pixels are the tinted ones.
+Texture2D* Label::paintedTexture(const Color3B& color)
+{
+    if (color == Color3B::WHITE) return m_pTexture;
+    if (m_pPainted && m_paintedColor == color) return m_pPainted;
+    SDL_Surface* white = m_pTexture->getImage()->getSurface();
+    SDL_Surface* painted =
+        SDL_CreateRGBSurfaceWithFormat(0, white->w, white->h, 32, white->format->format);
+    if (!painted) return m_pTexture;
+    SDL_SetSurfaceBlendMode(white, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(white, color.r, color.g, color.b);
+    SDL_BlitSurface(white, nullptr, painted, nullptr);
+    SDL_SetSurfaceColorMod(white, 255, 255, 255);
+    SDL_SetSurfaceBlendMode(white, SDL_BLENDMODE_BLEND);
+    m_pPainted = Texture2D::createWithImage(Image::createWithSurface(painted));
+    m_paintedColor = color;
+    return m_pPainted ? m_pPainted.get() : m_pTexture.get();
 }
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/render/DrawListener.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/DamageTracker.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
@@ -111,22 +112,73 @@ Renderer::~Renderer()
 
 void Renderer::drawScene(Node* root, const Rect* pWorldArea)
 {
-    m_vecClips.clear();
-    applyClip();
     if (pWorldArea) {
-        // A redrawn band: black under it at once, inside its clip.
-        pushClip(*pWorldArea);
-        clearClipped(Color4B(0, 0, 0, 255));
-    } else {
-        // Black under everything, cleared when the first drawing shows whether it is needed.
-        m_bClearPending = true;
+        drawScene(root, std::vector<Rect>{*pWorldArea});
+        return;
     }
-    if (root) root->visit(*this, AffineTransform::IDENTITY);
-    settleClear(false);
     m_vecClips.clear();
     applyClip();
+    // Black under everything, cleared when the first drawing shows whether it is needed.
+    m_bClearPending = true;
+    if (root) root->visitAndTrack(*this, AffineTransform::IDENTITY);
+    settleClear(false);
     present();
     answerPixelRequests();
+}
+
+void Renderer::drawScene(Node* root, const std::vector<Rect>& vecWorldAreas)
+{
+    for (const Rect& area : vecWorldAreas) visitArea(root, area);
+    present();
+    answerPixelRequests();
+}
+
+// A redrawn area: black under it at once, inside its clip, then whatever reaches into it.
+void Renderer::visitArea(Node* root, const Rect& worldArea)
+{
+    m_vecClips.clear();
+    pushClip(worldArea);
+    clearClipped(Color4B(0, 0, 0, 255));
+    if (root) root->visitAndTrack(*this, AffineTransform::IDENTITY);
+    m_vecClips.clear();
+    applyClip();
+}
+
+void Renderer::measureScene(Node* root)
+{
+    DamageTracker* pDamage = Director::getInstance()->getDamageTracker();
+    m_vecClips.clear();
+    m_bMeasuring = true;
+    pDamage->beginMeasure();
+    if (root) root->visitAndTrack(*this, AffineTransform::IDENTITY);
+    pDamage->endMeasure();
+    m_bMeasuring = false;
+    m_vecClips.clear();
+}
+
+bool Renderer::drawChangedScene(Node* root, std::vector<Rect>& vecAreas)
+{
+    measureScene(root);
+    const Size screen{float(m_nWidth), float(m_nHeight)};
+    const bool bPart = Director::getInstance()->getDamageTracker()->takeRects(screen, vecAreas);
+    if (bPart)
+        drawScene(root, vecAreas);
+    else
+        drawScene(root);
+    return bPart;
+}
+
+bool Renderer::measured(const SDL_FRect& target) const
+{
+    if (!m_bMeasuring) return false;
+    Rect screen(target.x, target.y, target.w, target.h);
+    if (!m_vecClips.empty()) screen = intersect(screen, m_vecClips.back());
+    if (screen.size.width > 0 && screen.size.height > 0) {
+        Director::getInstance()->getDamageTracker()->addMeasured(
+            Rect(screen.origin.x, float(m_nHeight) - screen.origin.y - screen.size.height,
+                 screen.size.width, screen.size.height));
+    }
+    return true;
 }
 
 void Renderer::clear(const Color4B& color)
@@ -168,8 +220,6 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Re
                            const AffineTransform& t, const Color4B& color)
 {
     if (!texture || color.a == 0 || isClippedAway()) return;
-    SDL_Texture* sdlTexture = texture->textureFor(m_pRenderer, m_nId);
-    if (!sdlTexture) return;
     float x0 = quad.origin.x, y0 = quad.origin.y;
     float x1 = x0 + quad.size.width, y1 = y0 + quad.size.height;
     if (t.b != 0.0f || t.c != 0.0f) {
@@ -194,10 +244,16 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Re
     p0 = Vec2(std::round(p0.x), std::round(p0.y));
     p1 = Vec2(std::round(p1.x), std::round(p1.y));
     SDL_FRect dst{p0.x, float(m_nHeight) - p1.y, p1.x - p0.x, p1.y - p0.y};
-    if (isOutsideClip(dst)) return;
+    if (measured(dst) || isOutsideClip(dst)) return;
     // Blending an opaque, untinted picture gives the plain copy's pixels at many times its cost.
     const bool bPlain =
         color == Color4B(255, 255, 255, 255) && texture->isOpaqueIn(src.x, src.y, src.w, src.h);
+    // A scaled picture is stretched once and kept: drawn whole or cut by any clip, the copy at
+    // its own size gives the same pixels, and costs a plain copy instead of a stretch.
+    SDL_Texture* sdlTexture =
+        texture->stretchedFor(m_pRenderer, m_nId, src, int(dst.w), int(dst.h));
+    if (!sdlTexture) return;
+    if (src.w != int(dst.w) || src.h != int(dst.h)) src = SDL_Rect{0, 0, int(dst.w), int(dst.h)};
     const SDL_BlendMode eBlend = bPlain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     // A full-screen opaque background replaces the frame's clear.
     settleClear(bPlain && coversAll(dst));
@@ -222,6 +278,7 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Re
 void Renderer::drawGeometry(Texture2D* texture, const Rect& r, const Vec2 (&corners)[4],
                             const Color4B& color)
 {
+    if (measureCorners(corners)) return;
     // Corners run top-left, top-right, bottom-right, bottom-left of the picture as shown.
     float w = float(texture ? texture->getPixelsWide() : 1),
           h = float(texture ? texture->getPixelsHigh() : 1);
@@ -265,6 +322,7 @@ void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& t, const C
     Vec2 p0 = apply(t, x0, y0), p1 = apply(t, x1, y1);
     SDL_FRect dst{std::min(p0.x, p1.x), float(m_nHeight) - std::max(p0.y, p1.y),
                   std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    if (measured(dst)) return;
     // An opaque colour fills; only a translucent one needs the blender.
     const SDL_BlendMode eBlend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     settleClear(color.a == 255 && coversAll(dst));
@@ -292,6 +350,19 @@ void Renderer::tell(const DrawCall& call) const
     if (m_pDrawListener) m_pDrawListener->onDraw(call);
 }
 
+bool Renderer::measureCorners(const Vec2 (&corners)[4]) const
+{
+    if (!m_bMeasuring) return false;
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& corner : corners) {
+        x0 = std::min(x0, corner.x);
+        x1 = std::max(x1, corner.x);
+        y0 = std::min(y0, corner.y);
+        y1 = std::max(y1, corner.y);
+    }
+    return measured(SDL_FRect{x0, float(m_nHeight) - y1, x1 - x0, y1 - y0});
+}
+
 void Renderer::pushClip(const Rect& worldRect)
 {
     Rect screen(worldRect.origin.x, float(m_nHeight) - worldRect.origin.y - worldRect.size.height,
@@ -310,6 +381,7 @@ void Renderer::popClip()
 
 void Renderer::applyClip()
 {
+    if (m_bMeasuring) return;
     const bool bNone = m_vecClips.empty() || isClippedAway();
     const SDL_Rect clip = bNone ? SDL_Rect{0, 0, 0, 0} : toSDLRect(m_vecClips.back());
     SDL_RenderSetClipRect(m_pRenderer, bNone ? nullptr : &clip);

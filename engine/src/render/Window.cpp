@@ -276,15 +276,16 @@ Vec2 Window::toDesign(int nX, int nY) const
     return Vec2(float(nX), float(m_pRenderer->getHeight() - nY));
 }
 
+// Only what changed is drawn again, and only that is shown.
 void Window::drawFrame(Scene* scene)
 {
-    Rect area;
-    const bool bPart = Director::getInstance()->getRedrawArea(area);
-    m_pRenderer->drawScene(scene, bPart ? &area : nullptr);
+    std::vector<Rect> vecAreas;
+    const bool bPart = m_pRenderer->drawChangedScene(scene, vecAreas);
+    if (bPart && vecAreas.empty()) return;
     if (m_bCopyToSurface)
-        copyToSurface(bPart ? &area : nullptr);
+        copyToSurface(bPart ? &vecAreas : nullptr);
     else if (m_pPresenter)
-        showFrame();
+        showFrame(bPart ? &vecAreas : nullptr);
 }
 
 // The presenter only scales the finished frame to the window; SDL maps mouse positions back to
@@ -307,42 +308,47 @@ bool Window::startPresenter()
     return true;
 }
 
-// The changed part of the frame, in window pixels (y down), a pixel wider on each side for
-// edges drawn between pixels.
-SDL_Rect Window::changedPixels(const Rect* pWorldArea) const
+std::vector<SDL_Rect> Window::changedPixels(const std::vector<Rect>* pWorldAreas) const
 {
     const int nWidth = m_pRenderer->getWidth(), nHeight = m_pRenderer->getHeight();
-    if (!pWorldArea) return SDL_Rect{0, 0, nWidth, nHeight};
-    const float fTop = float(nHeight) - pWorldArea->origin.y - pWorldArea->size.height;
-    const int x0 = std::max(0, int(std::floor(pWorldArea->origin.x)) - 1);
-    const int y0 = std::max(0, int(std::floor(fTop)) - 1);
-    const int x1 =
-        std::min(nWidth, int(std::ceil(pWorldArea->origin.x + pWorldArea->size.width)) + 1);
-    const int y1 = std::min(nHeight, int(std::ceil(fTop + pWorldArea->size.height)) + 1);
-    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (!pWorldAreas) return {SDL_Rect{0, 0, nWidth, nHeight}};
+    // The areas are whole pixels inside the frame already.
+    std::vector<SDL_Rect> vecRects;
+    for (const Rect& area : *pWorldAreas) {
+        vecRects.push_back(SDL_Rect{int(area.origin.x), nHeight - int(area.getMaxY()),
+                                    int(area.size.width), int(area.size.height)});
+    }
+    return vecRects;
 }
 
-void Window::copyToSurface(const Rect* pWorldArea)
+void Window::copyToSurface(const std::vector<Rect>* pWorldAreas)
 {
     SDL_Surface* target = SDL_GetWindowSurface(m_pWindow);
     if (!target) return;
     if (target->w != m_pRenderer->getWidth() || target->h != m_pRenderer->getHeight()) {
         // Resized away from the design size: from now on SDL's software renderer scales.
-        if (startPresenter()) showFrame();
+        if (startPresenter()) showFrame(nullptr);
         return;
     }
     SDL_Surface* frame = m_pRenderer->getSurface();
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-    SDL_Rect rect = changedPixels(pWorldArea);
-    SDL_Rect copied = rect;
-    SDL_BlitSurface(frame, &rect, target, &copied);
-    SDL_UpdateWindowSurfaceRects(m_pWindow, &rect, 1);
+    const std::vector<SDL_Rect> vecRects = changedPixels(pWorldAreas);
+    for (const SDL_Rect& rect : vecRects) {
+        SDL_Rect copied = rect;
+        SDL_BlitSurface(frame, &rect, target, &copied);
+    }
+    SDL_UpdateWindowSurfaceRects(m_pWindow, vecRects.data(), int(vecRects.size()));
 }
 
-void Window::showFrame()
+// The presenter scales the whole frame, but only the changed parts travel to its texture.
+void Window::showFrame(const std::vector<Rect>* pWorldAreas)
 {
     SDL_Surface* frame = m_pRenderer->getSurface();
-    SDL_UpdateTexture(m_pFrameTexture, nullptr, frame->pixels, frame->pitch);
+    for (const SDL_Rect& rect : changedPixels(pWorldAreas)) {
+        const auto* pPixels = static_cast<const unsigned char*>(frame->pixels) +
+            std::ptrdiff_t(rect.y) * frame->pitch + rect.x * 4;
+        SDL_UpdateTexture(m_pFrameTexture, &rect, pPixels, frame->pitch);
+    }
     SDL_SetRenderDrawColor(m_pPresenter, 0, 0, 0, 255);
     SDL_RenderClear(m_pPresenter);
     SDL_RenderCopy(m_pPresenter, m_pFrameTexture, nullptr, nullptr);

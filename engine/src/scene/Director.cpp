@@ -191,28 +191,8 @@ void Director::mainLoop()
         ++m_nDrawnFrames;
         // Cleared after drawing: what nodes settle while they draw is in this frame already.
         m_bNeedsRedraw = false;
-        m_bWholeFrame = false;
     }
     AutoreleasePool::getMain()->clear();
-}
-
-void Director::requestRedraw(const Rect& worldArea)
-{
-    if (!m_bNeedsRedraw) {
-        m_redrawArea = worldArea;
-    } else if (!m_bWholeFrame) {
-        m_redrawArea = m_redrawArea.unionWithRect(worldArea);
-    }
-    m_bNeedsRedraw = true;
-}
-
-bool Director::getRedrawArea(Rect& worldArea) const
-{
-    if (m_bWholeFrame) {
-        return false;
-    }
-    worldArea = m_redrawArea;
-    return true;
 }
 
 double Director::getTimeUntilWork() const
@@ -320,7 +300,7 @@ void Director::reset()
     m_dDeltaTime = 0.0;
     m_nFrameCount = 0;
     m_bNeedsRedraw = true;
-    m_bWholeFrame = true;
+    m_damage.clear();
     m_nDrawnFrames = 0;
     m_windowPixels = DEFAULT_WINDOW_PIXELS;
     m_designResolution = Size::ZERO;

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/DamageTracker.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -111,7 +112,7 @@ void Node::insertChild(Node* pChild, int nLocalZOrder)
     auto it = std::upper_bound(m_vecChildren.begin(), m_vecChildren.end(), nLocalZOrder,
                                [](int nZ, const Node* p) { return nZ < p->m_nLocalZOrder; });
     m_vecChildren.insert(it, pChild);
-    requestRedrawWithin(this);
+    pChild->requestRedraw();
 }
 
 void Node::removeChild(Node* pChild, bool bCleanup)
@@ -136,9 +137,12 @@ void Node::detachChild(Node* pChild, bool bCleanup)
         return;
     }
     m_vecChildren.erase(it);
+    // What it showed goes with it; drawn again elsewhere, it starts from nothing.
+    Director* pDirector = Director::getInstance();
+    pDirector->requestRedraw(pChild->m_drawnArea);
+    pChild->m_drawnArea = Rect();
     pChild->setParent(nullptr);
     pChild->release();
-    requestRedrawWithin(this);
 }
 
 void Node::removeChildByTag(int nTag, bool bCleanup) { removeChild(getChildByTag(nTag), bCleanup); }
@@ -241,22 +245,13 @@ void Node::setParent(Node* pParent)
 
 void Node::onParentChanged(Node*) {}
 
-void Node::requestRedraw() const { requestRedrawWithin(m_pParent); }
-
-void Node::requestRedrawWithin(const Node* pNode)
+void Node::requestRedraw() const
 {
-    Director* pDirector = Director::getInstance();
-    Rect clip;
-    for (; pNode != nullptr; pNode = pNode->m_pParent) {
-        if (pNode->getChildClip(clip)) {
-            pDirector->requestRedraw(clip);
-            return;
-        }
+    for (const Node* pNode = this; pNode != nullptr; pNode = pNode->m_pDrawnBy) {
+        pNode->m_bChanged = true;
     }
-    pDirector->requestRedraw();
+    Director::getInstance()->requestChangedRedraw();
 }
-
-bool Node::getChildClip(Rect&) const { return false; }
 
 // Geometry
 
@@ -504,12 +499,30 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform)
     const AffineTransform world = parentTransform.concat(getNodeToParentTransform());
     std::size_t i = 0;
     for (; i < m_vecChildren.size() && m_vecChildren[i]->m_nLocalZOrder < 0; ++i) {
-        m_vecChildren[i]->visit(renderer, world);
+        m_vecChildren[i]->visitAndTrack(renderer, world);
     }
     draw(renderer, world);
     for (; i < m_vecChildren.size(); ++i) {
-        m_vecChildren[i]->visit(renderer, world);
+        m_vecChildren[i]->visitAndTrack(renderer, world);
     }
+}
+
+void Node::visitAndTrack(Renderer& renderer, const AffineTransform& parentTransform)
+{
+    DamageTracker* pDamage = Director::getInstance()->getDamageTracker();
+    if (!pDamage->isMeasuring()) {
+        visit(renderer, parentTransform);
+        return;
+    }
+    const Rect before = pDamage->startNode();
+    visit(renderer, parentTransform);
+    const Rect now = pDamage->endNode(before);
+    if (m_bChanged) {
+        m_bChanged = false;
+        pDamage->addDamage(m_drawnArea);
+        pDamage->addDamage(now);
+    }
+    m_drawnArea = now;
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

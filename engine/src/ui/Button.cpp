@@ -104,7 +104,7 @@ void Button::visit(Renderer& renderer, const AffineTransform& parentTransform)
     if (m_pTitle && isVisible()) {
         placeTitle();
         m_pTitle->setOpacity(getDisplayedOpacity());
-        m_pTitle->visit(renderer, parentTransform.concat(getNodeToParentTransform()));
+        m_pTitle->visitAndTrack(renderer, parentTransform.concat(getNodeToParentTransform()));
     }
 }
 

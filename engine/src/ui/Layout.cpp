@@ -18,13 +18,6 @@ void Layout::setBackGroundImage(const std::string& image, TextureResType eType)
     m_backgroundImage.load(image, eType, getName());
 }
 
-bool Layout::getChildClip(Rect& worldRect) const
-{
-    if (!m_bClipping) return false;
-    worldRect = getNodeToWorldTransform().apply(Rect(Vec2::ZERO, getContentSize()));
-    return true;
-}
-
 void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform)
 {
     if (!m_bClipping || !isVisible()) {

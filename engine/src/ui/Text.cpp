@@ -20,10 +20,15 @@ bool Text::init()
     m_pLabel = Label::createWithSystemFont("", "Arial", 20.0f);
     if (!m_pLabel) return false;
     m_pLabel->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    m_pLabel->setDrawnBy(this);
     return true;
 }
 
-Text::~Text() = default;
+// The label may outlive the widget (getLabel()).
+Text::~Text()
+{
+    if (m_pLabel) m_pLabel->setDrawnBy(nullptr);
+}
 
 void Text::fitToLabel() { setContentSize(m_pLabel->getContentSize()); }
 

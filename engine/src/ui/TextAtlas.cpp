@@ -25,6 +25,7 @@ bool TextAtlas::setProperty(const std::string& text, const std::string& charMapF
     LabelAtlas* atlas = LabelAtlas::create(text, charMapFile, nItemWidth, nItemHeight, nStart);
     if (!atlas) return false;
     m_pAtlas = atlas;
+    m_pAtlas->setDrawnBy(this);
     setContentSize(m_pAtlas->getContentSize());
     return true;
 }

@@ -43,6 +43,7 @@ bool TextField::init()
         return false;
     };
     m_pLabel->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    m_pLabel->setDrawnBy(this);
     m_pTextListener->onTextInput = [this](const std::string& text, Event*) { insertText(text); };
     m_pKeyListener->onKeyPressed = [this](KeyCode eKey, Event*) { onKey(eKey); };
     setTouchEnabled(true);

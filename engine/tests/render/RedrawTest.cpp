@@ -213,11 +213,11 @@ TEST_F(RedrawTest, AChangeInsideAClipRedrawsThatPartOnlyWithTheSamePixels)
     pText->runAction(MoveBy::create(0.1f, Vec2(40, 3)));
     EngineTestEnv::step(8);
     pText->setPositionY(4);
-    Rect area;
-    ASSERT_TRUE(director()->getRedrawArea(area));
-    EXPECT_EQ(area.origin, Vec2(50, 70));
-    EXPECT_EQ(area.size, Size(60, 20));
     EngineTestEnv::step();
+    // The text's old and new place inside the band, a pixel wider for edges.
+    const std::vector<Rect>& vecAreas = director()->getDamageTracker()->getLastRects();
+    ASSERT_EQ(vecAreas.size(), 1u);
+    EXPECT_EQ(vecAreas[0], Rect(84, 69, 27, 20));
     Image* pShown = m_pWindow->getRenderer()->readPixels();
     std::unique_ptr<Renderer> pFresh = Renderer::createOffscreen(160, 120);
     pFresh->drawScene(director()->getRunningScene());
@@ -228,8 +228,6 @@ TEST_F(RedrawTest, AChangeInsideAClipRedrawsThatPartOnlyWithTheSamePixels)
         for (int x = 0; x < 160; ++x)
             nDiffering += pShown->getPixel(x, y) != pWhole->getPixel(x, y);
     EXPECT_EQ(nDiffering, 0);
-    pBand->setPositionX(51); // the band itself moves: everything is drawn again
-    EXPECT_FALSE(director()->getRedrawArea(area));
 }
 
 TEST(SchedulerWakeTest, AFunctionQueuedFromAnotherThreadEndsTheWait)

@@ -205,6 +205,47 @@ TEST(DesktopWindowTest, ShowsTheSamePixelsAsHeadless)
     EXPECT_TRUE(near(unpack(seen[0]), Rgba{200, 40, 90, 255}));
 }
 
+// Frames drawn in part reach the window in part: what it shows is the whole frame all the same.
+TEST(DesktopWindowTest, ShowsEveryFrameDrawnInPartWhole)
+{
+    EngineTestEnv env;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "needs a video driver, skipped under sanitizers";
+#endif
+    std::unique_ptr<Window> window = Window::create("desktop", 160, 120, false);
+    if (!window) GTEST_SKIP() << "no SDL video driver here";
+    window->attachToDirector();
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(20, 90, 200, 255), 160, 120));
+    LayerColor* pMover = LayerColor::create(Color4B(230, 200, 30, 255), 20, 14);
+    scene->addChild(pMover);
+    Director::getInstance()->runWithScene(scene);
+    EngineTestEnv::step();
+    SDL_Surface* pWindowSurface = SDL_GetWindowSurface(window->getSDLWindow());
+    SDL_Surface* pFrame = window->getRenderer()->getSurface();
+    ASSERT_TRUE(pWindowSurface && pFrame);
+    if (pWindowSurface->w != pFrame->w || pWindowSurface->h != pFrame->h)
+        GTEST_SKIP() << "the window is scaled here";
+    for (const Vec2& at : {Vec2(30, 40), Vec2(90, 20), Vec2(120, 80)}) {
+        pMover->setPosition(at);
+        EngineTestEnv::step();
+        ASSERT_FALSE(Director::getInstance()->getDamageTracker()->getLastRects().empty());
+        SDL_Surface* pShown = SDL_ConvertSurfaceFormat(pWindowSurface, pFrame->format->format, 0);
+        ASSERT_NE(pShown, nullptr);
+        int nDiffering = 0;
+        for (int y = 0; y < pFrame->h; ++y) {
+            const auto* pA =
+                static_cast<const std::uint32_t*>(pShown->pixels) + y * pShown->pitch / 4;
+            const auto* pB =
+                static_cast<const std::uint32_t*>(pFrame->pixels) + y * pFrame->pitch / 4;
+            for (int x = 0; x < pFrame->w; ++x)
+                nDiffering += (pA[x] & 0xFFFFFF) != (pB[x] & 0xFFFFFF);
+        }
+        SDL_FreeSurface(pShown);
+        EXPECT_EQ(nDiffering, 0) << at.x << ", " << at.y;
+    }
+}
+
 TEST(ScreenCaptureTest, NothingDrawingReportsFailureNextFrame)
 {
     EngineTestEnv env;

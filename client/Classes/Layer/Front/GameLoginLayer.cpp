@@ -291,6 +291,7 @@ void GameLoginLayer::onHttpResponse(engine::HttpClient*, engine::HttpResponse* r
         response->isSucceed() ? response->getResponseDataString() : response->getErrorBuffer();
     TLOG_MESSAGE("Http Response:%s", LogMask::secretsMasked(strBody).c_str());
     Json::Value answer;
+    bool bLoggedIn = false;
     if (!GameHttpClient::parseAnswer(strBody, answer)) {
         toast(utf8(kNetworkErrorText).c_str(), TOAST_ERROR);
     } else if (!answer["ret"].isInt() || answer["ret"].asInt() != 0) {
@@ -300,20 +301,23 @@ void GameLoginLayer::onHttpResponse(engine::HttpClient*, engine::HttpResponse* r
                          : utf8(kLoginFailedText).c_str(),
               TOAST_ERROR);
     } else {
-        loginSucceeded(answer);
+        bLoggedIn = loginSucceeded(answer);
     }
     removeLoginOverlay();
-    setButtonsTouchable(true);
+    // On the way to the hall a second tap would log in again and void the key just received.
+    if (!bLoggedIn) setButtonsTouchable(true);
 }
 
-void GameLoginLayer::loginSucceeded(Json::Value& answer)
+bool GameLoginLayer::loginSucceeded(Json::Value& answer)
 {
     Initializer.PlayerIsLogin(answer);
     GameHallLayer* pHall = GameLayerCreator<GameHallLayer>::createLayer();
     if (pHall == nullptr || !GameScreenSwitch::replaceScene(pHall)) {
         TLOG_ERROR("### the hall could not be built");
         toast(utf8(kHallFailedText).c_str(), TOAST_ERROR);
+        return false;
     }
+    return true;
 }
 
 // Quitting

@@ -22,7 +22,6 @@ public:
     bool isInverted() const { return m_bInverted; }
 
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
-    bool getChildClip(Rect& worldRect) const override;
 
 protected:
     ClippingNode() = default;

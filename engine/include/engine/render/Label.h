@@ -58,6 +58,9 @@ private:
                   const Size& dimensions, TextHAlignment eHAlign, TextVAlignment eVAlign);
     void renderText();
     Rect textQuad() const;
+    // The text in this colour: the white rendering itself, or a copy painted once per colour,
+    // so drawing copies it without tinting every frame.
+    Texture2D* paintedTexture(const Color3B& color);
 
     std::string m_strText;
     std::string m_strFont;
@@ -66,7 +69,9 @@ private:
     Size m_dimensions;
     TextHAlignment m_eHAlign = TextHAlignment::LEFT;
     TextVAlignment m_eVAlign = TextVAlignment::TOP;
-    RefPtr<Texture2D> m_pTexture;
+    RefPtr<Texture2D> m_pTexture; // white
+    RefPtr<Texture2D> m_pPainted;
+    Color3B m_paintedColor = Color3B::WHITE;
     Size m_textSize;
     unsigned int m_nRenderCount = 0;
 

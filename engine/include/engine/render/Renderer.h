@@ -48,6 +48,14 @@ public:
     // One frame: clear, visit the tree from its root, then answer pending pixel requests.
     // With pWorldArea only that part is cleared and drawn again; the rest keeps its pixels.
     void drawScene(Node* root, const Rect* pWorldArea = nullptr);
+    // The same for each of the world areas in turn; the rest keeps its pixels.
+    void drawScene(Node* root, const std::vector<Rect>& vecWorldAreas);
+    // The frame's measuring pass (see DamageTracker): the tree is visited, nothing is drawn,
+    // and every node learns the area it covers. Only the renderer that shows the frames runs it.
+    void measureScene(Node* root);
+    // A frame of the window that shows this renderer: measures, then draws the changed areas
+    // only (vecAreas, world units) or, returning false, the whole frame.
+    bool drawChangedScene(Node* root, std::vector<Rect>& vecAreas);
     void clear(const Color4B& color);
     // Finishes the drawing queued so far into the surface.
     void present();
@@ -79,6 +87,11 @@ private:
     void drawGeometry(Texture2D* texture, const Rect& textureRect, const Vec2 (&corners)[4],
                       const Color4B& color);
     void answerPixelRequests();
+    void visitArea(Node* root, const Rect& worldArea);
+    // In the measuring pass: the screen rectangle (y down) a drawing would cover, as far as the
+    // clip lets it; true when measuring, so nothing is drawn.
+    bool measured(const SDL_FRect& target) const;
+    bool measureCorners(const Vec2 (&corners)[4]) const;
     void tell(const DrawCall& call) const;
     // The frame's clear, done before the first drawing unless that drawing covers it all.
     void settleClear(bool bCoversAll);
@@ -89,6 +102,7 @@ private:
 
     DrawListener* m_pDrawListener = nullptr;
     bool m_bClearPending = false;
+    bool m_bMeasuring = false;
     SDL_Renderer* m_pRenderer = nullptr;
     SDL_Surface* m_pSurface = nullptr;
     int m_nWidth = 0;

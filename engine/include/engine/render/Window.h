@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
@@ -39,6 +40,8 @@ public:
 
     bool isHeadless() const { return m_pWindow == nullptr; }
     Renderer* getRenderer() const { return m_pRenderer.get(); }
+    // The desktop window; null when headless.
+    SDL_Window* getSDLWindow() const { return m_pWindow; }
 
     // Drains SDL's queue: the left mouse button becomes touch id 0 (design units, y up),
     // keys become key events (Escape is the back key), typed text goes to the focused
@@ -71,9 +74,10 @@ private:
     Vec2 toDesign(int nX, int nY) const;
 
     bool startPresenter();
-    SDL_Rect changedPixels(const Rect* pWorldArea) const;
-    void copyToSurface(const Rect* pWorldArea);
-    void showFrame();
+    // What changed, in window pixels (y down): every area, or the whole frame for none.
+    std::vector<SDL_Rect> changedPixels(const std::vector<Rect>* pWorldAreas) const;
+    void copyToSurface(const std::vector<Rect>* pWorldAreas);
+    void showFrame(const std::vector<Rect>* pWorldAreas);
 
     SDL_Window* m_pWindow = nullptr;
     SDL_Renderer* m_pPresenter = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
+#include "engine/scene/DamageTracker.h"
 
 namespace engine {
 
@@ -65,18 +66,24 @@ public:
 
     // Called after the updates of a frame that needs drawing; the render module draws here.
     void setFrameDrawer(std::function<void(Scene*)> drawer);
-    // Something visible changed (a node, the scene, an input, the window, a capture): the next
-    // frame draws. Without it the window keeps showing the last frame.
+    // Something visible changed (the scene, an input, the window, a capture): the next frame
+    // draws, all of it. Without it the window keeps showing the last frame.
     void requestRedraw()
     {
         m_bNeedsRedraw = true;
-        m_bWholeFrame = true;
+        m_damage.markWhole();
     }
-    // Only what lies inside worldArea changed (a clipped part of the scene).
-    void requestRedraw(const Rect& worldArea);
+    // Only what lies inside worldArea changed.
+    void requestRedraw(const Rect& worldArea)
+    {
+        m_bNeedsRedraw = true;
+        m_damage.addDamage(worldArea);
+    }
+    // A node changed: the next frame draws, and its measuring pass finds where.
+    void requestChangedRedraw() { m_bNeedsRedraw = true; }
     bool needsRedraw() const { return m_bNeedsRedraw; }
-    // The part of the scene the next drawn frame must cover; false when it is all of it.
-    bool getRedrawArea(Rect& worldArea) const;
+    // What the next drawn frame must cover; the frame drawer takes its rectangles.
+    DamageTracker* getDamageTracker() { return &m_damage; }
     // Frames the frame drawer has been called for.
     unsigned long long getDrawnFrameCount() const { return m_nDrawnFrames; }
     // Seconds until a frame has work: 0 while drawing, actions, per-frame updates or queued
@@ -144,8 +151,7 @@ private:
     double m_dDeltaTime = 0.0;
     unsigned long long m_nFrameCount = 0;
     bool m_bNeedsRedraw = true;
-    bool m_bWholeFrame = true;
-    Rect m_redrawArea;
+    DamageTracker m_damage;
     unsigned long long m_nDrawnFrames = 0;
 
     Size m_windowPixels;

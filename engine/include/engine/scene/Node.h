@@ -165,13 +165,20 @@ public:
     // skips its whole subtree.
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
     virtual void draw(Renderer& renderer, const AffineTransform& worldTransform);
+    // How a frame visits a node (its parent, or the renderer for the root): visit(), and in the
+    // frame's measuring pass the bookkeeping of the area the node's subtree covers, marking the
+    // old and the new area when the node changed since.
+    void visitAndTrack(Renderer& renderer, const AffineTransform& parentTransform);
+    // The world area (y up) the subtree covered in the last measured frame.
+    const Rect& getDrawnArea() const { return m_drawnArea; }
+    // For a node that another node's draw() draws (a widget's own label, not a child): its
+    // changes count as changes of that node. Not retained.
+    void setDrawnBy(const Node* pOwner) { m_pDrawnBy = pOwner; }
 
 protected:
     // Something this node draws changed: the next frame draws again (else the window keeps
-    // the last frame), only inside the nearest ancestor that cuts its children's drawing.
+    // the last frame), over the area the node covered and the one it covers now.
     void requestRedraw() const;
-    // The world rectangle this node cuts its children's drawing to, when it does.
-    virtual bool getChildClip(Rect& worldRect) const;
     // Assigns a value that drawing reads, asking for a redraw only when it differs.
     template <typename T>
     void changeDrawn(T& member, const T& value) const
@@ -188,8 +195,6 @@ protected:
 
 private:
     void insertChild(Node* pChild, int nLocalZOrder);
-    // A redraw of what pNode and its ancestors (the first that clips) enclose.
-    static void requestRedrawWithin(const Node* pNode);
     void detachChild(Node* pChild, bool bCleanup);
     void setParent(Node* pParent);
     std::uint8_t parentDisplayedOpacity() const;
@@ -220,6 +225,10 @@ private:
     void* m_pUserData = nullptr;
     RefPtr<Ref> m_pUserObject;
     bool m_bRunning = false;
+
+    mutable bool m_bChanged = true; // since the last measured frame
+    Rect m_drawnArea;
+    const Node* m_pDrawnBy = nullptr;
 };
 
 } // namespace engine

@@ -32,7 +32,6 @@ public:
     bool clipsChildren() const override { return m_bClipping; }
 
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
-    bool getChildClip(Rect& worldRect) const override;
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
 
 protected:
