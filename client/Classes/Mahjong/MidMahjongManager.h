@@ -1,6 +1,8 @@
 // The local player's hand at the bottom of the table: the standing row, the drawn tile apart
 // from it, the exposed melds, the discards in front, the deal and the claim effects, and the
 // touches that raise and play tiles (discard, concealed gang, the Liang Dao pick).
+// MidMahjongManager.cpp takes the server's events; the layout, the input and the effects
+// are in MidMahjongLayout.cpp, MidMahjongInput.cpp and MidMahjongEffects.cpp.
 //
 // Every position is a tile's bottom-left corner in table design units. The lists hold plain
 // pointers into the manager's own node tree.
