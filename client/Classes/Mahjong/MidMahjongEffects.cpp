@@ -79,11 +79,11 @@ void MidMahjongManager::coverMjAction()
 void MidMahjongManager::showClaimEffect(const ClaimEffect::Kind& kind, int nMjValue)
 {
     std::function<void()> onEnd;
-    // Peng, gang and hu open the turn when they end, unless a discard went out meanwhile.
+    // A peng opens the turn when it ends, unless a discard went out meanwhile.
     if (kind.bOpensTurn) {
         const int nSerial = m_nPlayOutSerial;
         onEnd = [this, nSerial] {
-            if (nSerial == m_nPlayOutSerial) m_bCanPlayOut = true;
+            if (nSerial == m_nPlayOutSerial) openTurn();
         };
     }
     ClaimEffect::showForMid(this, kind, nMjValue, onEnd);

@@ -127,6 +127,12 @@ void MidMahjongManager::onGetOneMj(int nMjValue)
         m_pDrawnMj->setOpacity(10);
         m_pDrawnMj->runAction(fallTo(kDrawnPlace));
     }
+    openTurn();
+}
+
+void MidMahjongManager::openTurn()
+{
+    if (!m_bCanPlayOut) ++m_nTurnCount;
     m_bCanPlayOut = true;
 }
 
@@ -181,6 +187,8 @@ void MidMahjongManager::Gang(int nMjValue, std::vector<MahjongForm>& vecForms,
                              std::vector<int>& vecCoveredMjs)
 {
     TLOG_DEBUG("gangValue = %d", nMjValue);
+    // The replacement draw opens the next discard; a tile played before it is out of turn.
+    m_bCanPlayOut = false;
     removeDrawnMj();
     onRefreshMj(vecForms, vecInHandMjs, vecPlayOutMjs, vecCoveredMjs);
     showClaimEffect(ClaimEffect::kGang, nMjValue);
@@ -291,7 +299,8 @@ void MidMahjongManager::onPlayOutOneMj(std::vector<MahjongForm>& vecForms,
                                        std::vector<int>& vecCoveredMjs, int nMjValue,
                                        MahjongIndicate* pIndicate)
 {
-    m_bAwaitingPlayOut = false;
+    // The discard ends the turn, whoever chose it: the server plays for a slow seat too.
+    m_bAwaitingPlayOut = m_bCanPlayOut = false;
     MidDirMahjong* pTile = nullptr;
     if (m_pTouchedMj && m_pTouchedMj->getMjValue() == nMjValue) {
         pTile = m_pTouchedMj;
@@ -302,11 +311,12 @@ void MidMahjongManager::onPlayOutOneMj(std::vector<MahjongForm>& vecForms,
             m_nTouchedMjIndex = nIndex;
             m_vecInHandMjs.erase(m_vecInHandMjs.begin() + nIndex);
         }
-    } else if (m_eStatus == MM_STATUS_LIANG_DAO || isPlayRecord()) {
-        pTile = takeTileShowing(nMjValue);
     } else {
-        // A tile of another code must not fly in its place: the redraw below shows the truth.
-        TLOG_DEBUG("#######    Impossible here");
+        // Another tile played or picked meanwhile is overtaken: the server's tile flies.
+        dropPendingPick();
+        pTile = takeTileShowing(nMjValue);
+        // Held nowhere: the redraw below shows the truth.
+        if (!pTile) TLOG_DEBUG("#######    Impossible here");
     }
     showPlayOutMj(vecForms, vecInHandMjs, vecPlayOutMjs, vecCoveredMjs, pTile, pIndicate);
     if (pTile) m_vecPlayOutMjs.push_back(pTile);

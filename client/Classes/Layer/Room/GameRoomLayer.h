@@ -69,7 +69,9 @@ public:
     void onSelectPassOperation(int options) override;
     void onNoOperation() override;
 
-    void onServerCheckIn(Json::Value& msg);       // 2000
+    void onServerCheckIn(Json::Value& msg); // 2000
+    // The room number and local seat of a player list; false when the list is not taken.
+    bool takeRoomAndSeatOf(const Json::Value& msg);
     void onServerEnterRoomUc(Json::Value& msg);   // 2001
     void onServerRoomBC(Json::Value& msg);        // 2002
     void onServerRebind(Json::Value& msg);        // 2017
@@ -133,6 +135,8 @@ private:
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
     bool m_bQueueingDialog = false;
+    // A check-in went out and its answer (2000) has not come: only that answer counts.
+    bool m_bCheckInPending = false;
     GamePlayer* m_pPlayer = nullptr;
     GameRoomRebuildListener* m_pRebuildListener = nullptr;
 };

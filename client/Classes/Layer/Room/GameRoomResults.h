@@ -12,6 +12,7 @@
 
 #include <string>
 
+class GameBaseDialogLayer;
 class GameRoomLayer;
 
 class GameRoomResults {
@@ -45,4 +46,6 @@ private:
     // result again, which must not open a second dialog over the one still open.
     engine::RefPtr<GameEndLayer> m_pResultDialog;
     int m_nResultRound = 0;
+    // The vote dialog while it is open: a vote found again after a reconnection asks nothing new.
+    engine::RefPtr<GameBaseDialogLayer> m_pVoteDialog;
 };
