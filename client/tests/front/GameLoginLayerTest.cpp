@@ -99,6 +99,29 @@ TEST_F(GameLoginLayerTest, AFailedLoginSaysWhyAndLeavesBothButtonsWorking)
     }
 }
 
+// The hall takes over a frame after the answer: a tap in that frame must not log in again,
+// which would void the session key the hall goes on with.
+TEST_F(GameLoginLayerTest, ALoginThatSucceededTakesNoSecondTapBeforeTheHallShows)
+{
+    LocalWebServer api;
+    ASSERT_TRUE(api.isRunning());
+    api.setReply("/api", {200, R"({"ret": 0, "desc": "", "data": {"uid": 5, "nike_name": "Ann",
+        "skey": "k-5", "room_ticket": 3}})"});
+    launch(0, api.url("/api"), true);
+    engine::EngineTestEnv::step(142);
+    GameLoginLayer* pLogin = login();
+    tap(button("tourist_login_btn"));
+    ASSERT_TRUE(stepUntil([&] {
+        if (screen<GameLoginLayer>() == pLogin)
+            for (const char* pName : {"tourist_login_btn", "weixin_login_btn"}) tap(button(pName));
+        return screen<GameHallLayer>() != nullptr;
+    }));
+    std::size_t nLogins = 0;
+    for (const std::string& strRequest : api.requestsFor("/api"))
+        nLogins += strRequest.find("Login") != std::string::npos;
+    EXPECT_EQ(nLogins, 1u);
+}
+
 TEST_F(GameLoginLayerTest, TheBackKeyTwiceOpensOneQuitDialogAndConfirmingEndsTheGame)
 {
     launch();

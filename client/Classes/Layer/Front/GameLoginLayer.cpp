@@ -303,21 +303,23 @@ void GameLoginLayer::onHttpResponse(engine::HttpClient*, engine::HttpResponse* r
         const Json::Value& desc = answer["desc"];
         const bool bHasReason = desc.isString() && !desc.asString().empty();
         toast(bHasReason ? desc.asCString() : utf8(kLoginFailedText).c_str(), TOAST_ERROR);
-    } else {
-        loginSucceeded(answer);
+    } else if (loginSucceeded(answer)) {
+        // The hall replaces this screen with the next frame; a tap meanwhile would log in
+        // again and void the session key the hall is about to use.
+        return;
     }
     removeLoginOverlay();
     setButtonsTouchable(true);
 }
 
-void GameLoginLayer::loginSucceeded(Json::Value& answer)
+bool GameLoginLayer::loginSucceeded(Json::Value& answer)
 {
     Initializer.PlayerIsLogin(answer);
     GameHallLayer* pHall = GameLayerCreator<GameHallLayer>::createLayer();
-    if (pHall == nullptr || !GameScreenSwitch::replaceScene(pHall)) {
-        TLOG_ERROR("### the hall could not be built");
-        toast(utf8(kHallFailedText).c_str(), TOAST_ERROR);
-    }
+    if (pHall != nullptr && GameScreenSwitch::replaceScene(pHall)) return true;
+    TLOG_ERROR("### the hall could not be built");
+    toast(utf8(kHallFailedText).c_str(), TOAST_ERROR);
+    return false;
 }
 
 // Quitting

@@ -53,7 +53,8 @@ private:
     void removeLoginOverlay();
     void setButtonsTouchable(bool bTouchable);
     void sendLogin(const char* action, const Json::Value& params);
-    void loginSucceeded(Json::Value& answer);
+    // False when no hall could be shown.
+    bool loginSucceeded(Json::Value& answer);
 
     QuitConfirm m_quitDialog;
     engine::Node* m_pLoginBg = nullptr;

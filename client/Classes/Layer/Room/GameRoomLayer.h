@@ -69,9 +69,7 @@ public:
     void onSelectPassOperation(int options) override;
     void onNoOperation() override;
 
-    void onServerCheckIn(Json::Value& msg); // 2000
-    // The room number and local seat of a player list; false when the list is not taken.
-    bool takeRoomAndSeatOf(const Json::Value& msg);
+    void onServerCheckIn(Json::Value& msg);       // 2000
     void onServerEnterRoomUc(Json::Value& msg);   // 2001
     void onServerRoomBC(Json::Value& msg);        // 2002
     void onServerRebind(Json::Value& msg);        // 2017
@@ -124,6 +122,8 @@ private:
     // One code of the dispatch table.
     struct Route;
     static const Route* findRoute(int nCmd);
+    // The room number and local seat of a player list; false when the list is not taken.
+    bool takeRoomAndSeatOf(const Json::Value& msg);
 
     std::unique_ptr<GameRoomWidgets> m_pWidgets;
     std::unique_ptr<GameRoomModel> m_pModel;

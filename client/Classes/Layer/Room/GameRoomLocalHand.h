@@ -1,7 +1,7 @@
 // What the room asks of the local player's hand manager beyond the common seat interface:
-// the room id for its requests, the go-ahead to discard and its end, and the choices that need the
-// player to pick tiles. The room calls these by name; LocalHandOf adapts any manager class
-// that offers them.
+// the room id for its requests, the go-ahead to discard and its end, and the choices that
+// need the player to pick tiles. The room calls these by name; LocalHandOf adapts any manager
+// class that offers them.
 #pragma once
 
 #include "Mahjong/LiangDaoSelection.h"
