@@ -4,7 +4,6 @@
 #include "RoomLayerFixture.h"
 
 #include "Layer/Base/GameBaseDialogLayer.h"
-#include "Layer/Results/GameEndLayer.h"
 #include "Layer/Room/GameRoomModel.h"
 #include "Layer/Room/GameRoomWidgets.h"
 #include "Mahjong/MidDirMahjong.h"
@@ -12,12 +11,11 @@
 
 #include "engine/ui/Button.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
-
-const std::vector<int> kDealt{31, 31, 32, 33, 34, 36, 39, 52, 53, 54, 57, 58, 71, 81};
 
 // A snapshot of room 345678 in a running round (state 2) or between rounds (1), with the
 // local player's status and thirteen tiles in hand; the others hold theirs face down.
@@ -117,7 +115,7 @@ TEST_F(GameRoomStepTest, MessagesOfAnotherRoomOrUnaskedCheckInsLeaveTheTableAsIt
         freshRoom();
         deliver(RoomScript::entry());
         deliver(RoomScript::broadcast(1, 3));
-        const std::size_t nSent = requests().size();
+        manager(DIR_MYSELF).m_vecCalls.clear();
         deliver(c.strJson);
         advance(0.3f);
         EXPECT_NE(m_pRoom->getParent(), nullptr) << "the table stays";
@@ -128,7 +126,9 @@ TEST_F(GameRoomStepTest, MessagesOfAnotherRoomOrUnaskedCheckInsLeaveTheTableAsIt
         EXPECT_EQ(model().player(DIR_LEFT)->uid, 300);
         EXPECT_EQ(model().player(DIR_MYSELF)->seatId, 0);
         EXPECT_EQ(dialogsOnScreen(), 0u);
-        EXPECT_EQ(requests().size(), nSent) << "nothing is asked of the server";
+        const std::vector<std::string>& vecCalls = manager(DIR_MYSELF).m_vecCalls;
+        EXPECT_EQ(std::count(vecCalls.begin(), vecCalls.end(), "onGameBegin"), 0)
+            << "no check-in empties the hands";
         // The room's own messages still count.
         deliver(RoomScript::deal());
         EXPECT_TRUE(widgets().getTilesLeftBox()->isVisible());
