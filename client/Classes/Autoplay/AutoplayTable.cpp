@@ -112,14 +112,19 @@ void AutoplayTable::onRoomRebuilt(GameRoomLayer& room)
     if (pHand == nullptr) return;
     // A discard tapped while the connection was down never reached the server: the tile is
     // not one the rules hold back, and the rebuilt hand starts the count afresh.
-    m_vecRefused.clear();
-    m_nTriedCode = 0;
-    m_nTapsOnTried = 0;
+    forgetTaps();
     AutoplayHandView hand;
     hand.m_vecHand = codesOf(tilesOf(pHand));
     hand.m_vecMelds = codesOf(pHand->getShowOutMjs());
     hand.m_vecDiscards = codesOf(pHand->getPlayOutMjs());
     m_listener.onTableRebuilt(model.loginPlayer().uid, model.m_nSeatID, hand);
+}
+
+void AutoplayTable::forgetTaps()
+{
+    m_vecRefused.clear();
+    m_nTriedCode = 0;
+    m_nTapsOnTried = 0;
 }
 
 bool AutoplayTable::askDissolution(GameRoomLayer* pRoom, MidMahjongManager* pHand)
@@ -235,11 +240,12 @@ bool AutoplayTable::playLiangDao(MidMahjongManager* pHand)
 
 bool AutoplayTable::discard(MidMahjongManager* pHand)
 {
-    if (!pHand->canPlayOut()) {
-        m_vecRefused.clear();
-        m_nTriedCode = 0;
-        m_nTapsOnTried = 0;
-        return false;
+    // Each turn counts its taps afresh: the frames between two turns may never show the hand
+    // closed, and a tile played last turn may be drawn again at once.
+    if (!pHand->canPlayOut() || pHand->getTurnCount() != m_nTurn) {
+        m_nTurn = pHand->getTurnCount();
+        forgetTaps();
+        if (!pHand->canPlayOut()) return false;
     }
     MidDirMahjong* pTile = tileToDiscard(pHand);
     // Every tile held back: the hand changed under the taps; start over.

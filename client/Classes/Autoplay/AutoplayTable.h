@@ -55,6 +55,7 @@ private:
     bool answerBoard(GameRoomLayer* pRoom);
     bool playLiangDao(MidMahjongManager* pHand);
     bool discard(MidMahjongManager* pHand);
+    void forgetTaps();
     MidDirMahjong* tileToDiscard(MidMahjongManager* pHand) const;
     // The seats' running scores, by seat number.
     std::vector<int> scoresBySeat(GameRoomLayer* pRoom) const;
@@ -73,4 +74,5 @@ private:
     std::vector<int> m_vecRefused;
     int m_nTriedCode = 0;
     int m_nTapsOnTried = 0;
+    int m_nTurn = 0; // the hand's turn the taps belong to
 };

@@ -19,7 +19,7 @@ struct Kind {
     bool bOpensTurn;  // the local player may discard once it ends
 };
 constexpr Kind kPeng{"peng", 3, 517, true};
-constexpr Kind kGang{"gang", 4, 476, true};
+constexpr Kind kGang{"gang", 4, 476, false}; // the replacement draw opens the turn
 constexpr Kind kMing{"ming", 0, 0, false};
 constexpr Kind kHu{"hu", 0, 0, true};
 

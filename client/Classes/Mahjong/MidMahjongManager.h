@@ -1,6 +1,8 @@
 // The local player's hand at the bottom of the table: the standing row, the drawn tile apart
 // from it, the exposed melds, the discards in front, the deal and the claim effects, and the
 // touches that raise and play tiles (discard, concealed gang, the Liang Dao pick).
+// MidMahjongManager.cpp takes the server's events; the layout, the input and the effects
+// are in MidMahjongLayout.cpp, MidMahjongInput.cpp and MidMahjongEffects.cpp.
 //
 // Every position is a tile's bottom-left corner in table design units. The lists hold plain
 // pointers into the manager's own node tree.
@@ -82,7 +84,9 @@ public:
 
     // Operations only the local seat offers.
     void setRoomID(int nRoomID) { m_nRoomID = nRoomID; }
-    void setCanPlayOut() { m_bCanPlayOut = true; }
+    void setCanPlayOut() { openTurn(); }
+    // The turn is another seat's, or the local player passed: no discard until the next draw.
+    void stopPlayOut() { m_bCanPlayOut = false; }
     void playerSelectAnGang(std::vector<int>& vecCodes);
     void playerSelectLiang(std::vector<LiangDaoSelection>* pChoices);
     void setShowingDialog(bool bShowing) { m_bShowingDialog = bShowing; }
@@ -127,6 +131,8 @@ public:
     int getInHandStartX() const { return m_nInHandStartX; }
     int getPlayOutCount() const { return m_nPlayOutCount; }
     bool canPlayOut() const { return m_bCanPlayOut; }
+    // Turns in which the hand was allowed to discard, counted as each one opens.
+    int getTurnCount() const { return m_nTurnCount; }
 
     // Where discard n lies, and its drawing order.
     static engine::Vec2 playOutPlace(int nIndex);
@@ -137,6 +143,7 @@ protected:
 
 private:
     void listenToTouches(bool bListen);
+    void openTurn();
     MidDirMahjong* addTile(MJ_STATUS eStatus, int nMjValue, const engine::Vec2& at);
     void Gang(int nMjValue, std::vector<MahjongForm>& vecForms, std::vector<int>& vecInHandMjs,
               std::vector<int>& vecPlayOutMjs, std::vector<int>& vecCoveredMjs);
@@ -188,6 +195,7 @@ private:
     int m_nInHandStartX = 31;
     int m_nPlayOutCount = 0;
     bool m_bCanPlayOut = false;
+    int m_nTurnCount = 0;
     bool m_bLiangSelecting = false;
     bool m_bGangSelecting = false;
     int m_nRoomID = -1;

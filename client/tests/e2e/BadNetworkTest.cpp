@@ -2,8 +2,8 @@
 // `tessaly --autoplay` clients, and tessaly-faultproxy between them that cuts their connections
 // at random and right after offers, discards and the dissolution vote request. The creator asks
 // for a dissolution in round 2; the others refuse it. Every client must come back after every
-// cut, show after each rebuild the hand the server's snapshot gave it, and finish the eight
-// rounds with the same totals as the others.
+// cut, show after each rebuild the hand the server's snapshot gave it, play no move out of turn,
+// and finish the eight rounds with the same totals as the others.
 #include "ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -200,6 +201,18 @@ std::vector<Json::Value> expectGameCompleted(const std::string& strDir, const Ga
     return vecTotals;
 }
 
+// Every move the server refused as out of turn: a client played a tile that was not its to play,
+// which a rebuild or the next turn would take for the move of another turn.
+void expectNoMoveOutOfTurn(const std::string& strDir)
+{
+    std::ifstream log(strDir + "/server.log");
+    ASSERT_TRUE(log.is_open()) << strDir << "/server.log";
+    std::string strLine;
+    while (std::getline(log, strLine))
+        if (strLine.find("refused: not your turn") != std::string::npos)
+            ADD_FAILURE() << "the server refused a move out of turn: " << strLine;
+}
+
 std::map<std::string, int> cutsByReason(const std::vector<Json::Value>& vecRecord, int& nCuts,
                                         std::string& strText)
 {
@@ -226,6 +239,7 @@ TEST(BadNetworkGame, EveryClientComesBackAfterEveryCutAndTheGameEndsAsWithoutCut
             strDir + "/calm",
             {"--life-ms", "0", "--offer-cut", "0", "--discard-cut", "0", "--vote-cut", "0"}, calm);
         vecCalmTotals = expectGameCompleted(strDir + "/calm", calm);
+        expectNoMoveOutOfTurn(strDir + "/calm");
     }
 
     // Most cuts come on the game's own moves, so their number follows the game, not the
@@ -248,6 +262,7 @@ TEST(BadNetworkGame, EveryClientComesBackAfterEveryCutAndTheGameEndsAsWithoutCut
         expectRebuildsMatchSnapshots(vecRebuilds, bad.vecRecord, i);
     }
     const std::vector<Json::Value> vecTotals = expectGameCompleted(strDir, bad);
+    expectNoMoveOutOfTurn(strDir);
     if (kCompareWithCalmGame) {
         EXPECT_EQ(vecTotals[0], vecCalmTotals[0])
             << "the cuts changed the game: " << vecTotals[0].toStyledString() << " against "

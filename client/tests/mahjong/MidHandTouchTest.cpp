@@ -460,4 +460,97 @@ TEST_F(MidHandTouchTest, ALiangDaoPickBegunDuringTheFlightSurvivesTheLanding)
     EXPECT_EQ(vecSent[0]["out_mj"].asInt(), 56);
 }
 
+// ---- turns the server ends or opens ---------------------------------------------------------
+
+// The server plays for a slow seat; whatever the player was doing, its discard ends the turn.
+struct ServerDiscardCase {
+    const char* szName;
+    int nTapsBefore; // on the first standing tile: one raises it, two play it
+    int nServerTile;
+};
+
+class MidServerDiscardTest : public MidHandTouchTest,
+                             public ::testing::WithParamInterface<ServerDiscardCase> {};
+
+TEST_P(MidServerDiscardTest, EndsTheTurnAndTheNextDrawOpensOneAsUsual)
+{
+    const ServerDiscardCase& c = GetParam();
+    dealAndDraw(39);
+    for (int n = 0; n < c.nTapsBefore; ++n) tap(on(hand(0)));
+    const std::size_t nSent = requests(1007).size();
+    std::vector<int> vecHeld = kHand;
+    vecHeld.push_back(39);
+    SeatState after{{}, without(vecHeld, c.nServerTile), {c.nServerTile}, {}};
+    confirm(c.nServerTile, after);
+    EXPECT_EQ(mid()->getPlayOutMjs().size(), 1u) << "the server's tile flies to the discards";
+    settle();
+    EXPECT_FALSE(mid()->canPlayOut());
+    expectDrawnOnce(after);
+    tap(on(hand(2)));
+    tap(on(hand(2)));
+    EXPECT_EQ(requests(1007).size(), nSent) << "no discard out of turn";
+
+    mid()->onGetOneMj(91);
+    settle(0.5);
+    tap(on(hand(2)));
+    tap(on(hand(2)));
+    ASSERT_EQ(requests(1007).size(), nSent + 1);
+    EXPECT_EQ(requests(1007).back()["out_mj"].asInt(), after.hand[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhateverThePlayerDid, MidServerDiscardTest,
+                         ::testing::Values(ServerDiscardCase{"untouched_draw", 0, 39},
+                                           ServerDiscardCase{"untouched_standing", 0, 34},
+                                           ServerDiscardCase{"another_raised", 1, 34},
+                                           ServerDiscardCase{"another_played_draw", 2, 39},
+                                           ServerDiscardCase{"another_played_standing", 2, 34}),
+                         [](const auto& info) { return std::string(info.param.szName); });
+
+// A gang's effect opens no discard: its replacement draw does.
+struct GangCase {
+    const char* szName;
+    void (*gang)(MidMahjongManager*, SeatState&);
+    int nDrawnBefore; // 0: claimed from another seat's discard
+};
+
+class MidGangTurnTest : public MidHandTouchTest, public ::testing::WithParamInterface<GangCase> {};
+
+TEST_P(MidGangTurnTest, WaitsForTheReplacementDraw)
+{
+    dealAndDraw(GetParam().nDrawnBefore, {31, 32, 33, 34, 35, 36, 52, 52, 52, 53, 54, 55, 56});
+    SeatState after{{{52, 1}}, {31, 32, 33, 34, 35, 36, 53, 54, 55, 56}, {}, {}};
+    GetParam().gang(mid(), after);
+    settle(1.5); // the effect has ended
+    EXPECT_FALSE(mid()->canPlayOut());
+    tap(on(hand(0)));
+    tap(on(hand(0)));
+    EXPECT_TRUE(requests(1007).empty());
+
+    mid()->onGetOneMj(91);
+    settle(0.5);
+    tap(on(hand(0)));
+    tap(on(hand(0)));
+    ASSERT_EQ(requests(1007).size(), 1u);
+    EXPECT_EQ(requests(1007)[0]["out_mj"].asInt(), 31);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryGang, MidGangTurnTest,
+    ::testing::Values(GangCase{"fang_gang",
+                               [](MidMahjongManager* p, SeatState& s) {
+                                   p->onFangGang(s.forms, s.hand, s.discards, s.covered, 52);
+                               },
+                               0},
+                      GangCase{"ming_gang",
+                               [](MidMahjongManager* p, SeatState& s) {
+                                   p->onMingGang(s.forms, s.hand, s.discards, s.covered, 52);
+                               },
+                               52},
+                      GangCase{"an_gang",
+                               [](MidMahjongManager* p, SeatState& s) {
+                                   p->onAnGang(s.forms, s.hand, s.discards, s.covered, 52);
+                               },
+                               52}),
+    [](const auto& info) { return std::string(info.param.szName); });
+
 } // namespace

@@ -61,6 +61,14 @@ protected:
             "out_mjs": [81], "gai_mjs": []}})");
     }
     GameRoomModel& model() { return m_pRoom->getModel(); }
+    // Back on line, the table checks in; the check-in has reached the server.
+    void checkIn()
+    {
+        const std::size_t nBefore = requests().size();
+        m_pRoom->onTcpConnected();
+        ASSERT_TRUE(waitForRequests(nBefore + 1));
+        ASSERT_EQ(requests().back()["cmd"].asInt(), TcpCmd::REQ_CHECK_IN);
+    }
 };
 
 TEST_F(GameRoomLayerTest, EnteringShowsTheWaitingTableAndTheReadyButtonAsksTheServer)
@@ -201,6 +209,7 @@ TEST_F(GameRoomLayerTest, ASnapshotRebuildsTheTableTheLiveMessagesBuilt)
     m_pRoom->removeFromParent();
     m_pRoom = makeRoom();
     ASSERT_NE(m_pRoom, nullptr);
+    checkIn();
     const std::size_t nBefore = requests().size();
     deliver(R"({"cmd": 2000, "roomid": 345678})");
     ASSERT_TRUE(waitForRequests(nBefore + 1));
@@ -282,8 +291,9 @@ TEST_F(GameRoomLayerTest, ACheckInWithoutARoomGoesBackToTheHallWhichSaysTheRoomI
                                 "\xE4\xB8\x8D\xE5\xAD\x98\xE5\x9C\xA8\xEF\xBC\x8C\xE7\x89\x8C"
                                 "\xE5\xB1\x80\xE5\xB7\xB2\xE7\xBB\x93\xE6\x9D\x9F";
     for (const char* pText : {R"({"cmd": 2000, "roomid": 0})", R"({"cmd": 2000, "roomid": -1})"}) {
-        const std::size_t nBefore = requests().size();
         if (m_pRoom->getParent() == nullptr) m_pRoom = makeRoom();
+        checkIn();
+        const std::size_t nBefore = requests().size();
         deliver(pText);
         advance(0.2f);
         EXPECT_EQ(requests().size(), nBefore) << pText;

@@ -229,7 +229,8 @@ TEST_F(GameRoomModelTest, ASnapshotRestoresHandsFlagsCountersAndTheTurn)
     EXPECT_TRUE(m_view.has("showDismissButton(0)"));
     EXPECT_EQ(m_view.calls("showDissolutionVote").size(), 1u) << "the vote is still open for me";
     EXPECT_EQ(m_view.calls("clockTick"), std::vector<std::string>{"clockTick(myself)"});
-    EXPECT_EQ(manager(DIR_MYSELF).m_vecCalls.back(), "setCanPlayOut");
+    EXPECT_EQ(manager(DIR_MYSELF).m_vecCalls.back(), "stopPlayOut")
+        << "a seat answering an offer has no discard to make";
 }
 
 TEST_F(GameRoomModelTest, WhenSeveralSeatsClaimTheTurnTheLastNamedWins)

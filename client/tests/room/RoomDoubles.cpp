@@ -231,6 +231,7 @@ void RecordingManager::setRoomID(int nRoomId)
 }
 
 void RecordingManager::setCanPlayOut() { m_vecCalls.push_back("setCanPlayOut"); }
+void RecordingManager::stopPlayOut() { m_vecCalls.push_back("stopPlayOut"); }
 
 void RecordingManager::playerSelectAnGang(std::vector<int>& vecCodes)
 {

@@ -50,6 +50,7 @@ public:
     // The local player's extras, recorded into the same list.
     void setRoomID(int nRoomId);
     void setCanPlayOut();
+    void stopPlayOut();
     void playerSelectAnGang(std::vector<int>& vecCodes);
     void playerSelectLiang(std::vector<LiangDaoSelection>* pChoices);
     void setShowingDialog(bool bShowing);

@@ -2,6 +2,7 @@
 
 #include "GameAudioEngine.h"
 #include "Layer/Base/GameLayerCreator.h"
+#include "Layer/Room/GameRoomSeatManagers.h"
 #include "LoginInitializer.h"
 #include "Tcp/TcpClient.h"
 #include "Tcp/TcpEventCB.h"
@@ -121,6 +122,15 @@ GameRoomLayer* RoomLayerFixture::makeRoom()
     if (pRoom != nullptr) engine::Director::getInstance()->getRunningScene()->addChild(pRoom);
     engine::EngineTestEnv::step();
     return pRoom;
+}
+
+MidMahjongManager* RoomLayerFixture::useRealHands()
+{
+    GameRoomSeatManagers::setCreator(nullptr);
+    if (m_pRoom != nullptr) m_pRoom->removeFromParent();
+    m_pRoom = makeRoom();
+    if (m_pRoom == nullptr) return nullptr;
+    return dynamic_cast<MidMahjongManager*>(m_pRoom->getModel().manager(DIR_MYSELF));
 }
 
 void RoomLayerFixture::deliver(const std::string& strJson)

@@ -10,6 +10,7 @@
 
 #include "GameApp.h"
 #include "Layer/Room/GameRoomLayer.h"
+#include "Mahjong/MidMahjongManager.h"
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/RefPtr.h"
@@ -42,6 +43,8 @@ protected:
     void startWithLocalServer(const char* pUdid, bool bWithApi);
     // A new room on the running scene.
     GameRoomLayer* makeRoom();
+    // The room replaced by one with the built-in hand managers; its local hand.
+    MidMahjongManager* useRealHands();
     // Straight into the room's dispatch, as the hall and the replay player hand messages over.
     void deliver(const std::string& strJson);
     // As a frame from the server through the connection; true once arrived() holds.

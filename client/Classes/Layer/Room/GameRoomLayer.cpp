@@ -275,6 +275,8 @@ void GameRoomLayer::onExit()
 bool GameRoomLayer::onNewMessageReceive(Json::Value& msg)
 {
     const int nCmd = RoomJson::intMember(msg, "cmd");
+    // A check-in answer names the room the server seats the player in, whichever it is.
+    if (nCmd != TcpCmd::SRV_CHECK_IN && !m_pModel->isForThisRoom(nCmd, msg)) return true;
     const Route* pRoute = findRoute(nCmd);
     if (pRoute != nullptr && pRoute->handler != nullptr) pRoute->handler(*this, msg);
     if ((pRoute == nullptr || pRoute->bRecord) && !m_pModel->m_bReplay)
@@ -286,15 +288,33 @@ bool GameRoomLayer::onNewMessageReceive(Json::Value& msg)
 
 void GameRoomLayer::onServerEnterRoomUc(Json::Value& msg)
 {
+    // A late entry answer must not reseat the player of a room already entered.
+    if (m_pModel->m_nRoomID != 0) {
+        TLOG_ERROR("an entry answer for a table already entered is ignored");
+        return;
+    }
     m_pModel->setRoomAndSeatID(RoomJson::intMember(msg, "roomid"),
                                RoomJson::intMember(msg, "seatid"));
+}
+
+bool GameRoomLayer::takeRoomAndSeatOf(const Json::Value& msg)
+{
+    GameRoomModel& model = *m_pModel;
+    const int nSeat = localSeatOf(msg, model.loginPlayer().uid);
+    // Without the login player the list cannot say which seat is whose; a replay shows its
+    // record whoever recorded it.
+    if (nSeat < 0 && !model.m_bReplay) {
+        TLOG_ERROR("a player list without the login player is ignored");
+        return false;
+    }
+    model.setRoomAndSeatID(RoomJson::intMember(msg, "roomid"), nSeat);
+    return true;
 }
 
 void GameRoomLayer::onServerRoomBC(Json::Value& msg)
 {
     GameRoomModel& model = *m_pModel;
-    model.setRoomAndSeatID(RoomJson::intMember(msg, "roomid"),
-                           localSeatOf(msg, model.loginPlayer().uid));
+    if (!takeRoomAndSeatOf(msg)) return;
     model.m_bNoRoomBroadcast = false;
     model.m_initRecordJson = msg;
     model.onHandlePlayers(msg);
@@ -304,8 +324,7 @@ void GameRoomLayer::onServerRoomBC(Json::Value& msg)
 void GameRoomLayer::onServerRebind(Json::Value& msg)
 {
     GameRoomModel& model = *m_pModel;
-    model.setRoomAndSeatID(RoomJson::intMember(msg, "roomid"),
-                           localSeatOf(msg, model.loginPlayer().uid));
+    if (!takeRoomAndSeatOf(msg)) return;
     // The next round's record starts with the players as a broadcast would list them.
     model.m_bNoRoomBroadcast = false;
     model.m_initRecordJson = msg;
@@ -319,6 +338,12 @@ void GameRoomLayer::onServerCheckIn(Json::Value& msg)
 {
     // A recorded check-in answered the live table's own request.
     if (m_pModel->m_bReplay) return;
+    // Only the answer to this table's own check-in: a held or late one would seat it anew.
+    if (!m_bCheckInPending) {
+        TLOG_ERROR("a check-in answer the table did not ask for is ignored");
+        return;
+    }
+    m_bCheckInPending = false;
     const int nRoomId = RoomJson::intMember(msg, "roomid");
     if (nRoomId == 0 || nRoomId == -1) {
         // Back on line but seated nowhere: the server has lost the room (a restart, say), and
@@ -327,6 +352,7 @@ void GameRoomLayer::onServerCheckIn(Json::Value& msg)
         backToHall(StringUtility::GB2312ToUtf8(RoomTexts::kRoomGone));
         return;
     }
+    if (!m_pModel->isForThisRoom(TcpCmd::SRV_CHECK_IN, msg)) return;
     RoomRequests::send(RoomRequests::enterRoom(nRoomId));
     m_pWidgets->clockCancel();
     m_pWidgets->showReadyButton(false);
@@ -345,6 +371,7 @@ void GameRoomLayer::onTcpConnected()
 {
     if (m_pModel->m_bReplay || m_pModel->m_bBackToHallPending) return;
     toast(StringUtility::GB2312ToUtf8(RoomTexts::kConnectionBack).c_str(), TOAST_INFO);
+    m_bCheckInPending = true;
     RoomRequests::send(RoomRequests::checkIn());
 }
 
@@ -650,12 +677,15 @@ void GameRoomLayer::onSelectAnGangOperation(std::vector<int>& codes)
 
 void GameRoomLayer::onSelectPassOperation(int options)
 {
+    // Only a pass on the own draw leaves a discard to make; one on another seat's tile does not.
     if (options & OperateBoard::OPT_QIANG_GANG_HU) {
+        m_pModel->localHand().stopPlayOut();
         sendInRoom(TcpCmd::REQ_QIANG_GANG_HU, "opt", 0);
     } else if (options & OperateBoard::OPT_AFTER_DRAW) {
         m_pModel->localHand().setCanPlayOut();
         sendInRoom(TcpCmd::REQ_PASS_AFTER_GET_MJ);
     } else {
+        m_pModel->localHand().stopPlayOut();
         sendInRoom(TcpCmd::REQ_PASS);
     }
 }

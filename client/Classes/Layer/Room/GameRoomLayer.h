@@ -129,6 +129,8 @@ private:
     // One code of the dispatch table.
     struct Route;
     static const Route* findRoute(int nCmd);
+    // The room number and local seat of a player list; false when the list is not taken.
+    bool takeRoomAndSeatOf(const Json::Value& msg);
 
     std::unique_ptr<GameRoomWidgets> m_pWidgets;
     std::unique_ptr<GameRoomModel> m_pModel;
@@ -143,6 +145,8 @@ private:
     bool m_bTableToClear = false; // the last round's table is still on screen
     std::string m_strLeaveNotice; // shown in the hall after a leave the dialogs hold back
     bool m_bQueueingDialog = false;
+    // A check-in went out and its answer (2000) has not come: only that answer counts.
+    bool m_bCheckInPending = false;
     GamePlayer* m_pPlayer = nullptr;
     GameRoomRebuildListener* m_pRebuildListener = nullptr;
 };

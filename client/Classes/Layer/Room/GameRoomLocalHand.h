@@ -1,7 +1,7 @@
 // What the room asks of the local player's hand manager beyond the common seat interface:
-// the room id for its requests, the go-ahead to discard, and the choices that need the
-// player to pick tiles. The room calls these by name; LocalHandOf adapts any manager class
-// that offers them.
+// the room id for its requests, the go-ahead to discard and its end, and the choices that
+// need the player to pick tiles. The room calls these by name; LocalHandOf adapts any manager
+// class that offers them.
 #pragma once
 
 #include "Mahjong/LiangDaoSelection.h"
@@ -13,6 +13,8 @@ public:
     virtual ~GameRoomLocalHand() = default;
     virtual void setRoomID(int nRoomId) = 0;
     virtual void setCanPlayOut() = 0;
+    // Another seat is to move, or the player passed: no discard until the next draw.
+    virtual void stopPlayOut() = 0;
     virtual void playerSelectAnGang(std::vector<int>& vecCodes) = 0;
     virtual void playerSelectLiang(std::vector<LiangDaoSelection>* pChoices) = 0;
     virtual void setShowingDialog(bool bShowing) = 0;
@@ -29,6 +31,7 @@ public:
     explicit LocalHandOf(Manager* pManager) : m_pManager(pManager) {}
     void setRoomID(int nRoomId) override { m_pManager->setRoomID(nRoomId); }
     void setCanPlayOut() override { m_pManager->setCanPlayOut(); }
+    void stopPlayOut() override { m_pManager->stopPlayOut(); }
     void playerSelectAnGang(std::vector<int>& vecCodes) override
     {
         m_pManager->playerSelectAnGang(vecCodes);

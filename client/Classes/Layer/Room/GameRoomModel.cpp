@@ -41,9 +41,13 @@ bool isKnownSeatValue(const Json::Value& seat)
     return seat.isInt() && seat.asInt() >= 0 && seat.asInt() < PLAYER_DIR_COUNT;
 }
 
+constexpr int kStatusToDiscard = 3;
+constexpr int kStatusToAnswer = 5;
+
 bool isActing(const PlayerInfo* pRecord)
 {
-    return pRecord != nullptr && (pRecord->status == 3 || pRecord->status == 5);
+    return pRecord != nullptr &&
+        (pRecord->status == kStatusToDiscard || pRecord->status == kStatusToAnswer);
 }
 
 std::string decimal(int nValue) { return std::to_string(nValue); }
@@ -94,6 +98,19 @@ bool GameRoomModel::checkRoomID(const char* pCaller, const Json::Value& msg) con
     if (nRoomId == m_nRoomID) return true;
     TLOG_ERROR("in function %s,  room id is error!, m_nRoomID = %d, value[roomid] = %d", pCaller,
                m_nRoomID, nRoomId);
+    return false;
+}
+
+bool GameRoomModel::isForThisRoom(int nCmd, const Json::Value& msg) const
+{
+    const int nRoomId = RoomJson::intMember(msg, "roomid");
+    if (nRoomId == 0 || nRoomId == m_nRoomID) return true;
+    if (m_nRoomID == 0 &&
+        (nCmd == TcpCmd::SRV_CHECK_IN || nCmd == TcpCmd::SRV_ENTER_ROOM_UC ||
+         nCmd == TcpCmd::SRV_ROOM_BC || nCmd == TcpCmd::SRV_REBIND))
+        return true;
+    TLOG_ERROR("message %d names room %d, this table is room %d; it is ignored", nCmd, nRoomId,
+               m_nRoomID);
     return false;
 }
 
@@ -184,11 +201,16 @@ void GameRoomModel::restoreRound(const Json::Value& msg)
         m_view.showTilesLeft(decimal(RoomJson::intMember(msg, "rest_mjs")));
         m_view.showRoundsLeft(decimal(nRestBoard));
         if (!m_bReplay) m_recorder->setRecorderId(m_nRoomID, m_nBoardChoose - nRestBoard);
+        // Readiness belongs to the wait between rounds, whatever the seat's record says.
+        m_view.showReadyButton(false);
     }
-    if (isActing(player(DIR_MYSELF))) {
-        m_view.clockTick(DIR_MYSELF);
+    if (isActing(player(DIR_MYSELF))) m_view.clockTick(DIR_MYSELF);
+    // Only a seat that must discard may play a tile; one answering an offer waits for the
+    // draw that follows its answer.
+    if (player(DIR_MYSELF) != nullptr && player(DIR_MYSELF)->status == kStatusToDiscard)
         localHand().setCanPlayOut();
-    }
+    else if (bInRound)
+        localHand().stopPlayOut();
     // When several seats claim the turn, the last one named wins.
     if (isActing(player(DIR_LEFT))) m_view.clockTick(DIR_LEFT);
     if (isActing(player(DIR_RIGHT))) m_view.clockTick(DIR_RIGHT);

@@ -26,6 +26,10 @@ public:
     void setRoomAndSeatID(int nRoomId, int nSeatId);
     // True when the message's "roomid" is this room's; otherwise logged for caller.
     bool checkRoomID(const char* pCaller, const Json::Value& msg) const;
+    // False (and logged) for a message that names another room: once the room is known only
+    // its own messages count, and before that only a check-in answer, an entry, a player list
+    // or a snapshot may name the room. A message naming no room (0 or none) counts.
+    bool isForThisRoom(int nCmd, const Json::Value& msg) const;
     // A player list (2002) or a reconnection snapshot (2017, which also restores the hands,
     // flags, counters and turn clock).
     void onHandlePlayers(const Json::Value& msg);

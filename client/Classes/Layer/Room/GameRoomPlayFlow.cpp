@@ -2,6 +2,7 @@
 
 #include "Layer/Base/GameRoomJson.h"
 #include "Layer/Room/GameRoomHandLists.h"
+#include "Layer/Room/GameRoomLocalHand.h"
 #include "Layer/Room/GameRoomModel.h"
 #include "Layer/Room/GameRoomSounds.h"
 #include "Layer/Room/GameRoomView.h"
@@ -104,6 +105,7 @@ void GameRoomPlayFlow::onServerGetOneMj(Json::Value& msg)
     m_model.m_nCurMj = RoomJson::intMember(msg, "mj");
     PLAYER_DIR eDir = DIR_MYSELF;
     if (!m_model.findUidDirection(RoomJson::intMember(msg, "uid"), eDir)) return;
+    endLocalTurnUnless(eDir);
     manager(eDir)->onGetOneMj(m_model.m_nCurMj);
     m_view.clockTick(eDir);
 }
@@ -121,11 +123,18 @@ void GameRoomPlayFlow::onServerOutOneMj(Json::Value& msg)
     RoomHandLists::parseMjsInfo(msg, lists.vecForms, lists.vecHole, lists.vecOut, lists.vecGai);
     m_model.m_nLastOutMj = RoomJson::intMember(msg, "out_mj");
     m_model.m_lastOutManager = manager(eDir);
+    endLocalTurnUnless(eDir);
     manager(eDir)->onPlayOutOneMj(lists.vecForms, lists.vecHole, lists.vecOut, lists.vecGai,
                                   m_model.m_nLastOutMj, m_view.getIndicator());
     RoomSounds::playOutOneMjEffect(player(eDir), m_model.m_nLastOutMj);
     m_view.hideBoard();
     m_view.showLastDiscard(eDir, m_model.m_nLastOutMj);
+}
+
+// Another seat's move ends the local turn: a tile played now would be out of turn.
+void GameRoomPlayFlow::endLocalTurnUnless(PLAYER_DIR eMover)
+{
+    if (eMover != DIR_MYSELF) m_model.localHand().stopPlayOut();
 }
 
 // Offers
@@ -134,6 +143,7 @@ void GameRoomPlayFlow::offerToLocalSeat(int nCmd, const char* pLog, Json::Value&
 {
     if (RoomJson::intMember(msg, "seatid") != m_model.m_nSeatID) {
         TLOG_MESSAGE("%s", pLog);
+        m_model.localHand().stopPlayOut();
         return;
     }
     m_view.offerToBoard(nCmd, msg);

@@ -57,6 +57,7 @@ private:
     // The other two seats end their round, then the winner's or loser's sound.
     void finishWin(PLAYER_DIR eWinner);
     void offerToLocalSeat(int nCmd, const char* pLog, Json::Value& msg);
+    void endLocalTurnUnless(PLAYER_DIR eMover);
     void dealSeat(const Json::Value& player);
     void showBanker(int nBankerSeat);
 

@@ -202,8 +202,9 @@ void GameRoomResults::onDissolutionRoomReq(Json::Value& msg)
 
 void GameRoomResults::showDissolutionVote(const std::string& strText)
 {
+    if (m_pVoteDialog != nullptr && m_pVoteDialog->isOpen()) return;
     playButtonClickSound();
-    m_room.showConfirmDialog(
+    m_pVoteDialog = m_room.showConfirmDialog(
         strText.c_str(),
         [this](engine::Ref* pSender, TouchEventType eType) {
             onConfirmDimissRoomClick(pSender, eType);

@@ -15,6 +15,7 @@
 
 #include <string>
 
+class GameBaseDialogLayer;
 class GameRoomLayer;
 
 class GameRoomResults {
@@ -63,4 +64,6 @@ private:
     engine::RefPtr<engine::Node> m_pTapCatcher;
     // The final standings that came while the win was shown: they follow the round's result.
     engine::RefPtr<GameFinishLayer> m_pPendingStandings;
+    // The vote dialog while it is open: a vote found again after a reconnection asks nothing new.
+    engine::RefPtr<GameBaseDialogLayer> m_pVoteDialog;
 };
