@@ -191,6 +191,15 @@ void GameApp::OnPlayerLogin(Json::Value& answer)
         m_pTcpClient->init(m_strGameServerHost, m_nGameServerPort, m_loginPlayer.uid);
 }
 
+void GameApp::forgetLogin()
+{
+    engine::UserDefault* pStore = engine::UserDefault::getInstance();
+    pStore->deleteValueForKey(KEY_SESSION);
+    pStore->deleteValueForKey("uid");
+    WxSocial::getInstance()->clearUserData();
+    m_loginPlayer = PlayerInfo();
+}
+
 void GameApp::onTcpConnected() {}
 
 void GameApp::onTcpClosed() {}

@@ -45,6 +45,9 @@ public:
     void OnPlayerLogin(Json::Value& answer) override;
     // The stored setting holding the session key of the last login.
     static constexpr const char* KEY_SESSION = "skey";
+    // Log-out: the stored login (session key, uid, WeChat tokens) and the player's record go;
+    // the next start or login begins afresh.
+    void forgetLogin();
     void onTcpConnected() override;
     void onTcpClosed() override;
 

@@ -30,6 +30,7 @@ public:
     ~ChatPanelLayer() override;
     void setRoomID(int nRoomId) { m_nRoomID = nRoomId; }
     void onShowDialog() override;
+    void onBackKey() override { close(); }
     void onExit() override;
 
     void onTabClick(engine::Ref* pSender, TouchType eType);
