@@ -48,7 +48,9 @@ public:
             return;
         }
         std::vector<std::string> vecArgs = e2e::autoplayCommand(
-            m_server.ports(), m_strDir + "/client", {"--autoplay-stop-at", strStopAt});
+            m_server.ports(), m_strDir + "/client",
+            // The first-frame line is an information line: the quiet terminal drops it.
+            {"--autoplay-stop-at", strStopAt, "--verbose"});
         if (bWindowed) {
             vecArgs.erase(std::find(vecArgs.begin(), vecArgs.end(), "--headless"));
             setenv("DISPLAY", m_pDisplay->name().c_str(), 1);

@@ -95,12 +95,20 @@ GameApp* GameApp::getInstance()
     return static_cast<GameApp*>(engine::Application::getInstance());
 }
 
+void GameApp::declareOptions()
+{
+    engine::AppOptions::declareExtra(
+        "--verbose", false, "--verbose            every log line on the terminal, not only errors");
+}
+
 bool GameApp::applicationDidFinishLaunching()
 {
     // Made here on the main thread, after the writable directory is settled: the logger may
     // first ask the adapter from a network thread.
     GetPlatformAdapter();
     routeEngineLogToLogUtility();
+    // The files in logs/ keep every line; the terminal shows warnings and errors unless asked.
+    if (!getOptions().hasExtra("--verbose")) LogUtility::setConsoleLevel(LogUtility::LOG_ERROR);
     applyCommandLine();
     const GameConfig* pConfig = GameConfig::getInstance();
     openWindow();

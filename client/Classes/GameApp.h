@@ -29,6 +29,8 @@ public:
 
     // The one application object, or null before it exists.
     static GameApp* getInstance();
+    // The game's own command-line options (--verbose); before run().
+    static void declareOptions();
 
     // The first scene (the login scene); an empty scene until one is set.
     void setFirstSceneCreator(SceneCreator creator) { m_firstSceneCreator = std::move(creator); }
