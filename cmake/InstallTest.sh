@@ -32,7 +32,7 @@ rm -f "$shots/login.png"
 grep -rqF "$prefix/share/tessaly/" "$tmp/home" || fail "the log does not show the installed content"
 # The launcher of the menu entry: the server beside the game, stopped when the game ends. When
 # something already listens on the server's port it starts none and the game uses that one.
-TESSALY_SERVER_DATA=$tmp/server "$prefix/bin/tessaly-play" --help >"$tmp/play.out" ||
+TESSALY_SERVER_DATA=$tmp/server "$prefix/bin/tessaly-play" --verbose --help >"$tmp/play.out" ||
   fail "the launcher exited with $?"
 grep -q -- "--headless" "$tmp/play.out" || fail "the launcher did not run the game"
 if grep -q "Local server running" "$tmp/play.out"; then
