@@ -11,16 +11,16 @@ cleanup() { [ -n "$holder" ] && kill "$holder" 2>/dev/null; rm -rf "$tmp"; true;
 trap cleanup EXIT
 fail() { echo "launcher test: $*" >&2; exit 1; }
 
-# Three ports nobody uses now (the kernel hands out free ones).
-read -r game http https < <(python3 -c '
-import socket
-socks = [socket.socket() for _ in range(3)]
-for s in socks: s.bind(("127.0.0.1", 0))
-print(*[s.getsockname()[1] for s in socks])')
+# Three ports nobody uses now, where no outgoing connection takes them meanwhile.
+read -r game http https < <(python3 "$(dirname "$0")/freeports.py" 3)
 
 hold() {
+  # On every address, as the server binds, and with SO_REUSEADDR as servers have it: a connection
+  # the launcher's port check left to the previous case's server lingers (TIME_WAIT) on that port
+  # without holding it.
   python3 -c 'import socket, sys, time
-s = socket.socket(); s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(); print("held", flush=True)
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("", int(sys.argv[1]))); s.listen(); print("held", flush=True)
 time.sleep(300)' "$1" >"$tmp/holder.out" &
   holder=$!
   until grep -q held "$tmp/holder.out" 2>/dev/null; do
@@ -52,7 +52,8 @@ hold "$https"
 play https
 release
 [ "$status" -eq 0 ] || fail "https port taken: exit $status: $(cat "$tmp/https.err")"
-grep -q "WeChat simulation is off" "$tmp/https.err" || fail "https port taken: no warning"
+grep -q "WeChat simulation is off" "$tmp/https.err" ||
+  fail "https port taken: no warning: $(grep -v ALSA "$tmp/https.err"; cat "$tmp/data-https/server.log")"
 [ -d "$tmp/home-https" ] || fail "https port taken: the game did not run"
 
 play free
