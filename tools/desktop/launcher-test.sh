@@ -21,9 +21,10 @@ hold() {
   python3 -c 'import socket, sys, time
 s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 s.bind(("", int(sys.argv[1]))); s.listen(); print("held", flush=True)
-time.sleep(300)' "$1" >"$tmp/holder.out" &
+time.sleep(300)' "$1" >"$tmp/holder-$1.out" &
   holder=$!
-  until grep -q held "$tmp/holder.out" 2>/dev/null; do
+  # A file of its own: the "held" of an earlier holder must not pass for this one's.
+  until grep -q held "$tmp/holder-$1.out" 2>/dev/null; do
     kill -0 "$holder" 2>/dev/null || fail "could not hold port $1"
     sleep 0.01
   done
