@@ -107,8 +107,6 @@ bool GameApp::applicationDidFinishLaunching()
     // first ask the adapter from a network thread.
     GetPlatformAdapter();
     routeEngineLogToLogUtility();
-    // The files in logs/ keep every line; the terminal shows warnings and errors unless asked.
-    if (!getOptions().hasExtra("--verbose")) LogUtility::setConsoleLevel(LogUtility::LOG_ERROR);
     applyCommandLine();
     const GameConfig* pConfig = GameConfig::getInstance();
     openWindow();
@@ -125,7 +123,7 @@ bool GameApp::applicationDidFinishLaunching()
 }
 
 // --host, --port and --api-base reach a server on the local network without rebuilding;
-// --wechat-sim turns the desktop WeChat simulation on.
+// --wechat-sim turns the desktop WeChat simulation on, --verbose the whole log on the terminal.
 void GameApp::applyCommandLine()
 {
     const engine::AppOptions& options = getOptions();
@@ -135,6 +133,9 @@ void GameApp::applyCommandLine()
         GameConfig::getInstance()->overrideHttpHost(options.getApiBase());
     auto* pDesktop = dynamic_cast<DesktopAdapter_Impl*>(GetPlatformAdapter());
     if (pDesktop == nullptr) return;
+    // A desktop terminal shows warnings and errors unless asked; the files in logs/ keep every
+    // line. The phone's console keeps every line.
+    if (!options.hasExtra("--verbose")) LogUtility::setConsoleLevel(LogUtility::LOG_ERROR);
     if (options.isWechatSimulated()) pDesktop->setWeChatSimulation(true);
     // The simulation's authorisation codes mean something only to the local server's stand-in.
     if (pDesktop->isWeChatSimulation()) {
