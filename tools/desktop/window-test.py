@@ -303,7 +303,9 @@ def main():
         return SKIP
     build = os.path.abspath(sys.argv[1])
     pictures = os.path.join(build, "desktop-window")
-    os.makedirs(pictures, exist_ok=True)
+    # This run's pictures only: an old failure.png would mislead whoever looks.
+    shutil.rmtree(pictures, ignore_errors=True)
+    os.makedirs(pictures)
     with tempfile.TemporaryDirectory() as tmp:
         try:
             with Desktop(build, tmp, pictures) as desk:
