@@ -11,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    GameApp::declareOptions();
     AutoplaySettings::declareOptions();
     GameApp app;
     std::unique_ptr<Autoplayer> pAutoplayer;

@@ -30,12 +30,12 @@ rm -f "$shots/login.png"
 [ -s "$shots/login.png" ] || fail "no screenshot"
 ! grep -rh "file not found\|cannot open" "$tmp/home" || fail "the installed game missed files"
 grep -rqF "$prefix/share/tessaly/" "$tmp/home" || fail "the log does not show the installed content"
-# The launcher of the menu entry: the server beside the game, stopped when the game ends. When
-# something already listens on the server's port it starts none and the game uses that one.
-TESSALY_SERVER_DATA=$tmp/server "$prefix/bin/tessaly-play" --help >"$tmp/play.out" ||
-  fail "the launcher exited with $?"
+# The launcher of the menu entry: the server beside the game, stopped when the game ends. On
+# ports of its own, so that another server on the machine's usual ports changes nothing here.
+ports=$(python3 "$(dirname "$0")/../tools/desktop/freeports.py" 3)
+TESSALY_SERVER_PORTS=$ports TESSALY_SERVER_DATA=$tmp/server "$prefix/bin/tessaly-play" \
+  --verbose --help >"$tmp/play.out" || fail "the launcher exited with $?"
 grep -q -- "--headless" "$tmp/play.out" || fail "the launcher did not run the game"
-if grep -q "Local server running" "$tmp/play.out"; then
-  [ -s "$tmp/server/tls/server-cert.pem" ] || fail "the launcher's server did not start"
-fi
+grep -q "Local server running" "$tmp/play.out" || fail "the launcher started no server"
+[ -s "$tmp/server/tls/server-cert.pem" ] || fail "the launcher's server did not start"
 echo "installed to $prefix; login screen in $shots/login.png"

@@ -76,8 +76,10 @@ public:
             m_strProblem = "the local server did not start: " + strLog;
             return;
         }
-        std::vector<std::string> vecStop;
-        if (!spec.strStopAt.empty()) vecStop = {"--autoplay-stop-at", spec.strStopAt};
+        // The first-frame line is an information line: the quiet terminal drops it.
+        std::vector<std::string> vecStop = {"--verbose"};
+        if (!spec.strStopAt.empty())
+            vecStop.insert(vecStop.end(), {"--autoplay-stop-at", spec.strStopAt});
         std::vector<std::string> vecArgs =
             e2e::autoplayCommand(m_server.ports(), m_strDir + "/client", vecStop);
         if (!spec.strClient.empty()) vecArgs[0] = spec.strClient;

@@ -110,6 +110,12 @@ GameApp* GameApp::getInstance()
     return static_cast<GameApp*>(engine::Application::getInstance());
 }
 
+void GameApp::declareOptions()
+{
+    engine::AppOptions::declareExtra(
+        "--verbose", false, "--verbose            every log line on the terminal, not only errors");
+}
+
 bool GameApp::applicationDidFinishLaunching()
 {
     makeWritablePathAbsolute();
@@ -138,7 +144,7 @@ bool GameApp::applicationDidFinishLaunching()
 }
 
 // --host, --port and --api-base reach a server on the local network without rebuilding;
-// --wechat-sim turns the desktop WeChat simulation on.
+// --wechat-sim turns the desktop WeChat simulation on, --verbose the whole log on the terminal.
 void GameApp::applyCommandLine()
 {
     const engine::AppOptions& options = getOptions();
@@ -148,6 +154,9 @@ void GameApp::applyCommandLine()
         GameConfig::getInstance()->overrideHttpHost(options.getApiBase());
     auto* pDesktop = dynamic_cast<DesktopAdapter_Impl*>(GetPlatformAdapter());
     if (pDesktop == nullptr) return;
+    // A desktop terminal shows warnings and errors unless asked; the files in logs/ keep every
+    // line. The phone's console keeps every line.
+    if (!options.hasExtra("--verbose")) LogUtility::setConsoleLevel(LogUtility::LOG_ERROR);
     if (options.isWechatSimulated()) pDesktop->setWeChatSimulation(true);
     // The simulation's authorisation codes mean something only to the local server's stand-in.
     if (pDesktop->isWeChatSimulation()) {
@@ -210,6 +219,15 @@ void GameApp::OnPlayerLogin(Json::Value& answer)
     // The connection starts once per process; a later login only refreshes the record.
     if (m_pTcpClient->getStatus() == TcpClient::STATUS_IDLE)
         m_pTcpClient->init(m_strGameServerHost, m_nGameServerPort, m_loginPlayer.uid);
+}
+
+void GameApp::forgetLogin()
+{
+    engine::UserDefault* pStore = engine::UserDefault::getInstance();
+    pStore->deleteValueForKey(KEY_SESSION);
+    pStore->deleteValueForKey("uid");
+    WxSocial::getInstance()->clearUserData();
+    m_loginPlayer = PlayerInfo();
 }
 
 void GameApp::onTcpConnected() {}

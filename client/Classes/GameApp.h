@@ -29,6 +29,8 @@ public:
 
     // The one application object, or null before it exists.
     static GameApp* getInstance();
+    // The game's own command-line options (--verbose); before run().
+    static void declareOptions();
 
     // The first scene (the login scene); an empty scene until one is set.
     void setFirstSceneCreator(SceneCreator creator) { m_firstSceneCreator = std::move(creator); }
@@ -45,6 +47,9 @@ public:
     void OnPlayerLogin(Json::Value& answer) override;
     // The stored setting holding the session key of the last login.
     static constexpr const char* KEY_SESSION = "skey";
+    // Log-out: the stored login (session key, uid, WeChat tokens) and the player's record go;
+    // the next start or login begins afresh.
+    void forgetLogin();
     void onTcpConnected() override;
     void onTcpClosed() override;
 

@@ -47,6 +47,9 @@ public:
     static constexpr const char* KEY_TOKEN_ACCESS_TIME = "weChat_token_access_time";
     static constexpr const char* KEY_REFRESH_TOKEN_ACCESS_TIME = "weChat_refresh_token_access_time";
 
+    // Forgets the stored WeChat login (tokens and their times).
+    void clearUserData();
+
 private:
     WxSocial();
 
@@ -55,7 +58,6 @@ private:
     void WxLoginGetUserInfo(const std::string& token, const std::string& openid);
     void onWxLoginHttpResponse(engine::HttpClient* pClient, engine::HttpResponse* pResponse);
     void RefreshWxToken();
-    void clearUserData();
 
     void sendGet(const std::string& strPath, const std::string& strQuery,
                  void (WxSocial::*onResponse)(engine::HttpClient*, engine::HttpResponse*));

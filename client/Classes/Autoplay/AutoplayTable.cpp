@@ -168,12 +168,17 @@ bool AutoplayTable::answerDialogs(GameRoomLayer* pRoom)
         if (!isSettled(pSetting)) return true;
         const bool bAsk = m_bSettingsToDismiss;
         m_bSettingsToDismiss = false;
+        // The settings ask "确定要解散房间吗？" before they send: the next question is that one.
+        m_bConfirmDismiss = bAsk;
         tap(findShown(pSetting, bAsk ? "btn_dimiss_room" : "btn_close"));
         return true;
     }
-    // A dissolution vote: always refused, so the game goes on.
-    if (GameConfirmDialog* pVote = shownDialog<GameConfirmDialog>(pRoom)) {
-        if (isSettled(pVote)) tap(findShown(pVote, "btn_cancel"));
+    // Our own dismiss question is confirmed; a dissolution vote always refused, so the game goes
+    // on.
+    if (GameConfirmDialog* pQuestion = shownDialog<GameConfirmDialog>(pRoom)) {
+        if (!isSettled(pQuestion)) return true;
+        tap(findShown(pQuestion, m_bConfirmDismiss ? "Btn_confirm" : "btn_cancel"));
+        m_bConfirmDismiss = false;
         return true;
     }
     // Any other notice at the table (the same-address warning, say) is acknowledged.

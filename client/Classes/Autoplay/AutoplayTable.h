@@ -65,6 +65,7 @@ private:
     int m_nDissolveFrom;
     int m_nDissolveAskedRound = 0;
     bool m_bSettingsToDismiss = false; // the settings dialog was opened to dismiss the room
+    bool m_bConfirmDismiss = false;    // the next question is the dismiss one it asked for
     bool m_bRoomReported = false;
     bool m_bFinalReported = false;
     int m_nLastRound = 0;

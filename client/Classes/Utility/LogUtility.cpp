@@ -106,6 +106,13 @@ long formatInto(char* pBuf, std::size_t nSize, const char* pFormat, va_list args
 std::atomic<unsigned> LogUtility::s_nLevelsOn{(1u << LOG_MESSAGE) | (1u << LOG_DEBUG) |
                                               (1u << LOG_ERROR)};
 
+std::atomic<int> LogUtility::s_nConsoleLevel{LOG_MESSAGE};
+
+void LogUtility::setConsoleLevel(LOG_LEVEL eLowest)
+{
+    s_nConsoleLevel.store(eLowest, std::memory_order_relaxed);
+}
+
 void LogUtility::setLevelOn(LOG_LEVEL eLevel, bool bOn)
 {
     if (bOn) {
@@ -224,7 +231,9 @@ void LogUtility::logv(LOG_LEVEL eLevel, const char* pFormat, va_list args)
 void LogUtility::writeLine(LOG_LEVEL eLevel, const char* pLine, std::size_t nLength)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_console) {
+    if (eLevel < s_nConsoleLevel.load(std::memory_order_relaxed)) {
+        // Kept for the files alone.
+    } else if (m_console) {
         m_console(pLine);
     } else {
         std::fputs(pLine, stderr);

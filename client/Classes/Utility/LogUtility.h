@@ -44,6 +44,9 @@ public:
         return (s_nLevelsOn.load(std::memory_order_relaxed) & (1u << eLevel)) != 0;
     }
     static void setLevelOn(LOG_LEVEL eLevel, bool bOn);
+    // The lowest level the console shows; lines below it still reach the files. LOG_MESSAGE
+    // (every line) unless set: the desktop game keeps its terminal to errors.
+    static void setConsoleLevel(LOG_LEVEL eLowest);
 
     // Asks for the directory only when file logging is on.
     LogUtility(const FileSettings& settings, const DirectorySource& directory,
@@ -63,6 +66,7 @@ private:
     static void openFile(std::fstream& file, const std::string& strPath);
 
     static std::atomic<unsigned> s_nLevelsOn;
+    static std::atomic<int> s_nConsoleLevel;
 
     const bool m_bOpenLog;
     const ConsoleSink m_console;

@@ -149,11 +149,15 @@ protected:
     }
 };
 
-TEST_F(GameAppLogTest, EngineLinesGoToTheClientsLogOnceLaunched)
+TEST_F(GameAppLogTest, EngineLinesGoToTheClientsLogOnceLaunchedAndTheTerminalShowsOnlyWarnings)
 {
     engine::log(engine::LogLevel::Warning, "engine line %d", 42);
     std::thread([] { engine::log(engine::LogLevel::Info, "from a worker"); }).join();
     EXPECT_TRUE(logged("ENGINE warning: \tengine line 42"));
+    // Launched without --verbose: the information line is kept for the log files alone.
+    EXPECT_FALSE(logged("ENGINE info: \tfrom a worker"));
+    LogUtility::setConsoleLevel(LogUtility::LOG_MESSAGE);
+    std::thread([] { engine::log(engine::LogLevel::Info, "from a worker"); }).join();
     EXPECT_TRUE(logged("ENGINE info: \tfrom a worker"));
 }
 

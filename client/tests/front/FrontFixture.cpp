@@ -104,15 +104,31 @@ void FrontFixture::pressKey(engine::KeyCode eKey)
     pDispatcher->dispatchKey(eKey, false);
 }
 
-std::string FrontFixture::toastText(GameBaseLayer* pScreen)
+namespace {
+
+engine::Label* toastLabel(GameBaseLayer* pScreen)
 {
-    if (pScreen == nullptr) return "";
+    if (pScreen == nullptr) return nullptr;
     for (engine::Node* pChild : pScreen->getChildren()) {
         if (pChild->getLocalZOrder() != kToastZ || pChild->getChildren().empty()) continue;
         if (auto* pLabel = dynamic_cast<engine::Label*>(pChild->getChildren().front()))
-            return pLabel->getString();
+            return pLabel;
     }
-    return "";
+    return nullptr;
+}
+
+} // namespace
+
+std::string FrontFixture::toastText(GameBaseLayer* pScreen)
+{
+    engine::Label* pLabel = toastLabel(pScreen);
+    return pLabel != nullptr ? pLabel->getString() : "";
+}
+
+engine::Color4B FrontFixture::toastColour(GameBaseLayer* pScreen)
+{
+    engine::Label* pLabel = toastLabel(pScreen);
+    return pLabel != nullptr ? pLabel->getTextColor() : engine::Color4B();
 }
 
 std::string FrontFixture::waitForToast(GameBaseLayer* pScreen)

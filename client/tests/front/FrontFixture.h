@@ -68,6 +68,8 @@ protected:
     static void pressKey(engine::KeyCode eKey);
     // The text of the toast pScreen shows now, or "".
     static std::string toastText(GameBaseLayer* pScreen);
+    // The colour of that toast's text (what tells news from a warning or an error).
+    static engine::Color4B toastColour(GameBaseLayer* pScreen);
     // Steps until pScreen shows a toast; its text ("" when none came).
     static std::string waitForToast(GameBaseLayer* pScreen);
     // The dialogs on pScreen, open or queued behind the open one.

@@ -8,10 +8,12 @@
 #include "Layer/Base/GameLayerCreator.h"
 #include "Layer/Base/GameScreenSwitch.h"
 #include "Layer/Front/GameHallLayer.h"
+#include "Layer/Front/GameLoginLayer.h"
 #include "Platform/IPlatformAdapter.h"
 
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
@@ -62,6 +64,66 @@ TEST_F(GameHallLayerTest, AGuestLoginReachesTheHallWithTheServersNameAndTickets)
     pressKey(engine::KeyCode::KEY_BACK);
     engine::EngineTestEnv::stepSeconds(0.5);
     EXPECT_EQ(dialogsOn(pHall).size(), 1u);
+}
+
+TEST_F(GameHallLayerTest, DeadButtonsSayWhyInTheColourOfWhatTheyMean)
+{
+    launch();
+    GameHallLayer* pHall = loginAsGuest();
+    ASSERT_NE(pHall, nullptr);
+    struct Case {
+        const char* pszButton;
+        const char* pszToast;
+        engine::Color4B colour;
+    } cases[] = {
+        {"btn_rank", "排行榜即将开放", engine::Color4B(0, 255, 0, 255)}, // news
+        {"btn_buy_room_ticket", "请使用微信登录后购买房卡", engine::Color4B(255, 255, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszButton);
+        engine::EngineTestEnv::stepSeconds(3.0); // the last toast has gone
+        tap(widget<engine::ui::Button>(pHall, c.pszButton));
+        EXPECT_EQ(waitForToast(pHall), c.pszToast);
+        EXPECT_EQ(toastColour(pHall), c.colour);
+        EXPECT_TRUE(dialogsOn(pHall).empty());
+    }
+}
+
+TEST_F(GameHallLayerTest, EscapeClosesTheOpenDialogAndAsksToQuitOnlyWithoutOne)
+{
+    launch();
+    GameHallLayer* pHall = loginAsGuest();
+    ASSERT_NE(pHall, nullptr);
+    for (const char* pszButton :
+         {"btn_game_help", "btn_recorder_list", "btn_setting", "btn_head_bg"}) {
+        SCOPED_TRACE(pszButton);
+        tap(widget<engine::ui::Button>(pHall, pszButton));
+        engine::EngineTestEnv::stepSeconds(0.5);
+        ASSERT_EQ(dialogsOn(pHall).size(), 1u);
+        pressKey(engine::KeyCode::KEY_BACK);
+        engine::EngineTestEnv::stepSeconds(1.0);
+        EXPECT_TRUE(dialogsOn(pHall).empty()); // closed, and no quit question behind it
+    }
+    pressKey(engine::KeyCode::KEY_BACK);
+    engine::EngineTestEnv::stepSeconds(0.5);
+    EXPECT_EQ(dialogsOn(pHall).size(), 1u);
+}
+
+TEST_F(GameHallLayerTest, SwitchingAccountForgetsTheLoginAndShowsTheLoginScreen)
+{
+    launch();
+    GameHallLayer* pHall = loginAsGuest();
+    ASSERT_NE(pHall, nullptr);
+    ASSERT_FALSE(engine::UserDefault::getInstance()->getStringForKey(GameApp::KEY_SESSION).empty());
+    tap(widget<engine::ui::Button>(pHall, "btn_setting"));
+    engine::EngineTestEnv::stepSeconds(0.5);
+    ASSERT_EQ(dialogsOn(pHall).size(), 1u);
+    tap(widget<engine::ui::Button>(dialogsOn(pHall).front(), "btn_switch_account"));
+    engine::EngineTestEnv::stepSeconds(0.5);
+    EXPECT_NE(screen<GameLoginLayer>(), nullptr);
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getStringForKey(GameApp::KEY_SESSION).empty());
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getStringForKey("uid").empty());
+    EXPECT_EQ(m_pApp->getLoginPlayer()->uid, PlayerInfo().uid);
 }
 
 // A game server that seats the player in room 234567: every (re)connection checks in, the

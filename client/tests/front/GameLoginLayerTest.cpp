@@ -152,21 +152,26 @@ TEST_F(GameLoginLayerTest, TapsWhileTheHallIsOnItsWaySendNoSecondLogin)
     EXPECT_EQ(logins(), 1u);
 }
 
-TEST_F(GameLoginLayerTest, TheBackKeyTwiceOpensOneQuitDialogAndConfirmingEndsTheGame)
+TEST_F(GameLoginLayerTest, TheBackKeyOpensTheQuitQuestionClosesItAgainAndConfirmingEndsTheGame)
 {
     launch();
     engine::EngineTestEnv::step(142);
     pressKey(engine::KeyCode::KEY_BACK);
-    engine::EngineTestEnv::step();
+    engine::EngineTestEnv::stepSeconds(0.5);
+    ASSERT_EQ(dialogsOn(login()).size(), 1u);
+    // A second press closes the open question as its cancel button would; none waits behind.
+    pressKey(engine::KeyCode::KEY_BACK);
+    engine::EngineTestEnv::stepSeconds(0.5);
+    EXPECT_TRUE(dialogsOn(login()).empty());
+    EXPECT_TRUE(m_pApp->runFrame());
+
     pressKey(engine::KeyCode::KEY_BACK);
     engine::EngineTestEnv::stepSeconds(0.5);
     std::vector<GameBaseDialogLayer*> vecDialogs = dialogsOn(login());
     ASSERT_EQ(vecDialogs.size(), 1u);
-
     tap(widget<engine::ui::Button>(vecDialogs.front(), "btn_cancel"));
     engine::EngineTestEnv::stepSeconds(0.5);
     EXPECT_TRUE(dialogsOn(login()).empty());
-    EXPECT_TRUE(m_pApp->runFrame());
 
     pressKey(engine::KeyCode::KEY_BACK);
     engine::EngineTestEnv::stepSeconds(0.5);

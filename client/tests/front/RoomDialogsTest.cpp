@@ -206,6 +206,9 @@ TEST_F(RoomDialogsTest, JoiningARoomTheLocalServerDoesNotHaveShowsItsReason)
     JoinRoomLayer* pJoin = openFromHall<JoinRoomLayer>("btn_joinroom");
     ASSERT_NE(pJoin, nullptr);
     typeDigits(pJoin, "999999");
+    waitForToast(m_pHall);
+    // A refusal: the warning's yellow, not the green of news.
+    EXPECT_EQ(toastColour(m_pHall), engine::Color4B(255, 255, 0, 255));
     const std::string strToast = answerToast();
     EXPECT_FALSE(strToast.empty());
     EXPECT_NE(strToast, kServerGone);

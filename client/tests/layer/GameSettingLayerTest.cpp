@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameAudioEngine.h"
+#include "Layer/Base/GameBaseDialogLayer.h"
 #include "Layer/Hall/GameSettingDismissListener.h"
 #include "Layer/Hall/GameSettingDismissRequest.h"
 #include "LayerFixture.h"
@@ -24,6 +25,15 @@ public:
 };
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
+
+std::vector<GameBaseDialogLayer*> dialogsOn(GameBaseLayer* pScreen)
+{
+    std::vector<GameBaseDialogLayer*> vecDialogs;
+    for (engine::Node* pChild : pScreen->getChildren())
+        if (auto* pDialog = dynamic_cast<GameBaseDialogLayer*>(pChild))
+            vecDialogs.push_back(pDialog);
+    return vecDialogs;
+}
 
 } // namespace
 
@@ -125,19 +135,51 @@ TEST_F(GameSettingLayerTest, UnmuteButtonsRestoreHalfVolumeOnlyFromSilence)
     EXPECT_TRUE(m_pAudio->getEvents(Kind::EffectPlay).empty());
 }
 
-TEST_F(GameSettingLayerTest, DissolveFromTheTableSendsItsRoomAndCloses)
+TEST_F(GameSettingLayerTest, DissolveFromTheTableAsksFirstAndSendsOnlyWhenConfirmed)
 {
-    GameSettingLayer* pDialog = open(123456);
-    pDialog->retain();
-    auto* pDismiss = widgetOf<engine::ui::Button>(pDialog, "btn_dimiss_room");
-    ASSERT_TRUE(pDismiss->isVisible());
-    tap(pDismiss);
-    EXPECT_EQ(m_dismiss.vecRooms, std::vector<int>{123456});
-    EXPECT_EQ(m_pAudio->getPlayedPaths(Kind::EffectPlay),
-              std::vector<std::string>{"sound/audio_button_click.m4a"});
-    engine::EngineTestEnv::stepSeconds(0.2);
-    EXPECT_EQ(pDialog->getParent(), nullptr);
-    pDialog->release();
+    struct Case {
+        const char* pszName;
+        const char* pszAnswer; // the question's button
+        std::vector<int> vecSent;
+    } cases[] = {
+        {"confirmed", "Btn_confirm", {123456}},
+        {"cancelled", "btn_cancel", {}},
+        {"closed", "btn_close", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_dismiss.vecRooms.clear();
+        GameSettingLayer* pDialog = open(123456);
+        pDialog->retain();
+        auto* pDismiss = widgetOf<engine::ui::Button>(pDialog, "btn_dimiss_room");
+        ASSERT_TRUE(pDismiss->isVisible());
+        tap(pDismiss);
+        EXPECT_TRUE(m_dismiss.vecRooms.empty());
+        engine::EngineTestEnv::stepSeconds(0.5);
+        EXPECT_EQ(pDialog->getParent(), nullptr);
+        pDialog->release();
+        std::vector<GameBaseDialogLayer*> vecOpen = dialogsOn(m_pLayer);
+        ASSERT_EQ(vecOpen.size(), 1u);
+        if (std::string(c.pszName) == "confirmed") savePicture("GameSettingDismissQuestion.png");
+        tap(widgetOf<engine::ui::Button>(vecOpen.front(), c.pszAnswer));
+        engine::EngineTestEnv::stepSeconds(0.5);
+        EXPECT_EQ(m_dismiss.vecRooms, c.vecSent);
+        EXPECT_TRUE(dialogsOn(m_pLayer).empty());
+    }
+}
+
+TEST_F(GameSettingLayerTest, TheSwitchAccountEntryShowsOnlyWithAHandlerAndRunsItOnce)
+{
+    GameSettingLayer* pHallDialog = open();
+    auto* pSwitch = widgetOf<engine::ui::Button>(pHallDialog, "btn_switch_account");
+    EXPECT_FALSE(pSwitch->isVisible());
+    int nRuns = 0;
+    pHallDialog->setSwitchAccountHandler([&nRuns] { ++nRuns; });
+    ASSERT_TRUE(pSwitch->isVisible());
+    savePicture("GameSettingSwitchAccount.png");
+    tap(pSwitch);
+    tap(pSwitch);
+    EXPECT_EQ(nRuns, 1);
 }
 
 TEST_F(GameSettingLayerTest, TheDissolveRequestCarriesCmdUidAndRoom)

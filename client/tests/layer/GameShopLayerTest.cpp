@@ -21,6 +21,7 @@
 #include "TestServer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/render/Label.h"
 #include "engine/storage/UserDefault.h"
@@ -346,5 +347,24 @@ TEST_F(GameShopLayerTest, AnUnreachableServerShowsTheNetworkErrorAndTheBackButto
     engine::Scene* pShopScene = engine::Director::getInstance()->getRunningScene();
     pShop->onBackBtn(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     engine::EngineTestEnv::step();
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), pShopScene);
+}
+
+TEST_F(GameShopLayerTest, EscapeClosesThePayDialogFirstThenTheShop)
+{
+    GameShopLayer* pShop = openShop();
+    ASSERT_NE(pShop, nullptr);
+    engine::Scene* pShopScene = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(openPayDialog(pShop, 0), nullptr);
+    auto* pDispatcher = engine::Director::getInstance()->getEventDispatcher();
+    auto escape = [pDispatcher] {
+        pDispatcher->dispatchKey(engine::KeyCode::KEY_BACK, true);
+        pDispatcher->dispatchKey(engine::KeyCode::KEY_BACK, false);
+        engine::EngineTestEnv::stepSeconds(0.3);
+    };
+    escape();
+    EXPECT_EQ(payDialogOf(pShop), nullptr);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), pShopScene);
+    escape();
     EXPECT_NE(engine::Director::getInstance()->getRunningScene(), pShopScene);
 }

@@ -65,6 +65,10 @@ protected:
         pDispatcher->dispatchTouch(engine::TouchPhase::Began, point);
         pDispatcher->dispatchTouch(engine::TouchPhase::Ended, point);
     }
+    static engine::EventDispatcher* dispatcher()
+    {
+        return engine::Director::getInstance()->getEventDispatcher();
+    }
     std::vector<Json::Value> chats() const
     {
         std::vector<Json::Value> vecChats;
@@ -96,6 +100,15 @@ TEST_F(GameRoomChatTest, EachWayOfChoosingSendsOneMessageAndClosesThePanel)
              tap(p.getSendButton());
          },
          3, -1, "gg"},
+        {"a typed text and Enter",
+         [this](ChatPanelLayer& p) {
+             tap(p.getInput());
+             dispatcher()->dispatchTextInput("ok");
+             picture("room_chat_caret.png");
+             dispatcher()->dispatchKey(engine::KeyCode::KEY_ENTER, true);
+             dispatcher()->dispatchKey(engine::KeyCode::KEY_ENTER, false);
+         },
+         3, -1, "ok"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pName);
@@ -114,6 +127,16 @@ TEST_F(GameRoomChatTest, EachWayOfChoosingSendsOneMessageAndClosesThePanel)
         advance(0.1f);
         EXPECT_FALSE(panelOpen());
     }
+}
+
+TEST_F(GameRoomChatTest, EscapeClosesThePanelAndSendsNothing)
+{
+    ASSERT_NE(openPanel(), nullptr);
+    dispatcher()->dispatchKey(engine::KeyCode::KEY_BACK, true);
+    dispatcher()->dispatchKey(engine::KeyCode::KEY_BACK, false);
+    advance(0.1f);
+    EXPECT_FALSE(panelOpen());
+    EXPECT_TRUE(chats().empty());
 }
 
 TEST_F(GameRoomChatTest, AnEmptySendTheTabsAndTheTabButtonsKeepThePanelAndOnlyOutsideClosesIt)

@@ -95,6 +95,24 @@ TEST_F(LogUtilityTest, EachLevelReachesItsFiles)
     }
 }
 
+TEST_F(LogUtilityTest, AQuietConsoleShowsOnlyErrorsWhileTheFilesKeepEverything)
+{
+    std::vector<std::string> vecConsole;
+    LogUtility::setConsoleLevel(LogUtility::LOG_ERROR);
+    {
+        LogUtility logger(fileSettings(true), directory(),
+                          [&vecConsole](const char* pLine) { vecConsole.push_back(pLine); });
+        logger.log(LogUtility::LOG_MESSAGE, "a message");
+        logger.log(LogUtility::LOG_DEBUG, "a debug line");
+        logger.log(LogUtility::LOG_ERROR, "an error");
+    }
+    LogUtility::setConsoleLevel(LogUtility::LOG_MESSAGE);
+    ASSERT_EQ(vecConsole.size(), 1u);
+    EXPECT_NE(vecConsole[0].find("an error"), std::string::npos);
+    for (const char* pText : {"a message", "a debug line", "an error"})
+        EXPECT_NE(read("Message.log").find(pText), std::string::npos) << pText;
+}
+
 // The one process-wide instance: its creation asks the sources, whose own log lines must not
 // re-enter it.
 TEST_F(LogUtilityTest, InstanceLinesCarryTimeStampAndCallSitePrefix)

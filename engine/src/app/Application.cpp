@@ -105,7 +105,7 @@ void Application::connectWindow()
     if (!pWindow) return;
     pWindow->setMinimizeCallback([this] { enterBackground(); });
     pWindow->setRestoreCallback([this] { enterForeground(); });
-    pWindow->setQuitCallback([this] { quit(); });
+    pWindow->setQuitCallback([this] { onWindowClose(); });
 }
 
 bool Application::runFrame()
@@ -150,6 +150,11 @@ void Application::quit(int nExitCode)
 {
     m_bQuit = true;
     m_nExitCode = nExitCode;
+}
+
+void Application::onWindowClose()
+{
+    if (!m_closeGuard || m_closeGuard()) quit();
 }
 
 void Application::enterBackground()

@@ -6,6 +6,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerMouse.h"
 #include "engine/events/EventListenerTextInput.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
@@ -395,6 +396,16 @@ void EventDispatcher::dispatchKey(KeyCode eKey, bool bPressed)
         if (handler) {
             handler(eKey, &event);
         }
+    });
+}
+
+void EventDispatcher::dispatchMouseScroll(const Vec2& location, float fScrollY)
+{
+    ENGINE_ASSERT_MAIN_THREAD();
+    EventMouse event(location, fScrollY);
+    deliverToAll(EventListener::Type::Mouse, event, [&](EventListener* pListener) {
+        auto* pMouseListener = static_cast<EventListenerMouse*>(pListener);
+        if (pMouseListener->onMouseScroll) pMouseListener->onMouseScroll(&event);
     });
 }
 

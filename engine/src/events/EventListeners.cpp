@@ -1,6 +1,7 @@
 // The listener kinds: construction and creation.
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerMouse.h"
 #include "engine/events/EventListenerTextInput.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 
@@ -23,6 +24,15 @@ EventListenerKeyboard* EventListenerKeyboard::create()
 }
 
 bool EventListenerKeyboard::init() { return true; }
+
+EventListenerMouse::EventListenerMouse() : EventListener(Type::Mouse) {}
+
+EventListenerMouse* EventListenerMouse::create()
+{
+    return createAutoreleased<EventListenerMouse>();
+}
+
+bool EventListenerMouse::init() { return true; }
 
 EventListenerTextInput::EventListenerTextInput() : EventListener(Type::TextInput) {}
 

@@ -174,6 +174,9 @@ void Window::handleEvent(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         handleMouse(event);
         break;
+    case SDL_MOUSEWHEEL:
+        handleWheel(event);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         handleKey(event);
@@ -196,6 +199,7 @@ void Window::handleEvent(const SDL_Event& event)
 void Window::handleMouse(const SDL_Event& event)
 {
     if (event.type == SDL_MOUSEMOTION) {
+        m_pointer = toDesign(event.motion.x, event.motion.y);
         if (m_bTouching && (event.motion.state & SDL_BUTTON_LMASK))
             dispatcher()->dispatchTouch(TouchPhase::Moved, toDesign(event.motion.x, event.motion.y),
                                         0);
@@ -210,6 +214,14 @@ void Window::handleMouse(const SDL_Event& event)
         m_bTouching = false;
         dispatcher()->dispatchTouch(TouchPhase::Ended, location, 0);
     }
+}
+
+// The wheel has no position of its own: it turns over the last place the pointer moved to.
+void Window::handleWheel(const SDL_Event& event)
+{
+    float fTurn = float(event.wheel.y);
+    if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) fTurn = -fTurn;
+    if (fTurn != 0.0f) dispatcher()->dispatchMouseScroll(m_pointer, fTurn);
 }
 
 void Window::handleKey(const SDL_Event& event)
@@ -256,6 +268,7 @@ bool Window::changesPicture(const SDL_Event& event) const
         return m_bTouching;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
+#include "engine/scene/Director.h"
 
 namespace engine::ui {
 
@@ -25,7 +27,24 @@ bool ScrollView::init()
     Node::addChild(m_pInner, 0);
     setClippingEnabled(true);
     setTouchEnabled(true);
+    m_pWheel = EventListenerMouse::create();
+    if (!m_pWheel) return false;
+    m_pWheel->onMouseScroll = [this](EventMouse* pEvent) { onWheel(pEvent); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pWheel,
+                                                                                          this);
     return true;
+}
+
+// A notch towards the top shows what lies above; a horizontal view takes the wheel sideways.
+void ScrollView::onWheel(EventMouse* pEvent)
+{
+    if (!hitTest(pEvent->getLocation())) return;
+    pEvent->stopPropagation();
+    unschedule(kGlideKey);
+    const float fShift = pEvent->getScrollY() * WHEEL_STEP;
+    const Vec2 step =
+        m_eDirection == Direction::HORIZONTAL ? Vec2(fShift, 0.0f) : Vec2(0.0f, -fShift);
+    m_pInner->setPosition(clampOffset(m_pInner->getPosition() + step));
 }
 
 void ScrollView::addChild(Node* child) { m_pInner->addChild(child); }

@@ -1,10 +1,13 @@
 #include "engine/ui/TextField.h"
 
+#include <algorithm>
+
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTextInput.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Utf8.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
@@ -14,6 +17,9 @@ namespace engine::ui {
 namespace {
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+
+const char* kCaretKey = "TextField.caret";
+constexpr float kCaretWidth = 2.0f;
 
 } // namespace
 
@@ -130,6 +136,8 @@ void TextField::attachWithIME()
     dispatcher()->addEventListenerWithFixedPriority(m_pOutsideListener, -1);
     dispatcher()->setTextInputFocus(m_pTextListener);
     Window::setTextInputActive(true);
+    showCaret(true);
+    schedule([this](float) { showCaret(!m_bCaretOn); }, CARET_BLINK_SECONDS, kCaretKey);
     report(EventType::ATTACH_WITH_IME);
 }
 
@@ -142,8 +150,12 @@ void TextField::detachWithIME()
     dispatcher()->removeEventListener(m_pKeyListener);
     dispatcher()->removeEventListener(m_pOutsideListener);
     Window::setTextInputActive(false);
+    unschedule(kCaretKey);
+    showCaret(false);
     report(EventType::DETACH_WITH_IME);
 }
+
+void TextField::showCaret(bool bOn) { changeDrawn(m_bCaretOn, bOn); }
 
 void TextField::insertText(const std::string& text)
 {
@@ -179,6 +191,14 @@ void TextField::draw(Renderer& renderer, const AffineTransform& worldTransform)
     // Text sits on the left, centred in the field's height.
     float fLift = (getContentSize().height - m_pLabel->getContentSize().height) / 2.0f;
     m_pLabel->draw(renderer, worldTransform.concat(AffineTransform::translation(0.0f, fLift)));
+    if (!m_bCaretOn) return;
+    // After the text; at the start while only the placeholder shows.
+    const float fX = m_strText.empty() ? 0.0f : m_pLabel->getContentSize().width;
+    const float fHeight = std::max(m_pLabel->getSystemFontSize(), 1.0f);
+    const float fBottom = (getContentSize().height - fHeight) / 2.0f;
+    Color4B color = m_textColor;
+    color.a = getDisplayedOpacity();
+    renderer.drawSolidRect(Rect(fX, fBottom, kCaretWidth, fHeight), worldTransform, color);
 }
 
 } // namespace engine::ui

@@ -168,6 +168,11 @@ TEST_F(WidgetTouchTest, TextFieldTakesTypedTextUpToItsLength)
     dispatcher->dispatchTextInput("ignored"); // not attached yet
     tap(50, 20);
     EXPECT_TRUE(field->isAttached());
+    // The caret blinks while the field takes text.
+    for (bool bShown : {true, false, true}) {
+        EXPECT_EQ(field->isCaretShown(), bShown);
+        EngineTestEnv::stepSeconds(ui::TextField::CARET_BLINK_SECONDS);
+    }
     dispatcher->dispatchTextInput("中文");
     dispatcher->dispatchTextInput("abc");
     EXPECT_EQ(field->getString(), "中文ab");
@@ -175,6 +180,9 @@ TEST_F(WidgetTouchTest, TextFieldTakesTypedTextUpToItsLength)
     EXPECT_EQ(field->getString(), "中文a");
     dispatcher->dispatchKey(KeyCode::KEY_ENTER, true);
     EXPECT_FALSE(field->isAttached());
+    EXPECT_FALSE(field->isCaretShown());
+    EngineTestEnv::stepSeconds(ui::TextField::CARET_BLINK_SECONDS);
+    EXPECT_FALSE(field->isCaretShown());
     dispatcher->dispatchTextInput("z");
     EXPECT_EQ(field->getString(), "中文a");
     // A touch elsewhere ends editing too, and still reaches what it touched.
@@ -262,6 +270,25 @@ TEST_F(ListViewTest, ScrollingStopsAtTheEndsWithoutBounce)
     EXPECT_LT(m_pList->getInnerContainerPosition().y, -100.0f); // pulled past the top
     EngineTestEnv::stepSeconds(0.5);
     EXPECT_EQ(m_pList->getInnerContainerPosition().y, -100.0f); // and sprung back
+}
+
+TEST_F(ListViewTest, WheelScrollsTheViewUnderThePointerUpToItsEnds)
+{
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    struct Step {
+        Vec2 at;
+        float fTurn;
+        float fInnerY; // -100 shows the top, 0 the bottom
+    } steps[] = {
+        {Vec2(150, 150), -1.0f, -100.0f + ui::ScrollView::WHEEL_STEP}, // down a notch
+        {Vec2(150, 150), -1.0f, 0.0f},                                 // stops at the bottom
+        {Vec2(150, 50), 3.0f, 0.0f},                                   // not over the list
+        {Vec2(150, 150), 3.0f, -100.0f},                               // back up, to the top
+    };
+    for (const Step& step : steps) {
+        dispatcher->dispatchMouseScroll(step.at, step.fTurn);
+        EXPECT_EQ(m_pList->getInnerContainerPosition().y, step.fInnerY);
+    }
 }
 
 TEST_F(ListViewTest, RemovingItemsKeepsIndexesTight)

@@ -50,9 +50,12 @@ std::unique_ptr<ApiServer> ApiServer::create(event_base* base, ConnectionGate& g
     auto check = [self](const HttpRequest& in, HttpReply& out) { return self->checkHead(in, out); };
     api->m_pHttp =
         HttpServer::create(base, gate, bindAddress, httpPort, nullptr, limits, handler, check);
+    if (!api->m_pHttp) return nullptr;
     api->m_pHttps =
         HttpServer::create(base, gate, bindAddress, httpsPort, api->m_pTls, limits, handler, check);
-    if (!api->m_pHttp || !api->m_pHttps) return nullptr;
+    // Guest login and the game need only HTTP: without its port only the WeChat simulation goes.
+    if (!api->m_pHttps)
+        SLOG_WARN("the WeChat simulation is off: https port %d cannot be used", httpsPort);
     SLOG_INFO("API server on http port %d and https port %d (certificate %s)", api->httpPort(),
               api->httpsPort(), TlsSetup::certPath(dataDir).c_str());
     return api;

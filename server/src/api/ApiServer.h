@@ -41,7 +41,8 @@ public:
     ~ApiServer();
 
     int httpPort() const { return m_pHttp->port(); }
-    int httpsPort() const { return m_pHttps->port(); }
+    // 0 when its port could not be had (the WeChat simulation is off).
+    int httpsPort() const { return m_pHttps ? m_pHttps->port() : 0; }
 
 private:
     ApiServer(const ServerSettings& settings, Stores stores);

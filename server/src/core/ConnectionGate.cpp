@@ -73,7 +73,12 @@ int ConnectionGate::listen(const std::string& host, int port, AcceptFn onAccept)
                                 LEV_OPT_CLOSE_ON_FREE | LEV_OPT_REUSEABLE | LEV_OPT_CLOSE_ON_EXEC,
                                 128, reinterpret_cast<sockaddr*>(&addr), static_cast<int>(len));
     if (!l->pListener) {
-        SLOG_ERROR("cannot listen on %s:%d: %s", host.c_str(), port, strerror(errno));
+        // The launcher shows this line to the player: say which port and why.
+        if (errno == EADDRINUSE)
+            SLOG_ERROR("cannot listen on %s:%d: port %d is in use by another program", host.c_str(),
+                       port, port);
+        else
+            SLOG_ERROR("cannot listen on %s:%d: %s", host.c_str(), port, strerror(errno));
         return 0;
     }
     evconnlistener_set_error_cb(l->pListener, onAcceptError);

@@ -11,6 +11,7 @@
 
 #include <tessaly/BuildSettings.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -183,17 +184,43 @@ TEST_P(StopSignal, CreatesItsDataAndStopsCleanly)
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM));
 
-TEST(ServerProcess, APortInUseIsReportedAndTheProgramFails)
+TEST(ServerProcess, APortInUseIsNamedAndOnlyTheHttpsPortLeavesTheServerRunning)
 {
     TempDir dir;
     ServerProcess first({"--port", "0", "--http-port", "0", "--https-port", "0", "--bind",
                          "127.0.0.1", "--data", dir.path()});
-    std::string port = first.waitFor(std::regex("running: game port ([0-9]+)"));
-    ASSERT_FALSE(port.empty());
-    ServerProcess second({"--port", port, "--http-port", "0", "--https-port", "0", "--bind",
-                          "127.0.0.1", "--data", dir.path() + "/second"});
-    EXPECT_FALSE(second.waitFor(std::regex("cannot listen")).empty());
-    EXPECT_EQ(second.exitCode(), 1);
+    std::string line = first.waitFor(
+        std::regex("running: (game port [0-9]+, http port [0-9]+, https port [0-9]+)"));
+    std::smatch ports;
+    ASSERT_TRUE(std::regex_search(
+        line, ports, std::regex("game port ([0-9]+), http port ([0-9]+), https port ([0-9]+)")));
+    struct Case {
+        const char* pszOption;
+        std::string strTaken;
+        bool bRuns; // the server goes on without the WeChat stand-in
+    } cases[] = {
+        {"--port", ports[1].str(), false},
+        {"--http-port", ports[2].str(), false},
+        {"--https-port", ports[3].str(), true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszOption);
+        std::vector<std::string> args = {
+            "--port", "0",      "--http-port", "0",      "--https-port",
+            "0",      "--bind", "127.0.0.1",   "--data", dir.path() + "/" + std::to_string(++n)};
+        *(std::find(args.begin(), args.end(), c.pszOption) + 1) = c.strTaken;
+        ServerProcess second(args);
+        EXPECT_FALSE(
+            second.waitFor(std::regex("port " + c.strTaken + " is in use by another program"))
+                .empty());
+        if (c.bRuns) {
+            EXPECT_FALSE(second.waitFor(std::regex("WeChat simulation is off")).empty());
+            EXPECT_FALSE(second.waitFor(std::regex("running: game port")).empty());
+        } else {
+            EXPECT_EQ(second.exitCode(), 1);
+        }
+    }
 }
 
 std::vector<std::string> serverArgs(const std::string& data)

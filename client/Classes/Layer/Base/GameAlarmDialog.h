@@ -11,6 +11,10 @@ public:
     static GameAlarmDialog* create(const char* text, const TouchCallback& onConfirm);
 
     void onShowDialog() override;
+    void onBackKey() override
+    {
+        onCloseBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    }
     virtual bool initDialog(const char* text, const TouchCallback& onConfirm);
 
     void onCloseBtnClick(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);

@@ -22,6 +22,9 @@ public:
     void dropQueueReference();
     // Shown or waiting in its screen's queue: not closed since showDialog().
     bool isOpen() const { return m_bHoldsQueueReference; }
+    // The back key (Escape) while this dialog is on screen: a dialog with a close button closes
+    // as that button would; one without (a round's result) ignores the key.
+    virtual void onBackKey() {}
 
 protected:
     GameBaseDialogLayer() = default;

@@ -202,6 +202,15 @@ void GameBaseLayer::onShowDialog(GameBaseDialogLayer* dialog)
     if (!m_isShowingDialog) onShowDialogDone();
 }
 
+bool GameBaseLayer::passBackKeyToDialog()
+{
+    if (m_pShownDialog == nullptr || !m_pShownDialog->isRunning()) return false;
+    // Closing may drop the dialog's last reference while its handler still runs.
+    engine::RefPtr<GameBaseDialogLayer> pDialog(m_pShownDialog);
+    pDialog->onBackKey();
+    return true;
+}
+
 void GameBaseLayer::onShowDialogDone()
 {
     m_pShownDialog = nullptr;

@@ -49,6 +49,9 @@ public:
 
     virtual void onShowDialogDone();
     virtual void onShowDialog(GameBaseDialogLayer* dialog);
+    // The back key's first meaning on every screen: the dialog on screen gets it (and closes as
+    // its close button would). False when no dialog shows, so the screen's own meaning applies.
+    bool passBackKeyToDialog();
 
     bool onBaseLayerTouchBegan(engine::Touch* pTouch, engine::Event* pEvent);
     void onBaseLayerTouchMoved(engine::Touch* pTouch, engine::Event* pEvent);

@@ -20,7 +20,14 @@ bool GameConfirmDialog::initDialog(const char* text, const TouchCallback& onConf
     widgets.pConfirm->addTouchEventListener(onConfirm);
     widgets.pCancel->addTouchEventListener(onCancel);
     widgets.pClose->addTouchEventListener(onCancel);
+    m_pClose = widgets.pClose;
+    m_onCancel = onCancel;
     return true;
+}
+
+void GameConfirmDialog::onBackKey()
+{
+    if (m_onCancel) m_onCancel(m_pClose, engine::ui::Widget::TouchEventType::ENDED);
 }
 
 void GameConfirmDialog::onShowDialog() { StockDialogFrame::playEntry(m_rootNode); }

@@ -12,6 +12,8 @@ public:
                                      const TouchCallback& onCancel);
 
     void onShowDialog() override;
+    // Cancels, as the close button does.
+    void onBackKey() override;
     virtual bool initDialog(const char* text, const TouchCallback& onConfirm,
                             const TouchCallback& onCancel);
 
@@ -19,4 +21,6 @@ public:
 
 private:
     engine::Node* m_rootNode = nullptr;
+    engine::Node* m_pClose = nullptr;
+    TouchCallback m_onCancel;
 };

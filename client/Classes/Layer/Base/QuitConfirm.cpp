@@ -15,10 +15,18 @@ constexpr const char* kQuitText = "\xca\xc7\xb7\xf1\xcd\xcb\xb3\xf6\xd3\xce\xcf\
 
 void QuitConfirm::ask(GameBaseLayer* pScreen, const Answer& answer)
 {
+    // A dialog on screen takes the key first (this question too: the key cancels it).
+    if (pScreen->passBackKeyToDialog()) return;
+    askWith(pScreen, StringUtility::GB2312ToUtf8(kQuitText), answer);
+}
+
+void QuitConfirm::askWith(GameBaseLayer* pScreen, const std::string& strQuestion,
+                          const Answer& answer)
+{
     playButtonClickSound();
     if (m_pDialog != nullptr) return;
     m_pDialog = pScreen->showConfirmDialog(
-        StringUtility::GB2312ToUtf8(kQuitText).c_str(),
+        strQuestion.c_str(),
         [answer](engine::Ref* pSender, TouchType eType) { answer(pSender, eType, true); },
         [answer](engine::Ref* pSender, TouchType eType) { answer(pSender, eType, false); });
 }

@@ -24,6 +24,8 @@ public:
     bool initLayer(GameHallLayer* hall);
     bool initDialog(GameHallLayer* hall) { return initLayer(hall); }
     void onShowDialog() override;
+    // The platform's back key, as Escape.
+    void onBackKey() override { onKey(engine::KeyCode::KEY_BACK, false); }
 
     void playTimesSelectedEvent(engine::Ref* sender, CheckType checkEvent);
     void playWaySelectedEvent(engine::Ref* sender, CheckType checkEvent);

@@ -7,10 +7,12 @@
 #include "Http/GameHttpClient.h"
 #include "Http/WebSprite.h"
 #include "Layer/Base/GameBaseDialogLayer.h"
+#include "Layer/Base/GameLayerCreator.h"
 #include "Layer/Base/GameScreenSwitch.h"
 #include "Layer/Base/LayoutWidget.h"
 #include "Layer/Base/RoomRequests.h"
 #include "Layer/Front/CreateRoomLayer.h"
+#include "Layer/Front/GameLoginLayer.h"
 #include "Layer/Front/GameRoomEntry.h"
 #include "Layer/Front/JoinRoomLayer.h"
 #include "Layer/Hall/GameHelpLayer.h"
@@ -77,6 +79,12 @@ constexpr const char* kNoRoomText = "\xd4\xdd\xca\xb1\xce\xde\xb7\xa8\xbd\xf8\xc
 // 该功能暂未开放
 constexpr const char* kNotAvailableText =
     "\xb8\xc3\xb9\xa6\xc4\xdc\xd4\xdd\xce\xb4\xbf\xaa\xb7\xc5";
+
+// 排行榜即将开放
+constexpr const char* kRankSoonText = "\xc5\xc5\xd0\xd0\xb0\xf1\xbc\xb4\xbd\xab\xbf\xaa\xb7\xc5";
+// 请使用微信登录后购买房卡
+constexpr const char* kShopNeedsWeChatText = "\xc7\xeb\xca\xb9\xd3\xc3\xce\xa2\xd0\xc5\xb5\xc7"
+                                             "\xc2\xbc\xba\xf3\xb9\xba\xc2\xf2\xb7\xbf\xbf\xa8";
 
 std::string utf8(const char* gbkText) { return StringUtility::GB2312ToUtf8(gbkText); }
 
@@ -190,6 +198,7 @@ void GameHallLayer::attachButtons()
         {m_pRecorderList, &GameHallLayer::onRecorderListBtnClick},
         {m_pMall, &GameHallLayer::onShopBtnClick},
         {m_pBuyRoomTicket, &GameHallLayer::onShopBtnClick},
+        {m_pRank, &GameHallLayer::onRankBtnClick},
     };
     for (const auto& [pButton, handler] : buttons)
         pButton->addTouchEventListener([this, handler](engine::Ref* pSender, TouchType eType) {
@@ -336,7 +345,8 @@ void GameHallLayer::onCreateOrJoinRoomTcpCallback(bool ok, TcpMsg*, Json::Value&
         toast(utf8(kReenteringText).c_str(), TOAST_INFO);
         enterGameRoom(answer);
     } else if (nCmd == TcpCmd::SRV_BACK_TO_HALL && answer["err_msg"].isString()) {
-        toast(answer["err_msg"].asCString(), TOAST_INFO);
+        // The server's refusal ("房间不存在"): a warning, not news.
+        toast(answer["err_msg"].asCString(), TOAST_WARNING);
         stopWaitingForRoom();
     } else {
         toast(utf8(kCreateFailedText).c_str(), TOAST_ERROR);
@@ -366,7 +376,7 @@ void GameHallLayer::openDialog(GameBaseDialogLayer* pDialog)
 void GameHallLayer::toastNotAvailable()
 {
     // A button that does nothing looks broken: say that the screen is not there.
-    toast(utf8(kNotAvailableText).c_str(), TOAST_INFO);
+    toast(utf8(kNotAvailableText).c_str(), TOAST_WARNING);
 }
 
 void GameHallLayer::pulse(engine::Node* pButton)
@@ -379,7 +389,17 @@ void GameHallLayer::onSettingBtnClick(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED) return;
     playButtonClickSound();
-    openDialog(GameSettingLayer::create());
+    GameSettingLayer* pSetting = GameSettingLayer::create();
+    if (pSetting != nullptr) pSetting->setSwitchAccountHandler([this] { switchAccount(); });
+    openDialog(pSetting);
+}
+
+// Back to the login screen with nothing remembered: the player picks the login again.
+void GameHallLayer::switchAccount()
+{
+    GameApp::getInstance()->forgetLogin();
+    GameLoginLayer* pLogin = GameLayerCreator<GameLoginLayer>::createLayer();
+    if (pLogin == nullptr || !GameScreenSwitch::replaceScene(pLogin)) toastNotAvailable();
 }
 
 void GameHallLayer::onPortraiBtnClick(engine::Ref*, TouchType type)
@@ -422,10 +442,22 @@ void GameHallLayer::onRecorderListBtnClick(engine::Ref*, TouchType type)
 
 void GameHallLayer::onShopBtnClick(engine::Ref*, TouchType type)
 {
-    if (type != TouchType::ENDED || !GetPlatformAdapter()->IsWXInstall()) return;
+    if (type != TouchType::ENDED) return;
     playButtonClickSound();
+    // Room tickets are bought over WeChat: without it the "+" says so instead of doing nothing.
+    if (!GetPlatformAdapter()->IsWXInstall()) {
+        toast(utf8(kShopNeedsWeChatText).c_str(), TOAST_WARNING);
+        return;
+    }
     engine::Layer* pShop = GameShopLayer::create();
     if (pShop == nullptr || !GameScreenSwitch::pushScene(pShop)) toastNotAvailable();
+}
+
+void GameHallLayer::onRankBtnClick(engine::Ref*, TouchType type)
+{
+    if (type != TouchType::ENDED) return;
+    playButtonClickSound();
+    toast(utf8(kRankSoonText).c_str(), TOAST_INFO);
 }
 
 // Announcements
@@ -550,6 +582,8 @@ void GameHallLayer::syncRoomTicket()
 
 void GameHallLayer::showQuitConfirm(const char*, const char*)
 {
+    // A screen pushed over the hall (the shop) has the key.
+    if (!isRunning()) return;
     m_quitDialog.ask(this, [this](engine::Ref* pSender, TouchType eType, bool bQuit) {
         onQuitGameBtnClick(pSender, eType, bQuit);
     });

@@ -49,6 +49,7 @@ public:
     void onGameHelpBtnClick(engine::Ref* sender, TouchType type);
     void onRecorderListBtnClick(engine::Ref* sender, TouchType type);
     void onShopBtnClick(engine::Ref* sender, TouchType type);
+    void onRankBtnClick(engine::Ref* sender, TouchType type);
 
     void showMarqueeMessage();
     void refreshRoomticket(float dt);
@@ -76,6 +77,7 @@ private:
     void registerPlatformEvents();
     void openDialog(GameBaseDialogLayer* pDialog);
     void toastNotAvailable();
+    void switchAccount();
     void pulse(engine::Node* pButton);
     void stopWaitingForRoom();
     void onAnnouncementResponse(engine::HttpResponse* pResponse);

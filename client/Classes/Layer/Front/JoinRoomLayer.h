@@ -30,6 +30,8 @@ public:
     bool initDialog(GameHallLayer* hall) { return initLayer(hall); }
     ~JoinRoomLayer() override;
     void onShowDialog() override;
+    // The platform's back key, as Escape.
+    void onBackKey() override { onKey(engine::KeyCode::KEY_BACK, false); }
     void onEnter() override;
     void onExit() override;
 

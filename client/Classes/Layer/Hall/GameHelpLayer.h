@@ -23,6 +23,10 @@ public:
 
     bool initDialog();
     void onShowDialog() override;
+    void onBackKey() override
+    {
+        onBackBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    }
     void onBackBtnClick(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
 
     bool onWebViewShouldStartLoading(engine::ui::WebView* pView, const std::string& strUrl);

@@ -29,6 +29,7 @@ public:
 
     bool initWithPlayerInfo(PlayerInfo* pPlayer);
     void onShowDialog() override;
+    void onBackKey() override { onLayerTouchEnded(nullptr, nullptr); }
     void onEnter() override;
     void onExit() override;
 

@@ -37,6 +37,10 @@ public:
 
     bool initDialog();
     void onShowDialog() override;
+    void onBackKey() override
+    {
+        onBackBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    }
     void onBackBtnClick(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
     // Replaces the list's screen by the replay of that round (called by its entries).
     void startReplay(int nRoomId, int nRound);

@@ -2,10 +2,12 @@
 
 #include "ButtonSound.h"
 #include "GameAudioEngine.h"
+#include "Layer/Base/ConfirmThen.h"
 #include "Layer/Base/PopupDimmer.h"
 #include "Layer/Base/PopupLayout.h"
 #include "Layer/Base/StockDialogFrame.h"
 #include "Layer/Hall/GameSettingDismissRequest.h"
+#include "Utility/StringUtility.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -19,6 +21,9 @@ constexpr const char* kLayoutFile = "GameSettingLayer.csb";
 constexpr const char* kMusicKey = "music";
 constexpr const char* kSoundKey = "sound";
 constexpr int kUnmutedPercent = 50;
+// 确定要解散房间吗？
+constexpr const char* kDismissQuestion =
+    "\xc8\xb7\xb6\xa8\xd2\xaa\xbd\xe2\xc9\xa2\xb7\xbf\xbc\xe4\xc2\xf0\xa3\xbf";
 const engine::Color3B kPressedTint(170, 170, 170);
 const engine::Color3B kWhite(255, 255, 255);
 
@@ -59,7 +64,9 @@ bool GameSettingLayer::findWidgets()
     m_pEffectSlider = PopupLayout::find<Slider>(m_rootNode, "Slider_Effect", kLayoutFile);
     m_pMusicSlider = PopupLayout::find<Slider>(m_rootNode, "Slider_Music", kLayoutFile);
     m_pDismissBtn = PopupLayout::find<Button>(m_rootNode, "btn_dimiss_room", kLayoutFile);
-    return m_pEffectSlider != nullptr && m_pMusicSlider != nullptr && m_pDismissBtn != nullptr;
+    m_pSwitchAccountBtn = PopupLayout::find<Button>(m_rootNode, "btn_switch_account", kLayoutFile);
+    return m_pEffectSlider != nullptr && m_pMusicSlider != nullptr && m_pDismissBtn != nullptr &&
+        m_pSwitchAccountBtn != nullptr;
 }
 
 void GameSettingLayer::bindButtons()
@@ -84,6 +91,21 @@ void GameSettingLayer::bindButtons()
         [this](engine::Ref* pSender, engine::ui::Widget::TouchEventType e) {
             dimissRoomCallBack(pSender, e);
         });
+    m_pSwitchAccountBtn->addTouchEventListener(
+        [this](engine::Ref*, engine::ui::Widget::TouchEventType e) {
+            if (e != engine::ui::Widget::TouchEventType::ENDED || !m_switchAccount) return;
+            closeSet();
+            // Once: the handler replaces the screen this dialog is on.
+            std::function<void()> handler = std::move(m_switchAccount);
+            m_switchAccount = nullptr;
+            handler();
+        });
+}
+
+void GameSettingLayer::setSwitchAccountHandler(std::function<void()> handler)
+{
+    m_switchAccount = std::move(handler);
+    m_pSwitchAccountBtn->setVisible(m_switchAccount != nullptr);
 }
 
 void GameSettingLayer::setCanDismissRoom(int nRoomId, GameSettingDismissListener* pListener)
@@ -168,7 +190,12 @@ void GameSettingLayer::dimissRoomCallBack(engine::Ref*, engine::ui::Widget::Touc
     GameSettingDismissListener* pListener = m_pDismissListener != nullptr
         ? m_pDismissListener
         : GameSettingDismissRequest::getInstance();
-    pListener->onDismissRoomRequested(m_nRoomId);
+    // Asked first: with bots the room would end a second later. The question waits in the
+    // screen's queue until this dialog has closed.
+    if (m_parentLayer != nullptr)
+        ConfirmThen::ask(
+            m_parentLayer, StringUtility::GB2312ToUtf8(kDismissQuestion),
+            [pListener, nRoomId = m_nRoomId] { pListener->onDismissRoomRequested(nRoomId); });
     closeSet();
 }
 

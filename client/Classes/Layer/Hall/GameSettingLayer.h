@@ -3,6 +3,8 @@
 // (percent); opened from the table it also offers the request to dissolve the room.
 #pragma once
 
+#include <functional>
+
 #include "Layer/Base/GameBaseDialogLayer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Widget.h"
@@ -30,8 +32,12 @@ public:
     // Shows the dissolve button for nRoomId; a tap hands the room id to pListener, or to the
     // game-server request when pListener is null. The listener must outlive the dialog.
     void setCanDismissRoom(int nRoomId, GameSettingDismissListener* pListener = nullptr);
+    // The hall's log-out entry ("切换账号"), shown once given: the dialog closes, then the
+    // handler runs.
+    void setSwitchAccountHandler(std::function<void()> handler);
 
     void onShowDialog() override;
+    void onBackKey() override { closeSet(); }
     void sliderCallback(engine::Ref* pSender, engine::ui::Slider::EventType eEvent, UI_TYPE eType);
     void setCallBack(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType, int nSelector);
     void closeSetCallBack(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
@@ -53,5 +59,7 @@ private:
     engine::ui::Slider* m_pEffectSlider = nullptr;
     engine::ui::Slider* m_pMusicSlider = nullptr;
     engine::ui::Button* m_pDismissBtn = nullptr;
+    engine::ui::Button* m_pSwitchAccountBtn = nullptr;
+    std::function<void()> m_switchAccount;
     GameSettingDismissListener* m_pDismissListener = nullptr;
 };

@@ -12,7 +12,10 @@
 #include "Layer/Base/StockDialogFrame.h"
 #include "Layer/Hall/GameShopAnswer.h"
 #include "Layer/Hall/GoodItemNode.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 
@@ -61,6 +64,7 @@ bool GameShopLayer::init()
             onBackBtn(pSender, e);
         });
     m_pGoodList->setClippingEnabled(true);
+    listenForBackKey();
     GameHttpClient::requestByGet(
         "GoodsList", "{}",
         [this, pAlive = m_pAlive](engine::HttpClient* pClient, engine::HttpResponse* pResponse) {
@@ -97,6 +101,20 @@ void GameShopLayer::showGoods(const Json::Value& goodsList)
         pEntry->setPosition(entryPosition(nShown++, fHeight));
         m_pGoodList->addChild(pEntry);
     }
+}
+
+// The shop is a screen pushed over the hall: Escape closes its dialog, else the shop itself, and
+// goes no further (the hall below would ask to quit).
+void GameShopLayer::listenForBackKey()
+{
+    engine::EventListenerKeyboard* pKeys = engine::EventListenerKeyboard::create();
+    pKeys->onKeyReleased = [this](engine::KeyCode eKey, engine::Event* pEvent) {
+        if (eKey != engine::KeyCode::KEY_BACK) return;
+        pEvent->stopPropagation();
+        if (!passBackKeyToDialog()) onBackBtn(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        pKeys, this);
 }
 
 void GameShopLayer::onBackBtn(engine::Ref*, engine::ui::Widget::TouchEventType eType)

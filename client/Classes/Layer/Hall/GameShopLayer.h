@@ -39,6 +39,7 @@ public:
 
 private:
     void showGoods(const Json::Value& goodsList);
+    void listenForBackKey();
 
     engine::Node* m_rootNode = nullptr;
     engine::ui::ScrollView* m_pGoodList = nullptr;

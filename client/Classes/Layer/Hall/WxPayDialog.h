@@ -27,6 +27,7 @@ public:
 
     bool initDialog(std::string& strName, int nPriceYuan, int nGoodsId);
     void onShowDialog() override;
+    void onBackKey() override { onCloseBtn(nullptr, engine::ui::Widget::TouchEventType::ENDED); }
     void onCloseBtn(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
     // A tap asks for a new order; taps wait until the payment (or the refused order) answers.
     void onPayBtn(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);

@@ -11,6 +11,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/layout/LayoutReader.h"
@@ -156,6 +157,14 @@ void ChatPanelLayer::listenForTouches()
         onTouchEnded(pTouch, pEvent);
     };
     dispatcher()->addEventListenerWithFixedPriority(m_pListener, kTouchPriority);
+    // Enter while typing sends the text, as the send button does.
+    auto* pKeys = engine::EventListenerKeyboard::create();
+    pKeys->onKeyPressed = [this](engine::KeyCode eKey, engine::Event* pEvent) {
+        if (eKey != engine::KeyCode::KEY_ENTER || !m_pInput->isAttached()) return;
+        pEvent->stopPropagation();
+        onSendClick(m_pSend, TouchType::ENDED);
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(pKeys, this);
 }
 
 void ChatPanelLayer::dropListener()

@@ -31,6 +31,7 @@ public:
     void setRoomID(int nRoomId) { m_nRoomID = nRoomId; }
     void onShowDialog() override;
     void onEnter() override;
+    void onBackKey() override { close(); }
     void onExit() override;
 
     void onTabClick(engine::Ref* pSender, TouchType eType);

@@ -194,6 +194,7 @@ bool GameRoomLayer::init()
     m_pKeyboard = std::make_unique<TableKeyboard>(
         this, m_pWidgets->getBoard(), m_pModel->localHand(),
         [this] { return m_pModel->m_bReplay || isShowingDialog() || m_nDialogs > 0; });
+    m_pLeaving = std::make_unique<TableLeaving>(*this);
     registerWithConnection(true);
     timeTick(0);
     schedule([this](float dt) { timeTick(dt); }, 1.0f, kTimeTickKey);
@@ -267,6 +268,7 @@ void GameRoomLayer::onExit()
 {
     registerWithConnection(false);
     unschedule(kTimeTickKey);
+    m_pLeaving = nullptr;
     GameBaseLayer::onExit();
 }
 

@@ -21,6 +21,7 @@
 #include "Layer/Room/GameRoomVoice.h"
 #include "Layer/Room/GameRoomWidgets.h"
 #include "Layer/Room/TableKeyboard.h"
+#include "Layer/Room/TableLeaving.h"
 #include "Tcp/TcpEventCB.h"
 #include "Tcp/TcpMsgReceiver.h"
 
@@ -114,6 +115,7 @@ public:
     GameRoomWidgets& getWidgets() { return *m_pWidgets; }
     GameRoomChat& getChat() { return *m_pChat; }
     GameRoomVoice& getVoice() { return *m_pVoice; }
+    GameRoomResults& getResults() { return *m_pResults; }
 
     // Null: nobody is told.
     void setRebuildListener(GameRoomRebuildListener* pListener) { m_pRebuildListener = pListener; }
@@ -140,6 +142,7 @@ private:
     std::unique_ptr<GameRoomResults> m_pResults;
     std::unique_ptr<GameRoomAutoPlay> m_pAutoPlay;
     std::unique_ptr<TableKeyboard> m_pKeyboard;
+    std::unique_ptr<TableLeaving> m_pLeaving;
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
     bool m_bTableToClear = false; // the last round's table is still on screen

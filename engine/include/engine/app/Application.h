@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/app/AppOptions.h"
 
 namespace engine {
@@ -37,6 +39,11 @@ public:
     const AppOptions& getOptions() const { return m_options; }
     // Ends the loop after the current pass; the exit code of run() becomes nExitCode.
     void quit(int nExitCode = 0);
+    // Asked when the player closes the window: false keeps the game running (the guard asks
+    // the player and quits itself when confirmed). Without a guard, closing quits.
+    using CloseGuard = std::function<bool()>;
+    void setCloseGuard(CloseGuard guard) { m_closeGuard = std::move(guard); }
+    void onWindowClose();
 
     // Window hidden or minimised / shown again. Each hook runs once per change.
     void enterBackground();
@@ -54,6 +61,7 @@ private:
     void waitForWork(double dSeconds);
 
     AppOptions m_options;
+    CloseGuard m_closeGuard;
     bool m_bQuit = false;
     int m_nExitCode = 0;
     bool m_bInBackground = false;

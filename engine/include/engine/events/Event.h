@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Vec2.h"
 #include "engine/events/KeyCode.h"
 #include "engine/events/Touch.h"
 
@@ -14,7 +15,7 @@ class Node;
 // main thread; every function of these classes belongs to it.
 class Event {
 public:
-    enum class Type { Touch, Keyboard, TextInput, Custom };
+    enum class Type { Touch, Keyboard, TextInput, Custom, Mouse };
 
     explicit Event(Type eType) : m_eType(eType) {}
     virtual ~Event() = default;
@@ -53,6 +54,22 @@ public:
 private:
     KeyCode m_eKey;
     bool m_bPressed;
+};
+
+// A turn of the mouse wheel over a point (design units, y up); positive turns away from the
+// player (towards the top of a page).
+class EventMouse : public Event {
+public:
+    EventMouse(const Vec2& location, float fScrollY)
+        : Event(Type::Mouse), m_location(location), m_fScrollY(fScrollY)
+    {
+    }
+    const Vec2& getLocation() const { return m_location; }
+    float getScrollY() const { return m_fScrollY; }
+
+private:
+    Vec2 m_location;
+    float m_fScrollY;
 };
 
 class EventCustom : public Event {

@@ -58,6 +58,8 @@ public:
     void cancelAllTouches();
 
     void dispatchKey(KeyCode eKey, bool bPressed);
+    // A wheel turn over location (design units, y up); fScrollY > 0 turns towards the top.
+    void dispatchMouseScroll(const Vec2& location, float fScrollY);
 
     // Text for the focused text-input listener, if any.
     void dispatchTextInput(const std::string& strUtf8);

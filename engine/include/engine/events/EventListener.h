@@ -12,7 +12,7 @@ class Node;
 // only retain() and release() are safe from other threads.
 class EventListener : public Ref {
 public:
-    enum class Type { TouchOneByOne, Keyboard, TextInput, Custom };
+    enum class Type { TouchOneByOne, Keyboard, TextInput, Custom, Mouse };
 
     Type getType() const { return m_eType; }
     void setEnabled(bool bEnabled) { m_bEnabled = bEnabled; }

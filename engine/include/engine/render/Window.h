@@ -43,9 +43,10 @@ public:
     // The desktop window; null when headless.
     SDL_Window* getSDLWindow() const { return m_pWindow; }
 
-    // Drains SDL's queue: the left mouse button becomes touch id 0 (design units, y up),
-    // keys become key events (Escape is the back key), typed text goes to the focused
-    // text field, and minimise, restore and quit go to the callbacks.
+    // Drains SDL's queue: the left mouse button becomes touch id 0 (design units, y up), the
+    // wheel a mouse scroll over the pointer, keys become key events (Escape is the back key),
+    // typed text goes to the focused text field, and minimise, restore and quit go to the
+    // callbacks.
     void pollEvents();
     bool isQuitRequested() const { return m_bQuitRequested; }
     // Sleeps until an event arrives, a function is queued for the main thread or dSeconds
@@ -67,6 +68,7 @@ private:
     bool openDesktopWindow(const std::string& title, int width, int height);
     void handleEvent(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
+    void handleWheel(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void handleWindowEvent(const SDL_Event& event);
     // Input and window events that change or uncover what the window shows.
@@ -84,6 +86,7 @@ private:
     SDL_Texture* m_pFrameTexture = nullptr;
     std::unique_ptr<Renderer> m_pRenderer;
     unsigned int m_nSubsystems = 0;
+    Vec2 m_pointer; // where the mouse last moved (design units): the wheel turns there
     bool m_bTouching = false;
     bool m_bMinimized = false;
     bool m_bQuitRequested = false;

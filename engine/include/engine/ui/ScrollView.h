@@ -2,7 +2,9 @@
 // A scrolling panel: children go into an inner container that a drag moves inside the
 // view (clipped by default). With bounce the content follows past its ends at half speed
 // and springs back on release; without, it stops at the ends. A drag that starts on a
-// child widget takes the touch over once it moves past a small threshold.
+// child widget takes the touch over once it moves past a small threshold. The mouse wheel over
+// the view scrolls it by WHEEL_STEP per notch, stopping at the ends.
+#include "engine/events/EventListenerMouse.h"
 #include "engine/ui/Layout.h"
 
 namespace engine::ui {
@@ -10,6 +12,7 @@ namespace engine::ui {
 class ScrollView : public Layout {
 public:
     enum class Direction { VERTICAL, HORIZONTAL, BOTH };
+    static constexpr float WHEEL_STEP = 60.0f;
 
     static ScrollView* create();
     bool init() override;
@@ -61,10 +64,12 @@ private:
     void beginTouch(const Vec2& location);
     void dragBy(const Vec2& delta);
     void endTouch();
+    void onWheel(EventMouse* pEvent);
     void glideTo(const Vec2& target, float fSeconds, bool bAttenuated);
     void stepGlide(float dt);
 
     Layout* m_pInner = nullptr;
+    RefPtr<EventListenerMouse> m_pWheel;
     Direction m_eDirection = Direction::VERTICAL;
     bool m_bBounce = false;
     bool m_bDragging = false;

@@ -2,7 +2,8 @@
 // An editable text line. A release inside attaches it to the desktop's text input (IME,
 // Chinese included); typed text is appended up to the maximum length in characters,
 // Backspace deletes the last character, Enter or a touch elsewhere detaches. The placeholder
-// shows while empty.
+// shows while empty. While attached a caret blinks at the insertion point (the end of the text),
+// CARET_BLINK_SECONDS on and as long off, starting on.
 #include <functional>
 #include <string>
 
@@ -18,6 +19,7 @@ namespace engine::ui {
 class TextField : public Widget {
 public:
     enum class EventType { ATTACH_WITH_IME, DETACH_WITH_IME, INSERT_TEXT, DELETE_BACKWARD };
+    static constexpr float CARET_BLINK_SECONDS = 0.5f;
     using ccTextFieldCallback = std::function<void(Ref*, EventType)>;
 
     static TextField* create();
@@ -44,6 +46,7 @@ public:
     void attachWithIME();
     void detachWithIME();
     bool isAttached() const { return m_bAttached; }
+    bool isCaretShown() const { return m_bCaretOn; }
 
     // An explicit size fixes the touch area; otherwise the field follows its text.
     void setContentSize(const Size& size) override;
@@ -58,6 +61,7 @@ private:
     void insertText(const std::string& text);
     void onKey(KeyCode eKey);
     void refreshLabel();
+    void showCaret(bool bOn);
     void report(EventType eType);
 
     RefPtr<Label> m_pLabel;
@@ -72,6 +76,7 @@ private:
     int m_nMaxLength = 0;
     bool m_bPassword = false;
     bool m_bAttached = false;
+    bool m_bCaretOn = false;
     bool m_bFixedSize = false;
     ccTextFieldCallback m_fnEvent;
 
