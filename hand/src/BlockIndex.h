@@ -13,7 +13,8 @@ constexpr int kBlocks = 3; // suit of 3x, suit of 5x, honours
 struct BlockIndex {
     const ShapeTables& tables = ShapeTables::instance();
     std::array<int, kBlocks> arrIndex{};
-    bool bTables = true; // the tables answer: the arithmetic chosen, at most kMaxCount a kind
+    // The tables answer: the arithmetic chosen, at most kMaxCount a kind and kMaxHandTiles in all.
+    bool bTables = true;
 
     explicit BlockIndex(const TileCounts& counts);
 

@@ -15,7 +15,8 @@ Arithmetic g_eArithmetic = Arithmetic::Tables;
 
 void selectArithmetic(Arithmetic eArithmetic) { g_eArithmetic = eArithmetic; }
 
-BlockIndex::BlockIndex(const TileCounts& counts) : bTables(g_eArithmetic == Arithmetic::Tables)
+BlockIndex::BlockIndex(const TileCounts& counts)
+    : bTables(g_eArithmetic == Arithmetic::Tables && counts.total() <= kMaxHandTiles)
 {
     for (int i = 0; i < kTileKinds; ++i) {
         int n = counts.at(i);

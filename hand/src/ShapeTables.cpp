@@ -61,7 +61,12 @@ std::vector<std::uint32_t> generate(int nLength, bool bRuns)
     vec[0] = pack(empty) | ShapeTables::SETS_ONLY;
     std::array<int, kSuitRanks + 2> arrCount{};
     for (int nIndex = 1; nIndex < nSize; ++nIndex) {
-        for (int r = 0, n = nIndex; r < nLength; ++r, n /= 5) arrCount[r] = n % 5;
+        int nTiles = 0;
+        for (int r = 0, n = nIndex; r < nLength; ++r, n /= 5) {
+            arrCount[r] = n % 5;
+            nTiles += arrCount[r];
+        }
+        if (nTiles > kMaxHandTiles) continue; // never read: no hand holds that many
         int i = 0;
         while (arrCount[i] == 0) ++i;
         const int w = ShapeTables::power(i);

@@ -1,7 +1,8 @@
 #pragma once
 // Shape arithmetic of a hand at table speed: complete hands, distance from ready, waits.
 // "Fixed sets" are melds and covered triplets: sets the concealed tiles no longer need to form.
-// A hand holding more than four of a kind (never dealt) is answered by the recursive search.
+// A hand of more than four of a kind or fourteen tiles (never dealt) is answered by the
+// recursive search.
 #include <cstdint>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Per-block tables of the shape search. A block is one suit (9 ranks) or the three honours; its
-// index packs the counts (0-4 each) in base 5, lowest rank first. Each entry holds the best
+// index packs the counts (0-4 each) in base 5, lowest rank first; blocks of more than 14 tiles
+// are left empty. Each entry holds the best
 // partial reading of the block for every number of sets and with or without the pair, and
 // whether the block splits exactly into sets (with or without one pair). Built once at first
 // use; afterwards read-only and shared by every thread.
@@ -15,7 +16,8 @@ namespace hand {
 
 constexpr int kSuitRanks = 9;
 constexpr int kHonourKinds = 3;
-constexpr int kMaxCount = 4; // copies of a kind the tables know
+constexpr int kMaxCount = 4;      // copies of a kind the tables know
+constexpr int kMaxHandTiles = 14; // concealed tiles of a hand the tables know
 
 // The most partial sets (two tiles of a set) per [sets][pair]; -1 when unreachable. Capped at
 // kSetsInHand: a hand never uses more.

@@ -147,7 +147,7 @@ std::optional<Action> Bot::decide(const Round& round, int nSeat)
     std::vector<int> vecAwaited = round.awaitedSeats();
     if (std::find(vecAwaited.begin(), vecAwaited.end(), nSeat) == vecAwaited.end())
         return std::nullopt;
-    Offer offer = round.offer(nSeat);
+    const Offer& offer = round.offer(nSeat);
     View view = viewOf(round, nSeat);
     switch (offer.eKind) {
     case OfferKind::AfterDraw:
