@@ -1,7 +1,8 @@
 // The local server at full speed: bot-only rounds per second through the round driver, and the
-// real tessaly-server as its own process, pinned to its own cores, with 1000 rooms open and
-// playing: rounds per second and the time from a request to its broadcast under an open-loop
-// load driven from other cores.
+// real tessaly-server as its own process, pinned to its own cores, with --rooms N rooms open and
+// playing (1000 unless given; a list or the flag repeated runs each): rounds per second, the time
+// from a request to its broadcast under an open-loop load driven from other cores, the server's
+// CPU, and its memory per connection and per room.
 #include "ImmediateScheduler.h"
 #include "ScriptedPlayer.h"
 #include "TestServer.h"
@@ -18,12 +19,16 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
+#include <sstream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -117,6 +122,31 @@ void pinTo(pid_t nPid, std::initializer_list<int> cores)
     sched_setaffinity(nPid, sizeof set, &set);
 }
 
+// CPU seconds the process has used, all its threads together.
+double cpuSecondsOf(pid_t nPid)
+{
+    std::ifstream in("/proc/" + std::to_string(nPid) + "/stat");
+    std::string strLine;
+    std::getline(in, strLine);
+    // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+    std::istringstream fields(strLine.substr(strLine.rfind(')') + 2));
+    std::string strField;
+    unsigned long long nTicks = 0;
+    for (int i = 1; i <= 13 && fields >> strField; ++i)
+        if (i >= 12) nTicks += std::stoull(strField);
+    return static_cast<double>(nTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Resident memory of the process in KiB.
+long residentKiBOf(pid_t nPid)
+{
+    std::ifstream in("/proc/" + std::to_string(nPid) + "/status");
+    std::string strLine;
+    while (std::getline(in, strLine))
+        if (strLine.rfind("VmRSS:", 0) == 0) return std::stol(strLine.substr(6));
+    return 0;
+}
+
 // A free loopback port (closed again; the server binds it a moment later).
 int freePort()
 {
@@ -204,6 +234,7 @@ public:
         return it == m_mapKeys.end() ? std::string() : it->second;
     }
     int gamePort() const { return m_nGamePort; }
+    pid_t pid() const { return m_nPid; }
 
 private:
     std::map<int, std::string> m_mapKeys;
@@ -218,25 +249,38 @@ struct Seated {
     std::unique_ptr<ScriptedPlayer> pScript;
     int nUid = 0;
     int nRoomId = 0;
+    std::string strKey;
 };
 
-// Opens rooms, each created by a scripted human that bots join; its players keep playing.
-std::vector<Seated> openRooms(ServerProcess& server, int rooms)
+// Connected and checked-in humans, one per room to come.
+std::vector<Seated> connectPlayers(ServerProcess& server, int nPlayers)
 {
     std::vector<Seated> seated;
-    for (int i = 0; i < rooms; ++i) {
-        Seated s{std::make_unique<WireClient>(), nullptr};
+    for (int i = 0; i < nPlayers; ++i) {
+        Seated s;
+        s.pClient = std::make_unique<WireClient>();
         s.nUid = server.guestLogin("bench-" + std::to_string(i));
         s.pClient->connect(server.gamePort());
-        s.pScript = std::make_unique<ScriptedPlayer>(*s.pClient, s.nUid);
-        Json::Value create = request(TcpCmd::REQ_CREATE_ROOM, s.nUid);
-        create["skey"] = server.keyOf(s.nUid);
-        create["board_choose"] = 16;
-        create["game_type"] = 1;
-        s.pClient->send(create);
+        Json::Value checkIn = request(TcpCmd::REQ_CHECK_IN, s.nUid);
+        checkIn["skey"] = server.keyOf(s.nUid);
+        s.pClient->send(checkIn);
+        s.strKey = server.keyOf(s.nUid);
         seated.push_back(std::move(s));
     }
     return seated;
+}
+
+// Each player creates a room that bots join; its players keep playing.
+void openRoom(Seated& s, const std::string& strKey)
+{
+    s.pClient->inbox().clear();
+    s.pScript = std::make_unique<ScriptedPlayer>(*s.pClient, s.nUid);
+    s.nRoomId = 0;
+    Json::Value create = request(TcpCmd::REQ_CREATE_ROOM, s.nUid);
+    create["skey"] = strKey;
+    create["board_choose"] = 16;
+    create["game_type"] = 1;
+    s.pClient->send(create);
 }
 
 // One driver thread's rooms: it plays them and, inside the window, sends chats on a fixed
@@ -308,10 +352,15 @@ private:
             }
         }
         s.pScript->step(0);
+        // A room that played its last round is followed by a new one: the load never thins.
+        if (s.pScript->finished()) {
+            m_nRoundsOfEndedRooms += s.pScript->roundsEnded();
+            openRoom(s, s.strKey);
+        }
     }
     int roundsEnded() const
     {
-        int n = 0;
+        int n = m_nRoundsOfEndedRooms;
         for (const Seated& s : m_vecSeated) n += s.pScript->roundsEnded();
         return n;
     }
@@ -321,9 +370,17 @@ private:
     std::vector<Clock::time_point> m_vecPlanned; // by tag
     std::vector<double> m_vecLatencyMs;
     int m_nRoundsInWindow = -1;
+    int m_nRoundsOfEndedRooms = 0;
 };
 
-void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state)
+// Lets the server take in what was sent, then its resident memory.
+long settledResidentKiB(const ServerProcess& server)
+{
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    return residentKiBOf(server.pid());
+}
+
+void BM_RequestToBroadcast(benchmark::State& state)
 {
     raiseFileLimit();
     pinTo(0, {kMainCore});
@@ -332,7 +389,11 @@ void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state)
         state.SkipWithError("tessaly-server did not start");
         return;
     }
-    std::vector<Seated> seated = openRooms(server, static_cast<int>(state.range(0)));
+    const int nRooms = static_cast<int>(state.range(0));
+    const long nIdleKiB = settledResidentKiB(server);
+    std::vector<Seated> seated = connectPlayers(server, nRooms);
+    const long nConnectedKiB = settledResidentKiB(server);
+    for (Seated& s : seated) openRoom(s, s.strKey);
     constexpr int kDrivers = static_cast<int>(std::size(kDriverCores));
     std::vector<std::vector<Seated>> vecShares(kDrivers);
     for (size_t i = 0; i < seated.size(); ++i)
@@ -344,11 +405,21 @@ void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state)
     std::atomic<bool> stop{false};
     const auto windowStart = Clock::now() + kWarmUp; // every room fills and starts meanwhile
     const auto windowEnd = windowStart + kWindow;
+    double fCpuAtStart = 0;
+    long nKiBAtStart = 0;
     std::vector<std::thread> vecThreads;
     for (int i = 0; i < kDrivers; ++i)
         vecThreads.emplace_back(
             [&, i] { vecDrivers[i]->run(kDriverCores[i], windowStart, windowEnd, stop); });
     for (auto _ : state) {
+        std::this_thread::sleep_until(windowStart);
+        fCpuAtStart = cpuSecondsOf(server.pid());
+        nKiBAtStart = residentKiBOf(server.pid());
+        std::this_thread::sleep_until(windowEnd);
+        state.counters["server_cpu_cores"] = (cpuSecondsOf(server.pid()) - fCpuAtStart) /
+            std::chrono::duration<double>(kWindow).count();
+        state.counters["rss_growth_kib"] =
+            static_cast<double>(residentKiBOf(server.pid()) - nKiBAtStart);
         std::this_thread::sleep_until(windowEnd + std::chrono::milliseconds(500)); // late answers
     }
     stop = true;
@@ -373,11 +444,49 @@ void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state)
     state.counters["answered"] =
         static_cast<double>(latencies.size()) / static_cast<double>(std::max<size_t>(nSent, 1));
     state.counters["rounds_per_s"] = nRounds / fWindow;
+    state.counters["kib_per_connection"] =
+        static_cast<double>(nConnectedKiB - nIdleKiB) / static_cast<double>(nRooms);
+    state.counters["kib_per_room"] =
+        static_cast<double>(nKiBAtStart - nConnectedKiB) / static_cast<double>(nRooms);
 }
-BENCHMARK(BM_RequestToBroadcastWith1000Rooms)
-    ->Arg(1000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+// "--rooms N" (or "--rooms=N", a comma list, or repeated): the room counts to measure.
+std::vector<int> roomCounts(int& argc, char** argv)
+{
+    std::vector<int> vec;
+    int nKept = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string strArg = argv[i];
+        std::string strValue;
+        if (strArg == "--rooms" && i + 1 < argc)
+            strValue = argv[++i];
+        else if (strArg.rfind("--rooms=", 0) == 0)
+            strValue = strArg.substr(8);
+        else {
+            argv[nKept++] = argv[i];
+            continue;
+        }
+        std::istringstream list(strValue);
+        for (std::string strItem; std::getline(list, strItem, ',');)
+            vec.push_back(std::stoi(strItem));
+    }
+    argc = nKept;
+    if (vec.empty()) vec.push_back(1000);
+    return vec;
+}
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    for (int nRooms : roomCounts(argc, argv))
+        benchmark::RegisterBenchmark("BM_RequestToBroadcast", BM_RequestToBroadcast)
+            ->Arg(nRooms)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
