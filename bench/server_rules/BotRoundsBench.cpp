@@ -39,17 +39,8 @@ void BM_BotRound(benchmark::State& state)
 }
 BENCHMARK(BM_BotRound)->Arg(0)->Arg(1);
 
-// What the server asks after every draw: the offer to the seat that drew (a ready hand).
-void BM_OfferAfterDraw(benchmark::State& state)
-{
-    selectArithmetic(state);
-    rules::Round round(rules::RoundConfig{1, 0, 5});
-    round.start();
-    for (auto _ : state) benchmark::DoNotOptimize(round.offer(0).any());
-    hand::selectArithmetic(hand::Arithmetic::Tables);
-}
-BENCHMARK(BM_OfferAfterDraw)->Arg(0)->Arg(1);
-
+// What the server asks after every draw (the round keeps each offer once computed): the
+// Liang Dao choices of a ready hand.
 void BM_LiangDaoChoices(benchmark::State& state)
 {
     selectArithmetic(state);

@@ -51,9 +51,11 @@ std::array<TileMask, kTileKinds>
 waitsAfterDiscards(const TileCounts& concealed, const TileCounts& ownedElsewhere, int nFixedSets)
 {
     std::array<TileMask, kTileKinds> arr{};
+    // Only a discard that leaves the hand ready can leave it waits.
+    const auto arrShanten = shantenAfterDiscards(concealed, nFixedSets);
     TileCounts rest = concealed;
     for (int i = 0; i < kTileKinds; ++i) {
-        if (concealed.at(i) == 0) continue;
+        if (arrShanten[i] != 0) continue;
         Tile tile = tileAt(i);
         rest.remove(tile);
         arr[i] = waitMask(rest, ownedElsewhere, nFixedSets);
