@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "hand/ShapeTables.h"
+
 namespace hand {
 
 namespace {
@@ -65,21 +67,19 @@ bool canSplitIntoSets(Counts& arr, int nFrom)
     return bOk;
 }
 
-// Best partial reading of one block of kinds: for each number of sets (0-4) and with or
-// without the pair, the most partial sets (two tiles of a set) found; -1 when unreachable.
-using BlockTable = std::array<std::array<int, 2>, kSetsInHand + 1>;
-
+// Best partial reading of one block of kinds, found by trying every reading; combined and
+// counted as the tables' readings are.
 struct BlockSearch {
     Counts& arr;
     int nEnd;
-    BlockTable table;
+    BlockValue table;
 
     void run(int i, int nSets, int nPartial, int nPair)
     {
         while (i < nEnd && arr[i] == 0) ++i;
         if (i == nEnd) {
-            int& best = table[std::min(nSets, kSetsInHand)][nPair];
-            best = std::max(best, nPartial);
+            std::int8_t& best = table[std::min(nSets, kSetsInHand)][nPair];
+            best = std::max(best, static_cast<std::int8_t>(nPartial));
             return;
         }
         if (arr[i] >= 3) tryTake(i, {0, 0, 0}, 3, nSets + 1, nPartial, nPair);
@@ -106,7 +106,7 @@ struct BlockSearch {
     }
 };
 
-BlockTable searchBlock(Counts& arr, int nBegin, int nEnd)
+BlockValue searchBlock(Counts& arr, int nBegin, int nEnd)
 {
     BlockSearch search{arr, nEnd, {}};
     for (auto& row : search.table) row = {-1, -1};
@@ -114,39 +114,14 @@ BlockTable searchBlock(Counts& arr, int nBegin, int nEnd)
     return search.table;
 }
 
-BlockTable combine(const BlockTable& a, const BlockTable& b)
-{
-    BlockTable out;
-    for (auto& row : out) row = {-1, -1};
-    for (int m1 = 0; m1 <= kSetsInHand; ++m1)
-        for (int p1 = 0; p1 < 2; ++p1) {
-            if (a[m1][p1] < 0) continue;
-            for (int m2 = 0; m2 <= kSetsInHand; ++m2)
-                for (int p2 = 0; p2 + p1 < 2; ++p2) {
-                    if (b[m2][p2] < 0) continue;
-                    int& best = out[std::min(m1 + m2, kSetsInHand)][p1 + p2];
-                    best = std::max(best, a[m1][p1] + b[m2][p2]);
-                }
-        }
-    return out;
-}
-
 int standardShanten(const TileCounts& concealed, int nFixedSets)
 {
     Counts arr = toCounts(concealed);
-    BlockTable table = searchBlock(arr, 0, 9);
+    BlockValue table = searchBlock(arr, 0, 9);
     table = combine(table, searchBlock(arr, 9, 18));
     for (int h = kHonourStart; h < kTileKinds; ++h)
         table = combine(table, searchBlock(arr, h, h + 1));
-    int nBest = 8;
-    for (int m = 0; m <= kSetsInHand; ++m)
-        for (int p = 0; p < 2; ++p) {
-            if (table[m][p] < 0) continue;
-            int nSets = std::min(m + nFixedSets, kSetsInHand);
-            int nPartial = std::min(table[m][p], kSetsInHand - nSets);
-            nBest = std::min(nBest, 8 - 2 * nSets - nPartial - p);
-        }
-    return nBest;
+    return shantenOf(table, nFixedSets);
 }
 
 } // namespace
