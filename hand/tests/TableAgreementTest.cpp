@@ -221,6 +221,25 @@ INSTANTIATE_TEST_SUITE_P(
         HandClass{"honours", honourHeavy}),
     [](const ::testing::TestParamInfo<HandClass>& info) { return std::string(info.param.pName); });
 
+// Hands no deal makes (five of a kind, seventeen tiles) are answered, by the search.
+TEST(ShapeTables, HandsBeyondTheTablesAreAnsweredBySearch)
+{
+    TileCounts five;
+    five.add(tileAt(4), 5);
+    for (int i = 9; i < 18; ++i) five.add(tileAt(i));
+    TileCounts many;
+    for (int i = 0; i < 17; ++i) many.add(tileAt(i));
+    for (const TileCounts& hand : {five, many}) {
+        EXPECT_EQ(shanten(hand, 0), recursive::shanten(hand, 0));
+        EXPECT_EQ(isWinningShape(hand, 0), recursive::isWinningShape(hand, 0));
+        EXPECT_EQ(waitMask(hand, {}, 0), recursive::waitMask(hand, {}, 0));
+        auto arrShanten = shantenAfterDiscards(hand, 0);
+        TileCounts rest = hand;
+        rest.remove(tileAt(4));
+        EXPECT_EQ(arrShanten[4], recursive::shanten(rest, 0));
+    }
+}
+
 // Every block of one suit: the table's reading agrees with the search on each count vector.
 TEST(ShapeTables, EverySingleSuitHandAgrees)
 {
