@@ -105,11 +105,11 @@ void raiseFileLimit()
 
 using Clock = std::chrono::steady_clock;
 
-// The server's cores and the drivers' cores never overlap; the bench's main thread runs on the
-// core after the drivers'.
+// The server's cores and the drivers' cores never overlap: the server on cores 0-1, driver i on
+// core 2 + i, the bench's main thread on the core after the drivers'.
 constexpr int kServerCores[] = {0, 1};
-constexpr int kDriverCores[] = {2, 3, 4, 5};
-constexpr int kMainCore = 6;
+constexpr int kFirstDriverCore = 2;
+int g_nDrivers = 4;                   // --drivers N
 constexpr int kChatsPerSecond = 2000; // the open-loop load, spread over every room
 constexpr auto kWarmUp = std::chrono::seconds(3);
 constexpr auto kWindow = std::chrono::seconds(10);
@@ -383,7 +383,7 @@ long settledResidentKiB(const ServerProcess& server)
 void BM_RequestToBroadcast(benchmark::State& state)
 {
     raiseFileLimit();
-    pinTo(0, {kMainCore});
+    pinTo(0, {kFirstDriverCore + g_nDrivers});
     ServerProcess server;
     if (!server.waitUntilReady()) {
         state.SkipWithError("tessaly-server did not start");
@@ -394,7 +394,7 @@ void BM_RequestToBroadcast(benchmark::State& state)
     std::vector<Seated> seated = connectPlayers(server, nRooms);
     const long nConnectedKiB = settledResidentKiB(server);
     for (Seated& s : seated) openRoom(s, s.strKey);
-    constexpr int kDrivers = static_cast<int>(std::size(kDriverCores));
+    const int kDrivers = g_nDrivers;
     std::vector<std::vector<Seated>> vecShares(kDrivers);
     for (size_t i = 0; i < seated.size(); ++i)
         vecShares[i % kDrivers].push_back(std::move(seated[i]));
@@ -410,7 +410,7 @@ void BM_RequestToBroadcast(benchmark::State& state)
     std::vector<std::thread> vecThreads;
     for (int i = 0; i < kDrivers; ++i)
         vecThreads.emplace_back(
-            [&, i] { vecDrivers[i]->run(kDriverCores[i], windowStart, windowEnd, stop); });
+            [&, i] { vecDrivers[i]->run(kFirstDriverCore + i, windowStart, windowEnd, stop); });
     for (auto _ : state) {
         std::this_thread::sleep_until(windowStart);
         fCpuAtStart = cpuSecondsOf(server.pid());
@@ -444,33 +444,41 @@ void BM_RequestToBroadcast(benchmark::State& state)
     state.counters["answered"] =
         static_cast<double>(latencies.size()) / static_cast<double>(std::max<size_t>(nSent, 1));
     state.counters["rounds_per_s"] = nRounds / fWindow;
+    state.counters["drivers"] = kDrivers;
     state.counters["kib_per_connection"] =
         static_cast<double>(nConnectedKiB - nIdleKiB) / static_cast<double>(nRooms);
     state.counters["kib_per_room"] =
         static_cast<double>(nKiBAtStart - nConnectedKiB) / static_cast<double>(nRooms);
 }
 
-// "--rooms N" (or "--rooms=N", a comma list, or repeated): the room counts to measure.
+// Takes "--NAME V" or "--NAME=V" out of the arguments; the values in their order.
+std::vector<std::string> takeOption(int& argc, char** argv, const std::string& strName)
+{
+    std::vector<std::string> vec;
+    const std::string strFlag = "--" + strName;
+    int nKept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string strArg = argv[i];
+        if (strArg == strFlag && i + 1 < argc)
+            vec.push_back(argv[++i]);
+        else if (strArg.rfind(strFlag + "=", 0) == 0)
+            vec.push_back(strArg.substr(strFlag.size() + 1));
+        else
+            argv[nKept++] = argv[i];
+    }
+    argc = nKept;
+    return vec;
+}
+
+// "--rooms N" (a comma list, or repeated): the room counts to measure; 1000 by default.
 std::vector<int> roomCounts(int& argc, char** argv)
 {
     std::vector<int> vec;
-    int nKept = 1;
-    for (int i = 1; i < argc; ++i) {
-        std::string strArg = argv[i];
-        std::string strValue;
-        if (strArg == "--rooms" && i + 1 < argc)
-            strValue = argv[++i];
-        else if (strArg.rfind("--rooms=", 0) == 0)
-            strValue = strArg.substr(8);
-        else {
-            argv[nKept++] = argv[i];
-            continue;
-        }
+    for (const std::string& strValue : takeOption(argc, argv, "rooms")) {
         std::istringstream list(strValue);
         for (std::string strItem; std::getline(list, strItem, ',');)
             vec.push_back(std::stoi(strItem));
     }
-    argc = nKept;
     if (vec.empty()) vec.push_back(1000);
     return vec;
 }
@@ -479,6 +487,9 @@ std::vector<int> roomCounts(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // "--drivers N": load generator threads (4 by default), each on a core of its own.
+    for (const std::string& strValue : takeOption(argc, argv, "drivers"))
+        g_nDrivers = std::clamp(std::stoi(strValue), 1, 12);
     for (int nRooms : roomCounts(argc, argv))
         benchmark::RegisterBenchmark("BM_RequestToBroadcast", BM_RequestToBroadcast)
             ->Arg(nRooms)
