@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <random>
+#include <thread>
 
 #include "hand/DiscardScan.h"
 #include "hand/LiangDao.h"
@@ -238,6 +239,27 @@ TEST(ShapeTables, HandsBeyondTheTablesAreAnsweredBySearch)
         rest.remove(tileAt(4));
         EXPECT_EQ(arrShanten[4], recursive::shanten(rest, 0));
     }
+}
+
+// The tables are built at the first use of any thread and then shared: threads that start
+// using them at once all read the finished tables.
+TEST(ShapeTables, ThreadsStartingAtOnceShareOneBuild)
+{
+    constexpr int kThreads = 4;
+    std::array<int, kThreads> arrWrong{};
+    std::vector<std::thread> vecThreads;
+    for (int t = 0; t < kThreads; ++t)
+        vecThreads.emplace_back([t, &arrWrong] {
+            std::mt19937 rng(static_cast<unsigned>(t));
+            for (int n = 0; n < 200; ++n) {
+                Pool pool(rng);
+                Deal deal = nearStandard(pool);
+                if (shanten(deal.concealed, 0) != recursive::shanten(deal.concealed, 0))
+                    ++arrWrong[t];
+            }
+        });
+    for (std::thread& thread : vecThreads) thread.join();
+    EXPECT_EQ(arrWrong, (std::array<int, kThreads>{}));
 }
 
 // Every block of one suit: the table's reading agrees with the search on each count vector.
