@@ -109,7 +109,9 @@ using Clock = std::chrono::steady_clock;
 // core 2 + i, the bench's main thread on the core after the drivers'.
 constexpr int kServerCores[] = {0, 1};
 constexpr int kFirstDriverCore = 2;
-int g_nDrivers = 4;                   // --drivers N
+// --drivers N. Eight keep the generator out of the figures (with four its own delays reach
+// the p99 at 1000 rooms); fewer on a smaller machine, leaving the server's two cores and one.
+int g_nDrivers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 3, 1, 8);
 constexpr int kChatsPerSecond = 2000; // the open-loop load, spread over every room
 constexpr auto kWarmUp = std::chrono::seconds(3);
 constexpr auto kWindow = std::chrono::seconds(10);
@@ -487,7 +489,7 @@ std::vector<int> roomCounts(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // "--drivers N": load generator threads (4 by default), each on a core of its own.
+    // "--drivers N": load generator threads, each on a core of its own.
     for (const std::string& strValue : takeOption(argc, argv, "drivers"))
         g_nDrivers = std::clamp(std::stoi(strValue), 1, 12);
     for (int nRooms : roomCounts(argc, argv))
