@@ -112,9 +112,10 @@ constexpr int kFirstDriverCore = 2;
 // --drivers N. Eight keep the generator out of the figures (with four its own delays reach
 // the p99 at 1000 rooms); fewer on a smaller machine, leaving the server's two cores and one.
 int g_nDrivers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 3, 1, 8);
-constexpr int kChatsPerSecond = 2000; // the open-loop load, spread over every room
-constexpr auto kWarmUp = std::chrono::seconds(3);
-constexpr auto kWindow = std::chrono::seconds(10);
+constexpr int kChatsPerSecond = 2000;             // the open-loop load, spread over every room
+constexpr auto kWarmUp = std::chrono::seconds(1); // after every room has started
+constexpr auto kLongestStart = std::chrono::seconds(120); // for all rooms to start
+std::chrono::seconds g_window(10); // --window-s N: how long the figures are taken
 
 void pinTo(pid_t nPid, std::initializer_list<int> cores)
 {
@@ -288,6 +289,17 @@ void openRoom(Seated& s, const std::string& strKey)
 // One driver thread's rooms: it plays them and, inside the window, sends chats on a fixed
 // schedule whatever the answers do; a chat's time runs from its planned send time, so a late
 // driver or server makes the figure worse instead of thinning the load.
+// The measuring window, set by the bench's main thread once every room plays.
+struct Window {
+    std::atomic<Clock::rep> nStart{Clock::time_point::max().time_since_epoch().count()};
+    std::atomic<Clock::rep> nEnd{Clock::time_point::max().time_since_epoch().count()};
+
+    static Clock::time_point at(const std::atomic<Clock::rep>& n)
+    {
+        return Clock::time_point(Clock::duration(n.load()));
+    }
+};
+
 class Driver {
 public:
     Driver(std::vector<Seated> vecSeated, int nChatsPerSecond)
@@ -295,17 +307,20 @@ public:
           m_gap(std::chrono::nanoseconds(1000000000 / nChatsPerSecond))
     {
     }
-    void run(int nCore, Clock::time_point windowStart, Clock::time_point windowEnd,
-             const std::atomic<bool>& stop)
+    void run(int nCore, const Window& window, const std::atomic<bool>& stop)
     {
         pinTo(0, {nCore});
         std::vector<pollfd> vecFds(m_vecSeated.size());
         for (size_t i = 0; i < m_vecSeated.size(); ++i)
             vecFds[i] = {m_vecSeated[i].pClient->fd(), POLLIN, 0};
-        Clock::time_point nextChat = windowStart;
+        std::vector<bool> vecStarted(m_vecSeated.size());
+        Clock::time_point nextChat = Clock::time_point::max();
         int nRoundsAtStart = -1;
         while (!stop) {
             const auto now = Clock::now();
+            const auto windowStart = Window::at(window.nStart);
+            const auto windowEnd = Window::at(window.nEnd);
+            if (nextChat == Clock::time_point::max()) nextChat = windowStart;
             if (nRoundsAtStart < 0 && now >= windowStart) nRoundsAtStart = roundsEnded();
             if (now >= windowEnd && m_nRoundsInWindow < 0)
                 m_nRoundsInWindow = roundsEnded() - nRoundsAtStart;
@@ -316,10 +331,17 @@ public:
             const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextChat - now);
             const int nTimeoutMs = static_cast<int>(std::clamp<long>(wait.count(), 0, 10));
             if (poll(vecFds.data(), vecFds.size(), nTimeoutMs) <= 0) continue;
-            for (size_t i = 0; i < vecFds.size(); ++i)
-                if (vecFds[i].revents & POLLIN) readSeat(m_vecSeated[i]);
+            for (size_t i = 0; i < vecFds.size(); ++i) {
+                if (!(vecFds[i].revents & POLLIN)) continue;
+                readSeat(m_vecSeated[i]);
+                if (!vecStarted[i] && m_vecSeated[i].pScript->roundsStarted() > 0) {
+                    vecStarted[i] = true;
+                    ++m_nRoomsStarted;
+                }
+            }
         }
     }
+    int roomsStarted() const { return m_nRoomsStarted; }
     const std::vector<double>& latencies() const { return m_vecLatencyMs; }
     int roundsInWindow() const { return std::max(m_nRoundsInWindow, 0); }
     size_t chatsSent() const { return m_vecPlanned.size(); }
@@ -373,6 +395,7 @@ private:
     std::vector<double> m_vecLatencyMs;
     int m_nRoundsInWindow = -1;
     int m_nRoundsOfEndedRooms = 0;
+    std::atomic<int> m_nRoomsStarted{0};
 };
 
 // Lets the server take in what was sent, then its resident memory.
@@ -405,21 +428,31 @@ void BM_RequestToBroadcast(benchmark::State& state)
         vecDrivers.push_back(
             std::make_unique<Driver>(std::move(share), kChatsPerSecond / kDrivers));
     std::atomic<bool> stop{false};
-    const auto windowStart = Clock::now() + kWarmUp; // every room fills and starts meanwhile
-    const auto windowEnd = windowStart + kWindow;
+    Window window;
     double fCpuAtStart = 0;
     long nKiBAtStart = 0;
     std::vector<std::thread> vecThreads;
     for (int i = 0; i < kDrivers; ++i)
-        vecThreads.emplace_back(
-            [&, i] { vecDrivers[i]->run(kFirstDriverCore + i, windowStart, windowEnd, stop); });
+        vecThreads.emplace_back([&, i] { vecDrivers[i]->run(kFirstDriverCore + i, window, stop); });
+    const auto startedBy = Clock::now() + kLongestStart;
+    auto roomsStarted = [&vecDrivers] {
+        int n = 0;
+        for (const auto& pDriver : vecDrivers) n += pDriver->roomsStarted();
+        return n;
+    };
+    while (roomsStarted() < nRooms && Clock::now() < startedBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto windowStart = Clock::now() + kWarmUp;
+    const auto windowEnd = windowStart + g_window;
+    window.nEnd = windowEnd.time_since_epoch().count();
+    window.nStart = windowStart.time_since_epoch().count();
     for (auto _ : state) {
         std::this_thread::sleep_until(windowStart);
         fCpuAtStart = cpuSecondsOf(server.pid());
         nKiBAtStart = residentKiBOf(server.pid());
         std::this_thread::sleep_until(windowEnd);
         state.counters["server_cpu_cores"] = (cpuSecondsOf(server.pid()) - fCpuAtStart) /
-            std::chrono::duration<double>(kWindow).count();
+            std::chrono::duration<double>(g_window).count();
         state.counters["rss_growth_kib"] =
             static_cast<double>(residentKiBOf(server.pid()) - nKiBAtStart);
         std::this_thread::sleep_until(windowEnd + std::chrono::milliseconds(500)); // late answers
@@ -438,7 +471,7 @@ void BM_RequestToBroadcast(benchmark::State& state)
     auto at = [&](double q) {
         return latencies.empty() ? 0.0 : latencies[static_cast<size_t>(q * (latencies.size() - 1))];
     };
-    const double fWindow = std::chrono::duration<double>(kWindow).count();
+    const double fWindow = std::chrono::duration<double>(g_window).count();
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
     state.counters["rooms"] = static_cast<double>(state.range(0));
@@ -447,6 +480,7 @@ void BM_RequestToBroadcast(benchmark::State& state)
         static_cast<double>(latencies.size()) / static_cast<double>(std::max<size_t>(nSent, 1));
     state.counters["rounds_per_s"] = nRounds / fWindow;
     state.counters["drivers"] = kDrivers;
+    state.counters["rooms_started"] = roomsStarted();
     state.counters["kib_per_connection"] =
         static_cast<double>(nConnectedKiB - nIdleKiB) / static_cast<double>(nRooms);
     state.counters["kib_per_room"] =
@@ -492,6 +526,8 @@ int main(int argc, char** argv)
     // "--drivers N": load generator threads, each on a core of its own.
     for (const std::string& strValue : takeOption(argc, argv, "drivers"))
         g_nDrivers = std::clamp(std::stoi(strValue), 1, 12);
+    for (const std::string& strValue : takeOption(argc, argv, "window-s"))
+        g_window = std::chrono::seconds(std::clamp(std::stoi(strValue), 1, 3600));
     for (int nRooms : roomCounts(argc, argv))
         benchmark::RegisterBenchmark("BM_RequestToBroadcast", BM_RequestToBroadcast)
             ->Arg(nRooms)
