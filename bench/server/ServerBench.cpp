@@ -1,7 +1,8 @@
 // The local server at full speed: bot-only rounds per second through the round driver, and the
-// real tessaly-server as its own process, pinned to its own cores, with 1000 rooms open and
-// playing: rounds per second and the time from a request to its broadcast under an open-loop
-// load driven from other cores.
+// real tessaly-server as its own process, pinned to its own cores, with --rooms N rooms open and
+// playing (1000 unless given; a list or the flag repeated runs each): rounds per second, the time
+// from a request to its broadcast under an open-loop load driven from other cores, the server's
+// CPU, and its memory per connection and per room.
 #include "ImmediateScheduler.h"
 #include "ScriptedPlayer.h"
 #include "TestServer.h"
@@ -18,12 +19,16 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
+#include <sstream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -100,14 +105,17 @@ void raiseFileLimit()
 
 using Clock = std::chrono::steady_clock;
 
-// The server's cores and the drivers' cores never overlap; the bench's main thread runs on the
-// core after the drivers'.
+// The server's cores and the drivers' cores never overlap: the server on cores 0-1, driver i on
+// core 2 + i, the bench's main thread on the core after the drivers'.
 constexpr int kServerCores[] = {0, 1};
-constexpr int kDriverCores[] = {2, 3, 4, 5};
-constexpr int kMainCore = 6;
-constexpr int kChatsPerSecond = 2000; // the open-loop load, spread over every room
-constexpr auto kWarmUp = std::chrono::seconds(3);
-constexpr auto kWindow = std::chrono::seconds(10);
+constexpr int kFirstDriverCore = 2;
+// --drivers N. Eight keep the generator out of the figures (with four its own delays reach
+// the p99 at 1000 rooms); fewer on a smaller machine, leaving the server's two cores and one.
+int g_nDrivers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 3, 1, 8);
+constexpr int kChatsPerSecond = 2000;             // the open-loop load, spread over every room
+constexpr auto kWarmUp = std::chrono::seconds(1); // after every room has started
+constexpr auto kLongestStart = std::chrono::seconds(120); // for all rooms to start
+std::chrono::seconds g_window(10); // --window-s N: how long the figures are taken
 
 void pinTo(pid_t nPid, std::initializer_list<int> cores)
 {
@@ -115,6 +123,31 @@ void pinTo(pid_t nPid, std::initializer_list<int> cores)
     CPU_ZERO(&set);
     for (int nCore : cores) CPU_SET(nCore, &set);
     sched_setaffinity(nPid, sizeof set, &set);
+}
+
+// CPU seconds the process has used, all its threads together.
+double cpuSecondsOf(pid_t nPid)
+{
+    std::ifstream in("/proc/" + std::to_string(nPid) + "/stat");
+    std::string strLine;
+    std::getline(in, strLine);
+    // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+    std::istringstream fields(strLine.substr(strLine.rfind(')') + 2));
+    std::string strField;
+    unsigned long long nTicks = 0;
+    for (int i = 1; i <= 13 && fields >> strField; ++i)
+        if (i >= 12) nTicks += std::stoull(strField);
+    return static_cast<double>(nTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Resident memory of the process in KiB.
+long residentKiBOf(pid_t nPid)
+{
+    std::ifstream in("/proc/" + std::to_string(nPid) + "/status");
+    std::string strLine;
+    while (std::getline(in, strLine))
+        if (strLine.rfind("VmRSS:", 0) == 0) return std::stol(strLine.substr(6));
+    return 0;
 }
 
 // A free loopback port (closed again; the server binds it a moment later).
@@ -204,6 +237,7 @@ public:
         return it == m_mapKeys.end() ? std::string() : it->second;
     }
     int gamePort() const { return m_nGamePort; }
+    pid_t pid() const { return m_nPid; }
 
 private:
     std::map<int, std::string> m_mapKeys;
@@ -218,30 +252,54 @@ struct Seated {
     std::unique_ptr<ScriptedPlayer> pScript;
     int nUid = 0;
     int nRoomId = 0;
+    std::string strKey;
 };
 
-// Opens rooms, each created by a scripted human that bots join; its players keep playing.
-std::vector<Seated> openRooms(ServerProcess& server, int rooms)
+// Connected and checked-in humans, one per room to come.
+std::vector<Seated> connectPlayers(ServerProcess& server, int nPlayers)
 {
     std::vector<Seated> seated;
-    for (int i = 0; i < rooms; ++i) {
-        Seated s{std::make_unique<WireClient>(), nullptr};
+    for (int i = 0; i < nPlayers; ++i) {
+        Seated s;
+        s.pClient = std::make_unique<WireClient>();
         s.nUid = server.guestLogin("bench-" + std::to_string(i));
         s.pClient->connect(server.gamePort());
-        s.pScript = std::make_unique<ScriptedPlayer>(*s.pClient, s.nUid);
-        Json::Value create = request(TcpCmd::REQ_CREATE_ROOM, s.nUid);
-        create["skey"] = server.keyOf(s.nUid);
-        create["board_choose"] = 16;
-        create["game_type"] = 1;
-        s.pClient->send(create);
+        Json::Value checkIn = request(TcpCmd::REQ_CHECK_IN, s.nUid);
+        checkIn["skey"] = server.keyOf(s.nUid);
+        s.pClient->send(checkIn);
+        s.strKey = server.keyOf(s.nUid);
         seated.push_back(std::move(s));
     }
     return seated;
 }
 
+// Each player creates a room that bots join; its players keep playing.
+void openRoom(Seated& s, const std::string& strKey)
+{
+    s.pClient->inbox().clear();
+    s.pScript = std::make_unique<ScriptedPlayer>(*s.pClient, s.nUid);
+    s.nRoomId = 0;
+    Json::Value create = request(TcpCmd::REQ_CREATE_ROOM, s.nUid);
+    create["skey"] = strKey;
+    create["board_choose"] = 16;
+    create["game_type"] = 1;
+    s.pClient->send(create);
+}
+
 // One driver thread's rooms: it plays them and, inside the window, sends chats on a fixed
 // schedule whatever the answers do; a chat's time runs from its planned send time, so a late
 // driver or server makes the figure worse instead of thinning the load.
+// The measuring window, set by the bench's main thread once every room plays.
+struct Window {
+    std::atomic<Clock::rep> nStart{Clock::time_point::max().time_since_epoch().count()};
+    std::atomic<Clock::rep> nEnd{Clock::time_point::max().time_since_epoch().count()};
+
+    static Clock::time_point at(const std::atomic<Clock::rep>& n)
+    {
+        return Clock::time_point(Clock::duration(n.load()));
+    }
+};
+
 class Driver {
 public:
     Driver(std::vector<Seated> vecSeated, int nChatsPerSecond)
@@ -249,17 +307,20 @@ public:
           m_gap(std::chrono::nanoseconds(1000000000 / nChatsPerSecond))
     {
     }
-    void run(int nCore, Clock::time_point windowStart, Clock::time_point windowEnd,
-             const std::atomic<bool>& stop)
+    void run(int nCore, const Window& window, const std::atomic<bool>& stop)
     {
         pinTo(0, {nCore});
         std::vector<pollfd> vecFds(m_vecSeated.size());
         for (size_t i = 0; i < m_vecSeated.size(); ++i)
             vecFds[i] = {m_vecSeated[i].pClient->fd(), POLLIN, 0};
-        Clock::time_point nextChat = windowStart;
+        std::vector<bool> vecStarted(m_vecSeated.size());
+        Clock::time_point nextChat = Clock::time_point::max();
         int nRoundsAtStart = -1;
         while (!stop) {
             const auto now = Clock::now();
+            const auto windowStart = Window::at(window.nStart);
+            const auto windowEnd = Window::at(window.nEnd);
+            if (nextChat == Clock::time_point::max()) nextChat = windowStart;
             if (nRoundsAtStart < 0 && now >= windowStart) nRoundsAtStart = roundsEnded();
             if (now >= windowEnd && m_nRoundsInWindow < 0)
                 m_nRoundsInWindow = roundsEnded() - nRoundsAtStart;
@@ -270,10 +331,17 @@ public:
             const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextChat - now);
             const int nTimeoutMs = static_cast<int>(std::clamp<long>(wait.count(), 0, 10));
             if (poll(vecFds.data(), vecFds.size(), nTimeoutMs) <= 0) continue;
-            for (size_t i = 0; i < vecFds.size(); ++i)
-                if (vecFds[i].revents & POLLIN) readSeat(m_vecSeated[i]);
+            for (size_t i = 0; i < vecFds.size(); ++i) {
+                if (!(vecFds[i].revents & POLLIN)) continue;
+                readSeat(m_vecSeated[i]);
+                if (!vecStarted[i] && m_vecSeated[i].pScript->roundsStarted() > 0) {
+                    vecStarted[i] = true;
+                    ++m_nRoomsStarted;
+                }
+            }
         }
     }
+    int roomsStarted() const { return m_nRoomsStarted; }
     const std::vector<double>& latencies() const { return m_vecLatencyMs; }
     int roundsInWindow() const { return std::max(m_nRoundsInWindow, 0); }
     size_t chatsSent() const { return m_vecPlanned.size(); }
@@ -308,10 +376,15 @@ private:
             }
         }
         s.pScript->step(0);
+        // A room that played its last round is followed by a new one: the load never thins.
+        if (s.pScript->finished()) {
+            m_nRoundsOfEndedRooms += s.pScript->roundsEnded();
+            openRoom(s, s.strKey);
+        }
     }
     int roundsEnded() const
     {
-        int n = 0;
+        int n = m_nRoundsOfEndedRooms;
         for (const Seated& s : m_vecSeated) n += s.pScript->roundsEnded();
         return n;
     }
@@ -321,19 +394,32 @@ private:
     std::vector<Clock::time_point> m_vecPlanned; // by tag
     std::vector<double> m_vecLatencyMs;
     int m_nRoundsInWindow = -1;
+    int m_nRoundsOfEndedRooms = 0;
+    std::atomic<int> m_nRoomsStarted{0};
 };
 
-void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state)
+// Lets the server take in what was sent, then its resident memory.
+long settledResidentKiB(const ServerProcess& server)
+{
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    return residentKiBOf(server.pid());
+}
+
+void BM_RequestToBroadcast(benchmark::State& state)
 {
     raiseFileLimit();
-    pinTo(0, {kMainCore});
+    pinTo(0, {kFirstDriverCore + g_nDrivers});
     ServerProcess server;
     if (!server.waitUntilReady()) {
         state.SkipWithError("tessaly-server did not start");
         return;
     }
-    std::vector<Seated> seated = openRooms(server, static_cast<int>(state.range(0)));
-    constexpr int kDrivers = static_cast<int>(std::size(kDriverCores));
+    const int nRooms = static_cast<int>(state.range(0));
+    const long nIdleKiB = settledResidentKiB(server);
+    std::vector<Seated> seated = connectPlayers(server, nRooms);
+    const long nConnectedKiB = settledResidentKiB(server);
+    for (Seated& s : seated) openRoom(s, s.strKey);
+    const int kDrivers = g_nDrivers;
     std::vector<std::vector<Seated>> vecShares(kDrivers);
     for (size_t i = 0; i < seated.size(); ++i)
         vecShares[i % kDrivers].push_back(std::move(seated[i]));
@@ -342,13 +428,33 @@ void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state)
         vecDrivers.push_back(
             std::make_unique<Driver>(std::move(share), kChatsPerSecond / kDrivers));
     std::atomic<bool> stop{false};
-    const auto windowStart = Clock::now() + kWarmUp; // every room fills and starts meanwhile
-    const auto windowEnd = windowStart + kWindow;
+    Window window;
+    double fCpuAtStart = 0;
+    long nKiBAtStart = 0;
     std::vector<std::thread> vecThreads;
     for (int i = 0; i < kDrivers; ++i)
-        vecThreads.emplace_back(
-            [&, i] { vecDrivers[i]->run(kDriverCores[i], windowStart, windowEnd, stop); });
+        vecThreads.emplace_back([&, i] { vecDrivers[i]->run(kFirstDriverCore + i, window, stop); });
+    const auto startedBy = Clock::now() + kLongestStart;
+    auto roomsStarted = [&vecDrivers] {
+        int n = 0;
+        for (const auto& pDriver : vecDrivers) n += pDriver->roomsStarted();
+        return n;
+    };
+    while (roomsStarted() < nRooms && Clock::now() < startedBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto windowStart = Clock::now() + kWarmUp;
+    const auto windowEnd = windowStart + g_window;
+    window.nEnd = windowEnd.time_since_epoch().count();
+    window.nStart = windowStart.time_since_epoch().count();
     for (auto _ : state) {
+        std::this_thread::sleep_until(windowStart);
+        fCpuAtStart = cpuSecondsOf(server.pid());
+        nKiBAtStart = residentKiBOf(server.pid());
+        std::this_thread::sleep_until(windowEnd);
+        state.counters["server_cpu_cores"] = (cpuSecondsOf(server.pid()) - fCpuAtStart) /
+            std::chrono::duration<double>(g_window).count();
+        state.counters["rss_growth_kib"] =
+            static_cast<double>(residentKiBOf(server.pid()) - nKiBAtStart);
         std::this_thread::sleep_until(windowEnd + std::chrono::milliseconds(500)); // late answers
     }
     stop = true;
@@ -365,7 +471,7 @@ void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state)
     auto at = [&](double q) {
         return latencies.empty() ? 0.0 : latencies[static_cast<size_t>(q * (latencies.size() - 1))];
     };
-    const double fWindow = std::chrono::duration<double>(kWindow).count();
+    const double fWindow = std::chrono::duration<double>(g_window).count();
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
     state.counters["rooms"] = static_cast<double>(state.range(0));
@@ -373,11 +479,63 @@ void BM_RequestToBroadcastWith1000Rooms(benchmark::State& state)
     state.counters["answered"] =
         static_cast<double>(latencies.size()) / static_cast<double>(std::max<size_t>(nSent, 1));
     state.counters["rounds_per_s"] = nRounds / fWindow;
+    state.counters["drivers"] = kDrivers;
+    state.counters["rooms_started"] = roomsStarted();
+    state.counters["kib_per_connection"] =
+        static_cast<double>(nConnectedKiB - nIdleKiB) / static_cast<double>(nRooms);
+    state.counters["kib_per_room"] =
+        static_cast<double>(nKiBAtStart - nConnectedKiB) / static_cast<double>(nRooms);
 }
-BENCHMARK(BM_RequestToBroadcastWith1000Rooms)
-    ->Arg(1000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+// Takes "--NAME V" or "--NAME=V" out of the arguments; the values in their order.
+std::vector<std::string> takeOption(int& argc, char** argv, const std::string& strName)
+{
+    std::vector<std::string> vec;
+    const std::string strFlag = "--" + strName;
+    int nKept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string strArg = argv[i];
+        if (strArg == strFlag && i + 1 < argc)
+            vec.push_back(argv[++i]);
+        else if (strArg.rfind(strFlag + "=", 0) == 0)
+            vec.push_back(strArg.substr(strFlag.size() + 1));
+        else
+            argv[nKept++] = argv[i];
+    }
+    argc = nKept;
+    return vec;
+}
+
+// "--rooms N" (a comma list, or repeated): the room counts to measure; 1000 by default.
+std::vector<int> roomCounts(int& argc, char** argv)
+{
+    std::vector<int> vec;
+    for (const std::string& strValue : takeOption(argc, argv, "rooms")) {
+        std::istringstream list(strValue);
+        for (std::string strItem; std::getline(list, strItem, ',');)
+            vec.push_back(std::stoi(strItem));
+    }
+    if (vec.empty()) vec.push_back(1000);
+    return vec;
+}
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    // "--drivers N": load generator threads, each on a core of its own.
+    for (const std::string& strValue : takeOption(argc, argv, "drivers"))
+        g_nDrivers = std::clamp(std::stoi(strValue), 1, 12);
+    for (const std::string& strValue : takeOption(argc, argv, "window-s"))
+        g_window = std::chrono::seconds(std::clamp(std::stoi(strValue), 1, 3600));
+    for (int nRooms : roomCounts(argc, argv))
+        benchmark::RegisterBenchmark("BM_RequestToBroadcast", BM_RequestToBroadcast)
+            ->Arg(nRooms)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -46,12 +46,17 @@ void ClientConnection::armFrameTimer()
 void ClientConnection::send(const Json::Value& msg)
 {
     if (m_bClosed || m_pClosingWhy) return;
+    sendFrame(TcpFrame::encodeFrame(JsonText::compact(msg)));
+}
+
+void ClientConnection::sendFrame(const std::string& frame)
+{
+    if (m_bClosed || m_pClosingWhy) return;
     evbuffer* out = bufferevent_get_output(m_pBev);
     if (evbuffer_get_length(out) > kMaxPendingOutput) {
         close("peer does not read");
         return;
     }
-    std::string frame = TcpFrame::encodeFrame(JsonText::compact(msg));
     bufferevent_write(m_pBev, frame.data(), frame.size());
 }
 

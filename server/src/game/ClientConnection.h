@@ -55,6 +55,7 @@ public:
     ClientConnection& operator=(const ClientConnection&) = delete;
 
     void send(const Json::Value& msg);
+    void sendFrame(const std::string& frame); // an encoded frame, e.g. one of a broadcast
     // Sends msg, then closes once it is written (or the frame timeout has passed).
     void sendAndClose(const Json::Value& msg, const char* why);
     const std::string& peerIp() const { return m_strPeerIp; }

@@ -239,10 +239,10 @@ void GameServer::handleRoomRequest(ClientConnection& conn, const Json::Value& ms
     m_rooms.find(roomId)->onRequest(uid, msg);
 }
 
-void GameServer::sendTo(int uid, const Json::Value& msg)
+void GameServer::sendTo(int uid, const OutMessage& msg)
 {
     auto it = m_mapByUid.find(uid);
-    if (it != m_mapByUid.end()) it->second->send(msg);
+    if (it != m_mapByUid.end()) it->second->sendFrame(msg.frame());
 }
 
 bool GameServer::isOnline(int uid) const { return m_mapByUid.count(uid) != 0; }

@@ -50,7 +50,7 @@ public:
     void onConnectionClosed(ClientConnection& conn) override;
 
     // RoomHost
-    void sendTo(int uid, const Json::Value& msg) override;
+    void sendTo(int uid, const OutMessage& msg) override;
     bool isOnline(int uid) const override;
     int ticketsOf(int uid) override;
     bool chargeTickets(int uid, int n, const std::string& reason) override;

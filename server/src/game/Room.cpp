@@ -77,12 +77,14 @@ int Room::ticketsOf(int index) const
 
 void Room::broadcast(const Json::Value& msg)
 {
-    for (int i = 0; i < 3; ++i) sendToSeat(i, msg);
+    OutMessage out(msg); // written once for every seat
+    for (int i = 0; i < 3; ++i)
+        if (isHuman(i)) m_host.sendTo(m_arrSeats[i].nUid, out);
 }
 
 void Room::sendToSeat(int index, const Json::Value& msg)
 {
-    if (isHuman(index)) m_host.sendTo(m_arrSeats[index].nUid, msg);
+    if (isHuman(index)) m_host.sendTo(m_arrSeats[index].nUid, OutMessage(msg));
 }
 
 Json::Value Room::roomBroadcast(int cmd) const
@@ -115,8 +117,8 @@ int Room::addHuman(const Seat& who)
         m_arrSeats[i].nStatus = SEAT_SEATED;
         SLOG_INFO("room %d: uid %d takes seat %d", m_config.nRoomId, who.nUid, i);
         m_host.sendTo(who.nUid,
-                      RoomMessages::entered(m_config.nRoomId, who.nUid, i, m_config.nGameType,
-                                            m_config.nBoardChoose));
+                      OutMessage(RoomMessages::entered(m_config.nRoomId, who.nUid, i,
+                                                       m_config.nGameType, m_config.nBoardChoose)));
         broadcastPlayers();
         remindSameIp(i);
         return i;
@@ -198,12 +200,12 @@ void Room::sendSnapshot(int uid)
                 p[key] = Json::Value(Json::arrayValue);
         }
     }
-    m_host.sendTo(uid, m);
+    m_host.sendTo(uid, OutMessage(m));
     if (m_eState == State::Playing) m_pRound->resendOffer(index);
     // Away when the round ended, he has not seen its result yet; not ready means not seen.
     if (m_eState == State::Waiting && m_arrSeats[index].nStatus == SEAT_SEATED &&
         !m_lastResult.isNull())
-        m_host.sendTo(uid, m_lastResult);
+        m_host.sendTo(uid, OutMessage(m_lastResult));
 }
 
 void Room::onOnlineChanged(int uid)

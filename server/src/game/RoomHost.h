@@ -1,5 +1,6 @@
 #pragma once
-#include <json/json.h>
+#include "game/OutMessage.h"
+
 #include <string>
 
 namespace server {
@@ -8,7 +9,7 @@ namespace server {
 class RoomHost {
 public:
     virtual ~RoomHost() = default;
-    virtual void sendTo(int uid, const Json::Value& msg) = 0;
+    virtual void sendTo(int uid, const OutMessage& msg) = 0;
     virtual bool isOnline(int uid) const = 0;
     virtual int ticketsOf(int uid) = 0;
     virtual bool chargeTickets(int uid, int n, const std::string& reason) = 0;

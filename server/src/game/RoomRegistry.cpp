@@ -55,7 +55,7 @@ bool RoomRegistry::sendMissedEnd(int uid, int roomId)
     if (it == m_mapMissedEnd.end()) return false;
     const bool bThisRoom = it->second.nRoomId == roomId;
     if (bThisRoom)
-        for (const Json::Value& msg : it->second.vecMessages) m_host.sendTo(uid, msg);
+        for (const Json::Value& msg : it->second.vecMessages) m_host.sendTo(uid, OutMessage(msg));
     m_mapMissedEnd.erase(it);
     return bThisRoom;
 }
@@ -74,7 +74,7 @@ Room* RoomRegistry::find(int roomId)
 void RoomRegistry::refuse(int uid, int roomId, const std::string& text)
 {
     SLOG_WARN("uid %d refused (room %d): %s", uid, roomId, text.c_str());
-    m_host.sendTo(uid, RoomMessages::refused(roomId, text));
+    m_host.sendTo(uid, OutMessage(RoomMessages::refused(roomId, text)));
 }
 
 void RoomRegistry::create(const Seat& who, int boardChoose, int gameType)

@@ -339,7 +339,7 @@ void RoundDriver::finishRound()
 
 void RoundDriver::sendOffer(int seat)
 {
-    rules::Offer offer = m_round.offer(seat);
+    const rules::Offer& offer = m_round.offer(seat);
     if (!offer.any()) return;
     int roomId = m_room.roomId();
     switch (offer.eKind) {

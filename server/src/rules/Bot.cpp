@@ -52,11 +52,10 @@ Choice bestDiscard(const View& view)
 {
     Choice best;
     std::tuple<bool, int, int> bestKey{true, INT_MAX, INT_MAX};
+    const auto arrShanten = hand::shantenAfterDiscards(view.concealed, view.nFixedSets);
     for (Tile tile : allTileKinds()) {
         if (view.concealed[tile] == 0) continue;
-        TileCounts rest = view.concealed;
-        rest.remove(tile);
-        int n = shanten(rest, view.nFixedSets);
+        int n = arrShanten[tileIndex(tile)];
         std::tuple<bool, int, int> key{view.danger[tile] > 0, n, connection(view.concealed, tile)};
         if (best.nTile == kNoTile || key < bestKey) {
             best = {tile, n};
@@ -148,7 +147,7 @@ std::optional<Action> Bot::decide(const Round& round, int nSeat)
     std::vector<int> vecAwaited = round.awaitedSeats();
     if (std::find(vecAwaited.begin(), vecAwaited.end(), nSeat) == vecAwaited.end())
         return std::nullopt;
-    Offer offer = round.offer(nSeat);
+    const Offer& offer = round.offer(nSeat);
     View view = viewOf(round, nSeat);
     switch (offer.eKind) {
     case OfferKind::AfterDraw:

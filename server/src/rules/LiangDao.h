@@ -3,18 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "hand/LiangDao.h"
 #include "rules/Meld.h"
 #include "rules/Tile.h"
 
 namespace rules {
 
-// "pick_out_mj" and "gai_mjs" of one offered way to declare.
-struct LiangDaoChoice {
-    Tile nPickOut = kNoTile;
-    std::vector<Tile> vecCover; // each may be covered; any subset of them may be chosen
-
-    bool operator==(const LiangDaoChoice&) const = default;
-};
+using hand::LiangDaoChoice;
 
 // vecHand holds 3n+2 concealed tiles (the seat is about to discard).
 std::vector<LiangDaoChoice> liangDaoChoices(const std::vector<Tile>& vecHand,

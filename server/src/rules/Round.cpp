@@ -50,6 +50,7 @@ std::vector<Event> Round::start()
     m_nTurn = m_config.nBanker;
     m_ePhase = Phase::Turn;
     emit(vecEvents, {EventKind::Deal, m_config.nBanker});
+    m_arrOfferKnown = {};
     return vecEvents;
 }
 
@@ -106,10 +107,20 @@ bool Round::canAddGang(int nSeat, Tile nTile) const
     });
 }
 
-Offer Round::offer(int nSeat) const
+const Offer& Round::offer(int nSeat) const
+{
+    static const Offer s_none;
+    if (nSeat < 0 || nSeat >= kSeats) return s_none;
+    if (!m_arrOfferKnown[nSeat]) {
+        m_arrOffer[nSeat] = computeOffer(nSeat);
+        m_arrOfferKnown[nSeat] = true;
+    }
+    return m_arrOffer[nSeat];
+}
+
+Offer Round::computeOffer(int nSeat) const
 {
     Offer offer;
-    if (nSeat < 0 || nSeat >= kSeats) return offer;
     const SeatState& seat = m_arrSeats[nSeat];
     if (m_ePhase == Phase::Turn && nSeat == m_nTurn) {
         offer.eKind = m_bTurnAfterPeng ? OfferKind::AfterPeng : OfferKind::AfterDraw;
@@ -175,7 +186,7 @@ std::string Round::refusal(const Action& action) const
                action.eKind != ActionKind::Pass) {
         return "offers passed this turn: discard";
     }
-    Offer now = offer(action.nSeat);
+    // Moves checked against the hand and the turn alone; the rest against the seat's offer.
     switch (action.eKind) {
     case ActionKind::Discard:
         if (m_ePhase != Phase::Turn) return "not your turn";
@@ -183,6 +194,21 @@ std::string Round::refusal(const Action& action) const
         if (seat.bLiangDao && action.nTile != seat.nDrawn)
             return "a Liang Dao hand discards its draw";
         return {};
+    case ActionKind::MingGang:
+        return canAddGang(action.nSeat, action.nTile) ? "" : "no peng to add that tile to";
+    case ActionKind::LiangDao:
+        if (seat.bLiangDao) return "Liang Dao already declared";
+        return liangDaoRefusal(seat.vecHand, seat.vecMelds, action.nTile, action.vecCover);
+    case ActionKind::Pass:
+        return {};
+    default:
+        return offerRefusal(action, offer(action.nSeat));
+    }
+}
+
+std::string Round::offerRefusal(const Action& action, const Offer& now)
+{
+    switch (action.eKind) {
     case ActionKind::ZiMoHu:
         return now.bZiMoHu ? "" : "the hand does not win";
     case ActionKind::AnGang: {
@@ -190,11 +216,6 @@ std::string Round::refusal(const Action& action) const
             now.vecAnGang.end();
         return bOk ? "" : "no concealed gang of that tile";
     }
-    case ActionKind::MingGang:
-        return canAddGang(action.nSeat, action.nTile) ? "" : "no peng to add that tile to";
-    case ActionKind::LiangDao:
-        if (seat.bLiangDao) return "Liang Dao already declared";
-        return liangDaoRefusal(seat.vecHand, seat.vecMelds, action.nTile, action.vecCover);
     case ActionKind::Peng:
         return now.bPeng ? "" : "peng not possible";
     case ActionKind::FangGang:
@@ -203,10 +224,9 @@ std::string Round::refusal(const Action& action) const
         return now.bFangPaoHu ? "" : "the hand does not win on that tile";
     case ActionKind::QiangGangHu:
         return now.bQiangGangHu ? "" : "no gang to rob";
-    case ActionKind::Pass:
-        return {};
+    default:
+        return "unknown action";
     }
-    return "unknown action";
 }
 
 // ---- moves ----
@@ -217,7 +237,13 @@ ActionResult Round::apply(const Action& action)
     result.strReason = refusal(action);
     if (!result.strReason.empty()) return result;
     result.bOk = true;
-    std::vector<Event>& ev = result.vecEvents;
+    play(action, result.vecEvents);
+    m_arrOfferKnown = {};
+    return result;
+}
+
+void Round::play(const Action& action, std::vector<Event>& ev)
+{
     int s = action.nSeat;
     if (m_ePhase != Phase::Turn) {
         m_arrAnswer[s] = answerCode(action.eKind);
@@ -226,7 +252,7 @@ ActionResult Round::apply(const Action& action)
             resolveClaims(ev);
         else
             resolveRob(ev);
-        return result;
+        return;
     }
     switch (action.eKind) {
     case ActionKind::Discard:
@@ -254,7 +280,6 @@ ActionResult Round::apply(const Action& action)
     default:
         break;
     }
-    return result;
 }
 
 void Round::emit(std::vector<Event>& vecEvents, Event event) const
@@ -329,7 +354,7 @@ void Round::openClaims(std::vector<Event>& vecEvents)
     for (int s = 0; s < kSeats; ++s) {
         if (s == m_nPendingSeat) continue;
         m_arrAnswer[s] = kAwaited;
-        if (!offer(s).any()) m_arrAnswer[s] = kNotAsked;
+        if (!computeOffer(s).any()) m_arrAnswer[s] = kNotAsked;
     }
     resolveClaims(vecEvents);
 }

@@ -48,7 +48,8 @@ public:
     Tile pendingTile() const { return m_nPendingTile; } // the discard or gang being answered
     int pendingSeat() const { return m_nPendingSeat; }
 
-    Offer offer(int nSeat) const;
+    // Computed once after each change of the round and kept until the next.
+    const Offer& offer(int nSeat) const;
     std::vector<int> awaitedSeats() const;    // seats whose answer the round waits for
     std::vector<Tile> waits(int nSeat) const; // winning tiles of a ready seat (hints), else empty
     SeatScores gangScores() const { return m_arrGangScore; }
@@ -56,6 +57,9 @@ public:
 
 private:
     std::string refusal(const Action& action) const;
+    static std::string offerRefusal(const Action& action, const Offer& now);
+    void play(const Action& action, std::vector<Event>& vecEvents);
+    Offer computeOffer(int nSeat) const;
     void emit(std::vector<Event>& vecEvents, Event event) const;
     void drawFor(int nSeat, bool bReplacement, std::vector<Event>& vecEvents);
     void afterDraw(int nSeat, std::vector<Event>& vecEvents);
@@ -98,6 +102,8 @@ private:
         m_arrAnswer{}; // per seat: 0 none awaited, else the ActionKind + 1 answered, -1 awaited
     SeatScores m_arrGangScore{};
     RoundResult m_result;
+    mutable std::array<Offer, kSeats> m_arrOffer{};
+    mutable std::array<bool, kSeats> m_arrOfferKnown{};
 };
 
 } // namespace rules

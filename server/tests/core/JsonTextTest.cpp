@@ -3,6 +3,7 @@
 #include "core/JsonText.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -39,6 +40,39 @@ TEST(JsonText, ParseObjectRefusesHostileTextWithoutThrowing)
             EXPECT_EQ(out, Json::Value(42)) << c.name << ": out untouched";
         }
     }
+}
+
+// Every message leaves in jsoncpp's own compact form, byte for byte.
+TEST(JsonText, CompactWritesWhatJsoncppWrites)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    Json::Value object;
+    object["cmd"] = 2004;
+    object["nick_name"] = "游客100001";
+    object["text"] = "quote\" back\\ slash/ \b\f\n\r\t \x01\x1f\x7f end";
+    object["zero"] = std::string("a\0b", 3);
+    object["list"] = Json::Value(Json::arrayValue);
+    object["list"].append(31);
+    object["list"].append(Json::Value(Json::objectValue));
+    object["list"].append(Json::Value(Json::arrayValue));
+    object["b"] = "sorted before cmd";
+    const Json::Value kValues[] = {
+        object,
+        Json::Value(),
+        Json::Value(true),
+        Json::Value(false),
+        Json::Value(std::numeric_limits<Json::Int64>::min()),
+        Json::Value(std::numeric_limits<Json::UInt64>::max()),
+        Json::Value(-0.5),
+        Json::Value(1e300),
+        Json::Value(0.1),
+        Json::Value(std::numeric_limits<double>::quiet_NaN()),
+        Json::Value(""),
+    };
+    for (const Json::Value& value : kValues)
+        EXPECT_EQ(server::JsonText::compact(value), Json::writeString(builder, value));
 }
 
 } // namespace

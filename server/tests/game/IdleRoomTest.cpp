@@ -15,7 +15,10 @@ namespace {
 
 class FakeHost : public server::RoomHost {
 public:
-    void sendTo(int uid, const Json::Value& msg) override { sent[uid].push_back(msg); }
+    void sendTo(int uid, const server::OutMessage& msg) override
+    {
+        sent[uid].push_back(msg.json());
+    }
     bool isOnline(int uid) const override { return online.count(uid) != 0; }
     int ticketsOf(int) override { return 100; }
     bool chargeTickets(int, int n, const std::string&) override

@@ -49,6 +49,32 @@ TableSetup claimTable()
     return t;
 }
 
+// Offers are kept between moves: every seat's offer read before a move must not outlive it.
+TEST(RoundTurns, KeptOffersFollowEveryMove)
+{
+    Round round = claimTable().startedRound();
+    auto kindsNow = [&round] {
+        return std::vector<OfferKind>{round.offer(0).eKind, round.offer(1).eKind,
+                                      round.offer(2).eKind};
+    };
+    EXPECT_EQ(kindsNow(),
+              (std::vector<OfferKind>{OfferKind::AfterDraw, OfferKind::None, OfferKind::None}));
+    EXPECT_FALSE(round.apply(act(ActionKind::Discard, 0, 55)).bOk);
+    EXPECT_EQ(round.offer(0).eKind, OfferKind::AfterDraw);
+    play(round, act(ActionKind::Discard, 0, 81));
+    EXPECT_EQ(
+        kindsNow(),
+        (std::vector<OfferKind>{OfferKind::None, OfferKind::OnDiscard, OfferKind::OnDiscard}));
+    EXPECT_TRUE(round.offer(1).bPeng);
+    EXPECT_TRUE(round.offer(2).bFangPaoHu);
+    play(round, act(ActionKind::Pass, 2));
+    EXPECT_EQ(kindsNow(),
+              (std::vector<OfferKind>{OfferKind::None, OfferKind::OnDiscard, OfferKind::None}));
+    play(round, act(ActionKind::Peng, 1));
+    EXPECT_EQ(kindsNow(),
+              (std::vector<OfferKind>{OfferKind::None, OfferKind::AfterPeng, OfferKind::None}));
+}
+
 TEST(RoundTurns, RefuseMovesOutOfTurnAndTilesNotHeld)
 {
     Round round = claimTable().startedRound();

@@ -1,6 +1,6 @@
-#include "rules/Tile.h"
+#include "hand/Tile.h"
 
-namespace rules {
+namespace hand {
 
 namespace {
 constexpr std::array<Tile, kTileKinds> kKinds = {31, 32, 33, 34, 35, 36, 37, 38, 39, 51, 52,
@@ -48,4 +48,4 @@ std::vector<Tile> TileCounts::tiles() const
     return vec;
 }
 
-} // namespace rules
+} // namespace hand
