@@ -1,6 +1,7 @@
 #include "GameRecorder.h"
 
 #include "Utility/LogUtility.h"
+#include "Utility/PrivateFile.h"
 
 #include "engine/storage/FileUtils.h"
 
@@ -30,6 +31,8 @@ void GameRecorder::setRecorderId(int nRoomId, int nRound)
     TLOG_DEBUG("######   setRecorderId %s, ", strName.c_str());
     closeFile();
     const std::string strPath = engine::FileUtils::getInstance()->getWritablePath() + strName;
+    // A record holds the player's hand and the table's: the owner's only.
+    PrivateFile::prepare(strPath);
     m_pFile = std::fopen(strPath.c_str(), "ab");
     if (m_pFile == nullptr) {
         // The round still plays; only its replay is lost.

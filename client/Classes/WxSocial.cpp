@@ -1,5 +1,6 @@
 #include "WxSocial.h"
 
+#include "Utility/LogMask.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
 
@@ -36,14 +37,6 @@ std::string queryPair(const char* key, const std::string& value)
     std::string raw = value, encoded;
     StringUtility::urlEncode(raw, encoded);
     return std::string(key) + "=" + encoded;
-}
-
-// The answer as JSON text without the two tokens, which never go into a log line.
-std::string withoutTokens(Json::Value answer)
-{
-    answer.removeMember("access_token");
-    answer.removeMember("refresh_token");
-    return Json::StyledWriter().write(answer);
 }
 
 // Members of another type read as empty: jsoncpp would throw on the conversion.
@@ -130,7 +123,8 @@ void WxSocial::onWxRefreshTokenHttpResponse(engine::HttpClient*, engine::HttpRes
         failLogin();
         return;
     }
-    TLOG_MESSAGE("onWxRefreshTokenHttpResponse response: %s", withoutTokens(answer).c_str());
+    TLOG_MESSAGE("onWxRefreshTokenHttpResponse response: %s",
+                 LogMask::secretsMasked(Json::StyledWriter().write(answer)).c_str());
     if (answer.isMember("errcode")) {
         failLogin();
         return;
@@ -164,7 +158,8 @@ void WxSocial::onWxLoginHttpResponse(engine::HttpClient*, engine::HttpResponse* 
         failLogin();
         return;
     }
-    TLOG_MESSAGE("WeiXin Login response: %s", pResponse->getResponseDataString().c_str());
+    TLOG_MESSAGE("WeiXin Login response: %s",
+                 LogMask::secretsMasked(pResponse->getResponseDataString()).c_str());
     Json::Value answer;
     if (!parseAnswer(pResponse, answer) || answer.isMember("errcode")) {
         failLogin();
@@ -175,6 +170,7 @@ void WxSocial::onWxLoginHttpResponse(engine::HttpClient*, engine::HttpResponse* 
     info.nickname = textOf(answer, "nickname");
     info.headimgurl = textOf(answer, "headimgurl");
     info.sex = answer["sex"].isInt() ? answer["sex"].asInt() : 0;
+    info.accessToken = settings()->getStringForKey(KEY_ACCESS_TOKEN);
     finishLogin(true, &info);
 }
 

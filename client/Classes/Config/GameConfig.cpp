@@ -66,6 +66,7 @@ bool GameConfig::loadFromText(const std::string& strText)
     m_strHttpHost = readString(root, "HttpHost");
     m_strHttpDownload = readString(root, "HttpDownload");
     m_strHttpVer = readString(root, "HttpVer");
+    m_strAvatarHost = readString(root, "AvatarHost");
     m_nWidth = readInt(root, "Width");
     m_nHeight = readInt(root, "Height");
     m_bOpenLog = readBool(root, "OpenLog");

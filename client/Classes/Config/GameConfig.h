@@ -23,6 +23,9 @@ public:
     const std::string& getHttpHost() const { return m_strHttpHost; }
     const std::string& getHttpDownload() const { return m_strHttpDownload; }
     const std::string& getHttpVer() const { return m_strHttpVer; }
+    // "AvatarHost": the one host besides the API server's that avatars may come from ("host"
+    // or "host:port"); empty = none.
+    const std::string& getAvatarHost() const { return m_strAvatarHost; }
     int getWidth() const { return m_nWidth; }
     int getHeight() const { return m_nHeight; }
     bool isOpenLog() const { return m_bOpenLog; }
@@ -34,6 +37,7 @@ private:
     std::string m_strHttpHost;
     std::string m_strHttpDownload;
     std::string m_strHttpVer;
+    std::string m_strAvatarHost;
     int m_nWidth = 1280;
     int m_nHeight = 720;
     bool m_bOpenLog = true;

@@ -1,6 +1,7 @@
 #include "Http/GameHttpClient.h"
 
 #include "Config/GameConfig.h"
+#include "Utility/LogMask.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
 
@@ -71,7 +72,9 @@ void GameHttpClient::send(engine::HttpRequest& request, const std::string& actio
 {
     request.setUrl(buildUrl(action, param));
     request.setResponseCallback(std::move(callback));
-    // The key is a credential of the API server: the log shows where the request went, not it.
-    TLOG_MESSAGE("New Http Request: %s", urlWithKey(action, param, "***").c_str());
+    // The key is a credential of the API server, and the parameters may hold the device id,
+    // the WeChat id or a token: the log shows where the request went, not them.
+    TLOG_MESSAGE("New Http Request: %s",
+                 urlWithKey(action, LogMask::secretsMasked(param), "***").c_str());
     engine::HttpClient::getInstance()->sendImmediate(request);
 }

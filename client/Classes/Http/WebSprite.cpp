@@ -58,7 +58,7 @@ void WebSprite::refresh(const std::string& url)
     m_strCachePath = cachePathFor(url);
     if (showCachedFile()) return;
     show(engine::Sprite::create(PLACEHOLDER_IMAGE));
-    m_nDownloadId = HttpFileDownload::getInstance()->download(url, this);
+    m_nDownloadId = HttpFileDownload::getInstance()->download(url, this, FetchPolicy::Kind::AVATAR);
 }
 
 // A cache file that does not decode (damaged, cut short) is deleted, so it heals by the
@@ -81,7 +81,9 @@ bool WebSprite::showCachedFile()
 
 void WebSprite::onHttpDownloaded(int id, std::vector<char>* data)
 {
-    if (id != m_nDownloadId || data == nullptr) return;
+    if (id != m_nDownloadId) return;
+    m_nDownloadId = -1;
+    if (data == nullptr) return; // the placeholder stays
     engine::Image* pImage = engine::Image::createWithImageData(
         reinterpret_cast<const unsigned char*>(data->data()), data->size());
     if (pImage == nullptr) return;
@@ -93,7 +95,6 @@ void WebSprite::onHttpDownloaded(int id, std::vector<char>* data)
         m_pImage = nullptr;
         show(engine::Sprite::createWithTexture(pTexture));
     }
-    m_nDownloadId = -1;
 }
 
 void WebSprite::onExit()

@@ -17,6 +17,7 @@
 #include "Tcp/TcpMsgReceiver.h"
 #include "Tcp/TcpSelfConnect.h"
 #include "Tcp/TcpStatusTarget.h"
+#include "Utility/LogMask.h"
 #include "Utility/LogUtility.h"
 #include "engine/scene/Director.h"
 #include "wire/TcpMessageCodes.h"
@@ -390,7 +391,7 @@ void TcpClient::runRequests()
     TcpMsg* pMsg = nullptr;
     while (!m_bStop && m_requestQueue.Take(pMsg)) {
         if (sendRequest(pMsg)) {
-            TLOG_MESSAGE("TCP sent message:%s", pMsg->getText().c_str());
+            TLOG_MESSAGE("TCP sent message:%s", LogMask::secretsMasked(pMsg->getText()).c_str());
         }
         pMsg->release();
     }

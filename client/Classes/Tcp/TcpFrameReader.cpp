@@ -7,6 +7,7 @@
 
 #include "Tcp/TcpFrameSink.h"
 #include "Tcp/TcpMessageCmd.h"
+#include "Utility/LogMask.h"
 #include "Utility/LogUtility.h"
 #include "wire/TcpMessageCodes.h"
 
@@ -99,7 +100,8 @@ void TcpFrameReader::takeFrame(evbuffer* pInput, std::uint32_t nLength, TcpFrame
     evbuffer_remove(pInput, pText, nLength);
     TcpFrame::xorData(pText, nLength, m_cMask);
     pText[nLength] = '\0';
-    TLOG_MESSAGE("TCP Received message:%s", pText);
+    TLOG_MESSAGE("TCP Received message:%s",
+                 LogMask::secretsMasked(std::string(pText, nLength)).c_str());
 
     Json::Value* pMessage = parseMessage(m_jsonReader, pText, nLength);
     if (!pMessage) {

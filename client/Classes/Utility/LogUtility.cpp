@@ -1,5 +1,7 @@
 #include "Utility/LogUtility.h"
 
+#include "Utility/PrivateFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -159,6 +161,8 @@ LogUtility::LogUtility(const FileSettings& settings, const DirectorySource& dire
         return;
     }
     const std::string strDir = directory ? directory() : std::string();
+    // The lines may hold what a player would not show: the folder is the owner's only.
+    if (!strDir.empty()) PrivateFile::makeDirectory(strDir);
     openFile(m_messageFile, strDir + settings.m_strMessageLogName);
     openFile(m_debugFile, strDir + settings.m_strDebugLogName);
     openFile(m_errorFile, strDir + settings.m_strErrorLogName);
@@ -166,9 +170,11 @@ LogUtility::LogUtility(const FileSettings& settings, const DirectorySource& dire
 
 LogUtility::~LogUtility() { closeFiles(); }
 
-// Read and append: created when missing, never truncated, so the files grow across runs.
+// Read and append: created when missing (readable by the owner only), never truncated, so the
+// files grow across runs.
 void LogUtility::openFile(std::fstream& file, const std::string& strPath)
 {
+    PrivateFile::prepare(strPath);
     file.open(strPath, std::ios::in | std::ios::out | std::ios::app);
 }
 

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -145,6 +147,7 @@ TEST_F(WxSocialTest, FirstLoginAuthorisesExchangesTheCodeAndKeepsTheTokens)
     EXPECT_EQ(result.info.nickname, "\xE7\x8E\xA9\xE5\xAE\xB6 7");
     EXPECT_EQ(result.info.headimgurl, "http://h/head.png");
     EXPECT_EQ(result.info.sex, 1);
+    EXPECT_EQ(result.info.accessToken, kSecrets[0]) << "the token of the code exchange";
 
     const std::vector<std::string> requests = m_server.requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -294,6 +297,8 @@ TEST_F(WxSocialTest, TokensTheAppSecretAndTheApiKeyNeverReachTheLogFiles)
     engine::UserDefault::getInstance()->setStringForKey("skey", "SKEY-SECRET");
     GameHttpClient::requestByGet("GoodsList", "{}",
                                  [](engine::HttpClient*, engine::HttpResponse*) {});
+    GameHttpClient::requestByGet("VisitLogin", R"({"udid": "DEVICE-ID-SECRET"})",
+                                 [](engine::HttpClient*, engine::HttpResponse*) {});
 
     const std::string logs = allLogs();
     EXPECT_NE(logs.find("onWxRefreshTokenHttpResponse response: "), std::string::npos)
@@ -301,7 +306,20 @@ TEST_F(WxSocialTest, TokensTheAppSecretAndTheApiKeyNeverReachTheLogFiles)
     EXPECT_NE(logs.find("New Http Request: "), std::string::npos);
     for (const char* secret : kSecrets) EXPECT_EQ(logs.find(secret), std::string::npos) << secret;
     EXPECT_EQ(logs.find(tessaly::kWeChatAppSecret), std::string::npos);
-    EXPECT_EQ(logs.find("SKEY-SECRET"), std::string::npos);
+    for (const char* pId : {"SKEY-SECRET", "DEVICE-ID-SECRET", "UNION-1", "OPENID-1"})
+        EXPECT_EQ(logs.find(pId), std::string::npos) << pId;
+    // The files and their folder are the owner's only.
+    const struct {
+        std::string strPath;
+        unsigned nMode;
+    } modes[] = {{logDirectory(), 0700},
+                 {logDirectory() + "Message.log", 0600},
+                 {logDirectory() + "Error.log", 0600}};
+    for (const auto& c : modes) {
+        struct stat info {};
+        ASSERT_EQ(::stat(c.strPath.c_str(), &info), 0) << c.strPath;
+        EXPECT_EQ(info.st_mode & 0777, c.nMode) << c.strPath;
+    }
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 #include "TestServer.h"
 
 #include "Layer/Base/GameBaseDialogLayer.h"
+#include "Layer/Base/GameLayerCreator.h"
+#include "Layer/Base/GameScreenSwitch.h"
 #include "Layer/Front/GameHallLayer.h"
 #include "Platform/IPlatformAdapter.h"
 
 #include "engine/render/ClippingNode.h"
+#include "engine/render/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
@@ -22,6 +25,16 @@ bool hasMarquee(GameHallLayer* pHall)
     for (engine::Node* pChild : pBackground->getChildren())
         if (dynamic_cast<engine::ClippingNode*>(pChild) != nullptr) return true;
     return false;
+}
+
+// The text scrolling in the band; empty before the announcements are in.
+std::string marqueeText(GameHallLayer* pHall)
+{
+    for (engine::Node* pChild : pHall->findChild("spr_hall_bg")->getChildren())
+        if (dynamic_cast<engine::ClippingNode*>(pChild) != nullptr)
+            for (engine::Node* pText : pChild->getChildren())
+                if (auto* pLabel = dynamic_cast<engine::Label*>(pText)) return pLabel->getString();
+    return "";
 }
 
 } // namespace
@@ -130,3 +143,74 @@ TEST_F(GameHallLayerTest, TheSessionKeyGoesWithTheCheckInAndATicketRefreshPollsU
     engine::EngineTestEnv::stepSeconds(6.0);
     EXPECT_EQ(refreshes(), nAsked);
 }
+
+// Back from a table or a replay, the hall shows the count the server holds, lower or higher
+// than the one the client kept (a replayed deal writes the count the round had then).
+TEST_F(GameHallLayerTest, AHallComingBackShowsTheServersTicketCount)
+{
+    struct Case {
+        const char* pServerCount;
+        const char* pShown;
+    };
+    const Case cases[] = {{"\"19\"", "19"}, {"25", "25"}};
+    LocalWebServer api;
+    auto answer = [](const char* pCount) {
+        return LocalWebServer::Reply{
+            200,
+            std::string(R"({"ret": 0, "desc": "", "data": {"uid": 5, "nike_name": "Ann",
+            "skey": "k", "room_ticket": )") +
+                pCount + "}}"};
+    };
+    api.setReply("/api", answer("\"20\""));
+    ScriptedGameServer game;
+    launch(game.getPort(), api.url("/api"));
+    GameHallLayer* pHall = loginAsGuest();
+    ASSERT_NE(pHall, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pServerCount);
+        m_pApp->getLoginPlayer()->roomTicket = 20;
+        api.setReply("/api", answer(c.pServerCount));
+        GameHallLayer* pBack = GameLayerCreator<GameHallLayer>::createLayer();
+        ASSERT_NE(pBack, nullptr);
+        ASSERT_TRUE(GameScreenSwitch::swapInRunningScene(pHall, pBack));
+        pHall = pBack;
+        auto* pCount = widget<engine::ui::TextAtlas>(pHall, "alt_roomcard_count");
+        EXPECT_TRUE(stepUntil([&] { return pCount->getString() == c.pShown; }));
+        EXPECT_EQ(m_pApp->getLoginPlayer()->roomTicket, std::atoi(c.pShown));
+    }
+}
+
+// An API server that answers with a name and announcements of any length: the hall draws a
+// name of at most 32 characters and a band of at most 500.
+class GameHallServerTextsTest : public FrontFixture,
+                                public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(GameHallServerTextsTest, HugeNamesAndAnnouncementsAreCutBeforeTheHallDrawsThem)
+{
+    const std::size_t nSent = GetParam();
+    LocalWebServer api;
+    api.setReply("/api",
+                 {200,
+                  R"({"ret": 0, "desc": "", "data": {"uid": 5, "nike_name": ")" +
+                      std::string(nSent, 'n') + R"(", "skey": "k",
+        "room_ticket": 3, "ac_list": [{"content": ")" +
+                      std::string(nSent, 'a') + R"("}]}})"});
+    ScriptedGameServer game;
+    launch(game.getPort(), api.url("/api"));
+    GameHallLayer* pHall = loginAsGuest();
+    ASSERT_NE(pHall, nullptr);
+    EXPECT_EQ(widget<engine::ui::Text>(pHall, "txt_UserName")->getString(),
+              std::string(std::min<std::size_t>(nSent, 32), 'n'));
+    ASSERT_TRUE(stepUntil([pHall] { return !marqueeText(pHall).empty(); }));
+    const std::string strBand = marqueeText(pHall);
+    EXPECT_NE(strBand.find(std::string(std::min<std::size_t>(nSent, 400), 'a')), std::string::npos);
+    std::size_t nChars = 0;
+    for (unsigned char ch : strBand) nChars += (ch & 0xC0) != 0x80 ? 1 : 0;
+    EXPECT_LE(nChars, 500u) << "the band's prefix included";
+    if (nSent == 300000) {
+        engine::EngineTestEnv::stepSeconds(2.0);
+        savePicture("HallWithTheLongestServerTexts.png");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, GameHallServerTextsTest, ::testing::Values(5, 32, 33, 300000));

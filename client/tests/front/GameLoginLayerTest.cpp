@@ -1,14 +1,20 @@
 #include "FrontFixture.h"
 
 #include "LocalWebServer.h"
+#include "TestCertificate.h"
 
 #include "Layer/Base/GameBaseDialogLayer.h"
 #include "Layer/Front/GameHallLayer.h"
 #include "Layer/Front/GameLoginLayer.h"
 #include "WxSocial.h"
 
+#include "engine/base/JsonReader.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/testing/EngineTestEnv.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -21,6 +27,28 @@ const std::string kNetworkError = "\xE7\xBD\x91\xE7\xBB\x9C\xE9\x94\x99\xE8\xAF\
 const std::string kWeChatFailed = "\xE5\xBE\xAE\xE4\xBF\xA1\xE6\x8E\x88\xE6\x9D\x83\xE5\xA4"
                                   "\xB1\xE8\xB4\xA5\xEF\xBC\x8C \xE8\xAF\xB7\xE9\x87\x8D"
                                   "\xE8\xAF\x95\xEF\xBC\x81";
+
+// The JSON of the "param" member of an API request line ("path?query").
+Json::Value paramOf(const std::string& strRequest)
+{
+    const std::size_t nAt = strRequest.find("param=");
+    std::string strEncoded =
+        strRequest.substr(nAt == std::string::npos ? strRequest.size() : nAt + 6);
+    strEncoded = strEncoded.substr(0, strEncoded.find('&'));
+    std::string strText;
+    for (std::size_t i = 0; i < strEncoded.size(); ++i) {
+        if (strEncoded[i] == '%' && i + 2 < strEncoded.size()) {
+            strText +=
+                static_cast<char>(std::strtol(strEncoded.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            strText += strEncoded[i] == '+' ? ' ' : strEncoded[i];
+        }
+    }
+    Json::Value param;
+    engine::parseJson(strText, param);
+    return param;
+}
 
 } // namespace
 
@@ -138,4 +166,42 @@ TEST_F(GameLoginLayerTest, AWeChatLoginThatGetsNoAnswerGivesUpAfterFiveSeconds)
     EXPECT_TRUE(button("tourist_login_btn")->isTouchEnabled());
     EXPECT_TRUE(button("weixin_login_btn")->isTouchEnabled());
     EXPECT_NE(screen<GameLoginLayer>(), nullptr);
+}
+
+// The login through WeChat carries the token of the code exchange, so the server can tell the
+// WeChat account's owner from someone who only knows its id.
+TEST_F(GameLoginLayerTest, AWeChatLoginSendsTheAccessTokenOfTheCodeExchangeWithTheProfile)
+{
+    TestCertificate certificate(engine::FileUtils::getInstance()->getWritablePath());
+    LocalWebServer weChat(&certificate);
+    LocalWebServer api;
+    ASSERT_TRUE(weChat.isRunning() && api.isRunning());
+    weChat.setReply("/sns/oauth2/access_token",
+                    {200,
+                     R"({"access_token":"AT-OF-THE-EXCHANGE","expires_in":7200,)"
+                     R"("refresh_token":"RT-1","openid":"OPENID-1","scope":"s"})"});
+    weChat.setReply("/sns/userinfo",
+                    {200,
+                     R"({"openid":"OPENID-1","nickname":"Ann","sex":2,)"
+                     R"("headimgurl":"http://h/a.png","unionid":"UNION-1"})"});
+    api.setReply("/api", {200, R"({"ret": 1, "desc": "refused here"})"});
+    launch(0, api.url("/api"), true);
+    WxSocial::getInstance()->setApiHost(weChat.hostAndPort());
+    WxSocial::getInstance()->setCaFile(certificate.getCertFile());
+    engine::EngineTestEnv::step(142);
+    tap(button("weixin_login_btn"));
+    ASSERT_TRUE(stepUntil([&] { return !api.requestsFor("/api").empty(); }));
+    WxSocial::getInstance()->setCaFile("");
+    const std::string strRequest = api.requestsFor("/api").front();
+    EXPECT_NE(strRequest.find("action=WxLogin"), std::string::npos) << strRequest;
+    const Json::Value param = paramOf(strRequest);
+    const struct {
+        const char* pKey;
+        Json::Value expected;
+    } cases[] = {{"access_token", "AT-OF-THE-EXCHANGE"},
+                 {"wx_id", "UNION-1"},
+                 {"nick_name", "Ann"},
+                 {"avater_url", "http://h/a.png"},
+                 {"sex", 2}};
+    for (const auto& c : cases) EXPECT_EQ(param[c.pKey], c.expected) << c.pKey;
 }

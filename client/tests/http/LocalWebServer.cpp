@@ -125,6 +125,10 @@ void LocalWebServer::answer(evhttp_request* pRequest)
     }
     evbuffer* pBody = evbuffer_new();
     evbuffer_add(pBody, reply.body.data(), reply.body.size());
+    evkeyvalq* pHeaders = evhttp_request_get_output_headers(pRequest);
+    if (!reply.contentType.empty())
+        evhttp_add_header(pHeaders, "Content-Type", reply.contentType.c_str());
+    if (!reply.location.empty()) evhttp_add_header(pHeaders, "Location", reply.location.c_str());
     evhttp_send_reply(pRequest, reply.status, reply.status == 200 ? "OK" : "Error", pBody);
     evbuffer_free(pBody);
 }

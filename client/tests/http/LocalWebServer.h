@@ -22,6 +22,8 @@ public:
     struct Reply {
         int status = 200;
         std::string body;
+        std::string contentType = "application/octet-stream"; // no header when empty
+        std::string location = "";                            // a "Location" header if set
     };
 
     explicit LocalWebServer(const TestCertificate* pCertificate = nullptr);

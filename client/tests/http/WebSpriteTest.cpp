@@ -1,5 +1,6 @@
 #include "Http/WebSprite.h"
 
+#include "Config/GameConfig.h"
 #include "Http/Md5Digest.h"
 #include "LocalWebServer.h"
 #include "StepUntil.h"
@@ -40,8 +41,10 @@ protected:
         ASSERT_TRUE(m_server.isRunning());
         m_strPng = pngBytes(m_env.writableDir());
         ASSERT_FALSE(m_strPng.empty());
-        m_server.setReply("/head.png", {200, m_strPng});
-        m_server.setReply("/not-an-image", {200, "<html>"});
+        m_server.setReply("/head.png", {200, m_strPng, "image/png"});
+        m_server.setReply("/not-an-image", {200, "<html>", "image/png"});
+        // Avatars come from the API server's host.
+        GameConfig::getInstance()->overrideHttpHost(m_server.url("/api"));
         m_pScene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(m_pScene);
     }

@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -155,6 +156,35 @@ TEST_F(GameRecorderListLayerTest, ShowsEachStoredRoundSkippingNullsWithItsFields
     EXPECT_EQ(textOf(vecEntries[0], "txt_player3_score"), "-16");
     EXPECT_TRUE(widgetOf<engine::Node>(vecEntries[0], "btn_play")->isVisible());
     EXPECT_TRUE(pList->getNote().empty());
+}
+
+TEST_F(GameRecorderListLayerTest, AHugeStoredListShowsItsNewestRoundsBuildingRowsAsTheyScrollIn)
+{
+    const struct {
+        int nStored;
+        int nListed;
+    } cases[] = {{3, 3}, {250, 200}, {20000, 200}};
+    const std::string strRound = compact(summary(1, "2026-12-24 10:00:00"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nStored);
+        Json::Value board(Json::arrayValue);
+        for (int r = 1; r <= c.nStored; ++r) board.append(strRound);
+        store(board);
+        GameRecorderListLayer* pList = open();
+        ASSERT_NE(pList, nullptr);
+        engine::ui::ListView* pView = pList->getListView();
+        ASSERT_EQ(int(pView->getItems().size()), c.nListed);
+        const int nInView =
+            int(pView->getContentSize().height / GameRecorderListLayer::ITEM_HEIGHT);
+        EXPECT_LE(pList->getBuiltRowCount(), std::min(c.nListed, nInView + 3));
+        EXPECT_GE(pList->getBuiltRowCount(), std::min(c.nListed, nInView));
+        pView->jumpToBottom();
+        engine::EngineTestEnv::step();
+        EXPECT_FALSE(pView->getItems().back()->getChildren().empty());
+        EXPECT_EQ(entries(pList).size(), std::size_t(pList->getBuiltRowCount()));
+        pList->onBackBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+        engine::EngineTestEnv::step();
+    }
 }
 
 TEST_F(GameRecorderListLayerTest, LayoutsAlternateAcrossOpenings)

@@ -63,6 +63,9 @@ TEST_F(GameRecorderTest, EntriesAreLengthTextLengthAndEarlyTextsComeFirst)
     EXPECT_EQ(readFile(path("345678_2")),
               entry("0123456789") + entry("{\n   \"cmd\" : 2002\n}\n") + entry("third") +
                   entry("second round"));
+    // A record shows the player's hand: the owner's only.
+    EXPECT_EQ(std::filesystem::status(path("345678_2")).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(GameRecorderTest, ARecordThatCannotBeOpenedDropsItsTextsAndNothingCrashes)

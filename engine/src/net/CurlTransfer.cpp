@@ -33,7 +33,7 @@ bool CurlTransfer::setUp(const CurlTransferOptions& options)
     // URLs come from servers (avatars, voice messages): only the web's own schemes may be fetched.
     curl_easy_setopt(m_pEasy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_pEasy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_pEasy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(m_pEasy, CURLOPT_FOLLOWLOCATION, request.getFollowRedirects() ? 1L : 0L);
     curl_easy_setopt(m_pEasy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(m_pEasy, CURLOPT_CONNECTTIMEOUT_MS, options.nConnectTimeoutMs);
     curl_easy_setopt(m_pEasy, CURLOPT_TIMEOUT_MS, options.nTimeoutMs);
@@ -63,7 +63,15 @@ bool CurlTransfer::setUpBody()
 
 size_t CurlTransfer::onData(char* pData, size_t nSize, size_t nCount, void* pUser)
 {
-    std::vector<char>* pBody = static_cast<CurlTransfer*>(pUser)->m_pResponse->getResponseData();
+    auto* pTransfer = static_cast<CurlTransfer*>(pUser);
+    std::vector<char>* pBody = pTransfer->m_pResponse->getResponseData();
+    const size_t nLimit = pTransfer->m_pResponse->getHttpRequest()->getMaxResponseBytes();
+    if (nLimit != 0 && nSize * nCount > nLimit - pBody->size()) {
+        // Returning less than given stops the transfer; what came so far is dropped.
+        pTransfer->m_bTooLarge = true;
+        std::vector<char>().swap(*pBody);
+        return 0;
+    }
     pBody->insert(pBody->end(), pData, pData + nSize * nCount);
     return nSize * nCount;
 }
@@ -73,7 +81,14 @@ std::unique_ptr<HttpResponse> CurlTransfer::finish(CURLcode eResult)
     long nStatus = 0;
     curl_easy_getinfo(m_pEasy, CURLINFO_RESPONSE_CODE, &nStatus);
     m_pResponse->setResponseCode(nStatus);
-    if (eResult != CURLE_OK) {
+    const char* pType = nullptr;
+    if (curl_easy_getinfo(m_pEasy, CURLINFO_CONTENT_TYPE, &pType) == CURLE_OK && pType)
+        m_pResponse->setContentType(pType);
+    if (m_bTooLarge) {
+        m_pResponse->setErrorBuffer(
+            "answer larger than " +
+            std::to_string(m_pResponse->getHttpRequest()->getMaxResponseBytes()) + " bytes");
+    } else if (eResult != CURLE_OK) {
         m_pResponse->setErrorBuffer(m_szError[0] ? m_szError : curl_easy_strerror(eResult));
     } else if (nStatus < 200 || nStatus > 299) {
         m_pResponse->setErrorBuffer("HTTP status " + std::to_string(nStatus));

@@ -36,6 +36,7 @@ private:
     CURL* m_pEasy = nullptr;
     curl_slist* m_pHeaders = nullptr;
     char m_szError[CURL_ERROR_SIZE] = {};
+    bool m_bTooLarge = false;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "GameApp.h"
 #include "Tcp/TcpClient.h"
 #include "Tcp/TcpMsg.h"
+#include "Utility/LogMask.h"
 #include "Utility/LogUtility.h"
 #include "wire/TcpMessageCodes.h"
 
@@ -92,7 +93,8 @@ void RoomRequests::send(const Json::Value& request)
     TcpClient* pClient = pApp != nullptr ? pApp->getTcpClient() : nullptr;
     TcpMsg* pMsg = pClient != nullptr ? TcpMsg::createMsg(strText.c_str()) : nullptr;
     if (pMsg == nullptr) {
-        TLOG_ERROR("no game-server connection; request not sent: %s", strText.c_str());
+        TLOG_ERROR("no game-server connection; request not sent: %s",
+                   LogMask::secretsMasked(strText).c_str());
         return;
     }
     pClient->postMsgNoResponse(pMsg);

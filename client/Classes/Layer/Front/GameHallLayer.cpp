@@ -21,8 +21,10 @@
 #include "Layer/Replay/GameRoomReplayStarter.h"
 #include "Platform/IPlatformAdapter.h"
 #include "Tcp/TcpClient.h"
+#include "Utility/LogMask.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
+#include "Utility/TextCut.h"
 #include "wire/TcpMessageCodes.h"
 
 #include "engine/actions/CompositeActions.h"
@@ -131,7 +133,7 @@ bool GameHallLayer::init()
     addChild(m_pRootNode);
     if (!findWidgets()) return false;
     const PlayerInfo* pPlayer = loginPlayer();
-    m_pUserName->setString(pPlayer->nickName);
+    m_pUserName->setString(TextCut::name(pPlayer->nickName));
     m_pRoomCardCount->setString(formatCount(pPlayer->roomTicket));
     attachButtons();
     addAvatar();
@@ -230,6 +232,8 @@ void GameHallLayer::onEnter()
     GameBaseLayer::onEnter();
     // The login screen drops its back-key handler as it leaves, after the hall was made.
     registerPlatformEvents();
+    // Back from a table, a replay or the shop, the held count may be stale either way.
+    syncRoomTicket();
 }
 
 void GameHallLayer::onExit()
@@ -448,6 +452,7 @@ void GameHallLayer::onAnnouncementResponse(engine::HttpResponse* pResponse)
                 strText += entry["content"].asString() + std::string(11, ' ');
         }
     }
+    strText = TextCut::notice(strText);
     const engine::Size band = m_pMarquee->getContentSize();
     const int nWidth = static_cast<int>(band.width - 200.0f);
     engine::Sprite* pStencil = engine::Sprite::create();
@@ -493,34 +498,52 @@ void GameHallLayer::scheduleRoomTicketPoll()
                  kRoomTicketPollKey);
 }
 
-void GameHallLayer::onRoomTicketResponse(engine::HttpResponse* pResponse)
+bool GameHallLayer::readRoomTicket(engine::HttpResponse* pResponse, int& nRoomTicket)
 {
     const std::string strBody =
         pResponse->isSucceed() ? pResponse->getResponseDataString() : pResponse->getErrorBuffer();
-    TLOG_MESSAGE("Http Response:%s", strBody.c_str());
+    TLOG_MESSAGE("Http Response:%s", LogMask::secretsMasked(strBody).c_str());
     Json::Value answer;
-    if (!GameHttpClient::parseAnswer(strBody, answer)) {
-        scheduleRoomTicketPoll();
-        return;
-    }
+    if (!GameHttpClient::parseAnswer(strBody, answer)) return false;
     const Json::Value& count =
         answer["data"].isObject() ? answer["data"]["room_ticket"] : Json::Value::nullSingleton();
-    if (isRet0(answer) && (count.isString() || count.isInt())) {
-        const std::string strRoomTicket =
-            count.isString() ? count.asString() : std::to_string(count.asInt());
-        TLOG_DEBUG("strRoomTicket = %s", strRoomTicket.c_str());
-        const int nRoomTicket = std::atoi(strRoomTicket.c_str());
-        PlayerInfo* pPlayer = loginPlayer();
-        TLOG_DEBUG("room_ticket = %d", nRoomTicket);
-        TLOG_DEBUG("m_nRoomTicket = %d", pPlayer->roomTicket);
-        if (pPlayer->roomTicket < nRoomTicket) {
-            pPlayer->roomTicket = nRoomTicket;
-            m_pRoomCardCount->setString(formatCount(nRoomTicket));
-            return;
-        }
+    if (!isRet0(answer) || !(count.isString() || count.isInt())) return false;
+    const std::string strRoomTicket =
+        count.isString() ? count.asString() : std::to_string(count.asInt());
+    TLOG_DEBUG("strRoomTicket = %s", strRoomTicket.c_str());
+    nRoomTicket = std::atoi(strRoomTicket.c_str());
+    TLOG_DEBUG("room_ticket = %d", nRoomTicket);
+    TLOG_DEBUG("m_nRoomTicket = %d", loginPlayer()->roomTicket);
+    return true;
+}
+
+void GameHallLayer::showRoomTicket(int nRoomTicket)
+{
+    loginPlayer()->roomTicket = nRoomTicket;
+    m_pRoomCardCount->setString(formatCount(nRoomTicket));
+}
+
+void GameHallLayer::onRoomTicketResponse(engine::HttpResponse* pResponse)
+{
+    int nRoomTicket = 0;
+    if (readRoomTicket(pResponse, nRoomTicket) && loginPlayer()->roomTicket < nRoomTicket) {
+        showRoomTicket(nRoomTicket);
+        return;
     }
     TLOG_DEBUG("#######  refreshRoomticket");
     scheduleRoomTicketPoll();
+}
+
+void GameHallLayer::syncRoomTicket()
+{
+    std::weak_ptr<bool> alive = m_pAlive;
+    GameHttpClient::requestByGet(
+        "RefreshRoomticket", "{}",
+        [this, alive](engine::HttpClient*, engine::HttpResponse* pResponse) {
+            int nRoomTicket = 0;
+            if (!alive.expired() && readRoomTicket(pResponse, nRoomTicket))
+                showRoomTicket(nRoomTicket);
+        });
 }
 
 // Quitting

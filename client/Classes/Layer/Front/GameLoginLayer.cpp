@@ -11,8 +11,10 @@
 #include "Layer/Front/GameHallLayer.h"
 #include "LoginInitializer.h"
 #include "Platform/IPlatformAdapter.h"
+#include "Utility/LogMask.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
+#include "Utility/TextCut.h"
 #include "WxLoginInfo.h"
 #include "WxSocial.h"
 
@@ -32,8 +34,6 @@
 #include "engine/ui/TextField.h"
 
 #include "tessaly/BuildSettings.h"
-
-#include <regex>
 
 namespace {
 
@@ -66,13 +66,6 @@ void loadSheet(const char* plist, const char* texture)
     engine::SpriteFrameCache* pCache = engine::SpriteFrameCache::getInstance();
     if (!pCache->isSpriteFramesWithFileLoaded(plist))
         pCache->addSpriteFramesWithFile(plist, texture);
-}
-
-// The login answer as logged: the session key is a secret and stays out of the log files.
-std::string withoutSessionKey(const std::string& strBody)
-{
-    static const std::regex s_key(R"re("skey"\s*:\s*"(\\.|[^"\\])*")re");
-    return std::regex_replace(strBody, s_key, "\"skey\": \"(hidden)\"");
 }
 
 std::string utf8(const char* gbkText) { return StringUtility::GB2312ToUtf8(gbkText); }
@@ -270,7 +263,6 @@ void GameLoginLayer::onWxAuthCb(bool ok, const WxLoginInfo* info)
     }
     TLOG_MESSAGE("#### call back success, will register");
     TLOG_MESSAGE("#### nickName %s", StringUtility::Utf8ToGB2312(info->nickname.c_str()).c_str());
-    TLOG_MESSAGE("#### unionid %s", info->unionid.c_str());
     TLOG_MESSAGE("#### headUrl %s", info->headimgurl.c_str());
     TLOG_MESSAGE("#### sex %d", info->sex);
     // A late answer after the time-out still logs in: the overlay comes back meanwhile.
@@ -280,6 +272,8 @@ void GameLoginLayer::onWxAuthCb(bool ok, const WxLoginInfo* info)
     params["nick_name"] = info->nickname;
     params["avater_url"] = info->headimgurl;
     params["sex"] = info->sex;
+    // The server checks the WeChat id against the token of the code exchange.
+    params["access_token"] = info->accessToken;
     sendLogin("WxLogin", params);
     unschedule("checkWxLoginTimeOut");
 }
@@ -295,14 +289,16 @@ void GameLoginLayer::onHttpResponse(engine::HttpClient*, engine::HttpResponse* r
 {
     const std::string strBody =
         response->isSucceed() ? response->getResponseDataString() : response->getErrorBuffer();
-    TLOG_MESSAGE("Http Response:%s", withoutSessionKey(strBody).c_str());
+    TLOG_MESSAGE("Http Response:%s", LogMask::secretsMasked(strBody).c_str());
     Json::Value answer;
     if (!GameHttpClient::parseAnswer(strBody, answer)) {
         toast(utf8(kNetworkErrorText).c_str(), TOAST_ERROR);
     } else if (!answer["ret"].isInt() || answer["ret"].asInt() != 0) {
         const Json::Value& desc = answer["desc"];
         const bool bHasReason = desc.isString() && !desc.asString().empty();
-        toast(bHasReason ? desc.asCString() : utf8(kLoginFailedText).c_str(), TOAST_ERROR);
+        toast(bHasReason ? TextCut::notice(desc.asString()).c_str()
+                         : utf8(kLoginFailedText).c_str(),
+              TOAST_ERROR);
     } else {
         loginSucceeded(answer);
     }

@@ -8,6 +8,7 @@
 #include "Layer/Base/PopupLayout.h"
 #include "Layer/Base/StockDialogFrame.h"
 #include "PlayerInfo.h"
+#include "Utility/TextCut.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
@@ -59,7 +60,7 @@ void GamePlayerInfoLayer::showTexts(const PlayerInfo& player)
     char szBuf[128];
     if (auto* pName =
             PopupLayout::find<engine::ui::Text>(m_rootNode, "txt_player_name", kLayoutFile))
-        pName->setString(player.nickName);
+        pName->setString(TextCut::name(player.nickName));
     if (auto* pId = PopupLayout::find<engine::ui::Text>(m_rootNode, "txt_player_ID", kLayoutFile)) {
         std::snprintf(szBuf, sizeof(szBuf), "ID: %d", player.uid);
         pId->setString(szBuf);

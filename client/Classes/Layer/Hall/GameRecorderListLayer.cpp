@@ -101,38 +101,68 @@ void GameRecorderListLayer::fillList()
 
 void GameRecorderListLayer::addEntries(const Json::Value& board)
 {
-    for (Json::ArrayIndex i = 0; i < board.size(); ++i) {
-        if (board[i].isNull()) continue;
-        Json::Value summary;
-        RecorderNode* pEntry = nullptr;
-        if (board[i].isString() && engine::parseJson(board[i].asString(), summary) &&
-            summary.isObject())
-            pEntry = RecorderNode::create(summary, this);
-        if (pEntry == nullptr) {
-            addDamagedRow(int(i) + 1);
-            continue;
-        }
+    std::vector<Json::ArrayIndex> vecShown;
+    for (Json::ArrayIndex i = board.size(); i > 0 && vecShown.size() < MAX_SHOWN_ROUNDS; --i)
+        if (!board[i - 1].isNull()) vecShown.push_back(i - 1);
+    for (auto it = vecShown.rbegin(); it != vecShown.rend(); ++it) {
         engine::ui::Layout* pItem = engine::ui::Layout::create();
         pItem->setContentSize(engine::Size(ITEM_WIDTH, ITEM_HEIGHT));
         pItem->setTouchEnabled(true);
-        pItem->addChild(pEntry);
         m_pListView->pushBackCustomItem(pItem);
+        m_vecPending.push_back({pItem, int(*it) + 1, board[*it]});
     }
+    buildVisibleRows();
+    if (!m_vecPending.empty()) schedule([this](float) { buildVisibleRows(); }, "buildVisibleRows");
 }
 
-void GameRecorderListLayer::addDamagedRow(int nRound)
+// Rows just outside the view are built too, so a row is ready before it shows.
+bool GameRecorderListLayer::isInView(const engine::ui::Widget* pItem) const
+{
+    const float fTop =
+        pItem->getBoundingBox().getMaxY() + m_pListView->getInnerContainerPosition().y;
+    const float fBottom = fTop - ITEM_HEIGHT;
+    return fTop > -ITEM_HEIGHT && fBottom < m_pListView->getContentSize().height + ITEM_HEIGHT;
+}
+
+void GameRecorderListLayer::buildVisibleRows()
+{
+    for (auto it = m_vecPending.begin(); it != m_vecPending.end();) {
+        if (!isInView(it->pItem)) {
+            ++it;
+            continue;
+        }
+        buildRow(*it);
+        it = m_vecPending.erase(it);
+    }
+    if (m_vecPending.empty()) unschedule("buildVisibleRows");
+}
+
+void GameRecorderListLayer::buildRow(const PendingRow& row)
+{
+    ++m_nBuiltRows;
+    Json::Value summary;
+    RecorderNode* pEntry = nullptr;
+    if (row.text.isString() && engine::parseJson(row.text.asString(), summary) &&
+        summary.isObject())
+        pEntry = RecorderNode::create(summary, this);
+    if (pEntry == nullptr) {
+        addDamagedRow(row.pItem, row.nRound);
+        return;
+    }
+    row.pItem->addChild(pEntry);
+}
+
+void GameRecorderListLayer::addDamagedRow(engine::ui::Widget* pItem, int nRound)
 {
     char szText[128];
     std::snprintf(szText, sizeof(szText), StringUtility::GB2312ToUtf8(kDamagedRoundFormat).c_str(),
                   nRound);
-    engine::ui::Layout* pItem = engine::ui::Layout::create();
     engine::ui::Text* pText = engine::ui::Text::create(szText, m_pNote->getFontName(), 26);
-    if (pItem == nullptr || pText == nullptr) return;
-    pItem->setContentSize(engine::Size(ITEM_WIDTH, ITEM_HEIGHT));
+    if (pText == nullptr) return;
+    pItem->setTouchEnabled(false);
     pText->setTextColor(engine::Color4B(190, 60, 40, 255));
     pText->setPosition(engine::Vec2(ITEM_WIDTH / 2, ITEM_HEIGHT / 2));
     pItem->addChild(pText);
-    m_pListView->pushBackCustomItem(pItem);
 }
 
 void GameRecorderListLayer::showNote(const char* szGbkText)

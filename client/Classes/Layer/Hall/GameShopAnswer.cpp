@@ -1,7 +1,9 @@
 #include "Layer/Hall/GameShopAnswer.h"
 
+#include "Utility/LogMask.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
+#include "Utility/TextCut.h"
 #include "engine/base/JsonReader.h"
 #include "engine/net/HttpResponse.h"
 
@@ -20,12 +22,13 @@ GameShopAnswer::GameShopAnswer(engine::HttpResponse* pResponse)
     const std::string strBody = pResponse == nullptr ? std::string()
         : bReceived                                  ? pResponse->getResponseDataString()
                                                      : std::string(pResponse->getErrorBuffer());
-    TLOG_MESSAGE("Http Response:%s", strBody.c_str());
+    TLOG_MESSAGE("Http Response:%s", LogMask::secretsMasked(strBody).c_str());
     m_bParsed = bReceived && engine::parseJson(strBody, m_answer) && m_answer.isObject();
 }
 
 std::string GameShopAnswer::failureText() const
 {
-    if (m_bParsed && m_answer["desc"].isString()) return m_answer["desc"].asString();
+    if (m_bParsed && m_answer["desc"].isString())
+        return TextCut::notice(m_answer["desc"].asString());
     return StringUtility::GB2312ToUtf8(kNetworkErrorText);
 }

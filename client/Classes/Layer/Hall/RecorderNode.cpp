@@ -9,6 +9,7 @@
 #include "Layer/Hall/GameRecorderListLayer.h"
 #include "Layer/Hall/RecordFileCheck.h"
 #include "Utility/StringUtility.h"
+#include "Utility/TextCut.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -82,8 +83,9 @@ void RecorderNode::showPlayers(engine::Node* pRoot, const Json::Value& players)
         const Json::Value& player = players[k];
         char szName[32];
         std::snprintf(szName, sizeof(szName), "txt_player%u_name", k + 1);
-        setText(pRoot, szName, szFile,
-                player["nike_name"].isString() ? player["nike_name"].asString() : "");
+        setText(
+            pRoot, szName, szFile,
+            TextCut::name(player["nike_name"].isString() ? player["nike_name"].asString() : ""));
         std::snprintf(szName, sizeof(szName), "txt_player%u_score", k + 1);
         setText(pRoot, szName, szFile, std::to_string(intOf(player["cur_end_total_rate"])));
     }

@@ -8,6 +8,7 @@
 #include "Layer/Results/ResultTexts.h"
 #include "Mahjong/MidDirMahjong.h"
 #include "Utility/StringUtility.h"
+#include "Utility/TextCut.h"
 
 #include "engine/ui/Text.h"
 
@@ -93,7 +94,7 @@ bool GameEndMjDetails::setTexts(engine::Node* pRoot, Json::Value& player)
     Text* pGang = findLayoutWidget<Text>(pRoot, kLayoutFile, "txt_gang_num");
     Text* pScore = findLayoutWidget<Text>(pRoot, kLayoutFile, "txt_score");
     if (!pName || !pDesc || !pFan || !pFanNum || !pGang || !pScore) return false;
-    pName->setString(RoomJson::stringMember(player, "nike_name"));
+    pName->setString(TextCut::name(RoomJson::stringMember(player, "nike_name")));
     std::string strDesc;
     getWinDesc(player, strDesc);
     pDesc->setString(StringUtility::GB2312ToUtf8(strDesc.c_str()));

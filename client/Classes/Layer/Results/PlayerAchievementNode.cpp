@@ -6,6 +6,7 @@
 #include "Layer/Base/GameRoomJson.h"
 #include "Layer/Base/LayoutWidget.h"
 #include "Layer/Results/ResultColours.h"
+#include "Utility/TextCut.h"
 
 #include "engine/ui/Text.h"
 
@@ -54,7 +55,8 @@ bool PlayerAchievementNode::initWithJson(Json::Value& player)
         pAvatar->setPosition(kAvatarX, kAvatarY);
         pRoot->addChild(pAvatar, -1);
     }
-    bool bFound = setText(pRoot, "txt_player_name", RoomJson::stringMember(player, "nike_name")) &&
+    bool bFound = setText(pRoot, "txt_player_name",
+                          TextCut::name(RoomJson::stringMember(player, "nike_name"))) &&
         setText(pRoot, "txt_player_id",
                 "ID: " + std::to_string(RoomJson::intMember(player, "uid")));
     for (const CardText& total : kTotals)

@@ -39,6 +39,8 @@ std::string GameRecordList::addRound(const std::string& strStored, int nRoomId, 
         list["room_id"] = nRoomId;
         list["board"] = Json::Value(Json::arrayValue);
     }
+    // A list stored longer than any room (by hand or by an older build) is cut back.
+    if (list["board"].size() > Json::ArrayIndex(MAX_ROUNDS)) list["board"].resize(MAX_ROUNDS);
     const int nRound = RoomJson::intMember(msg, "cur_board");
     if (nRound >= 1 && nRound <= MAX_ROUNDS)
         list["board"][nRound - 1] = compact(msg);

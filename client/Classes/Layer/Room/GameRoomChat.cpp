@@ -10,6 +10,7 @@
 #include "Layer/Room/GameRoomModel.h"
 #include "Layer/Room/GameRoomWidgets.h"
 #include "Utility/StringUtility.h"
+#include "Utility/TextCut.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
@@ -70,6 +71,12 @@ void showEmoji(const ChatBubble& bubble, int nEmoji)
 
 } // namespace
 
+GameRoomChat::GameRoomChat(GameBaseLayer& room, GameRoomModel& model, GameRoomWidgets& widgets)
+    : m_room(room), m_model(model), m_widgets(widgets),
+      m_queue(room, [this](PLAYER_DIR eDir, const Json::Value& msg) { showAtSeat(eDir, msg); })
+{
+}
+
 void GameRoomChat::onChatBtnClick(engine::Ref*, engine::ui::Widget::TouchEventType eType)
 {
     if (eType != engine::ui::Widget::TouchEventType::ENDED || m_model.m_bReplay) return;
@@ -85,6 +92,11 @@ void GameRoomChat::onServerNormalChat(Json::Value& msg)
     if (!m_model.checkRoomID(__func__, msg)) return;
     PLAYER_DIR eDir = DIR_MYSELF;
     if (!m_model.findSeatDirection(__func__, msg, eDir)) return;
+    m_queue.push(eDir, msg);
+}
+
+void GameRoomChat::showAtSeat(PLAYER_DIR eDir, const Json::Value& msg)
+{
     const ChatBubble bubble = ChatBubble::of(m_widgets.seat(eDir).pChatPanel);
     if (!bubble.isComplete()) return;
     showNormalChatMessage(m_model.player(eDir), bubble, msg);
@@ -103,7 +115,7 @@ void GameRoomChat::showNormalChatMessage(const PlayerInfo* pSender, const ChatBu
         }
         break;
     case ChatTexts::CHAT_TEXT:
-        showText(bubble, RoomJson::stringMember(msg, "message"));
+        showText(bubble, TextCut::chat(RoomJson::stringMember(msg, "message")));
         break;
     case ChatTexts::CHAT_EMOJI:
         if (nTag >= 1 && nTag <= ChatTexts::EMOJI_COUNT) showEmoji(bubble, nTag);

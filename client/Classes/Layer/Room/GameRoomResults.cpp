@@ -9,6 +9,7 @@
 #include "Layer/Room/GameRecordList.h"
 #include "Layer/Room/GameRoomLayer.h"
 #include "Utility/StringUtility.h"
+#include "Utility/TextCut.h"
 #include "wire/TcpMessageCodes.h"
 
 #include "engine/ui/Button.h"
@@ -29,7 +30,7 @@ std::string fillPlayer(const char* pFormat, const std::string& strName, int nUid
 {
     char szText[kFilledTextBytes];
     std::snprintf(szText, sizeof(szText), StringUtility::GB2312ToUtf8(pFormat).c_str(),
-                  strName.c_str(), nUid);
+                  TextCut::name(strName).c_str(), nUid);
     return szText;
 }
 

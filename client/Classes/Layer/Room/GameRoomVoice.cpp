@@ -5,14 +5,15 @@
 #include "Layer/Base/GameBaseLayer.h"
 #include "Layer/Base/GameRoomJson.h"
 #include "Layer/Room/ChatBubble.h"
+#include "Layer/Room/ChatTexts.h"
 #include "Layer/Room/GameRoomModel.h"
 #include "Layer/Room/GameRoomWidgets.h"
 #include "Layer/Room/GameVoiceRecordLayer.h"
 #include "Platform/IPlatformAdapter.h"
 #include "Utility/LogUtility.h"
+#include "Utility/StringUtility.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -23,22 +24,22 @@ constexpr float kBubbleHeight = 60.0f;
 // A clip's bubble stays between these, whatever length the message claims.
 constexpr float kShortestSeconds = 1.0f;
 constexpr float kLongestSeconds = 60.0f;
-
-bool startsWithNoCase(const std::string& strText, const char* pPrefix)
-{
-    for (std::size_t i = 0; pPrefix[i] != '\0'; ++i)
-        if (i >= strText.size() ||
-            std::tolower(static_cast<unsigned char>(strText[i])) != pPrefix[i])
-            return false;
-    return true;
-}
+// An upload not answered by then is given up, so the microphone is free again.
+constexpr float kUploadSeconds = 20.0f;
+constexpr const char* kUploadKey = "voiceUploadTimeout";
+constexpr const char* kMusicKey = "voiceMusicResume";
 
 } // namespace
 
 GameRoomVoice::~GameRoomVoice()
 {
     for (Pending& pending : m_pending) forget(pending);
+    if (m_pUpload != nullptr) m_pUpload->forgetScreen();
+    // A clip cut short by the room's end leaves no music paused behind it.
+    if (m_bMusicHeld) GameAudioEngine::getInstance()->resumeBackgroundMusic();
 }
+
+bool GameRoomVoice::isUploading() const { return m_pUpload != nullptr && m_pUpload->isUploading(); }
 
 void GameRoomVoice::forget(Pending& pending)
 {
@@ -46,16 +47,16 @@ void GameRoomVoice::forget(Pending& pending)
     pending = Pending();
 }
 
-bool GameRoomVoice::isFetchable(const std::string& strUrl)
-{
-    return startsWithNoCase(strUrl, "http://") || startsWithNoCase(strUrl, "https://");
-}
-
 void GameRoomVoice::onMicBtnClick(engine::Ref*, TouchType eType)
 {
     if (m_model.m_bReplay) return;
     switch (eType) {
     case TouchType::BEGAN:
+        if (isUploading()) {
+            m_room.toast(StringUtility::GB2312ToUtf8(ChatTexts::kVoiceBusy).c_str(),
+                         GameBaseLayer::TOAST_WARNING);
+            return;
+        }
         m_pRecording = GameVoiceRecordLayer::create();
         if (m_pRecording == nullptr) return;
         m_pRecording->setRoomID(m_model.m_nRoomID);
@@ -63,6 +64,7 @@ void GameRoomVoice::onMicBtnClick(engine::Ref*, TouchType eType)
         break;
     case TouchType::ENDED:
         if (m_pRecording != nullptr) m_pRecording->stopRecord();
+        if (m_pRecording != nullptr && m_pRecording->isUploading()) watchUpload();
         m_pRecording = nullptr;
         break;
     case TouchType::CANCELED:
@@ -74,33 +76,53 @@ void GameRoomVoice::onMicBtnClick(engine::Ref*, TouchType eType)
     }
 }
 
+void GameRoomVoice::watchUpload()
+{
+    m_pUpload = m_pRecording;
+    m_room.scheduleOnce(
+        [this](float) {
+            if (m_pUpload != nullptr) m_pUpload->giveUp();
+            m_pUpload = nullptr;
+        },
+        kUploadSeconds, kUploadKey);
+}
+
 void GameRoomVoice::onServerVoiceChat(Json::Value& msg)
 {
     if (!m_model.checkRoomID(__func__, msg)) return;
     PLAYER_DIR eDir = DIR_MYSELF;
     if (!m_model.findSeatDirection(__func__, msg, eDir)) return;
-    const std::string strUrl = RoomJson::stringMember(msg, "sound_url");
-    if (!isFetchable(strUrl)) {
-        TLOG_ERROR("a voice message at \"%s\" is not fetched: only http(s) addresses are",
-                   strUrl.c_str());
+    // A clip still on its way is not played once a newer one came; it ends first, so a flood
+    // of clips costs one download per seat.
+    if (m_pending[eDir].nId >= 0) {
+        m_pending[eDir].waiting = msg;
         return;
     }
-    // An earlier clip of this seat still on its way will not be played.
-    forget(m_pending[eDir]);
+    start(eDir, msg);
+}
+
+void GameRoomVoice::start(PLAYER_DIR eDir, const Json::Value& msg)
+{
+    m_pending[eDir] = Pending();
     m_pending[eDir].msg = msg;
-    m_pending[eDir].nId = HttpFileDownload::getInstance()->download(strUrl, this);
+    m_pending[eDir].nId = HttpFileDownload::getInstance()->download(
+        RoomJson::stringMember(msg, "sound_url"), this, FetchPolicy::Kind::VOICE);
 }
 
 void GameRoomVoice::onHttpDownloaded(int id, std::vector<char>* data)
 {
-    if (data == nullptr || data->empty()) return;
     for (PLAYER_DIR eDir : {DIR_MYSELF, DIR_LEFT, DIR_RIGHT}) {
         Pending& pending = m_pending[eDir];
         if (pending.nId != id) continue;
         const Json::Value msg = pending.msg;
+        const Json::Value waiting = pending.waiting;
         pending = Pending();
+        if (!waiting.isNull()) {
+            start(eDir, waiting);
+            return;
+        }
         const ChatBubble bubble = ChatBubble::of(m_widgets.seat(eDir).pChatPanel);
-        if (bubble.isComplete())
+        if (data != nullptr && !data->empty() && bubble.isComplete())
             showVoiceMessage(bubble, msg, data->data(), static_cast<int>(data->size()));
         return;
     }
@@ -115,7 +137,15 @@ void GameRoomVoice::showVoiceMessage(const ChatBubble& bubble, const Json::Value
                kBubbleHeight);
     const float fSeconds = std::clamp(float(RoomJson::intMember(msg, "time_sec")) / 1000.0f,
                                       kShortestSeconds, kLongestSeconds);
-    bubble.closeAfter(fSeconds, [] { GameAudioEngine::getInstance()->resumeBackgroundMusic(); });
+    bubble.closeAfter(fSeconds, nullptr);
+    // The room's timer, not the bubble's: a chat on the seat replaces the bubble's actions.
+    m_bMusicHeld = true;
+    m_room.scheduleOnce(
+        [this](float) {
+            m_bMusicHeld = false;
+            GameAudioEngine::getInstance()->resumeBackgroundMusic();
+        },
+        fSeconds, kMusicKey);
     GameAudioEngine::getInstance()->pauseBackgroundMusic();
     GetPlatformAdapter()->PlayRecord(pData, nSize);
 }

@@ -1,7 +1,9 @@
-// The room's side of voice messages: the microphone button drives the recording overlay, and
-// the server's voice broadcast (2030) is downloaded and played at the sender's seat while the
-// bubble shows the speaker mark. Only http(s) addresses are fetched; a failed download shows
-// nothing. Neither recorded nor open in replay mode.
+// The room's side of voice messages: the microphone button drives the recording overlay (one
+// upload at a time, given up after a while), and the server's voice broadcast (2030) is
+// downloaded and played at the sender's seat while the bubble shows the speaker mark, the
+// music paused meanwhile. Only what FetchPolicy allows is fetched; a failed download shows
+// nothing. A seat has one download in flight and keeps only its newest clip waiting behind it.
+// Neither recorded nor open in replay mode.
 #pragma once
 
 #include "Http/HttpListener.h"
@@ -33,19 +35,26 @@ public:
                           int nSize);
 
     GameVoiceRecordLayer* getRecording() const { return m_pRecording.get(); }
-    static bool isFetchable(const std::string& strUrl);
+    // A released recording is on its way to the server: the microphone waits for it.
+    bool isUploading() const;
 
 private:
-    // One seat's download in flight: its id (-1 = none) and the message it belongs to.
+    // One seat's download in flight: its id (-1 = none) and the message it belongs to, and the
+    // newest message that came meanwhile (null = none).
     struct Pending {
         int nId = -1;
         Json::Value msg;
+        Json::Value waiting;
     };
     void forget(Pending& pending);
+    void watchUpload();
+    void start(PLAYER_DIR eDir, const Json::Value& msg);
 
     GameBaseLayer& m_room;
     GameRoomModel& m_model;
     GameRoomWidgets& m_widgets;
     engine::RefPtr<GameVoiceRecordLayer> m_pRecording;
+    engine::RefPtr<GameVoiceRecordLayer> m_pUpload;
+    bool m_bMusicHeld = false;
     Pending m_pending[PLAYER_DIR_COUNT];
 };

@@ -10,7 +10,9 @@
 #include "Mahjong/MahjongIndicate.h"
 #include "Mahjong/MidDirMahjong.h"
 #include "Platform/IPlatformAdapter.h"
+#include "Utility/IntText.h"
 #include "Utility/LogUtility.h"
+#include "Utility/TextCut.h"
 #include "wire/TcpMessageCodes.h"
 
 #include "engine/actions/CompositeActions.h"
@@ -23,7 +25,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-#include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -52,6 +54,36 @@ T* childOf(engine::Node* pParent, const std::string& strName)
 }
 
 std::string decimal(int nValue) { return std::to_string(nValue); }
+
+std::size_t charCount(const std::string& strText)
+{
+    std::size_t nCount = 0;
+    for (unsigned char c : strText) nCount += (c & 0xC0) != 0x80 ? 1 : 0;
+    return nCount;
+}
+
+// A name too long for its box ends in "..." on one line instead of wrapping over the portrait:
+// the longest start of it that still fits, found by halving.
+void setFittedName(engine::ui::Text* pName, const std::string& strName)
+{
+    const std::string strCut = TextCut::name(strName);
+    pName->setString("n");
+    const float fLine = pName->getLabel()->getTextSize().height;
+    pName->setString(strCut);
+    if (pName->getLabel()->getTextSize().height <= fLine) return;
+    std::size_t nLow = 0;
+    std::size_t nHigh = charCount(strCut);
+    while (nLow < nHigh) {
+        const std::size_t nMid = (nLow + nHigh + 1) / 2;
+        pName->setString(TextCut::cut(strCut, nMid) + "...");
+        if (pName->getLabel()->getTextSize().height <= fLine) {
+            nLow = nMid;
+        } else {
+            nHigh = nMid - 1;
+        }
+    }
+    pName->setString(TextCut::cut(strCut, nLow) + "...");
+}
 
 } // namespace
 
@@ -187,7 +219,7 @@ void GameRoomWidgets::placeSeat(PLAYER_DIR eDir, const engine::Vec2& position)
 
 void GameRoomWidgets::setSeatName(PLAYER_DIR eDir, const std::string& strName)
 {
-    m_seats[eDir].pName->setString(strName);
+    setFittedName(m_seats[eDir].pName, strName);
 }
 
 void GameRoomWidgets::setSeatCoin(PLAYER_DIR eDir, int nScore)
@@ -225,10 +257,8 @@ void GameRoomWidgets::hideHuTips(PLAYER_DIR eDir) { m_seats[eDir].pHuTips->setVi
 
 void GameRoomWidgets::showScoreChange(const PLAYER_DIR* pDir, int nAddScore)
 {
-    char szText[32];
-    std::snprintf(szText, sizeof(szText), nAddScore > 0 ? "+  %d" : "-  %d",
-                  nAddScore > 0 ? nAddScore : -nAddScore);
-    engine::Label* pLabel = engine::Label::createWithSystemFont(szText, "Arial", kScoreFontSize);
+    engine::Label* pLabel = engine::Label::createWithSystemFont(IntText::scoreChange(nAddScore),
+                                                                "Arial", kScoreFontSize);
     if (pLabel == nullptr) return;
     pLabel->setTextColor(nAddScore > 0 ? engine::Color4B(255, 255, 0, 255)
                                        : engine::Color4B(255, 0, 0, 255));
@@ -250,11 +280,29 @@ void GameRoomWidgets::setRoomNumber(const std::string& strText)
     m_pRoomIdText->setString(strText);
 }
 
-void GameRoomWidgets::showReadyButton(bool bShow) { m_pReadyButton->setVisible(bShow); }
+void GameRoomWidgets::setReplay()
+{
+    m_bReplay = true;
+    for (engine::Node* pControl :
+         std::initializer_list<engine::Node*>{m_pReadyButton, m_pInviteButton, m_pDismissButton,
+                                              m_pChatButton, m_pMicButton, m_pBoard})
+        pControl->setVisible(false);
+}
 
-void GameRoomWidgets::showDismissButton(bool bShow) { m_pDismissButton->setVisible(bShow); }
+void GameRoomWidgets::showReadyButton(bool bShow)
+{
+    m_pReadyButton->setVisible(bShow && !m_bReplay);
+}
 
-void GameRoomWidgets::showInviteButton(bool bShow) { m_pInviteButton->setVisible(bShow); }
+void GameRoomWidgets::showDismissButton(bool bShow)
+{
+    m_pDismissButton->setVisible(bShow && !m_bReplay);
+}
+
+void GameRoomWidgets::showInviteButton(bool bShow)
+{
+    m_pInviteButton->setVisible(bShow && !m_bReplay);
+}
 
 bool GameRoomWidgets::isWeChatInstalled()
 {
@@ -276,7 +324,8 @@ void GameRoomWidgets::showRoundsLeft(const std::string& strNumber)
 
 void GameRoomWidgets::showDissolutionVote(const std::string& strText)
 {
-    if (m_voteHandler) m_voteHandler(strText);
+    // A recorded vote was the live player's to answer.
+    if (m_voteHandler && !m_bReplay) m_voteHandler(strText);
 }
 
 void GameRoomWidgets::clockTick(PLAYER_DIR eDir) { m_pClock->Tick(eDir); }
@@ -285,6 +334,7 @@ void GameRoomWidgets::clockCancel() { m_pClock->CancelTick(); }
 
 void GameRoomWidgets::offerToBoard(int nCmd, Json::Value& msg)
 {
+    if (m_bReplay) return; // a recorded offer was the live player's to answer
     switch (nCmd) {
     case TcpCmd::SRV_OPERATE_CHECK_AFTER_GET_MJ:
         m_pBoard->onServerOperateCheckAfterGetMj(msg);

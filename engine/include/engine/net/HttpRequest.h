@@ -36,6 +36,16 @@ public:
     void setSslCaFile(const std::string& strPath) { m_strCaFile = strPath; }
     const std::string& getSslCaFile() const { return m_strCaFile; }
 
+    // An answer body larger than this ends the transfer as failed as soon as it is exceeded;
+    // 0 = no limit.
+    void setMaxResponseBytes(size_t nBytes) { m_nMaxResponseBytes = nBytes; }
+    size_t getMaxResponseBytes() const { return m_nMaxResponseBytes; }
+
+    // Off: a redirect is an answer like any other (not 2xx), so a URL checked before the
+    // request cannot lead elsewhere.
+    void setFollowRedirects(bool bFollow) { m_bFollowRedirects = bFollow; }
+    bool getFollowRedirects() const { return m_bFollowRedirects; }
+
     void setTag(const std::string& strTag) { m_strTag = strTag; }
     const std::string& getTag() const { return m_strTag; }
 
@@ -49,6 +59,8 @@ private:
     std::vector<std::string> m_vecHeaders;
     std::string m_strCaFile;
     std::string m_strTag;
+    size_t m_nMaxResponseBytes = 0;
+    bool m_bFollowRedirects = true;
     HttpResponseCallback m_callback;
 };
 

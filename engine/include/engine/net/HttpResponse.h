@@ -24,10 +24,13 @@ public:
         return std::string(m_vecData.begin(), m_vecData.end());
     }
     const char* getErrorBuffer() const { return m_strError.c_str(); }
+    // The answer's Content-Type header as sent; empty without one.
+    const std::string& getContentType() const { return m_strContentType; }
 
     void setSucceed(bool bSucceed) { m_bSucceed = bSucceed; }
     void setResponseCode(long nCode) { m_nResponseCode = nCode; }
     void setErrorBuffer(const std::string& strError) { m_strError = strError; }
+    void setContentType(const std::string& strType) { m_strContentType = strType; }
 
 private:
     HttpRequest m_request;
@@ -35,6 +38,7 @@ private:
     long m_nResponseCode = 0;
     std::vector<char> m_vecData;
     std::string m_strError;
+    std::string m_strContentType;
 };
 
 } // namespace engine
