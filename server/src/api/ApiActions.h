@@ -14,6 +14,7 @@ struct UserRecord;
 class PaymentStore;
 class UploadStore;
 class SessionStore;
+class RankStore;
 
 // The actions of "/api": the request's "action", its JSON "param" and "uid" in, one answer out.
 // The logins hand out a session key ("skey"); actions that act for a user need that user's key.
@@ -24,6 +25,7 @@ public:
         PaymentStore& payments;
         UploadStore& uploads;
         SessionStore& sessions;
+        RankStore& ranks;
     };
 
     ApiActions(const ServerSettings& settings, Stores stores);
@@ -53,6 +55,7 @@ private:
     Json::Value weChatApplyPay(const Call& call);
     Json::Value weChatPayConfirm(const Call& call);
     Json::Value chatSendSound(const Call& call);
+    Json::Value rankList(const Call& call); // in RankList.cpp
 
     const Json::Value* findGoods(int goodsId) const;
 
@@ -61,6 +64,7 @@ private:
     PaymentStore& m_payments;
     UploadStore& m_uploads;
     SessionStore& m_sessions;
+    RankStore& m_ranks;
     LogThrottle m_badRequestLog;
 };
 

@@ -16,7 +16,8 @@ const char* const kVoicePrefix = "/voice/";
 } // namespace
 
 ApiServer::ApiServer(const ServerSettings& settings, Stores stores)
-    : m_actions(settings, {stores.users, stores.payments, stores.uploads, stores.sessions}),
+    : m_actions(settings,
+                {stores.users, stores.payments, stores.uploads, stores.sessions, stores.ranks}),
       m_weChat(stores.weChat, settings.strWeChatAppId, settings.strWeChatAppSecretSha256),
       m_uploads(stores.uploads)
 {

@@ -17,6 +17,7 @@ struct ServerOptions;
 struct ServerSettings;
 class UserStore;
 class SessionStore;
+class RankStore;
 class ConnectionGate;
 
 // The game server: accepts TCP clients, answers heartbeats and probes, binds a connection to a
@@ -30,6 +31,7 @@ public:
     struct Stores {
         UserStore& users;
         SessionStore& sessions;
+        RankStore& ranks;
     };
 
     static std::unique_ptr<GameServer> create(event_base* base, ConnectionGate& gate,
@@ -49,6 +51,7 @@ public:
     int ticketsOf(int uid) override;
     bool chargeTickets(int uid, int n, const std::string& reason) override;
     void onRoomEnded(int roomId) override;
+    void onSeatTotal(int uid, int points) override;
 
 private:
     GameServer(event_base* base, ConnectionGate& gate, const ServerOptions& options,
@@ -69,6 +72,7 @@ private:
     const ServerSettings& m_settings;
     UserStore& m_users;
     SessionStore& m_sessions;
+    RankStore& m_ranks;
     EventScheduler m_scheduler;
     RoomRegistry m_rooms;
     FrameBudget m_frameBudget;

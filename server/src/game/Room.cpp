@@ -406,6 +406,8 @@ void Room::endRoom(std::vector<Json::Value> vecEnd)
     if (!vecEnd.empty())
         for (int i = 0; i < 3; ++i)
             if (isHuman(i) && !online(i)) m_vecAbsentAtEnd.push_back(m_arrSeats[i].nUid);
+    for (int i = 0; i < 3 && m_nRoundsPlayed > 0; ++i)
+        if (isHuman(i)) m_host.onSeatTotal(m_arrSeats[i].nUid, m_arrSeats[i].nScore);
     m_vecEndMessages = std::move(vecEnd);
     m_eState = State::Ended;
     m_host.onRoomEnded(m_config.nRoomId);
