@@ -15,6 +15,7 @@
 #include "Layer/Front/JoinRoomLayer.h"
 #include "Layer/Hall/GameHelpLayer.h"
 #include "Layer/Hall/GamePlayerInfoLayer.h"
+#include "Layer/Hall/GameRankLayer.h"
 #include "Layer/Hall/GameRecorderListLayer.h"
 #include "Layer/Hall/GameSettingLayer.h"
 #include "Layer/Hall/GameShopLayer.h"
@@ -195,6 +196,7 @@ void GameHallLayer::attachButtons()
         pButton->addTouchEventListener([this, handler](engine::Ref* pSender, TouchType eType) {
             (this->*handler)(pSender, eType);
         });
+    GameRankLayer::attachTo(m_pRank, this);
 }
 
 void GameHallLayer::addAvatar()
