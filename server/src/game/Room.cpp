@@ -264,6 +264,7 @@ void Room::startRoundIfAllReady()
     cfg.nGameType = m_config.nGameType;
     cfg.nBankerSeat = m_nBankerSeat;
     cfg.nBotDelayMs = m_config.nBotDelayMs;
+    cfg.eBotLevel = m_config.eBotLevel;
     cfg.nAutoPlayAfterMs = m_config.nAutoPlayAfterMs;
     cfg.nSeed = m_config.nSeed + static_cast<uint64_t>(m_nRoundsPlayed) * 0x9E3779B97F4A7C15ull;
     cfg.nRestBoard = m_config.nBoardChoose - m_nRoundsPlayed - 1;

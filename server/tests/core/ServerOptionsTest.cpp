@@ -21,6 +21,7 @@ TEST(ServerOptions, DefaultsAreThePortsTheClientExpects)
     EXPECT_EQ(o.nHttpPort, 39080);
     EXPECT_EQ(o.nHttpsPort, 39443);
     EXPECT_TRUE(o.bBots);
+    EXPECT_EQ(o.strBotLevel, "normal");
 }
 
 TEST(ServerOptions, ReadsEveryOption)
@@ -49,7 +50,9 @@ TEST(ServerOptions, ReadsEveryOption)
                        "--auto-play-after-s",
                        "30",
                        "--start-tickets",
-                       "4"},
+                       "4",
+                       "--bot-level",
+                       "hard"},
                       o, error, help))
         << error;
     EXPECT_EQ(o.nPort, 1);
@@ -65,6 +68,7 @@ TEST(ServerOptions, ReadsEveryOption)
     EXPECT_EQ(o.nVoteTimeoutS, 5);
     EXPECT_EQ(o.nAutoPlayAfterS, 30);
     EXPECT_EQ(o.nStartTickets, 4);
+    EXPECT_EQ(o.strBotLevel, "hard");
 }
 
 TEST(ServerOptions, RefusesBadInputWithAMessage)
@@ -75,6 +79,7 @@ TEST(ServerOptions, RefusesBadInputWithAMessage)
                                                {"--port", "12x"},
                                                {"--seed", "-1"},
                                                {"--log-level", "loud"},
+                                               {"--bot-level", "expert"},
                                                {"--frobnicate"},
                                                {"--data", ""}}) {
         server::ServerOptions o;

@@ -1,0 +1,197 @@
+// The normal and hard bots on fixed positions: never a tile a laid-down hand wins on, the
+// discard that keeps the most useful tiles among the fastest (against a brute-force count),
+// claims only when the hand is no slower, Liang Dao only when it pays, no added gang a
+// laid-down hand could rob.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "TableSetup.h"
+#include "rules/Bot.h"
+#include "rules/HandShape.h"
+
+namespace rules {
+namespace {
+
+using test::TableSetup;
+using test::tiles;
+
+constexpr BotLevel kSkilled[] = {BotLevel::Normal, BotLevel::Hard};
+
+Action decided(const Round& round, int nSeat, BotLevel eLevel)
+{
+    std::optional<Action> action = Bot::decide(round, nSeat, eLevel);
+    EXPECT_TRUE(action.has_value());
+    return action.value_or(Action{});
+}
+
+// Seat 0 lays down waiting on 81 (and covers 71); seat 1 then draws pDraw.
+Round afterLiangDaoOn81(const char* pSeat1, const char* pDraw)
+{
+    TableSetup t;
+    t.arrHands = {tiles("31 32 33 51 52 53 55 56 57 71 71 71 81 91"), tiles(pSeat1),
+                  tiles("35 35 35 37 37 37 59 59 59 58 58 58 39")};
+    t.vecDraws = tiles(pDraw);
+    Round round = t.startedRound();
+    EXPECT_TRUE(round.apply({ActionKind::LiangDao, 0, 91, {71}}).bOk);
+    EXPECT_EQ(round.waits(0), std::vector<Tile>{81});
+    return round;
+}
+
+struct SafetyCase {
+    const char* pName;
+    const char* pSeat1;
+    const char* pDraw;
+};
+
+class SkilledBotSafety : public ::testing::TestWithParam<SafetyCase> {};
+
+TEST_P(SkilledBotSafety, NeverThrowsALaidDownHandsWinningTile)
+{
+    const SafetyCase& c = GetParam();
+    Round round = afterLiangDaoOn81(c.pSeat1, c.pDraw);
+    for (BotLevel eLevel : kSkilled) {
+        Action action = decided(round, 1, eLevel);
+        SCOPED_TRACE(botLevelName(eLevel));
+        EXPECT_NE(action.eKind, ActionKind::LiangDao) << "its draws would go out into 81";
+        EXPECT_NE(action.nTile, 81);
+        Round after = round;
+        ASSERT_TRUE(after.apply(action).bOk);
+        EXPECT_NE(after.result().nWinner, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, SkilledBotSafety,
+    ::testing::Values(
+        // 81 is the loneliest tile, and the fastest discard.
+        SafetyCase{"lone_honour", "31 32 33 34 35 36 51 52 53 55 56 58 59", "81"},
+        // Throwing 81 would leave a ready hand with more waits.
+        SafetyCase{"wider_wait", "34 34 34 36 36 36 38 38 38 54 54 54 39", "81"},
+        // A pair of 81: breaking it is the fastest way on.
+        SafetyCase{"pair_of_it", "81 31 32 33 52 53 54 56 57 58 55 55 39", "81"}),
+    test::CaseName());
+
+// The fewest steps from ready, then the most unseen useful tiles, counted the long way: every
+// discard, every tile that could come, the shanten of each.
+std::pair<int, int> bestByBruteForce(const Round& round, int nSeat)
+{
+    TileCounts hand(round.seat(nSeat).vecHand);
+    TileCounts seen = hand;
+    for (int s = 0; s < kSeats; ++s)
+        for (Tile tile : round.seat(s).vecDiscards) seen.add(tile);
+    std::pair<int, int> best{INT_MAX, 0};
+    for (Tile out : allTileKinds()) {
+        if (hand[out] == 0) continue;
+        TileCounts rest = hand;
+        rest.remove(out);
+        const int nShanten = shanten(rest, 0);
+        int nUseful = 0;
+        for (Tile in : allTileKinds()) {
+            TileCounts more = rest;
+            more.add(in);
+            if (shanten(more, 0) < nShanten) nUseful += kCopiesPerKind - seen[in];
+        }
+        if (nShanten < best.first || (nShanten == best.first && nUseful > best.second))
+            best = {nShanten, nUseful};
+    }
+    return best;
+}
+
+struct DiscardCase {
+    const char* pName;
+    const char* pBanker; // 14 tiles
+};
+
+class SkilledBotDiscards : public ::testing::TestWithParam<DiscardCase> {};
+
+TEST_P(SkilledBotDiscards, KeepTheMostUsefulTilesAmongTheFastest)
+{
+    TableSetup t;
+    t.arrHands = {tiles(GetParam().pBanker), tiles("34 34 34 36 36 36 38 38 38 54 54 54 39"),
+                  tiles("35 35 35 37 37 37 59 59 59 58 58 58 39")};
+    Round round = t.startedRound();
+    const std::pair<int, int> best = bestByBruteForce(round, 0);
+    for (BotLevel eLevel : kSkilled) {
+        SCOPED_TRACE(botLevelName(eLevel));
+        Action action = decided(round, 0, eLevel);
+        if (action.eKind == ActionKind::LiangDao) continue; // a ready hand laid down
+        ASSERT_EQ(action.eKind, ActionKind::Discard);
+        ASSERT_TRUE(Round(round).apply(action).bOk);
+        TileCounts rest(round.seat(0).vecHand);
+        rest.remove(action.nTile);
+        EXPECT_EQ(shanten(rest, 0), best.first) << action.nTile;
+        // The discard itself reaches the best count.
+        TileCounts seen(round.seat(0).vecHand);
+        int nUseful = 0;
+        for (Tile in : allTileKinds()) {
+            TileCounts more = rest;
+            more.add(in);
+            if (shanten(more, 0) < best.first) nUseful += kCopiesPerKind - seen[in];
+        }
+        EXPECT_EQ(nUseful, best.second) << action.nTile;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, SkilledBotDiscards,
+    ::testing::Values(
+        // Keep the open 34-35 over the closed 31-33.
+        DiscardCase{"open_over_closed", "31 33 34 35 51 52 53 55 56 57 53 53 71 91"},
+        DiscardCase{"two_away", "31 32 34 36 37 39 51 52 55 57 58 71 81 91"},
+        DiscardCase{"ready_choice", "31 32 33 35 36 37 52 53 54 56 57 51 51 91"},
+        DiscardCase{"honour_pairs", "71 71 81 81 91 33 35 37 52 54 56 58 59 39"}),
+    test::CaseName());
+
+struct ClaimCase {
+    const char* pName;
+    const char* pSeat1;
+    ActionKind eExpected;
+};
+
+class SkilledBotClaims : public ::testing::TestWithParam<ClaimCase> {};
+
+TEST_P(SkilledBotClaims, ClaimOnlyWhenNoSlower)
+{
+    TableSetup t;
+    t.arrHands = {tiles("31 32 33 34 35 36 37 38 39 51 52 53 59 81"), tiles(GetParam().pSeat1),
+                  tiles("32 33 34 55 56 57 59 59 59 91 91 91 39")};
+    Round round = t.startedRound();
+    ASSERT_TRUE(round.apply({ActionKind::Discard, 0, 81, {}}).bOk);
+    for (BotLevel eLevel : kSkilled) {
+        SCOPED_TRACE(botLevelName(eLevel));
+        EXPECT_EQ(decided(round, 1, eLevel).eKind, GetParam().eExpected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Discards, SkilledBotClaims,
+    ::testing::Values(
+        ClaimCase{"wins_when_it_can", "31 32 33 52 53 54 56 57 58 71 71 71 81", ActionKind::Hu},
+        ClaimCase{"pengs_to_get_ready", "81 81 31 32 33 51 52 53 55 56 57 71 91", ActionKind::Peng},
+        ClaimCase{"keeps_its_seven_pairs", "81 81 52 52 54 54 56 56 58 58 71 91 31",
+                  ActionKind::Pass},
+        // Ready already on 81 and 58 via the pair; a peng would break the wait it has.
+        ClaimCase{"no_peng_that_slows", "81 81 31 32 33 51 52 53 55 56 57 58 58", ActionKind::Hu}),
+    test::CaseName());
+
+TEST(SkilledBotLiangDao, TheNormalBotShowsAWideReadyHandTheHardBotKeepsItHidden)
+{
+    TableSetup t;
+    t.arrHands = {tiles("31 32 33 51 52 53 55 56 57 71 71 71 81 91"),
+                  tiles("34 34 34 36 36 36 38 38 38 54 54 54 39"),
+                  tiles("35 35 35 37 37 37 59 59 59 58 58 58 39")};
+    Round round = t.startedRound();
+    Action normal = decided(round, 0, BotLevel::Normal);
+    EXPECT_EQ(normal.eKind, ActionKind::LiangDao);
+    EXPECT_TRUE(Round(round).apply(normal).bOk);
+    Action hard = decided(round, 0, BotLevel::Hard);
+    ASSERT_EQ(hard.eKind, ActionKind::Discard);
+    TileCounts rest(round.seat(0).vecHand);
+    rest.remove(hard.nTile);
+    EXPECT_EQ(shanten(rest, 0), 0) << "still ready";
+}
+
+} // namespace
+} // namespace rules
