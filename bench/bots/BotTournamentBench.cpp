@@ -1,7 +1,7 @@
 // The bot levels against each other: 3 000 seeded rounds, each deal played once in every order
 // of the three levels over the seats (500 deals x 6 orders). The tournament prints, per level,
 // points per round with a 95 % interval, win rate, deal-ins into a laid-down hand's waits and
-// the time of one decision (mean and worst), and hard's lead over easy per round with its
+// the time of one decision (mean, 99th percentile, worst), and hard's lead over easy per round with its
 // interval (paired by round). BM_Decide times one decision of each level on its own.
 #include <benchmark/benchmark.h>
 
@@ -45,9 +45,20 @@ struct LevelStats {
     int nWins = 0;
     int nDealIns = 0;       // discards a laid-down hand won on
     int nForcedDealIns = 0; // of them: laid down itself, or every tile held was a wait
-    double dDecisionNs = 0;
-    double dWorstNs = 0;
-    long nDecisions = 0;
+    std::vector<double> vecDecisionNs;
+    double meanNs() const
+    {
+        double d = 0;
+        for (double x : vecDecisionNs) d += x;
+        return vecDecisionNs.empty() ? 0 : d / double(vecDecisionNs.size());
+    }
+    // The q-quantile of the decision times (sorts them).
+    double quantileNs(double q)
+    {
+        if (vecDecisionNs.empty()) return 0;
+        std::sort(vecDecisionNs.begin(), vecDecisionNs.end());
+        return vecDecisionNs[std::size_t(q * double(vecDecisionNs.size() - 1))];
+    }
 };
 
 struct Tournament {
@@ -100,9 +111,7 @@ void playRound(std::uint64_t nSeed, const std::array<int, 3>& arrSeatLevel, Tour
         double dNs =
             std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
                 .count();
-        stats.dDecisionNs += dNs;
-        stats.dWorstNs = std::max(stats.dWorstNs, dNs);
-        ++stats.nDecisions;
+        stats.vecDecisionNs.push_back(dNs);
         if (round.phase() == rules::Phase::Turn) arrLast[nSeat] = {round, *action};
         round.apply(*action);
     }
@@ -126,20 +135,20 @@ void playRound(std::uint64_t nSeed, const std::array<int, 3>& arrSeatLevel, Tour
     ++t.nRounds;
 }
 
-void print(const Tournament& t)
+void print(Tournament& t)
 {
     std::printf("\n%d rounds (%d deals x 6 seat orders), rate cap of game type 2\n", t.nRounds,
                 kDeals);
-    std::printf("%-7s %18s %9s %17s %14s %14s\n", "level", "points/round (95%)", "win rate",
-                "laid-down deal-ins", "decision mean", "decision worst");
+    std::printf("%-7s %18s %9s %17s %13s %13s %13s\n", "level", "points/round (95%)", "win rate",
+                "laid-down deal-ins", "decide mean", "decide p99", "decide max");
     for (int l = 0; l < kLevels; ++l) {
-        const LevelStats& s = t.arrLevels[l];
+        LevelStats& s = t.arrLevels[l];
         char szDealIns[32];
         std::snprintf(szDealIns, sizeof(szDealIns), "%d (%d forced)", s.nDealIns, s.nForcedDealIns);
-        std::printf("%-7s %9.3f +- %5.3f %8.1f%% %17s %11.1f us %11.1f us\n",
+        std::printf("%-7s %9.3f +- %5.3f %8.1f%% %17s %10.1f us %10.1f us %10.1f us\n",
                     rules::botLevelName(kAllLevels[l]), s.points.mean(), s.points.halfInterval(),
-                    100.0 * s.nWins / s.points.n, szDealIns,
-                    s.dDecisionNs / std::max(1L, s.nDecisions) / 1000.0, s.dWorstNs / 1000.0);
+                    100.0 * s.nWins / s.points.n, szDealIns, s.meanNs() / 1000.0,
+                    s.quantileNs(0.99) / 1000.0, s.quantileNs(1.0) / 1000.0);
     }
     std::printf("hard - easy per round: %.3f +- %.3f (95%%, paired by round)\n\n",
                 t.hardOverEasy.mean(), t.hardOverEasy.halfInterval());

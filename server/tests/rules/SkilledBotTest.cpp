@@ -193,5 +193,77 @@ TEST(SkilledBotLiangDao, TheNormalBotShowsAWideReadyHandTheHardBotKeepsItHidden)
     EXPECT_EQ(shanten(rest, 0), 0) << "still ready";
 }
 
+// Every seat still asked about a discard lets it go.
+void passOthers(Round& round)
+{
+    while (round.phase() == Phase::Claims)
+        ASSERT_TRUE(round.apply({ActionKind::Pass, round.awaitedSeats().front(), kNoTile, {}}).bOk);
+}
+
+TEST(SkilledBotGang, NeverAddsToAPengATileALaidDownHandCouldRob)
+{
+    TableSetup t;
+    t.arrHands = {tiles("52 31 34 38 39 51 54 57 59 71 71 81 81 91"),
+                  tiles("52 52 32 33 34 36 37 38 55 56 57 39 91"),
+                  tiles("31 32 33 35 36 37 55 56 57 58 58 53 54")};
+    t.vecDraws = tiles("81 35 52");
+    Round round = t.startedRound();
+    ASSERT_TRUE(round.apply({ActionKind::Discard, 0, 52, {}}).bOk);
+    ASSERT_TRUE(round.apply({ActionKind::Peng, 1, kNoTile, {}}).bOk);
+    passOthers(round);
+    ActionResult pengDiscard = round.apply({ActionKind::Discard, 1, 91, {}});
+    ASSERT_TRUE(pengDiscard.bOk) << pengDiscard.strReason;
+    ASSERT_TRUE(round.apply({ActionKind::LiangDao, 2, 81, {}}).bOk);
+    passOthers(round);
+    const std::vector<Tile> vecWaits = round.waits(2);
+    ASSERT_EQ(vecWaits, (std::vector<Tile>{52, 55, 58}));
+    ASSERT_TRUE(round.apply({ActionKind::Discard, 0, 35, {}}).bOk);
+    passOthers(round);
+    ASSERT_EQ(round.turnSeat(), 1);
+    ASSERT_TRUE(round.offer(1).bMingGang) << "seat 1 drew the fourth 52";
+    EXPECT_EQ(Bot::decide(round, 1)->eKind, ActionKind::MingGang) << "the plain bot adds it";
+    for (BotLevel eLevel : kSkilled) {
+        SCOPED_TRACE(botLevelName(eLevel));
+        Action action = decided(round, 1, eLevel);
+        EXPECT_NE(action.eKind, ActionKind::MingGang);
+        EXPECT_EQ(std::count(vecWaits.begin(), vecWaits.end(), action.nTile), 0) << action.nTile;
+    }
+}
+
+// Seeded rounds of the three levels at one table: every move is legal and every round ends,
+// and no skilled bot ever chooses a tile a laid-down hand wins on while it holds another.
+TEST(SkilledBotPlay, EveryMoveIsLegalAndNeverIntoALaidDownWait)
+{
+    constexpr int kMaxMoves = 400;
+    const BotLevel arrLevels[kSeats] = {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard};
+    int nLaidDownSeen = 0;
+    for (std::uint64_t nSeed = 1; nSeed <= 150; ++nSeed) {
+        Round round(RoundConfig{2, static_cast<int>(nSeed % 3), nSeed});
+        round.start();
+        for (int nMove = 0; !round.isOver(); ++nMove) {
+            ASSERT_LT(nMove, kMaxMoves) << "seed " << nSeed << ": the round does not end";
+            const int nSeat = round.awaitedSeats().front();
+            const BotLevel eLevel = arrLevels[(nSeat + nSeed) % kSeats];
+            std::optional<Action> action = Bot::decide(round, nSeat, eLevel);
+            ASSERT_TRUE(action.has_value());
+            if (eLevel != BotLevel::Easy && action->eKind == ActionKind::Discard) {
+                TileCounts danger;
+                for (int s = 0; s < kSeats; ++s)
+                    if (s != nSeat && round.seat(s).bLiangDao)
+                        for (Tile tile : round.waits(s)) danger.add(tile);
+                nLaidDownSeen += danger.total() > 0;
+                bool bSafeHeld = false;
+                for (Tile tile : round.seat(nSeat).vecHand) bSafeHeld |= danger[tile] == 0;
+                EXPECT_FALSE(bSafeHeld && danger[action->nTile] > 0)
+                    << "seed " << nSeed << " seat " << nSeat << " threw " << action->nTile;
+            }
+            ActionResult result = round.apply(*action);
+            ASSERT_TRUE(result.bOk) << "seed " << nSeed << ": " << actionName(action->eKind)
+                                    << " refused: " << result.strReason;
+        }
+    }
+    EXPECT_GT(nLaidDownSeen, 100) << "the rounds put the rule to the test";
+}
+
 } // namespace
 } // namespace rules
