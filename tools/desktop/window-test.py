@@ -219,9 +219,10 @@ def rows_differ(a, b, box):
 def check_dead_buttons(desk):
     desk.until("no toast", no_toast)
     desk.click(440, 646)  # 排行
-    desk.until("the leaderboard toast (information)", toast_in(GREEN_TEXT))
-    desk.picture("hall_rank_toast.png")
-    desk.until("the toast gone", no_toast)
+    desk.until("the leaderboard", dialog_open)
+    desk.picture("hall_rank.png")
+    desk.key("Escape")
+    desk.until("the leaderboard closed by Escape", no_dialog)
     desk.click(656, 64)  # "+" without WeChat
     desk.until("the no-WeChat toast (warning)", toast_in(YELLOW_TEXT))
     desk.picture("hall_buy_toast.png")

@@ -76,7 +76,6 @@ TEST_F(GameHallLayerTest, DeadButtonsSayWhyInTheColourOfWhatTheyMean)
         const char* pszToast;
         engine::Color4B colour;
     } cases[] = {
-        {"btn_rank", "排行榜即将开放", engine::Color4B(0, 255, 0, 255)}, // news
         {"btn_buy_room_ticket", "请使用微信登录后购买房卡", engine::Color4B(255, 255, 0, 255)},
     };
     for (const Case& c : cases) {
@@ -95,7 +94,7 @@ TEST_F(GameHallLayerTest, EscapeClosesTheOpenDialogAndAsksToQuitOnlyWithoutOne)
     GameHallLayer* pHall = loginAsGuest();
     ASSERT_NE(pHall, nullptr);
     for (const char* pszButton :
-         {"btn_game_help", "btn_recorder_list", "btn_setting", "btn_head_bg"}) {
+         {"btn_game_help", "btn_recorder_list", "btn_setting", "btn_head_bg", "btn_rank"}) {
         SCOPED_TRACE(pszButton);
         tap(widget<engine::ui::Button>(pHall, pszButton));
         engine::EngineTestEnv::stepSeconds(0.5);

@@ -83,7 +83,7 @@ int uidOf(const HttpRequest& request)
 ApiActions::ApiActions(const ServerSettings& settings, Stores stores)
     : m_settings(settings), m_users(stores.users), m_payments(stores.payments),
       m_uploads(stores.uploads), m_sessions(stores.sessions), m_weChat(stores.weChat),
-      m_badRequestLog(settings.nLogRepeatIntervalS)
+      m_ranks(stores.ranks), m_badRequestLog(settings.nLogRepeatIntervalS)
 {
 }
 
@@ -98,6 +98,7 @@ const std::map<std::string, ApiActions::Entry>& ApiActions::actions()
         {"WeChatApplyPay", {&ApiActions::weChatApplyPay, true}},
         {"WeChatPayConfirm", {&ApiActions::weChatPayConfirm, true}},
         {"ChatSendSound", {&ApiActions::chatSendSound, true}},
+        {"RankList", {&ApiActions::rankList, true}},
     };
     return table;
 }

@@ -15,6 +15,7 @@ class PaymentStore;
 class UploadStore;
 class SessionStore;
 class WeChatStore;
+class RankStore;
 
 // The actions of "/api": the request's "action", its JSON "param" and "uid" in, one answer out.
 // The logins hand out a session key ("skey"); actions that act for a user need that user's key.
@@ -26,6 +27,7 @@ public:
         UploadStore& uploads;
         SessionStore& sessions;
         WeChatStore& weChat;
+        RankStore& ranks;
     };
 
     ApiActions(const ServerSettings& settings, Stores stores);
@@ -60,6 +62,7 @@ private:
     Json::Value weChatApplyPay(const Call& call);
     Json::Value weChatPayConfirm(const Call& call);
     Json::Value chatSendSound(const Call& call);
+    Json::Value rankList(const Call& call); // in RankList.cpp
 
     const Json::Value* findGoods(int goodsId) const;
 
@@ -69,6 +72,7 @@ private:
     UploadStore& m_uploads;
     SessionStore& m_sessions;
     WeChatStore& m_weChat;
+    RankStore& m_ranks;
     LogThrottle m_badRequestLog;
 };
 

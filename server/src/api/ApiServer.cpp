@@ -17,7 +17,8 @@ const char* const kVoicePrefix = "/voice/";
 
 ApiServer::ApiServer(const ServerSettings& settings, Stores stores)
     : m_actions(settings,
-                {stores.users, stores.payments, stores.uploads, stores.sessions, stores.weChat}),
+                {stores.users, stores.payments, stores.uploads, stores.sessions, stores.weChat,
+                 stores.ranks}),
       m_weChat(stores.weChat, settings.strWeChatAppId, settings.strWeChatAppSecretSha256),
       m_uploads(stores.uploads), m_bodies(settings.nHttpBodyBudgetBytes)
 {

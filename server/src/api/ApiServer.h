@@ -18,6 +18,7 @@ class PaymentStore;
 class UploadStore;
 class WeChatStore;
 class SessionStore;
+class RankStore;
 class ConnectionGate;
 
 // The API server: "/api" actions, "/voice/NAME" downloads and the default avatar over HTTP and
@@ -31,6 +32,7 @@ public:
         UploadStore& uploads;
         WeChatStore& weChat;
         SessionStore& sessions;
+        RankStore& ranks;
     };
 
     // Null when a port cannot be opened or the certificate cannot be made (logged).

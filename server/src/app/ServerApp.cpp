@@ -6,6 +6,7 @@
 #include "game/GameServer.h"
 #include "store/Database.h"
 #include "store/PaymentStore.h"
+#include "store/RankStore.h"
 #include "store/SessionStore.h"
 #include "store/UploadStore.h"
 #include "store/UserStore.h"
@@ -88,6 +89,8 @@ bool ServerApp::init(const ServerOptions& options, bool bHandleSignals)
                             m_settings.nUploadKeepDays});
     m_pSessions = std::make_unique<SessionStore>(*m_pDb);
     m_pWeChat = std::make_unique<WeChatStore>(*m_pDb);
+    m_pRanks = RankStore::create(*m_pDb);
+    if (!m_pRanks) return false;
     m_pBase = createBase();
     if (!m_pBase) return false;
     m_pStopEvent = event_new(m_pBase, -1, 0, onStop, this);
@@ -105,12 +108,13 @@ bool ServerApp::init(const ServerOptions& options, bool bHandleSignals)
     gateLimits.nLoginGraceS = m_settings.nLoginGraceS;
     gateLimits.nLogIntervalS = m_settings.nLogRepeatIntervalS;
     m_pGate = std::make_unique<ConnectionGate>(m_pBase, gateLimits);
-    m_pApi = ApiServer::create(m_pBase, *m_pGate, options.strBind, options.nHttpPort,
-                               options.nHttpsPort, options.strDataDir, m_settings,
-                               {*m_pUsers, *m_pPayments, *m_pUploads, *m_pWeChat, *m_pSessions});
+    m_pApi = ApiServer::create(
+        m_pBase, *m_pGate, options.strBind, options.nHttpPort, options.nHttpsPort,
+        options.strDataDir, m_settings,
+        {*m_pUsers, *m_pPayments, *m_pUploads, *m_pWeChat, *m_pSessions, *m_pRanks});
     if (!m_pApi) return false;
     m_pGame = GameServer::create(m_pBase, *m_pGate, m_options, m_settings,
-                                 {*m_pUsers, *m_pSessions, *m_pUploads});
+                                 {*m_pUsers, *m_pSessions, *m_pUploads, *m_pRanks});
     if (!m_pGame) return false;
     m_pGame->setApiPorts(m_pApi->httpPort(), m_pApi->httpsPort());
     return true;

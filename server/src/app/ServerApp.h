@@ -16,6 +16,7 @@ class PaymentStore;
 class UploadStore;
 class WeChatStore;
 class SessionStore;
+class RankStore;
 class ConnectionGate;
 class ApiServer;
 class GameServer;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<UploadStore> m_pUploads;
     std::unique_ptr<WeChatStore> m_pWeChat;
     std::unique_ptr<SessionStore> m_pSessions;
+    std::unique_ptr<RankStore> m_pRanks;
     std::unique_ptr<ConnectionGate> m_pGate;
     std::unique_ptr<ApiServer> m_pApi;
     std::unique_ptr<GameServer> m_pGame;

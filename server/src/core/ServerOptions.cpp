@@ -43,6 +43,7 @@ const char* ServerOptions::usage()
            "(server-data)\n"
            "  --seed N               seed of the tile shuffles (default: from the clock)\n"
            "  --bot-delay-ms N       bots act after N ms (800)\n"
+           "  --bot-level L          easy, normal or hard bots (normal)\n"
            "  --fill-bots-after-s N  empty seats get bots N s after a room is created (5)\n"
            "  --no-bots              never seat bots\n"
            "  --auto-play-after-s N  play for a human seat silent for N s (0 = never)\n"
@@ -92,6 +93,11 @@ bool ServerOptions::parse(int argc, char** argv, std::string& error, bool& bHelp
              return !v.empty();
          }},
         {"--seed", [this](const std::string& v) { return bSeedGiven = toSeed(v, nSeed); }},
+        {"--bot-level",
+         [this](const std::string& v) {
+             strBotLevel = v;
+             return v == "easy" || v == "normal" || v == "hard";
+         }},
         {"--log-level",
          [this](const std::string& v) {
              strLogLevel = v;

@@ -14,6 +14,7 @@ struct ServerOptions {
     uint64_t nSeed = 0;
     bool bSeedGiven = false;
     int nBotDelayMs = 800;
+    std::string strBotLevel = "normal"; // easy, normal or hard
     int nFillBotsAfterS = 5;
     bool bBots = true;
     int nAutoPlayAfterS = 0; // 0: a silent human seat is never played for

@@ -8,6 +8,7 @@
 #include "core/SocketAddress.h"
 #include "core/TokenBucket.h"
 #include "game/RoomMessages.h"
+#include "store/RankStore.h"
 #include "store/SessionStore.h"
 #include "store/UserStore.h"
 #include "wire/TcpMessageCodes.h"
@@ -33,7 +34,7 @@ bool isLobbyRequest(int cmd)
 GameServer::GameServer(event_base* base, ConnectionGate& gate, const ServerOptions& options,
                        const ServerSettings& settings, Stores stores)
     : m_pBase(base), m_gate(gate), m_settings(settings), m_users(stores.users),
-      m_sessions(stores.sessions), m_scheduler(base),
+      m_sessions(stores.sessions), m_ranks(stores.ranks), m_scheduler(base),
       m_rooms(options, settings, *this, m_scheduler), m_limits(settings),
       m_voiceUrls(stores.uploads, settings.strPublicHost)
 {
@@ -259,5 +260,11 @@ bool GameServer::chargeTickets(int uid, int n, const std::string& reason)
 }
 
 void GameServer::onRoomEnded(int roomId) { m_rooms.remove(roomId); }
+
+void GameServer::onSeatTotal(int uid, int points)
+{
+    if (!m_ranks.record(uid, points, time(nullptr)))
+        SLOG_WARN("could not keep uid %d's room total %d for the leaderboard", uid, points);
+}
 
 } // namespace server

@@ -20,6 +20,7 @@ struct ServerSettings;
 class UserStore;
 class SessionStore;
 class UploadStore;
+class RankStore;
 class ConnectionGate;
 
 // The game server: accepts TCP clients, answers heartbeats and probes, binds a connection to a
@@ -34,6 +35,7 @@ public:
         UserStore& users;
         SessionStore& sessions;
         UploadStore& uploads;
+        RankStore& ranks;
     };
 
     static std::unique_ptr<GameServer> create(event_base* base, ConnectionGate& gate,
@@ -55,6 +57,7 @@ public:
     int ticketsOf(int uid) override;
     bool chargeTickets(int uid, int n, const std::string& reason) override;
     void onRoomEnded(int roomId) override;
+    void onSeatTotal(int uid, int points) override;
 
 private:
     GameServer(event_base* base, ConnectionGate& gate, const ServerOptions& options,
@@ -76,6 +79,7 @@ private:
     const ServerSettings& m_settings;
     UserStore& m_users;
     SessionStore& m_sessions;
+    RankStore& m_ranks;
     EventScheduler m_scheduler;
     RoomRegistry m_rooms;
     FrameBudget m_frameBudget;

@@ -307,6 +307,7 @@ void Room::startRoundIfAllReady()
     cfg.nGameType = m_config.nGameType;
     cfg.nBankerSeat = m_nBankerSeat;
     cfg.nBotDelayMs = m_config.nBotDelayMs;
+    cfg.eBotLevel = m_config.eBotLevel;
     cfg.nAutoPlayAfterMs = m_config.nAutoPlayAfterMs;
     cfg.nSeed = m_config.nSeed + static_cast<uint64_t>(m_nRoundsPlayed) * 0x9E3779B97F4A7C15ull;
     cfg.nRestBoard = m_config.nBoardChoose - m_nRoundsPlayed - 1;
@@ -445,6 +446,8 @@ void Room::endRoom(std::vector<Json::Value> vecEnd)
     if (!vecEnd.empty())
         for (int i = 0; i < 3; ++i)
             if (isHuman(i) && !online(i)) m_vecAbsentAtEnd.push_back(m_arrSeats[i].nUid);
+    for (int i = 0; i < 3 && m_nRoundsPlayed > 0; ++i)
+        if (isHuman(i)) m_host.onSeatTotal(m_arrSeats[i].nUid, m_arrSeats[i].nScore);
     m_vecEndMessages = std::move(vecEnd);
     m_eState = State::Ended;
     m_host.onRoomEnded(m_config.nRoomId);

@@ -3,6 +3,7 @@
 #include "game/RoundContext.h"
 #include "game/Scheduler.h"
 #include "game/Seat.h"
+#include "rules/BotLevel.h"
 
 #include <array>
 #include <cstdint>
@@ -28,6 +29,7 @@ public:
         bool bBots = true;
         int nFillBotsAfterMs = 5000;
         int nBotDelayMs = 800;
+        rules::BotLevel eBotLevel = rules::BotLevel::Normal;
         int nAutoPlayAfterMs = 0;
         int nVoteTimeoutMs = 120000;
         uint64_t nSeed = 0;

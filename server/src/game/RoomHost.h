@@ -15,6 +15,8 @@ public:
     virtual bool chargeTickets(int uid, int n, const std::string& reason) = 0;
     // The room has ended; the host forgets it (after the current event has been handled).
     virtual void onRoomEnded(int roomId) = 0;
+    // A human seat's total of a room that ended after at least one round.
+    virtual void onSeatTotal(int uid, int points) = 0;
 };
 
 } // namespace server

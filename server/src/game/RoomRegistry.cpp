@@ -108,6 +108,7 @@ void RoomRegistry::create(const Seat& who, int boardChoose, int gameType)
     cfg.bBots = m_options.bBots;
     cfg.nFillBotsAfterMs = m_options.nFillBotsAfterS * 1000;
     cfg.nBotDelayMs = m_options.nBotDelayMs;
+    cfg.eBotLevel = rules::botLevelNamed(m_options.strBotLevel).value_or(rules::BotLevel::Normal);
     cfg.nAutoPlayAfterMs = m_options.nAutoPlayAfterS * 1000;
     cfg.nVoteTimeoutMs = m_options.nVoteTimeoutS * 1000;
     cfg.nSeed = m_rng();

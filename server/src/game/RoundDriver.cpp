@@ -412,7 +412,7 @@ void RoundDriver::moveFor(int seat)
     std::vector<int> awaited = m_round.awaitedSeats();
     if (std::find(awaited.begin(), awaited.end(), seat) == awaited.end()) return;
     AutoPlayMark::set(m_room, seat);
-    std::optional<rules::Action> action = rules::Bot::decide(m_round, seat);
+    std::optional<rules::Action> action = rules::Bot::decide(m_round, seat, m_config.eBotLevel);
     if (action && apply(*action)) return;
     // The rules' bot should never fail; keep the round moving with the plainest legal move.
     SLOG_ERROR("room %d: no legal bot move for seat %d", m_room.roomId(), seat);

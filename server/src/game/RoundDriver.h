@@ -1,5 +1,6 @@
 #pragma once
 #include "game/Scheduler.h"
+#include "rules/BotLevel.h"
 #include "rules/Round.h"
 
 #include <array>
@@ -20,6 +21,7 @@ public:
         int nGameType = 1;
         int nBankerSeat = 0;
         int nBotDelayMs = 800;
+        rules::BotLevel eBotLevel = rules::BotLevel::Normal;
         int nAutoPlayAfterMs = 0;
         uint64_t nSeed = 0;
         int nCurBoard = 1;

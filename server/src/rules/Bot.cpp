@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "rules/HandShape.h"
+#include "rules/SkilledBot.h"
 
 namespace rules {
 
@@ -142,8 +143,9 @@ std::optional<Action> onDiscard(const View& view, const Offer& offer, int nSeat)
 
 } // namespace
 
-std::optional<Action> Bot::decide(const Round& round, int nSeat)
+std::optional<Action> Bot::decide(const Round& round, int nSeat, BotLevel eLevel)
 {
+    if (eLevel != BotLevel::Easy) return SkilledBot::decide(round, nSeat, eLevel);
     std::vector<int> vecAwaited = round.awaitedSeats();
     if (std::find(vecAwaited.begin(), vecAwaited.end(), nSeat) == vecAwaited.end())
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "rules/Action.h"
+#include "rules/BotLevel.h"
 #include "rules/Round.h"
 
 namespace rules {
@@ -12,7 +13,9 @@ public:
     // The move the seat should make now, or nothing when the round waits for no move of it.
     // Always wins when it can; pengs and gangs only when they keep it as close to ready;
     // declares Liang Dao when ready; otherwise discards the tile that keeps it closest to ready.
-    static std::optional<Action> decide(const Round& round, int nSeat);
+    // Other levels are the skilled bot's.
+    static std::optional<Action> decide(const Round& round, int nSeat,
+                                        BotLevel eLevel = BotLevel::Easy);
 };
 
 } // namespace rules

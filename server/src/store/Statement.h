@@ -24,6 +24,7 @@ public:
     bool step();
     // Runs to completion; false on an error.
     bool run();
+    bool failed() const { return !m_pStmt || m_bFailed; }
     int64_t columnInt(int index) const;
     std::string columnText(int index) const;
     std::vector<char> columnBlob(int index) const;

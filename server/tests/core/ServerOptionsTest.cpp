@@ -21,6 +21,7 @@ TEST(ServerOptions, DefaultsAreThePortsTheClientExpects)
     EXPECT_EQ(o.nHttpPort, 39080);
     EXPECT_EQ(o.nHttpsPort, 39443);
     EXPECT_TRUE(o.bBots);
+    EXPECT_EQ(o.strBotLevel, "normal");
 }
 
 TEST(ServerOptions, ReadsEveryOption)
@@ -53,7 +54,9 @@ TEST(ServerOptions, ReadsEveryOption)
                        "--log-file",
                        "/tmp/x/logs/server.log",
                        "--log-max-kb",
-                       "64"},
+                       "64",
+                       "--bot-level",
+                       "hard"},
                       o, error, help))
         << error;
     EXPECT_EQ(o.nPort, 1);
@@ -71,6 +74,7 @@ TEST(ServerOptions, ReadsEveryOption)
     EXPECT_EQ(o.nStartTickets, 4);
     EXPECT_EQ(o.strLogFile, "/tmp/x/logs/server.log");
     EXPECT_EQ(o.nLogMaxKb, 64);
+    EXPECT_EQ(o.strBotLevel, "hard");
 }
 
 TEST(ServerOptions, RefusesBadInputWithAMessage)
@@ -81,6 +85,7 @@ TEST(ServerOptions, RefusesBadInputWithAMessage)
                                                {"--port", "12x"},
                                                {"--seed", "-1"},
                                                {"--log-level", "loud"},
+                                               {"--bot-level", "expert"},
                                                {"--frobnicate"},
                                                {"--data", ""}}) {
         server::ServerOptions o;

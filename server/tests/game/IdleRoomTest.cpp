@@ -27,6 +27,7 @@ public:
         return true;
     }
     void onRoomEnded(int roomId) override { registry->remove(roomId); }
+    void onSeatTotal(int, int) override {}
 
     server::RoomRegistry* registry = nullptr;
     std::set<int> online;

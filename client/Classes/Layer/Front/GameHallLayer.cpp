@@ -17,6 +17,7 @@
 #include "Layer/Front/JoinRoomLayer.h"
 #include "Layer/Hall/GameHelpLayer.h"
 #include "Layer/Hall/GamePlayerInfoLayer.h"
+#include "Layer/Hall/GameRankLayer.h"
 #include "Layer/Hall/GameRecorderListLayer.h"
 #include "Layer/Hall/GameSettingLayer.h"
 #include "Layer/Hall/GameShopLayer.h"
@@ -80,8 +81,6 @@ constexpr const char* kNoRoomText = "\xd4\xdd\xca\xb1\xce\xde\xb7\xa8\xbd\xf8\xc
 constexpr const char* kNotAvailableText =
     "\xb8\xc3\xb9\xa6\xc4\xdc\xd4\xdd\xce\xb4\xbf\xaa\xb7\xc5";
 
-// 排行榜即将开放
-constexpr const char* kRankSoonText = "\xc5\xc5\xd0\xd0\xb0\xf1\xbc\xb4\xbd\xab\xbf\xaa\xb7\xc5";
 // 请使用微信登录后购买房卡
 constexpr const char* kShopNeedsWeChatText = "\xc7\xeb\xca\xb9\xd3\xc3\xce\xa2\xd0\xc5\xb5\xc7"
                                              "\xc2\xbc\xba\xf3\xb9\xba\xc2\xf2\xb7\xbf\xbf\xa8";
@@ -457,7 +456,7 @@ void GameHallLayer::onRankBtnClick(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED) return;
     playButtonClickSound();
-    toast(utf8(kRankSoonText).c_str(), TOAST_INFO);
+    if (GameRankLayer* pRank = GameRankLayer::create()) pRank->showDialog(this);
 }
 
 // Announcements
