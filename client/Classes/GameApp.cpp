@@ -12,13 +12,16 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 
 #include "tessaly/BuildSettings.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -75,6 +78,17 @@ void copyString(const Json::Value& data, const char* key, std::string& field)
     if (data[key].isString()) field = data[key].asString();
 }
 
+// Settled once: files found by name (the records list) and files opened by path (the
+// recorder) then meet in one folder, whatever the current directory is or becomes.
+void makeWritablePathAbsolute()
+{
+    engine::FileUtils* pFiles = engine::FileUtils::getInstance();
+    std::error_code error;
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(pFiles->getWritablePath(), error);
+    if (!error) pFiles->setWritablePath(absolute.lexically_normal().string());
+}
+
 } // namespace
 
 GameApp::GameApp()
@@ -97,6 +111,7 @@ GameApp* GameApp::getInstance()
 
 bool GameApp::applicationDidFinishLaunching()
 {
+    makeWritablePathAbsolute();
     // Made here on the main thread, after the writable directory is settled: the logger may
     // first ask the adapter from a network thread.
     GetPlatformAdapter();

@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include "GameAudioEngine.h"
+#include "GameRecorder.h"
 #include "Http/GameHttpClient.h"
 #include "LoginInitializer.h"
 #include "Platform/IPlatformAdapter.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/EngineTestEnv.h"
 
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -189,3 +192,42 @@ TEST(LoginInitializer, WithoutAListenerNothingHappensAndALaterOneReplacesTheFirs
 }
 
 } // namespace
+
+// A writable directory given relative to where the program starts: the recorder writes by path,
+// the records list looks files up by name, and both must meet in the one folder.
+TEST(GameAppWritableDir, ARelativeDirectoryBecomesAbsoluteAtStartAndItsRecordsAreFound)
+{
+    struct Case {
+        const char* pGiven;
+        const char* pSettled; // below the starting directory
+    };
+    const Case cases[] = {{"w", "w/"}, {"./w/deeper", "w/deeper/"}, {"w/../v", "v/"}};
+    engine::EngineTestEnv env;
+    const std::filesystem::path start = std::filesystem::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pGiven);
+        std::filesystem::current_path(env.writableDir());
+        engine::AudioEngine::getInstance()->setBackend(
+            std::make_unique<engine::RecordingAudioBackend>());
+        const char* argv[] = {"tessaly", "--headless", "--host",         "127.0.0.1",
+                              "--port",  "1",          "--writable-dir", c.pGiven};
+        engine::AppOptions options;
+        ASSERT_EQ(options.parse(8, argv), engine::AppOptions::Outcome::Run);
+        {
+            GameApp app;
+            ASSERT_TRUE(app.launch(options));
+            GameRecorder recorder;
+            recorder.setRecorderId(12, 3);
+            recorder.recordOneStep("{}");
+            recorder.endRecord();
+            std::filesystem::current_path(start);
+            const std::string strDir = engine::FileUtils::getInstance()->getWritablePath();
+            EXPECT_EQ(strDir, env.writableDir() + c.pSettled);
+            EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(
+                strDir + GameRecorder::recordName(12, 3)));
+            Initializer.RegisterLoginListener(nullptr);
+        }
+        GameAudioEngine::destroyInstance();
+        engine::AudioEngine::destroyInstance();
+    }
+}

@@ -5,6 +5,8 @@
 #include "TestServer.h"
 
 #include "Layer/Base/GameBaseDialogLayer.h"
+#include "Layer/Base/GameLayerCreator.h"
+#include "Layer/Base/GameScreenSwitch.h"
 #include "Layer/Front/GameHallLayer.h"
 #include "Platform/IPlatformAdapter.h"
 
@@ -129,4 +131,40 @@ TEST_F(GameHallLayerTest, TheSessionKeyGoesWithTheCheckInAndATicketRefreshPollsU
     const std::size_t nAsked = refreshes();
     engine::EngineTestEnv::stepSeconds(6.0);
     EXPECT_EQ(refreshes(), nAsked);
+}
+
+// Back from a table or a replay, the hall shows the count the server holds, lower or higher
+// than the one the client kept (a replayed deal writes the count the round had then).
+TEST_F(GameHallLayerTest, AHallComingBackShowsTheServersTicketCount)
+{
+    struct Case {
+        const char* pServerCount;
+        const char* pShown;
+    };
+    const Case cases[] = {{"\"19\"", "19"}, {"25", "25"}};
+    LocalWebServer api;
+    auto answer = [](const char* pCount) {
+        return LocalWebServer::Reply{
+            200,
+            std::string(R"({"ret": 0, "desc": "", "data": {"uid": 5, "nike_name": "Ann",
+            "skey": "k", "room_ticket": )") +
+                pCount + "}}"};
+    };
+    api.setReply("/api", answer("\"20\""));
+    ScriptedGameServer game;
+    launch(game.getPort(), api.url("/api"));
+    GameHallLayer* pHall = loginAsGuest();
+    ASSERT_NE(pHall, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pServerCount);
+        m_pApp->getLoginPlayer()->roomTicket = 20;
+        api.setReply("/api", answer(c.pServerCount));
+        GameHallLayer* pBack = GameLayerCreator<GameHallLayer>::createLayer();
+        ASSERT_NE(pBack, nullptr);
+        ASSERT_TRUE(GameScreenSwitch::swapInRunningScene(pHall, pBack));
+        pHall = pBack;
+        auto* pCount = widget<engine::ui::TextAtlas>(pHall, "alt_roomcard_count");
+        EXPECT_TRUE(stepUntil([&] { return pCount->getString() == c.pShown; }));
+        EXPECT_EQ(m_pApp->getLoginPlayer()->roomTicket, std::atoi(c.pShown));
+    }
 }

@@ -161,7 +161,7 @@ TEST_F(GameShopLayerTest, ListsEveryGoodOfTheServerThreeToARow)
                                     "58\xE5\x85\x83\xE8\xB4\xAD\xE4\xB9\xB0"};
     for (size_t i = 0; i < vecGoods.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(vecGoods[i]->getPosition(), GameShopLayer::entryPosition(int(i)));
+        EXPECT_EQ(vecGoods[i]->getPosition(), GameShopLayer::entryPosition(int(i), 580.0f));
         EXPECT_EQ(textOf(vecGoods[i], "txt_room_ticket"), szTickets[i]);
         EXPECT_EQ(textOf(vecGoods[i], "txt_price"), szPrices[i]);
     }
@@ -172,11 +172,93 @@ TEST_F(GameShopLayerTest, ListsEveryGoodOfTheServerThreeToARow)
     ASSERT_NE(savePicture("GameShopLayer.png"), nullptr);
 }
 
-TEST_F(GameShopLayerTest, SevenEntriesFillRowsOfThree)
+TEST_F(GameShopLayerTest, EntriesFillRowsOfThreeAndTheListGrowsWithTheRows)
 {
-    const engine::Vec2 expected[] = {{0, 320},  {410, 320}, {820, 320}, {0, 40},
-                                     {410, 40}, {820, 40},  {0, -240}};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(GameShopLayer::entryPosition(i), expected[i]) << i;
+    struct Case {
+        int nCount;
+        float fHeight;
+        engine::Vec2 last;
+    };
+    const Case cases[] = {
+        {1, 580, {0, 320}}, {6, 580, {820, 40}}, {7, 860, {0, 40}}, {10, 1140, {0, 40}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nCount);
+        const float fHeight = GameShopLayer::listHeight(c.nCount, 580.0f);
+        EXPECT_EQ(fHeight, c.fHeight);
+        EXPECT_EQ(GameShopLayer::entryPosition(c.nCount - 1, fHeight), c.last);
+        EXPECT_EQ(GameShopLayer::entryPosition(1, fHeight).y, fHeight - 260) << "top row";
+    }
+}
+
+// Seven goods: the seventh is below the view, reached by scrolling and opened by a real tap.
+TEST_F(GameShopLayerTest, TheSeventhGoodsCanBeScrolledToAndTapped)
+{
+    Json::Value settings(Json::objectValue);
+    for (int i = 1; i <= 7; ++i) {
+        Json::Value goods;
+        goods["id"] = i;
+        goods["name"] = std::to_string(i) + "\xE5\xBC\xA0\xE6\x88\xBF\xE5\x8D\xA1"; // N张房卡
+        goods["rmb"] = i;
+        goods["room_ticket"] = i;
+        goods["discount"] = "";
+        settings["goods"].append(goods);
+    }
+    TestServer shop(settings);
+    ASSERT_TRUE(shop.ok());
+    GameConfig::getInstance()->overrideHttpHost(shop.httpBase() + "/api");
+    const int nUid = shop.guestLogin("shop-seven-device");
+    engine::UserDefault::getInstance()->setStringForKey("uid", std::to_string(nUid));
+    engine::UserDefault::getInstance()->setStringForKey(GameApp::KEY_SESSION, shop.keyOf(nUid));
+    GameShopLayer* pShop = openShop();
+    ASSERT_NE(pShop, nullptr);
+    ASSERT_EQ(goods().size(), 7u);
+    m_pGoodList->jumpToBottom();
+    engine::EngineTestEnv::step();
+    ASSERT_NE(savePicture("GameShopLayerSeven.png"), nullptr);
+    auto* pButton = widgetOf<engine::Node>(goods()[6], "btn_room_card");
+    ASSERT_NE(pButton, nullptr);
+    const engine::Vec2 centre = pButton->convertToWorldSpace(
+        engine::Vec2(pButton->getContentSize().width / 2, pButton->getContentSize().height / 2));
+    engine::EngineTestEnv::tapAt(centre);
+    engine::EngineTestEnv::stepSeconds(0.3);
+    WxPayDialog* pDialog = payDialogOf(pShop);
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(textOf(pDialog, "txt_good_name"), "7\xE5\xBC\xA0\xE6\x88\xBF\xE5\x8D\xA1");
+}
+
+// Taps on the pay button before the payment has answered ask for no second order.
+TEST_F(GameShopLayerTest, TapsBeforeThePaymentAnswersChargeOnce)
+{
+    struct Case {
+        const char* pName;
+        bool bAnswerBetween;
+        std::size_t nOrders;
+    };
+    const Case cases[] = {{"two taps at once", false, 1}, {"a tap after the answer", true, 2}};
+    bool bPaid = false;
+    m_adapter.RegisterPlatformEvent(REFRESH_ROOM_TICKET_EVENT_ID,
+                                    [&](const char*, const char*) { bPaid = true; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        const int nBefore = ticketBalance();
+        m_adapter.vecPrepayIds.clear();
+        GameShopLayer* pShop = openShop();
+        ASSERT_NE(pShop, nullptr);
+        WxPayDialog* pDialog = openPayDialog(pShop, 1);
+        ASSERT_NE(pDialog, nullptr);
+        for (int nTap = 0; nTap < 2; ++nTap) {
+            bPaid = false;
+            pDialog->onPayBtn(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+            if (c.bAnswerBetween || nTap == 1) {
+                ASSERT_TRUE(stepUntil([&] { return bPaid; }));
+            }
+        }
+        engine::EngineTestEnv::stepSeconds(0.5);
+        EXPECT_EQ(m_adapter.vecPrepayIds.size(), c.nOrders);
+        EXPECT_EQ(ticketBalance(), nBefore + 30 * int(c.nOrders));
+        GameScreenSwitch::popScene();
+        engine::EngineTestEnv::step();
+    }
 }
 
 TEST_F(GameShopLayerTest, APurchaseAddsTheGoodsTicketsOnceAndTellsThePlayer)

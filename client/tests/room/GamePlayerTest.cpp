@@ -3,9 +3,13 @@
 // record files that are damaged in each way a file can be.
 #include "RoomLayerFixture.h"
 
+#include "GameNode/OperateBoard.h"
 #include "GameNode/Signal.h"
 #include "GameRecorder.h"
 #include "Layer/Base/GameBaseDialogLayer.h"
+#include "Layer/Base/RoomRequests.h"
+#include "Layer/Front/GameHallLayer.h"
+#include "Layer/Hall/GameRecorderListLayer.h"
 #include "Layer/Replay/GamePlayer.h"
 #include "Layer/Replay/GameRoomReplayStarter.h"
 #include "Layer/Replay/ReplayTexts.h"
@@ -20,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -284,6 +289,99 @@ TEST_F(GamePlayerTest, DamagedRecordsEndOrPauseWithAWordAndNeverReadPastTheirByt
     ASSERT_NE(pPlayer, nullptr);
     advance(1.3f);
     EXPECT_TRUE(hallTookOver()) << "no record: the replay ends at its first step";
+}
+
+// Records as the table writes them: with the players first, after a re-entry (a check-in and
+// a snapshot with an open vote), and without any player list before the deal. The replay sends
+// nothing, shows the recorded table with its players' names and only its own controls, and
+// ends at the records list of the hall.
+TEST_F(GamePlayerTest, AReplaySendsNothingShowsItsPlayersAndOnlyItsControlsAndEndsAtTheRecords)
+{
+    const std::string strSnapshot =
+        R"({"cmd": 2017, "roomid": 345678, "game_type": 1, "board_choose": 8, "state": 2,
+        "rest_mjs": 40, "rest_board": 7, "banker_seatid": 0, "do_dissolution": 1, "players": [
+        {"uid": 100, "seatid": 0, "status": 2, "nike_name": "me", "sex": 1, "agree_dissroom": 0,
+         "hole_mjs": [31,31,32,33,34,36,39,52,53,54,57,58,71]},
+        {"uid": 200, "seatid": 1, "status": 2, "nike_name": "Lan", "sex": 2, "agree_dissroom": 1,
+         "hole_mjs": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]},
+        {"uid": 300, "seatid": 2, "status": 2, "nike_name": "Bo", "sex": 1, "agree_dissroom": 0,
+         "hole_mjs": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]}]})";
+    const std::string strOffer =
+        R"({"cmd": 2006, "roomid": 345678, "seatid": 0, "zi_mo_hu_flag": 1, "getin_mj": 91})";
+    const std::string strEnd =
+        R"({"cmd": 2022, "roomid": 345678, "board_choose": 8, "cur_board": 1, "end_type": 4,
+        "time_str": "2026-12-24 16:40", "players": [
+        {"uid": 100, "seatid": 0, "nike_name": "me", "score": 98, "cur_end_total_rate": -2},
+        {"uid": 200, "seatid": 1, "nike_name": "Lan", "score": 104, "cur_end_total_rate": 4},
+        {"uid": 300, "seatid": 2, "nike_name": "Bo", "score": 98, "cur_end_total_rate": -2}]})";
+    struct Case {
+        const char* pName;
+        std::vector<std::string> vecRecord;
+    };
+    const Case cases[] = {
+        {"players first",
+         {RoomScript::entry(), RoomScript::broadcast(1, 3), RoomScript::deal(), strOffer}},
+        {"a re-entry with an open vote",
+         {R"({"cmd": 2000, "roomid": 345678})", strSnapshot, draw(100, 91, 39), strOffer}},
+        {"no players before the deal",
+         {R"({"cmd": 2023, "roomid": 345678})", RoomScript::deal(), strOffer, strEnd}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        std::filesystem::remove(recordPath(1));
+        GameRecorder recorder;
+        recorder.setRecorderId(kRoom, 1);
+        for (const std::string& strMsg : c.vecRecord) recorder.recordOneStep(strMsg);
+        recorder.endRecord();
+        const std::size_t nSent = requests().size();
+        GamePlayer* pPlayer = startReplay();
+        ASSERT_NE(pPlayer, nullptr);
+        advance(float(c.vecRecord.size()) - 0.5f);
+        GameRoomWidgets& w = m_pRoom->getWidgets();
+        for (engine::Node* pControl : std::initializer_list<engine::Node*>{
+                 w.getReadyButton(), w.getInviteButton(), w.getDismissButton(), w.getChatButton(),
+                 w.getMicButton(), w.getBoard()})
+            EXPECT_FALSE(pControl->isVisible()) << pControl->getName();
+        EXPECT_EQ(m_pRoom->findChild("Btn_confirm"), nullptr) << "no vote to answer";
+        EXPECT_EQ(w.seat(DIR_RIGHT).pName->getString(), "Lan");
+        EXPECT_EQ(w.seat(DIR_LEFT).pName->getString(), "Bo");
+        EXPECT_FALSE(manager(DIR_MYSELF).m_vecHole.empty()) << "the recorded hand";
+        if (std::string(c.pName) == "no players before the deal") picture("room_replay_named.png");
+        tap(w.getSettingButton());
+        advance(0.5f);
+        auto* pDismiss = m_pRoom->findChild("btn_dimiss_room");
+        ASSERT_NE(pDismiss, nullptr);
+        EXPECT_FALSE(pDismiss->isVisible()) << "the recorded room is not dismissed from here";
+        // Whatever the replay asked to send would arrive before this.
+        RoomRequests::send(RoomRequests::make(1999, 100));
+        ASSERT_TRUE(waitForRequests(nSent + 1));
+        EXPECT_EQ(requests().back()["cmd"].asInt(), 1999) << requests().back().toStyledString();
+
+        advance(1.0f);
+        for (bool bClosed = true; bClosed;) {
+            bClosed = false;
+            for (engine::Node* pChild : m_pRoom->getChildren())
+                if (dynamic_cast<GameBaseDialogLayer*>(pChild) != nullptr) {
+                    pChild->removeFromParent();
+                    bClosed = true;
+                    break;
+                }
+            advance(0.1f);
+        }
+        advance(0.3f);
+        ASSERT_TRUE(hallTookOver());
+        GameHallLayer* pHall = nullptr;
+        for (engine::Node* pChild :
+             engine::Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* pScreen = dynamic_cast<GameHallLayer*>(pChild)) pHall = pScreen;
+        ASSERT_NE(pHall, nullptr);
+        const auto& hallChildren = pHall->getChildren();
+        EXPECT_TRUE(std::any_of(hallChildren.begin(), hallChildren.end(), [](engine::Node* p) {
+            return dynamic_cast<GameRecorderListLayer*>(p) != nullptr;
+        })) << "back at the records list";
+        pHall->removeFromParent();
+        m_pRoom = makeRoom();
+    }
 }
 
 } // namespace

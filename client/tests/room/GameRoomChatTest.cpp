@@ -2,6 +2,7 @@
 // broadcast puts at the sender's seat for 3 s.
 #include "RoomLayerFixture.h"
 
+#include "Layer/Base/GameBaseDialogLayer.h"
 #include "Layer/Room/ChatPanelLayer.h"
 #include "Layer/Room/ChatTexts.h"
 #include "Layer/Room/GameRoomModel.h"
@@ -195,6 +196,55 @@ TEST_F(GameRoomChatTest, TagsOutOfRangeAnotherRoomAndReplayShowNothingToHearOrOp
 
     m_pRoom->setReplayMode();
     EXPECT_EQ(openPanel(), nullptr);
+}
+
+// A panel waiting behind another dialog leaves the taps to that dialog; dropped with the room
+// from the queue it leaves no listener that would call into freed memory at the next touch.
+TEST_F(GameRoomChatTest, AQueuedPanelLeavesTheTapsToTheDialogInFrontAndNoListenerBehind)
+{
+    struct Case {
+        const char* pName;
+        bool bDropRoom;
+    };
+    const Case cases[] = {{"shown once the dialog in front was answered", false},
+                          {"dropped from the queue with its room", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        bool bAnswered = false;
+        m_pRoom->showConfirmDialog(
+            "first",
+            [&bAnswered](engine::Ref* pSender, engine::ui::Widget::TouchEventType eType) {
+                if (eType != engine::ui::Widget::TouchEventType::ENDED) return;
+                bAnswered = true;
+                for (auto* pNode = dynamic_cast<engine::Node*>(pSender); pNode != nullptr;
+                     pNode = pNode->getParent())
+                    if (dynamic_cast<GameBaseDialogLayer*>(pNode) != nullptr) {
+                        pNode->removeFromParent();
+                        break;
+                    }
+            },
+            [](engine::Ref*, engine::ui::Widget::TouchEventType) {});
+        advance(0.5f);
+        // As while a voice upload kept its overlay up: the dialog in front has the screen.
+        m_pRoom->getChat().onChatBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+        advance(0.3f);
+        EXPECT_FALSE(panelOpen()) << "queued";
+        if (c.bDropRoom) {
+            m_pRoom->removeFromParent();
+            m_pRoom = makeRoom();
+            advance(0.1f);
+            touchAt(engine::Vec2(20, 20));
+            advance(0.1f);
+            continue;
+        }
+        tap(m_pRoom->findChild("Btn_confirm"));
+        advance(0.3f);
+        EXPECT_TRUE(bAnswered) << "the queued panel took the tap";
+        ASSERT_TRUE(panelOpen());
+        touchAt(engine::Vec2(20, 20));
+        advance(0.1f);
+        EXPECT_FALSE(panelOpen()) << "on screen, a touch outside closes it";
+    }
 }
 
 } // namespace

@@ -234,7 +234,7 @@ TEST_F(GameRoomLayerTest, ASnapshotRebuildsTheTableTheLiveMessagesBuilt)
     EXPECT_EQ(widgets().getRoundsLeftText()->getString(), "7");
     EXPECT_FALSE(widgets().getReadyButton()->isVisible());
     EXPECT_EQ(model().m_initRecordJson["cmd"].asInt(), 2002);
-    EXPECT_TRUE(model().m_bNoRoomBroadcast) << "a snapshot is not a broadcast";
+    EXPECT_FALSE(model().m_bNoRoomBroadcast) << "its players head the next round's record";
     picture("room_reconnected.png");
 }
 
@@ -247,11 +247,11 @@ TEST_F(GameRoomLayerTest, InReplayNothingIsSentOrRecordedAndTheBoardIgnoresPress
     deliver(R"({"cmd": 2004, "roomid": 345678, "uid": 100, "mj": 91, "rest_mjs": 40})");
     deliver(R"({"cmd": 2006, "roomid": 345678, "seatid": 0, "zi_mo_hu_flag": 1, "getin_mj": 91})");
     EXPECT_TRUE(manager(DIR_LEFT).isPlayRecord());
-    ASSERT_TRUE(widgets().getBoard()->isVisible()) << "recorded offers still show";
+    EXPECT_FALSE(widgets().getBoard()->isVisible()) << "a recorded offer is not the viewer's";
     picture("room_replay.png");
     const std::size_t nBefore = requests().size();
     tap(widgets().getReadyButton());
-    tap(widgets().getBoard()->getBackground()->getChildByName("btn_hu"));
+    m_pRoom->onSelectZiMoHuOperation(91); // what a press on the board would send
     m_pRoom->onTcpClosed();
     advance(0.5f);
     EXPECT_EQ(requests().size(), nBefore);
@@ -501,6 +501,37 @@ TEST_F(GameRoomLayerTest, AnOpenVoteAfterAReconnectionAsksTheLocalPlayer)
     advance(1.0f);
     EXPECT_EQ(m_pRoom->findChild("Btn_confirm"), nullptr);
     EXPECT_EQ(manager(DIR_MYSELF).m_vecCalls.back(), "setShowingDialog(0)");
+}
+
+// WeChat may answer an invite long after the table has gone; the answer then tells nobody and
+// touches no freed room.
+TEST_F(GameRoomLayerTest, AnInviteAnsweredAfterTheRoomLeftTellsNobody)
+{
+    struct Case {
+        const char* pName;
+        bool bLeaveFirst;
+    };
+    const Case cases[] = {{"answered at the table", false}, {"answered after it left", true}};
+    auto* pDesktop = dynamic_cast<DesktopAdapter_Impl*>(GetPlatformAdapter());
+    ASSERT_NE(pDesktop, nullptr);
+    // "邀请已经发送给好友"
+    const std::string strSent = "\xE9\x82\x80\xE8\xAF\xB7\xE5\xB7\xB2\xE7\xBB\x8F";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        pDesktop->setWeChatSimulation(true);
+        deliver(RoomScript::entry());
+        deliver(RoomScript::broadcast(0, 2));
+        pDesktop->setWeChatSimulation(false); // WeChat keeps the answer for later
+        tap(widgets().getInviteButton());
+        if (c.bLeaveFirst) {
+            m_pRoom->removeFromParent();
+            m_pRoom = makeRoom();
+            advance(0.1f); // the old room is gone
+        }
+        pDesktop->OnCallbackNecessary("WxInviteGame", 0, "");
+        advance(0.7f);
+        EXPECT_EQ(anyStartsWith(toasts(), strSent), !c.bLeaveFirst);
+    }
 }
 
 } // namespace

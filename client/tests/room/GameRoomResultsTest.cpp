@@ -486,4 +486,44 @@ TEST_F(GameRoomResultsTest, TheFinalStandingsShowACardPerPlayerAndShareTheScreen
     EXPECT_FALSE(shown<GameFinishLayer>()->findChild("btn_share")->isVisible()) << "no WeChat";
 }
 
+// A table rebuilt from a snapshot records the next round with its players first, so that
+// round's replay seats them with their names.
+TEST_F(GameRoomResultsTest, TheRoundAfterAReEntryIsRecordedWithItsPlayersFirst)
+{
+    struct Case {
+        const char* pName;
+        int nState;
+    };
+    const Case cases[] = {{"re-entered mid-round", 2}, {"re-entered between rounds", 1}};
+    const std::string strRound2 = engine::FileUtils::getInstance()->getWritablePath() + "345678_2";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        std::filesystem::remove(strRound2);
+        m_pRoom->removeFromParent();
+        m_pRoom = makeRoom();
+        deliver(R"({"cmd": 2017, "roomid": 345678, "game_type": 1, "board_choose": 8, "state": )" +
+                std::to_string(c.nState) + R"(, "rest_mjs": 40, "rest_board": 7, "players": [
+            {"uid": 100, "seatid": 0, "status": 2, "nike_name": "me", "sex": 1},
+            {"uid": 200, "seatid": 1, "status": 2, "nike_name": "Lan", "sex": 2},
+            {"uid": 300, "seatid": 2, "status": 2, "nike_name": "Bo", "sex": 1}]})");
+        if (c.nState == 2) deliver(selfDrawn(1));
+        advance(0.5f);
+        deliver(R"({"cmd": 2023, "roomid": 345678})");
+        std::string strDeal = RoomScript::deal();
+        const std::string strRest = "\"rest_board\": 7";
+        strDeal.replace(strDeal.find(strRest), strRest.size(), "\"rest_board\": 6");
+        deliver(strDeal);
+        const std::vector<Json::Value> vecRecord = RoomScript::readRecord(strRound2);
+        const std::vector<int> vecCodes = RoomScript::codesOf(vecRecord);
+        const auto itDeal = std::find(vecCodes.begin(), vecCodes.end(), 2003);
+        const auto itPlayers = std::find(vecCodes.begin(), vecCodes.end(), 2002);
+        ASSERT_NE(itDeal, vecCodes.end());
+        ASSERT_LT(itPlayers, itDeal) << "the players come before the deal";
+        const Json::Value& players =
+            vecRecord[std::size_t(itPlayers - vecCodes.begin())]["players"];
+        ASSERT_EQ(players.size(), 3u);
+        EXPECT_EQ(players[1]["nike_name"].asString(), "Lan");
+    }
+}
+
 } // namespace

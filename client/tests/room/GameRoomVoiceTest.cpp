@@ -6,6 +6,7 @@
 #include "HttpFetch.h"
 #include "TestServer.h"
 
+#include "Config/GameConfig.h"
 #include "Layer/Base/RoomRequests.h"
 #include "Layer/Room/ChatTexts.h"
 #include "Layer/Room/GameRoomModel.h"
@@ -25,12 +26,47 @@
 
 #include <json/writer.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 using Kind = engine::AudioEvent::Kind;
+
+// An API server that takes connections and never answers: an upload to it stays on its way.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        m_nFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t nLength = sizeof(address);
+        if (m_nFd < 0 || ::bind(m_nFd, reinterpret_cast<sockaddr*>(&address), nLength) != 0 ||
+            ::listen(m_nFd, 8) != 0 ||
+            ::getsockname(m_nFd, reinterpret_cast<sockaddr*>(&address), &nLength) != 0)
+            return;
+        m_nPort = ntohs(address.sin_port);
+    }
+    ~SilentServer()
+    {
+        if (m_nFd >= 0) ::close(m_nFd);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    std::string apiBase() const { return "http://127.0.0.1:" + std::to_string(m_nPort) + "/api"; }
+    int port() const { return m_nPort; }
+
+private:
+    int m_nFd = -1;
+    int m_nPort = 0;
+};
 
 class GameRoomVoiceTest : public RoomLayerFixture {
 protected:
@@ -180,6 +216,83 @@ TEST_F(GameRoomVoiceTest, OnlyWebAddressesAreFetchedAndOnlyTheLatestClipOfASeatP
     EXPECT_TRUE(bubble(DIR_LEFT)->isVisible()) << "the second message's 4.5 s";
     advance(1.0f);
     EXPECT_FALSE(bubble(DIR_LEFT)->isVisible());
+}
+
+// A released recording leaves the dialog queue at once; while its upload waits the microphone
+// says so instead of queueing a second overlay, and an upload never answered is given up.
+TEST_F(GameRoomVoiceTest, APressWhileAnUploadWaitsIsRefusedAndTheUploadIsGivenUpInTime)
+{
+    SilentServer silent;
+    ASSERT_NE(silent.port(), 0);
+    const std::string strApi = GameConfig::getInstance()->getHttpHost();
+    GameConfig::getInstance()->overrideHttpHost(silent.apiBase());
+    holdMic(2.0f, true);
+    advance(0.1f);
+    EXPECT_TRUE(m_pRoom->getVoice().isUploading());
+    EXPECT_EQ(manager(DIR_MYSELF).m_vecCalls.back(), "setShowingDialog(0)") << "the hand is free";
+    engine::Node* pNotice =
+        m_pRoom->showAlarmDialog("x", [](engine::Ref*, engine::ui::Widget::TouchEventType) {});
+    EXPECT_EQ(pNotice->getParent(), m_pRoom.get()) << "a dialog shows at once";
+    pNotice->removeFromParent();
+    struct Case {
+        const char* pName;
+        float fWait;
+        bool bRefused;
+        const char* pToast;
+    };
+    const Case cases[] = {
+        {"pressed while the upload waits", 0.0f, true, ChatTexts::kVoiceBusy},
+        {"pressed once it was given up", 20.0f, false, ChatTexts::kVoiceNotSent},
+    };
+    engine::Node* pMic = m_pRoom->getWidgets().getMicButton();
+    const engine::Vec2 at = pMic->convertToWorldSpace(
+        engine::Vec2(pMic->getContentSize().width, pMic->getContentSize().height) / 2);
+    auto* pDispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        advance(c.fWait);
+        pDispatcher->dispatchTouch(engine::TouchPhase::Began, at);
+        advance(0.1f);
+        const auto vecToasts = toasts();
+        EXPECT_NE(
+            std::find(vecToasts.begin(), vecToasts.end(), StringUtility::GB2312ToUtf8(c.pToast)),
+            vecToasts.end());
+        EXPECT_EQ(m_pRoom->getVoice().getRecording() == nullptr, c.bRefused);
+        pDispatcher->dispatchTouch(engine::TouchPhase::Moved, at + engine::Vec2(-400, 300));
+        pDispatcher->dispatchTouch(engine::TouchPhase::Ended, at + engine::Vec2(-400, 300));
+        advance(0.1f);
+        EXPECT_EQ(manager(DIR_MYSELF).m_vecCalls.back(), "setShowingDialog(0)");
+    }
+    GameConfig::getInstance()->overrideHttpHost(strApi);
+}
+
+// The music paused for a clip comes back when the clip ends, also when a chat message of the
+// same seat took the bubble over meanwhile.
+TEST_F(GameRoomVoiceTest, TheMusicComesBackWhenAClipEndsWhateverTheBubbleShowsMeanwhile)
+{
+    const PlayerInfo* pLeft = m_pRoom->getModel().player(DIR_LEFT);
+    ASSERT_NE(pLeft, nullptr);
+    const std::string strUrl = upload();
+    struct Case {
+        const char* pName;
+        bool bChat;
+    };
+    const Case cases[] = {{"the clip alone", false}, {"a chat of the seat mid-clip", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        m_pAudio->clearEvents();
+        deliver(voiceMessage(pLeft->seatId, strUrl, 2000));
+        ASSERT_TRUE(pump([&] { return clipsPlayed() == 1; }));
+        advance(0.5f);
+        if (c.bChat)
+            deliver(R"({"cmd": 2028, "roomid": )" + std::to_string(m_pRoom->getModel().m_nRoomID) +
+                    R"(, "seatid": )" + std::to_string(pLeft->seatId) +
+                    R"(, "type": 3, "tag": -1, "message": "hi"})");
+        EXPECT_TRUE(m_pAudio->getEvents(Kind::MusicResume).empty()) << "still playing";
+        advance(1.7f);
+        EXPECT_EQ(m_pAudio->getEvents(Kind::MusicResume).size(), 1u);
+        advance(3.0f);
+    }
 }
 
 } // namespace

@@ -171,6 +171,7 @@ TEST_F(TableKeyboardTest, TheGangRowTakesTheArrowsAndEnterWhileItShows)
 struct PausedCase {
     const char* szName;
     void (*pause)(TableKeyboardTest&, GameRoomLayer*);
+    bool bBoardShows; // a replay shows no offers to answer
 };
 
 class TableKeyboardPausedTest : public TableKeyboardTest,
@@ -180,7 +181,7 @@ TEST_P(TableKeyboardPausedTest, NoKeyIsTaken)
 {
     GetParam().pause(*this, m_pRoom.get());
     deliver(kOfferPeng);
-    ASSERT_TRUE(board()->isVisible());
+    ASSERT_EQ(board()->isVisible(), GetParam().bBoardShows);
     const std::size_t nSent = requests().size();
     for (KeyCode eKey :
          {KeyCode::KEY_P, KeyCode::KEY_BACK, KeyCode::KEY_LEFT_ARROW, KeyCode::KEY_RIGHT_ARROW,
@@ -188,20 +189,18 @@ TEST_P(TableKeyboardPausedTest, NoKeyIsTaken)
         pressKey(eKey);
     advance(0.2f);
     EXPECT_EQ(requests().size(), nSent);
-    EXPECT_TRUE(board()->isVisible());
+    EXPECT_EQ(board()->isVisible(), GetParam().bBoardShows);
     EXPECT_TRUE(handKeyCalls().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ReplayAndDialog, TableKeyboardPausedTest,
-                         ::testing::Values(PausedCase{"replay",
-                                                      [](TableKeyboardTest&, GameRoomLayer* pRoom) {
-                                                          pRoom->setReplayMode();
-                                                      }},
-                                           PausedCase{
-                                               "settings_dialog",
-                                               [](TableKeyboardTest& test, GameRoomLayer* pRoom) {
-                                                   test.openSettings(pRoom);
-                                               }}),
-                         [](const auto& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(
+    ReplayAndDialog, TableKeyboardPausedTest,
+    ::testing::Values(
+        PausedCase{"replay",
+                   [](TableKeyboardTest&, GameRoomLayer* pRoom) { pRoom->setReplayMode(); }, false},
+        PausedCase{"settings_dialog",
+                   [](TableKeyboardTest& test, GameRoomLayer* pRoom) { test.openSettings(pRoom); },
+                   true}),
+    [](const auto& info) { return std::string(info.param.szName); });
 
 } // namespace

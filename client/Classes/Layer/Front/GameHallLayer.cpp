@@ -230,6 +230,8 @@ void GameHallLayer::onEnter()
     GameBaseLayer::onEnter();
     // The login screen drops its back-key handler as it leaves, after the hall was made.
     registerPlatformEvents();
+    // Back from a table, a replay or the shop, the held count may be stale either way.
+    syncRoomTicket();
 }
 
 void GameHallLayer::onExit()
@@ -493,34 +495,52 @@ void GameHallLayer::scheduleRoomTicketPoll()
                  kRoomTicketPollKey);
 }
 
-void GameHallLayer::onRoomTicketResponse(engine::HttpResponse* pResponse)
+bool GameHallLayer::readRoomTicket(engine::HttpResponse* pResponse, int& nRoomTicket)
 {
     const std::string strBody =
         pResponse->isSucceed() ? pResponse->getResponseDataString() : pResponse->getErrorBuffer();
     TLOG_MESSAGE("Http Response:%s", strBody.c_str());
     Json::Value answer;
-    if (!GameHttpClient::parseAnswer(strBody, answer)) {
-        scheduleRoomTicketPoll();
-        return;
-    }
+    if (!GameHttpClient::parseAnswer(strBody, answer)) return false;
     const Json::Value& count =
         answer["data"].isObject() ? answer["data"]["room_ticket"] : Json::Value::nullSingleton();
-    if (isRet0(answer) && (count.isString() || count.isInt())) {
-        const std::string strRoomTicket =
-            count.isString() ? count.asString() : std::to_string(count.asInt());
-        TLOG_DEBUG("strRoomTicket = %s", strRoomTicket.c_str());
-        const int nRoomTicket = std::atoi(strRoomTicket.c_str());
-        PlayerInfo* pPlayer = loginPlayer();
-        TLOG_DEBUG("room_ticket = %d", nRoomTicket);
-        TLOG_DEBUG("m_nRoomTicket = %d", pPlayer->roomTicket);
-        if (pPlayer->roomTicket < nRoomTicket) {
-            pPlayer->roomTicket = nRoomTicket;
-            m_pRoomCardCount->setString(formatCount(nRoomTicket));
-            return;
-        }
+    if (!isRet0(answer) || !(count.isString() || count.isInt())) return false;
+    const std::string strRoomTicket =
+        count.isString() ? count.asString() : std::to_string(count.asInt());
+    TLOG_DEBUG("strRoomTicket = %s", strRoomTicket.c_str());
+    nRoomTicket = std::atoi(strRoomTicket.c_str());
+    TLOG_DEBUG("room_ticket = %d", nRoomTicket);
+    TLOG_DEBUG("m_nRoomTicket = %d", loginPlayer()->roomTicket);
+    return true;
+}
+
+void GameHallLayer::showRoomTicket(int nRoomTicket)
+{
+    loginPlayer()->roomTicket = nRoomTicket;
+    m_pRoomCardCount->setString(formatCount(nRoomTicket));
+}
+
+void GameHallLayer::onRoomTicketResponse(engine::HttpResponse* pResponse)
+{
+    int nRoomTicket = 0;
+    if (readRoomTicket(pResponse, nRoomTicket) && loginPlayer()->roomTicket < nRoomTicket) {
+        showRoomTicket(nRoomTicket);
+        return;
     }
     TLOG_DEBUG("#######  refreshRoomticket");
     scheduleRoomTicketPoll();
+}
+
+void GameHallLayer::syncRoomTicket()
+{
+    std::weak_ptr<bool> alive = m_pAlive;
+    GameHttpClient::requestByGet(
+        "RefreshRoomticket", "{}",
+        [this, alive](engine::HttpClient*, engine::HttpResponse* pResponse) {
+            int nRoomTicket = 0;
+            if (!alive.expired() && readRoomTicket(pResponse, nRoomTicket))
+                showRoomTicket(nRoomTicket);
+        });
 }
 
 // Quitting

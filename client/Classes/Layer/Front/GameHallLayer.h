@@ -80,6 +80,11 @@ private:
     void stopWaitingForRoom();
     void onAnnouncementResponse(engine::HttpResponse* pResponse);
     void onRoomTicketResponse(engine::HttpResponse* pResponse);
+    // The count of a "RefreshRoomticket" answer; false when it holds none.
+    bool readRoomTicket(engine::HttpResponse* pResponse, int& nRoomTicket);
+    void showRoomTicket(int nRoomTicket);
+    // Takes the server's count as it is, lower or higher: the screen shows what the player has.
+    void syncRoomTicket();
     void scheduleRoomTicketPoll();
     void closeReenterConfirm();
 

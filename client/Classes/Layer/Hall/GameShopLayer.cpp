@@ -1,5 +1,7 @@
 #include "Layer/Hall/GameShopLayer.h"
 
+#include <algorithm>
+
 #include <json/json.h>
 
 #include "ButtonSound.h"
@@ -17,12 +19,27 @@
 namespace {
 
 constexpr const char* kLayoutFile = "GameShopLayer.csb";
+constexpr int kPerRow = 3;
+constexpr float kColumnWidth = 410.0f;
+constexpr float kRowHeight = 280.0f;
+// The lowest row's bottom and the top row's overhang above the list.
+constexpr float kBottomRowY = 40.0f;
+constexpr float kTopOverhang = 20.0f;
+
+int rowsFor(int nCount) { return (nCount + kPerRow - 1) / kPerRow; }
 
 } // namespace
 
-engine::Vec2 GameShopLayer::entryPosition(int nIndex)
+float GameShopLayer::listHeight(int nCount, float fViewHeight)
 {
-    return engine::Vec2(float(nIndex % 3) * 410.0f, 320.0f - float(nIndex / 3) * 280.0f);
+    return std::max(fViewHeight, float(rowsFor(nCount)) * kRowHeight + kBottomRowY - kTopOverhang);
+}
+
+engine::Vec2 GameShopLayer::entryPosition(int nIndex, float fListHeight)
+{
+    const float fTopRowY = fListHeight - kRowHeight + kTopOverhang;
+    return engine::Vec2(float(nIndex % kPerRow) * kColumnWidth,
+                        fTopRowY - float(nIndex / kPerRow) * kRowHeight);
 }
 
 GameShopLayer* GameShopLayer::create() { return GameLayerCreator<GameShopLayer>::createLayer(); }
@@ -68,11 +85,16 @@ void GameShopLayer::onHttpResponse(engine::HttpClient*, engine::HttpResponse* pR
 void GameShopLayer::showGoods(const Json::Value& goodsList)
 {
     if (!goodsList.isArray()) return;
+    // Every row inside the scrolled area, so the last goods can be reached and tapped.
+    const float fHeight = listHeight(int(goodsList.size()), m_pGoodList->getContentSize().height);
+    m_pGoodList->setInnerContainerSize(engine::Size(m_pGoodList->getContentSize().width, fHeight));
+    m_pGoodList->jumpToTop();
+    int nShown = 0;
     for (Json::ArrayIndex i = 0; i < goodsList.size(); ++i) {
         Json::Value goods = goodsList[i];
         GoodItemNode* pEntry = GoodItemNode::create(goods, this);
         if (pEntry == nullptr) continue;
-        pEntry->setPosition(entryPosition(int(i)));
+        pEntry->setPosition(entryPosition(nShown++, fHeight));
         m_pGoodList->addChild(pEntry);
     }
 }

@@ -20,8 +20,11 @@ class ScrollView;
 
 class GameShopLayer : public GameBaseLayer {
 public:
-    // Where the i-th entry goes in the list: three per row, rows 280 apart, the first at 320.
-    static engine::Vec2 entryPosition(int nIndex);
+    // The height of the scrolled area for nCount goods: all their rows, at least the view's.
+    static float listHeight(int nCount, float fViewHeight);
+    // Where the i-th entry goes in a list that high: three per row, rows 280 apart from the top
+    // (the first at 320 in a list of 580).
+    static engine::Vec2 entryPosition(int nIndex, float fListHeight);
 
     // Auto-released, or null when the layout cannot be built. It asks for the goods list at
     // once, under the loading overlay.

@@ -84,7 +84,8 @@ void WxPayDialog::onCloseBtn(engine::Ref*, engine::ui::Widget::TouchEventType eT
 
 void WxPayDialog::onPayBtn(engine::Ref*, engine::ui::Widget::TouchEventType eType)
 {
-    if (eType != engine::ui::Widget::TouchEventType::ENDED) return;
+    if (eType != engine::ui::Widget::TouchEventType::ENDED || m_bPaying) return;
+    setPaying(true);
     Json::Value params;
     params["goods_id"] = m_nGoodsId;
     params["ua"] = "android";
@@ -102,6 +103,7 @@ void WxPayDialog::onHttpResponse(engine::HttpClient*, engine::HttpResponse* pRes
     GameShopAnswer answer(pResponse);
     if (!answer.isOk()) {
         // No order, no payment: the player learns why and may try again.
+        setPaying(false);
         tell(answer.failureText(), GameBaseLayer::TOAST_ERROR);
         return;
     }
@@ -116,8 +118,16 @@ void WxPayDialog::onHttpResponse(engine::HttpClient*, engine::HttpResponse* pRes
                                      });
 }
 
+void WxPayDialog::setPaying(bool bPaying)
+{
+    // One order at a time: a second tap before the payment's answer would charge twice.
+    m_bPaying = bPaying;
+    m_pPayBtn->setEnabled(!bPaying);
+}
+
 void WxPayDialog::onPayResult(int nCode, const char*)
 {
+    setPaying(false);
     const char* szText = nCode == 0 ? kPaidText : kCancelledText;
     tell(StringUtility::GB2312ToUtf8(szText), GameBaseLayer::TOAST_INFO);
 }

@@ -28,7 +28,7 @@ public:
     bool initDialog(std::string& strName, int nPriceYuan, int nGoodsId);
     void onShowDialog() override;
     void onCloseBtn(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
-    // Every tap asks for a new order.
+    // A tap asks for a new order; taps wait until the payment (or the refused order) answers.
     void onPayBtn(engine::Ref* pSender, engine::ui::Widget::TouchEventType eType);
     void onHttpResponse(engine::HttpClient* pClient, engine::HttpResponse* pResponse);
     // The result of WeChat Pay: 0 when paid.
@@ -39,11 +39,13 @@ public:
 private:
     bool findWidgets();
     void tell(const std::string& strText, int nToastType); // a GameBaseLayer::TOAST_TYPE
+    void setPaying(bool bPaying);
 
     engine::Node* m_rootNode = nullptr;
     engine::ui::Button* m_pCloseBtn = nullptr;
     engine::ui::Button* m_pPayBtn = nullptr;
     int m_nGoodsId = 0;
+    bool m_bPaying = false;
     // Answers and results that arrive after the dialog is gone find it false.
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };

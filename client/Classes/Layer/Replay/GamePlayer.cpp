@@ -5,6 +5,7 @@
 #include "IPlay.h"
 #include "Layer/Base/GameBaseLayer.h"
 #include "Layer/Base/LayoutWidget.h"
+#include "Layer/Replay/ReplayPlayers.h"
 #include "Layer/Replay/ReplayTexts.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
@@ -120,9 +121,11 @@ void GamePlayer::iniPlayer()
         GameRecorder::recordName(m_nRoomId, m_nRound);
     m_nNext = 0;
     m_bToldDamage = false;
+    m_missingPlayers = Json::Value();
     if (m_reader.open(strPath)) {
         m_nSpeedLevel = 0;
         m_bFinished = false;
+        m_missingPlayers = ReplayPlayers::missingList(m_reader, m_nRoomId);
     }
     showState();
 }
@@ -154,6 +157,10 @@ bool GamePlayer::playOne()
         pause();
         tell(ReplayTexts::kEntryDamaged);
         return false;
+    }
+    if (m_pPlay != nullptr && m_nNext == 1 && !m_missingPlayers.isNull()) {
+        Json::Value players = m_missingPlayers;
+        m_pPlay->onPlay(players);
     }
     if (m_pPlay != nullptr) m_pPlay->onPlay(msg);
     showState();

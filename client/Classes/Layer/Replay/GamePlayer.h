@@ -7,6 +7,8 @@
 
 #include "GameRecordReader.h"
 
+#include <json/value.h>
+
 #include "engine/events/KeyCode.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
@@ -83,6 +85,8 @@ private:
     int m_nRound = 0;
     int m_nSpeedLevel = 0;
     GameRecordReader m_reader;
+    // Seated before the first entry when the record does not list its players in time.
+    Json::Value m_missingPlayers;
     std::size_t m_nNext = 0;
     bool m_bFinished = false;
     bool m_bPlaying = false;

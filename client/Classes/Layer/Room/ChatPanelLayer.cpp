@@ -53,10 +53,7 @@ bool contains(const engine::Node* pNode, const engine::Vec2& worldPoint)
 
 ChatPanelLayer* ChatPanelLayer::create() { return createDialog<ChatPanelLayer>(); }
 
-ChatPanelLayer::~ChatPanelLayer()
-{
-    if (m_pListener != nullptr) m_pListener->release();
-}
+ChatPanelLayer::~ChatPanelLayer() { dropListener(); }
 
 bool ChatPanelLayer::initDialog()
 {
@@ -73,7 +70,6 @@ bool ChatPanelLayer::initDialog()
     addChild(m_pRoot);
     buildPhrases();
     buildEmoji();
-    listenForTouches();
     return true;
 }
 
@@ -162,9 +158,25 @@ void ChatPanelLayer::listenForTouches()
     dispatcher()->addEventListenerWithFixedPriority(m_pListener, kTouchPriority);
 }
 
+void ChatPanelLayer::dropListener()
+{
+    if (m_pListener == nullptr) return;
+    dispatcher()->removeEventListener(m_pListener);
+    m_pListener->release();
+    m_pListener = nullptr;
+}
+
+void ChatPanelLayer::onEnter()
+{
+    GameBaseDialogLayer::onEnter();
+    // Only while on screen: a panel waiting in the dialog queue, and one dropped from it with
+    // the room, leaves no listener behind that calls into it.
+    if (m_pListener == nullptr) listenForTouches();
+}
+
 void ChatPanelLayer::onExit()
 {
-    if (m_pListener != nullptr) dispatcher()->removeEventListener(m_pListener);
+    dropListener();
     GameBaseDialogLayer::onExit();
 }
 

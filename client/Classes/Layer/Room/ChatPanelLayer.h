@@ -30,6 +30,7 @@ public:
     ~ChatPanelLayer() override;
     void setRoomID(int nRoomId) { m_nRoomID = nRoomId; }
     void onShowDialog() override;
+    void onEnter() override;
     void onExit() override;
 
     void onTabClick(engine::Ref* pSender, TouchType eType);
@@ -50,6 +51,7 @@ private:
     void buildPhrases();
     void buildEmoji();
     void listenForTouches();
+    void dropListener();
     bool onTouchBegan(engine::Touch* pTouch, engine::Event* pEvent);
     void onTouchEnded(engine::Touch* pTouch, engine::Event* pEvent);
     void close();

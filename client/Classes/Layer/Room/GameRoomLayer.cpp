@@ -14,6 +14,7 @@
 #include "Layer/Base/RoomRequests.h"
 #include "Layer/Front/GameHallLayer.h"
 #include "Layer/Hall/GamePlayerInfoLayer.h"
+#include "Layer/Hall/GameRecorderListLayer.h"
 #include "Layer/Hall/GameSettingLayer.h"
 #include "Layer/Replay/GamePlayer.h"
 #include "Layer/Replay/ReplayTexts.h"
@@ -28,6 +29,7 @@
 #include "WxSocial.h"
 #include "wire/TcpMessageCodes.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/ui/Button.h"
 
 #include <json/writer.h>
@@ -296,6 +298,7 @@ void GameRoomLayer::onServerRebind(Json::Value& msg)
     model.setRoomAndSeatID(RoomJson::intMember(msg, "roomid"),
                            localSeatOf(msg, model.loginPlayer().uid));
     // The next round's record starts with the players as a broadcast would list them.
+    model.m_bNoRoomBroadcast = false;
     model.m_initRecordJson = msg;
     model.m_initRecordJson["cmd"] = TcpCmd::SRV_ROOM_BC;
     model.onHandlePlayers(msg);
@@ -304,6 +307,8 @@ void GameRoomLayer::onServerRebind(Json::Value& msg)
 
 void GameRoomLayer::onServerCheckIn(Json::Value& msg)
 {
+    // A recorded check-in answered the live table's own request.
+    if (m_pModel->m_bReplay) return;
     const int nRoomId = RoomJson::intMember(msg, "roomid");
     if (nRoomId == 0 || nRoomId == -1) {
         // Back on line but seated nowhere: the server has lost the room (a restart, say), and
@@ -375,7 +380,8 @@ void GameRoomLayer::onSettingBtnClick(engine::Ref*, TouchEventType eType)
     playButtonClickSound();
     GameSettingLayer* pSetting = GameSettingLayer::create();
     if (pSetting == nullptr) return;
-    pSetting->setCanDismissRoom(m_pModel->m_nRoomID);
+    // A replay's room may be the player's unfinished game: no dismissal from here.
+    if (!m_pModel->m_bReplay) pSetting->setCanDismissRoom(m_pModel->m_nRoomID);
     pSetting->showDialog(this);
 }
 
@@ -398,12 +404,17 @@ void GameRoomLayer::onInviteBtnClick(engine::Ref*, TouchEventType eType)
     const std::string strLink =
         StringUtility::GB2312ToUtf8(GameConfig::getInstance()->getHttpDownload().c_str());
     const std::string strTitle = StringUtility::GB2312ToUtf8(RoomTexts::kInviteTitle);
-    WxSocial::getInstance()->shareRoom(strLink.c_str(), strTitle.c_str(), szText,
-                                       [this](int nResult, const char*) { onInviteCB(nResult); });
+    // The answer may come after the room has gone: it is held until then.
+    engine::RefPtr<GameRoomLayer> pSelf(this);
+    WxSocial::getInstance()->shareRoom(
+        strLink.c_str(), strTitle.c_str(), szText,
+        [pSelf](int nResult, const char*) { pSelf->onInviteCB(nResult); });
 }
 
 void GameRoomLayer::onInviteCB(int nResult)
 {
+    // Left meanwhile, the room has no screen to tell.
+    if (!isRunning()) return;
     scheduleOnce(
         [this, nResult](float) {
             if (nResult != 0)
@@ -434,6 +445,7 @@ void GameRoomLayer::backToHall(const std::string& strNotice)
                 return;
             }
             auto* pScreen = dynamic_cast<GameBaseLayer*>(pHall);
+            if (pScreen != nullptr && m_pModel->m_bReplay) reopenRecords(*pScreen);
             if (pScreen == nullptr || strNotice.empty()) return;
             pScreen->showAlarmDialog(strNotice.c_str(),
                                      [](engine::Ref* pSender, TouchEventType eType) {
@@ -443,6 +455,12 @@ void GameRoomLayer::backToHall(const std::string& strNotice)
                                      });
         },
         kBackToHallDelay, kBackToHallKey);
+}
+
+void GameRoomLayer::reopenRecords(GameBaseLayer& hall)
+{
+    // A replay is opened from the records list: its end goes back there.
+    if (GameRecorderListLayer* pList = GameRecorderListLayer::create()) pList->showDialog(&hall);
 }
 
 void GameRoomLayer::timeTick(float)
@@ -494,6 +512,7 @@ void GameRoomLayer::leaveAfterDialogs()
 void GameRoomLayer::setReplayMode()
 {
     m_pModel->m_bReplay = true;
+    m_pWidgets->setReplay();
     m_pWidgets->getBoard()->setPlayRecorder();
     // A replay is not live: its signal strength would only read as a lost connection.
     m_pWidgets->getSignal()->setVisible(false);
@@ -560,6 +579,7 @@ void GameRoomLayer::onPlayRewind()
 
 void GameRoomLayer::sendInRoom(int nCmd, const char* pKey, int nValue)
 {
+    if (m_pModel->m_bReplay) return; // a replay only shows what was sent then
     Json::Value request =
         RoomRequests::makeInRoom(nCmd, m_pModel->loginPlayer().uid, m_pModel->m_nRoomID);
     if (pKey != nullptr) request[pKey] = nValue;

@@ -84,7 +84,8 @@ public:
     // The clock text: "%H %M" and "%H:%M" on alternate calls.
     void timeTick(float dt);
 
-    // The replay player drives the room: nothing is sent or recorded, board presses do nothing.
+    // The replay player drives the room: nothing is sent or recorded, only the recorded table
+    // and the replay's controls show, and its end returns to the hall's records list.
     void setReplayMode();
     // A new room in replay mode playing the record of that round, for the caller to put on
     // screen; null when the table cannot be built.
@@ -119,6 +120,7 @@ private:
     bool createSeatsAndModel();
     void attachButtons();
     void registerWithConnection(bool bRegister);
+    static void reopenRecords(GameBaseLayer& hall);
     // One code of the dispatch table.
     struct Route;
     static const Route* findRoute(int nCmd);

@@ -5,11 +5,13 @@
 #include "Layer/Base/GameBaseLayer.h"
 #include "Layer/Base/GameRoomJson.h"
 #include "Layer/Room/ChatBubble.h"
+#include "Layer/Room/ChatTexts.h"
 #include "Layer/Room/GameRoomModel.h"
 #include "Layer/Room/GameRoomWidgets.h"
 #include "Layer/Room/GameVoiceRecordLayer.h"
 #include "Platform/IPlatformAdapter.h"
 #include "Utility/LogUtility.h"
+#include "Utility/StringUtility.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,6 +25,10 @@ constexpr float kBubbleHeight = 60.0f;
 // A clip's bubble stays between these, whatever length the message claims.
 constexpr float kShortestSeconds = 1.0f;
 constexpr float kLongestSeconds = 60.0f;
+// An upload not answered by then is given up, so the microphone is free again.
+constexpr float kUploadSeconds = 20.0f;
+constexpr const char* kUploadKey = "voiceUploadTimeout";
+constexpr const char* kMusicKey = "voiceMusicResume";
 
 bool startsWithNoCase(const std::string& strText, const char* pPrefix)
 {
@@ -38,7 +44,12 @@ bool startsWithNoCase(const std::string& strText, const char* pPrefix)
 GameRoomVoice::~GameRoomVoice()
 {
     for (Pending& pending : m_pending) forget(pending);
+    if (m_pUpload != nullptr) m_pUpload->forgetScreen();
+    // A clip cut short by the room's end leaves no music paused behind it.
+    if (m_bMusicHeld) GameAudioEngine::getInstance()->resumeBackgroundMusic();
 }
+
+bool GameRoomVoice::isUploading() const { return m_pUpload != nullptr && m_pUpload->isUploading(); }
 
 void GameRoomVoice::forget(Pending& pending)
 {
@@ -56,6 +67,11 @@ void GameRoomVoice::onMicBtnClick(engine::Ref*, TouchType eType)
     if (m_model.m_bReplay) return;
     switch (eType) {
     case TouchType::BEGAN:
+        if (isUploading()) {
+            m_room.toast(StringUtility::GB2312ToUtf8(ChatTexts::kVoiceBusy).c_str(),
+                         GameBaseLayer::TOAST_WARNING);
+            return;
+        }
         m_pRecording = GameVoiceRecordLayer::create();
         if (m_pRecording == nullptr) return;
         m_pRecording->setRoomID(m_model.m_nRoomID);
@@ -63,6 +79,7 @@ void GameRoomVoice::onMicBtnClick(engine::Ref*, TouchType eType)
         break;
     case TouchType::ENDED:
         if (m_pRecording != nullptr) m_pRecording->stopRecord();
+        if (m_pRecording != nullptr && m_pRecording->isUploading()) watchUpload();
         m_pRecording = nullptr;
         break;
     case TouchType::CANCELED:
@@ -72,6 +89,17 @@ void GameRoomVoice::onMicBtnClick(engine::Ref*, TouchType eType)
     default:
         break;
     }
+}
+
+void GameRoomVoice::watchUpload()
+{
+    m_pUpload = m_pRecording;
+    m_room.scheduleOnce(
+        [this](float) {
+            if (m_pUpload != nullptr) m_pUpload->giveUp();
+            m_pUpload = nullptr;
+        },
+        kUploadSeconds, kUploadKey);
 }
 
 void GameRoomVoice::onServerVoiceChat(Json::Value& msg)
@@ -115,7 +143,15 @@ void GameRoomVoice::showVoiceMessage(const ChatBubble& bubble, const Json::Value
                kBubbleHeight);
     const float fSeconds = std::clamp(float(RoomJson::intMember(msg, "time_sec")) / 1000.0f,
                                       kShortestSeconds, kLongestSeconds);
-    bubble.closeAfter(fSeconds, [] { GameAudioEngine::getInstance()->resumeBackgroundMusic(); });
+    bubble.closeAfter(fSeconds, nullptr);
+    // The room's timer, not the bubble's: a chat on the seat replaces the bubble's actions.
+    m_bMusicHeld = true;
+    m_room.scheduleOnce(
+        [this](float) {
+            m_bMusicHeld = false;
+            GameAudioEngine::getInstance()->resumeBackgroundMusic();
+        },
+        fSeconds, kMusicKey);
     GameAudioEngine::getInstance()->pauseBackgroundMusic();
     GetPlatformAdapter()->PlayRecord(pData, nSize);
 }

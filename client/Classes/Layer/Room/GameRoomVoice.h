@@ -1,7 +1,8 @@
-// The room's side of voice messages: the microphone button drives the recording overlay, and
-// the server's voice broadcast (2030) is downloaded and played at the sender's seat while the
-// bubble shows the speaker mark. Only http(s) addresses are fetched; a failed download shows
-// nothing. Neither recorded nor open in replay mode.
+// The room's side of voice messages: the microphone button drives the recording overlay (one
+// upload at a time, given up after a while), and the server's voice broadcast (2030) is
+// downloaded and played at the sender's seat while the bubble shows the speaker mark, the
+// music paused meanwhile. Only http(s) addresses are fetched; a failed download shows nothing.
+// Neither recorded nor open in replay mode.
 #pragma once
 
 #include "Http/HttpListener.h"
@@ -33,6 +34,8 @@ public:
                           int nSize);
 
     GameVoiceRecordLayer* getRecording() const { return m_pRecording.get(); }
+    // A released recording is on its way to the server: the microphone waits for it.
+    bool isUploading() const;
     static bool isFetchable(const std::string& strUrl);
 
 private:
@@ -42,10 +45,13 @@ private:
         Json::Value msg;
     };
     void forget(Pending& pending);
+    void watchUpload();
 
     GameBaseLayer& m_room;
     GameRoomModel& m_model;
     GameRoomWidgets& m_widgets;
     engine::RefPtr<GameVoiceRecordLayer> m_pRecording;
+    engine::RefPtr<GameVoiceRecordLayer> m_pUpload;
+    bool m_bMusicHeld = false;
     Pending m_pending[PLAYER_DIR_COUNT];
 };

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -250,11 +251,29 @@ void GameRoomWidgets::setRoomNumber(const std::string& strText)
     m_pRoomIdText->setString(strText);
 }
 
-void GameRoomWidgets::showReadyButton(bool bShow) { m_pReadyButton->setVisible(bShow); }
+void GameRoomWidgets::setReplay()
+{
+    m_bReplay = true;
+    for (engine::Node* pControl :
+         std::initializer_list<engine::Node*>{m_pReadyButton, m_pInviteButton, m_pDismissButton,
+                                              m_pChatButton, m_pMicButton, m_pBoard})
+        pControl->setVisible(false);
+}
 
-void GameRoomWidgets::showDismissButton(bool bShow) { m_pDismissButton->setVisible(bShow); }
+void GameRoomWidgets::showReadyButton(bool bShow)
+{
+    m_pReadyButton->setVisible(bShow && !m_bReplay);
+}
 
-void GameRoomWidgets::showInviteButton(bool bShow) { m_pInviteButton->setVisible(bShow); }
+void GameRoomWidgets::showDismissButton(bool bShow)
+{
+    m_pDismissButton->setVisible(bShow && !m_bReplay);
+}
+
+void GameRoomWidgets::showInviteButton(bool bShow)
+{
+    m_pInviteButton->setVisible(bShow && !m_bReplay);
+}
 
 bool GameRoomWidgets::isWeChatInstalled()
 {
@@ -276,7 +295,8 @@ void GameRoomWidgets::showRoundsLeft(const std::string& strNumber)
 
 void GameRoomWidgets::showDissolutionVote(const std::string& strText)
 {
-    if (m_voteHandler) m_voteHandler(strText);
+    // A recorded vote was the live player's to answer.
+    if (m_voteHandler && !m_bReplay) m_voteHandler(strText);
 }
 
 void GameRoomWidgets::clockTick(PLAYER_DIR eDir) { m_pClock->Tick(eDir); }
@@ -285,6 +305,7 @@ void GameRoomWidgets::clockCancel() { m_pClock->CancelTick(); }
 
 void GameRoomWidgets::offerToBoard(int nCmd, Json::Value& msg)
 {
+    if (m_bReplay) return; // a recorded offer was the live player's to answer
     switch (nCmd) {
     case TcpCmd::SRV_OPERATE_CHECK_AFTER_GET_MJ:
         m_pBoard->onServerOperateCheckAfterGetMj(msg);

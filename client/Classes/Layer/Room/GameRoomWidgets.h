@@ -59,6 +59,9 @@ public:
     }
     // The clock text: "%H %M" and "%H:%M" on alternate calls.
     void setTimeText(const std::string& strText);
+    // A replay's table: the live controls (ready, invite, dismiss, chat, microphone, the
+    // operation board) are hidden and stay so whatever the recorded messages ask.
+    void setReplay();
 
     engine::Node* getRoot() const { return m_pRoot; }
     engine::Node* getBackground() const { return m_pBackground; }
@@ -120,6 +123,7 @@ private:
     void fitBackground();
 
     engine::Node* m_pRoom;
+    bool m_bReplay = false;
     engine::Node* m_pRoot = nullptr;
     engine::Node* m_pBackground = nullptr;
     SeatView m_seats[PLAYER_DIR_COUNT];

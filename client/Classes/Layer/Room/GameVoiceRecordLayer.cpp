@@ -27,6 +27,7 @@ namespace {
 constexpr const char* kLayoutFile = "GameVoiceRecordLayer.csb";
 constexpr const char* kMeterKey = "updateVoiceDb";
 constexpr const char* kClockKey = "recordClock";
+constexpr const char* kLeaveKey = "leaveRecording";
 constexpr float kMeterInterval = 0.1f;
 
 } // namespace
@@ -50,6 +51,12 @@ bool GameVoiceRecordLayer::initDialog()
     schedule([this](float dt) { m_fElapsed += dt; }, kClockKey);
     schedule([this](float dt) { updateVoiceDb(dt); }, kMeterInterval, kMeterKey);
     return true;
+}
+
+void GameVoiceRecordLayer::onShowDialog()
+{
+    // Next frame: the queue is still busy showing this dialog.
+    if (m_bDone) scheduleOnce([this](float) { leave(); }, 0.0f, kLeaveKey);
 }
 
 void GameVoiceRecordLayer::updateVoiceDb(float)
@@ -81,10 +88,11 @@ void GameVoiceRecordLayer::stopRecord()
         return;
     }
     std::string strRecording = GetPlatformAdapter()->StopRecord();
-    setVisible(false);
     Json::Value param(Json::objectValue);
     param["roomid"] = m_nRoomID;
     param["suffix"] = "amr";
+    m_pScreen = m_parentLayer;
+    m_bUploading = true;
     // The answer may come after the room has gone: it keeps the overlay alive till then.
     engine::RefPtr<GameVoiceRecordLayer> pSelf(this);
     GameHttpClient::requestByPost(
@@ -92,10 +100,21 @@ void GameVoiceRecordLayer::stopRecord()
         [pSelf](engine::HttpClient* pClient, engine::HttpResponse* pResponse) {
             pSelf->onHttpResponse(pClient, pResponse);
         });
+    // Off the queue now, so the table's dialogs and keys do not wait for the upload.
+    leave();
+}
+
+void GameVoiceRecordLayer::giveUp()
+{
+    if (!m_bUploading) return;
+    m_bUploading = false;
+    tellSender(ChatTexts::kVoiceNotSent);
 }
 
 void GameVoiceRecordLayer::onHttpResponse(engine::HttpClient*, engine::HttpResponse* pResponse)
 {
+    if (!m_bUploading) return; // given up
+    m_bUploading = false;
     const std::string strText = pResponse == nullptr ? std::string()
         : pResponse->isSucceed()                     ? pResponse->getResponseDataString()
                                                      : std::string(pResponse->getErrorBuffer());
@@ -114,7 +133,6 @@ void GameVoiceRecordLayer::onHttpResponse(engine::HttpClient*, engine::HttpRespo
         sentVoiceMsg(strUrl.c_str());
     else
         tellSender(ChatTexts::kVoiceNotSent);
-    leave();
 }
 
 void GameVoiceRecordLayer::sentVoiceMsg(const char* pUrl)
@@ -131,8 +149,9 @@ void GameVoiceRecordLayer::sentVoiceMsg(const char* pUrl)
 void GameVoiceRecordLayer::tellSender(const char* pGbkText)
 {
     // Only while the room is still on screen.
-    if (m_parentLayer == nullptr || !m_parentLayer->isRunning()) return;
-    m_parentLayer->toast(StringUtility::GB2312ToUtf8(pGbkText).c_str(), GameBaseLayer::TOAST_ERROR);
+    GameBaseLayer* pScreen = m_pScreen != nullptr ? m_pScreen : m_parentLayer;
+    if (pScreen == nullptr || !pScreen->isRunning()) return;
+    pScreen->toast(StringUtility::GB2312ToUtf8(pGbkText).c_str(), GameBaseLayer::TOAST_ERROR);
 }
 
 void GameVoiceRecordLayer::leave()
