@@ -393,6 +393,7 @@ void MidMahjongManager::Hu(std::vector<MahjongForm>& vecForms, std::vector<int>&
 
 void MidMahjongManager::onGameOver()
 {
+    tellLowered();
     for (MidDirMahjong* pTile : m_vecInHandMjs) pTile->changeStatus(MJ_STATUS_SHOW_OUT);
 }
 
@@ -723,6 +724,16 @@ void MidMahjongManager::raise(MidDirMahjong* pTile)
     if (m_pDrawnMj != nullptr && m_pDrawnMj != pTile) m_pDrawnMj->setPositionY(kRowY);
     pTile->setPositionY(kRaisedY);
     playCardClick();
+    if (m_pRaiseListener == nullptr) return;
+    if (m_bCanPlayOut && !m_bLiangSelecting && !m_bGangSelecting)
+        m_pRaiseListener->onDiscardRaised(pTile);
+    else
+        m_pRaiseListener->onDiscardLowered();
+}
+
+void MidMahjongManager::tellLowered()
+{
+    if (m_pRaiseListener != nullptr) m_pRaiseListener->onDiscardLowered();
 }
 
 void MidMahjongManager::playTouchedMj(MidDirMahjong* pTile)
@@ -737,6 +748,7 @@ void MidMahjongManager::playTouchedMj(MidDirMahjong* pTile)
     }
     const int nTag = pTile->getTag();
     m_bCanPlayOut = m_bLiangSelecting = m_bGangSelecting = false;
+    tellLowered();
     if (nTag == mj_liang_dao_tag) {
         TLOG_DEBUG("#########   m_pTouchedMj->getTag() == mj_liang_dao_tag");
         selectGaiMj(pTile);
@@ -802,6 +814,7 @@ void MidMahjongManager::onPlayOutOneMj(std::vector<MahjongForm>& vecForms,
                                        MahjongIndicate* pIndicate)
 {
     m_bAwaitingPlayOut = false;
+    tellLowered();
     MidDirMahjong* pTile = nullptr;
     if (m_pTouchedMj && m_pTouchedMj->getMjValue() == nMjValue) {
         pTile = m_pTouchedMj;

@@ -5,6 +5,7 @@
 #include "Layer/Base/PopupDimmer.h"
 #include "Layer/Base/PopupLayout.h"
 #include "Layer/Base/StockDialogFrame.h"
+#include "Layer/Hall/DiscardHintSetting.h"
 #include "Layer/Hall/GameSettingDismissRequest.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -19,6 +20,8 @@ constexpr const char* kLayoutFile = "GameSettingLayer.csb";
 constexpr const char* kMusicKey = "music";
 constexpr const char* kSoundKey = "sound";
 constexpr int kUnmutedPercent = 50;
+constexpr float kHintRowX = 290; // under the volume rows, above the dissolve button
+constexpr float kHintRowY = 250;
 const engine::Color3B kPressedTint(170, 170, 170);
 const engine::Color3B kWhite(255, 255, 255);
 
@@ -37,7 +40,8 @@ bool GameSettingLayer::initDialog()
     m_rootNode = PopupLayout::load(kLayoutFile);
     if (m_pDimmer == nullptr || m_rootNode == nullptr) return false;
     addChild(m_rootNode);
-    if (!findWidgets()) return false;
+    if (!findWidgets() || !DiscardHintSetting::addRow(m_rootNode, kHintRowX, kHintRowY))
+        return false;
     m_pEffectSlider->setPercent(settings()->getIntegerForKey(kSoundKey, 0));
     m_pMusicSlider->setPercent(settings()->getIntegerForKey(kMusicKey, 0));
     m_pEffectSlider->addEventListener(

@@ -184,6 +184,7 @@ bool GameRoomLayer::init()
     m_pWidgets = GameRoomWidgets::create(this);
     if (m_pWidgets == nullptr || !createSeatsAndModel()) return false;
     attachButtons();
+    m_pHintWatch = DiscardHintWatch::create(*m_pModel, m_pWidgets->getBackground());
     m_pKeyboard = std::make_unique<TableKeyboard>(
         this, m_pWidgets->getBoard(), m_pModel->localHand(),
         [this] { return m_pModel->m_bReplay || isShowingDialog() || m_nDialogs > 0; });

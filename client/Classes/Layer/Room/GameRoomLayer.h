@@ -12,6 +12,7 @@
 #include "GameNode/IOpearte.h"
 #include "IPlay.h"
 #include "Layer/Base/GameBaseLayer.h"
+#include "Layer/Room/DiscardHintWatch.h"
 #include "Layer/Room/GameRoomChat.h"
 #include "Layer/Room/GameRoomModel.h"
 #include "Layer/Room/GameRoomPlayFlow.h"
@@ -109,6 +110,8 @@ public:
     GameRoomWidgets& getWidgets() { return *m_pWidgets; }
     GameRoomChat& getChat() { return *m_pChat; }
     GameRoomVoice& getVoice() { return *m_pVoice; }
+    // Null when the local hand is a stand-in without tiles.
+    DiscardHintWatch* getHintWatch() const { return m_pHintWatch.get(); }
 
     // Null: nobody is told.
     void setRebuildListener(GameRoomRebuildListener* pListener) { m_pRebuildListener = pListener; }
@@ -132,6 +135,7 @@ private:
     std::unique_ptr<GameRoomVoice> m_pVoice;
     std::unique_ptr<GameRoomResults> m_pResults;
     std::unique_ptr<TableKeyboard> m_pKeyboard;
+    std::unique_ptr<DiscardHintWatch> m_pHintWatch;
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
     bool m_bQueueingDialog = false;
