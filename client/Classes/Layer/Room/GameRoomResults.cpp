@@ -87,6 +87,9 @@ void GameRoomResults::storeRound(const Json::Value& msg)
 void GameRoomResults::onServerGameAllEnd(Json::Value& msg)
 {
     if (GameFinishLayer* pDialog = GameFinishLayer::create(msg)) {
+        GameRoomModel& model = m_room.getModel();
+        pDialog->showScoreChart(GameRecordList::storedRounds(RoomJson::intMember(msg, "roomid"),
+                                                             model.loginPlayer().uid));
         pDialog->setLocalZOrder(kResultDialogZOrder);
         pDialog->showDialog(&m_room);
     }
