@@ -23,6 +23,7 @@
 #include "Layer/Room/GameRoomSounds.h"
 #include "Layer/Room/GameRoomTexts.h"
 #include "Layer/Room/GameRoomVoice.h"
+#include "Mahjong/MidMahjongManager.h"
 #include "Tcp/TcpClient.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
@@ -519,6 +520,8 @@ void GameRoomLayer::setReplayMode()
     m_pWidgets->getSignal()->setVisible(false);
     for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT})
         m_pModel->manager(eDir)->setPlayRecord();
+    if (auto* pMine = dynamic_cast<MidMahjongManager*>(m_pModel->manager(DIR_MYSELF)))
+        m_pReview = std::make_unique<ReplayReview>(*this, *pMine, m_pModel->loginPlayer().uid);
 }
 
 GameRoomLayer* GameRoomLayer::createReplay(int nRoomId, int nRound)
@@ -547,7 +550,12 @@ void GameRoomLayer::setPlayID(int nRoomId, int nRound)
     m_pWidgets->showReadyButton(false);
 }
 
-void GameRoomLayer::onPlay(Json::Value& message) { onNewMessageReceive(message); }
+void GameRoomLayer::onPlay(Json::Value& message)
+{
+    const Json::Value played = message;
+    onNewMessageReceive(message);
+    if (m_pReview) m_pReview->onPlayed(played);
+}
 
 void GameRoomLayer::onPlayDone(bool finished)
 {
@@ -569,6 +577,7 @@ void GameRoomLayer::onPlayDone(bool finished)
 
 void GameRoomLayer::onPlayRewind()
 {
+    if (m_pReview) m_pReview->onRewind();
     m_pWidgets->hideBoard();
     m_pWidgets->hideLastDiscard();
     Json::Value none;

@@ -12,6 +12,7 @@
 #include "GameNode/IOpearte.h"
 #include "IPlay.h"
 #include "Layer/Base/GameBaseLayer.h"
+#include "Layer/Replay/ReplayReview.h"
 #include "Layer/Room/DiscardHintWatch.h"
 #include "Layer/Room/GameRoomChat.h"
 #include "Layer/Room/GameRoomModel.h"
@@ -112,6 +113,7 @@ public:
     GameRoomVoice& getVoice() { return *m_pVoice; }
     // Null when the local hand is a stand-in without tiles.
     DiscardHintWatch* getHintWatch() const { return m_pHintWatch.get(); }
+    ReplayReview* getReview() const { return m_pReview.get(); }
 
     // Null: nobody is told.
     void setRebuildListener(GameRoomRebuildListener* pListener) { m_pRebuildListener = pListener; }
@@ -136,6 +138,7 @@ private:
     std::unique_ptr<GameRoomResults> m_pResults;
     std::unique_ptr<TableKeyboard> m_pKeyboard;
     std::unique_ptr<DiscardHintWatch> m_pHintWatch;
+    std::unique_ptr<ReplayReview> m_pReview; // in replay mode, over a real local hand
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
     bool m_bQueueingDialog = false;
