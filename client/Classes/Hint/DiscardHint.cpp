@@ -96,6 +96,14 @@ DiscardHint DiscardHint::compute(const HintPosition& position)
     return hint;
 }
 
+const DiscardAdvice* DiscardHint::best() const
+{
+    if (m_vecAdvice.empty()) return nullptr;
+    return &*std::max_element(
+        m_vecAdvice.begin(), m_vecAdvice.end(),
+        [](const DiscardAdvice& a, const DiscardAdvice& b) { return keepsMore(b, a); });
+}
+
 const DiscardAdvice* DiscardHint::advice(int nDiscard) const
 {
     for (const DiscardAdvice& advice : m_vecAdvice)

@@ -48,6 +48,8 @@ public:
     // Null for a tile the hand does not hold.
     const DiscardAdvice* advice(int nDiscard) const;
     const std::vector<DiscardAdvice>& all() const { return m_vecAdvice; }
+    // The discard that leaves the closest hand with the most unseen tiles; null without advice.
+    const DiscardAdvice* best() const;
 
 private:
     std::vector<DiscardAdvice> m_vecAdvice; // one per kind held, ascending

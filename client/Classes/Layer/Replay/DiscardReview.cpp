@@ -4,7 +4,6 @@
 #include "Layer/Base/GameRoomJson.h"
 #include "wire/TcpMessageCodes.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -31,11 +30,6 @@ std::vector<int> meldTiles(const Json::Value& info, bool bOwn)
         vecTiles.insert(vecTiles.end(), vecMeld.begin(), vecMeld.end());
     }
     return vecTiles;
-}
-
-bool keepsMore(const DiscardAdvice& a, const DiscardAdvice& b)
-{
-    return a.nShanten < b.nShanten || (a.nShanten == b.nShanten && a.nUnseen > b.nUnseen);
 }
 
 } // namespace
@@ -101,12 +95,10 @@ DiscardMark DiscardReview::judge(const Json::Value& msg) const
     DiscardMark mark;
     mark.nDiscard = nDiscard;
     const DiscardAdvice* pChosen = hint.advice(nDiscard);
-    if (pChosen == nullptr) return mark;
-    const DiscardAdvice best = *std::max_element(
-        hint.all().begin(), hint.all().end(),
-        [](const DiscardAdvice& a, const DiscardAdvice& b) { return keepsMore(b, a); });
+    const DiscardAdvice* pBest = hint.best();
+    if (pChosen == nullptr || pBest == nullptr) return mark;
     mark.bBest = !pChosen->bBetterElsewhere;
-    mark.bSlower = pChosen->nShanten > best.nShanten;
-    mark.nGivenUp = mark.bSlower ? 0 : best.nUnseen - pChosen->nUnseen;
+    mark.bSlower = pChosen->nShanten > pBest->nShanten;
+    mark.nGivenUp = mark.bSlower ? 0 : pBest->nUnseen - pChosen->nUnseen;
     return mark;
 }
