@@ -4,7 +4,6 @@
 #include "Layer/Base/GameRoomJson.h"
 #include "wire/TcpMessageCodes.h"
 
-
 namespace {
 
 constexpr int kConcealedGang = 3;
