@@ -32,9 +32,11 @@ protected:
         m_pStrip = DiscardHintStrip::create();
         ASSERT_NE(m_pStrip, nullptr);
         m_pScene->addChild(m_pStrip, 50);
-        m_pWatch =
-            std::make_unique<DiscardHintWatch>(DiscardHintWatch::Hands{mid(), left(), right()},
-                                               m_pStrip, [this] { return m_bReplay; });
+        m_pStandsIn = engine::Node::create();
+        m_pScene->addChild(m_pStandsIn);
+        m_pWatch = std::make_unique<DiscardHintWatch>(
+            DiscardHintWatch::Hands{mid(), left(), right()}, m_pStrip, [this] { return m_bReplay; },
+            m_pStandsIn);
     }
     void TearDown() override
     {
@@ -77,6 +79,7 @@ protected:
     }
 
     DiscardHintStrip* m_pStrip = nullptr;
+    engine::Node* m_pStandsIn = nullptr; // the table's winning-tile hint in the strip's place
     std::unique_ptr<DiscardHintWatch> m_pWatch;
     bool m_bReplay = false;
 };
@@ -150,8 +153,20 @@ TEST_F(DiscardHintTableTest, NoStripWhenTheSettingIsOffInAReplayOrOnceThePlayerD
     EXPECT_TRUE(raiseAndRead(71).empty()) << "replay";
     m_bReplay = false;
     EXPECT_FALSE(raiseAndRead(91).empty());
-    tap(on(tileOf(91)));
+    EXPECT_FALSE(m_pStandsIn->isVisible()) << "the strip takes the winning-tile hint's place";
+    EXPECT_FALSE(raiseAndRead(71).empty());
+    tap(on(tileOf(71)));
     EXPECT_FALSE(m_pStrip->isVisible()) << "played";
+    EXPECT_TRUE(m_pStandsIn->isVisible()) << "given back";
+}
+
+TEST_F(DiscardHintTableTest, AHiddenWinningTileHintStaysHiddenAfterTheStrip)
+{
+    lay(kReadyHand, 91, kLeftOpen, {{}, {}, {}, {}});
+    m_pStandsIn->setVisible(false);
+    EXPECT_FALSE(raiseAndRead(91).empty());
+    tap(on(tileOf(91)));
+    EXPECT_FALSE(m_pStandsIn->isVisible());
 }
 
 } // namespace

@@ -14,6 +14,7 @@ namespace engine {
 class Node;
 } // namespace engine
 
+struct DiscardAdvice;
 class DiscardHintStrip;
 class GameRoomModel;
 class MidMahjongManager;
@@ -22,8 +23,11 @@ class SideMahjongManager;
 class DiscardHintWatch : public MidHandRaiseListener {
 public:
     // Null when the local hand is no MidMahjongManager or the strip cannot be made. The strip
-    // goes on pTable, the node the hands stand on; the model must outlive the watch.
-    static std::unique_ptr<DiscardHintWatch> create(GameRoomModel& model, engine::Node* pTable);
+    // goes on pTable, the node the hands stand on; the model must outlive the watch. pStandsIn
+    // (may be null): the node in the strip's place, the table's own winning-tile hint, hidden
+    // while the strip shows and given back its visibility afterwards.
+    static std::unique_ptr<DiscardHintWatch> create(GameRoomModel& model, engine::Node* pTable,
+                                                    engine::Node* pStandsIn);
     ~DiscardHintWatch() override;
 
     void onDiscardRaised(MidDirMahjong* pTile) override;
@@ -37,7 +41,8 @@ public:
         SideMahjongManager* pLeft;
         SideMahjongManager* pRight;
     };
-    DiscardHintWatch(const Hands& hands, DiscardHintStrip* pStrip, std::function<bool()> isReplay);
+    DiscardHintWatch(const Hands& hands, DiscardHintStrip* pStrip, std::function<bool()> isReplay,
+                     engine::Node* pStandsIn = nullptr);
 
 private:
     engine::RefPtr<MidMahjongManager> m_pMine;
@@ -45,4 +50,10 @@ private:
     SideMahjongManager* m_pRight;
     std::function<bool()> m_isReplay;
     engine::RefPtr<DiscardHintStrip> m_pStrip;
+    engine::RefPtr<engine::Node> m_pStandsIn;
+    bool m_bStandingIn = false;
+    bool m_bStoodInVisible = false;
+
+    void show(const DiscardAdvice& advice, MidDirMahjong* pTile);
+    void hide();
 };

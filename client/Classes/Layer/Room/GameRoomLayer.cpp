@@ -5,6 +5,7 @@
 #include "GameApp.h"
 #include "GameAudioEngine.h"
 #include "GameNode/Clock.h"
+#include "GameNode/HuTips.h"
 #include "GameNode/OperateBoard.h"
 #include "GameNode/Signal.h"
 #include "Layer/Base/GameBaseDialogLayer.h"
@@ -185,7 +186,8 @@ bool GameRoomLayer::init()
     m_pWidgets = GameRoomWidgets::create(this);
     if (m_pWidgets == nullptr || !createSeatsAndModel()) return false;
     attachButtons();
-    m_pHintWatch = DiscardHintWatch::create(*m_pModel, m_pWidgets->getBackground());
+    m_pHintWatch = DiscardHintWatch::create(*m_pModel, m_pWidgets->getBackground(),
+                                            m_pWidgets->seat(DIR_MYSELF).pHuTips);
     m_pKeyboard = std::make_unique<TableKeyboard>(
         this, m_pWidgets->getBoard(), m_pModel->localHand(),
         [this] { return m_pModel->m_bReplay || isShowingDialog() || m_nDialogs > 0; });
