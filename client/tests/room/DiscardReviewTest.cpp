@@ -21,17 +21,8 @@
 
 namespace {
 
-std::string discard(int nSeat, int nCode, const std::string& strHole, const std::string& strOut)
-{
-    return R"({"cmd": 2005, "roomid": 345678, "seatid": )" + std::to_string(nSeat) +
-        R"(, "out_mj": )" + std::to_string(nCode) + R"(, "mjs_info": {"hole_mjs": )" + strHole +
-        R"(, "form_mjs": [], "out_mjs": )" + strOut + R"(, "gai_mjs": []}})";
-}
-std::string draw(int nUid, int nCode, int nLeft)
-{
-    return R"({"cmd": 2004, "roomid": 345678, "uid": )" + std::to_string(nUid) + R"(, "mj": )" +
-        std::to_string(nCode) + R"(, "rest_mjs": )" + std::to_string(nLeft) + "}";
-}
+using RoomScript::discard;
+using RoomScript::draw;
 
 // The others hold 91s among their hidden tiles, which the review must not see.
 const char* kHiddenWith91 = "[91,91,38,38,38,39,39,39,55,55,55,56]";
