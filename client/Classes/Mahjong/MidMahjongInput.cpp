@@ -296,6 +296,16 @@ void MidMahjongManager::raise(MidDirMahjong* pTile)
     if (m_pDrawnMj != nullptr && m_pDrawnMj != pTile) m_pDrawnMj->setPositionY(kRowY);
     pTile->setPositionY(kRaisedY);
     playCardClick();
+    if (m_pRaiseListener == nullptr) return;
+    if (m_bCanPlayOut && !m_bLiangSelecting && !m_bGangSelecting)
+        m_pRaiseListener->onDiscardRaised(pTile);
+    else
+        m_pRaiseListener->onDiscardLowered();
+}
+
+void MidMahjongManager::tellLowered()
+{
+    if (m_pRaiseListener != nullptr) m_pRaiseListener->onDiscardLowered();
 }
 
 void MidMahjongManager::playTouchedMj(MidDirMahjong* pTile)
@@ -310,6 +320,7 @@ void MidMahjongManager::playTouchedMj(MidDirMahjong* pTile)
     }
     const int nTag = pTile->getTag();
     m_bCanPlayOut = m_bLiangSelecting = m_bGangSelecting = false;
+    tellLowered();
     if (nTag == mj_liang_dao_tag) {
         TLOG_DEBUG("#########   m_pTouchedMj->getTag() == mj_liang_dao_tag");
         selectGaiMj(pTile);

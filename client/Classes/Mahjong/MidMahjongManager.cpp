@@ -233,6 +233,7 @@ void MidMahjongManager::Hu(std::vector<MahjongForm>& vecForms, std::vector<int>&
 
 void MidMahjongManager::onGameOver()
 {
+    tellLowered();
     for (MidDirMahjong* pTile : m_vecInHandMjs) pTile->changeStatus(MJ_STATUS_SHOW_OUT);
 }
 
@@ -299,6 +300,7 @@ void MidMahjongManager::onPlayOutOneMj(std::vector<MahjongForm>& vecForms,
                                        std::vector<int>& vecCoveredMjs, int nMjValue,
                                        MahjongIndicate* pIndicate)
 {
+    tellLowered();
     // The discard ends the turn, whoever chose it: the server plays for a slow seat too.
     m_bAwaitingPlayOut = m_bCanPlayOut = false;
     MidDirMahjong* pTile = nullptr;

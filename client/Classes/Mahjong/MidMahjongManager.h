@@ -12,6 +12,7 @@
 #include "Mahjong/Mahjong.h"
 #include "Mahjong/MahjongManager.h"
 #include "Mahjong/MahjongRequest.h"
+#include "Mahjong/MidHandRaiseListener.h"
 
 #include "engine/base/Vec2.h"
 
@@ -86,7 +87,11 @@ public:
     void setRoomID(int nRoomID) { m_nRoomID = nRoomID; }
     void setCanPlayOut() { openTurn(); }
     // The turn is another seat's, or the local player passed: no discard until the next draw.
-    void stopPlayOut() { m_bCanPlayOut = false; }
+    void stopPlayOut()
+    {
+        m_bCanPlayOut = false;
+        tellLowered();
+    }
     void playerSelectAnGang(std::vector<int>& vecCodes);
     void playerSelectLiang(std::vector<LiangDaoSelection>* pChoices);
     void setShowingDialog(bool bShowing) { m_bShowingDialog = bShowing; }
@@ -121,6 +126,8 @@ public:
 
     // Requests go to the game connection unless a test or tool routes them elsewhere.
     void setRequestSender(MahjongRequest::Sender sender) { m_requestSender = std::move(sender); }
+    // Null: nobody is told. The listener must outlive the manager or be reset first.
+    void setRaiseListener(MidHandRaiseListener* pListener) { m_pRaiseListener = pListener; }
 
     const std::vector<MidDirMahjong*>& getInHandMjs() const { return m_vecInHandMjs; }
     const std::vector<MidDirMahjong*>& getPlayOutMjs() const { return m_vecPlayOutMjs; }
@@ -165,6 +172,7 @@ private:
     MidDirMahjong* keyChosen(const std::vector<MidDirMahjong*>& vecChoices) const;
     MidDirMahjong* pickAt(engine::Touch* pTouch);
     void raise(MidDirMahjong* pTile);
+    void tellLowered();
     void playTouchedMj(MidDirMahjong* pTile);
     void toggleGaiMj(MidDirMahjong* pTile);
     MidDirMahjong* takeTileShowing(int nMjValue);
@@ -207,6 +215,7 @@ private:
     bool m_bAwaitingPlayOut = false; // a discard was sent and the server has not answered yet
     int m_nPlayOutSerial = 0;        // discards sent so far, so a late effect opens no new turn
     MahjongRequest::Sender m_requestSender = MahjongRequest::sendToGameServer;
+    MidHandRaiseListener* m_pRaiseListener = nullptr;
 
     template <typename T, typename... Args>
     friend T* engine::createAutoreleased(Args&&... args);

@@ -23,6 +23,8 @@ public:
     void changeStatus(MJ_STATUS eStatus) override;
     void setMjValue(int nMjValue) override;
     int getMjValue() override { return m_nMjValue; }
+    // Only a tile shown face up tells the local player its code.
+    MJ_STATUS getStatus() const { return m_eStatus; }
 
     void changeTexture();
 

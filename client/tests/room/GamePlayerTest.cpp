@@ -41,18 +41,8 @@ std::string recordPath(int nRound)
         GameRecorder::recordName(kRoom, nRound);
 }
 
-std::string discard(int nSeat, int nCode, const std::string& strHole, const std::string& strOut)
-{
-    return R"({"cmd": 2005, "roomid": 345678, "seatid": )" + std::to_string(nSeat) +
-        R"(, "out_mj": )" + std::to_string(nCode) + R"(, "mjs_info": {"hole_mjs": )" + strHole +
-        R"(, "form_mjs": [], "out_mjs": )" + strOut + R"(, "gai_mjs": []}})";
-}
-
-std::string draw(int nUid, int nCode, int nLeft)
-{
-    return R"({"cmd": 2004, "roomid": 345678, "uid": )" + std::to_string(nUid) + R"(, "mj": )" +
-        std::to_string(nCode) + R"(, "rest_mjs": )" + std::to_string(nLeft) + "}";
-}
+using RoomScript::discard;
+using RoomScript::draw;
 
 const char* kHidden = "[-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]";
 

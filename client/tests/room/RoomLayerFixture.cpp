@@ -236,6 +236,19 @@ std::string deal()
                     {"seatid": 2, "room_ticket": 2, "hole_mjs": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]}]})";
 }
 
+std::string discard(int nSeat, int nCode, const std::string& strHole, const std::string& strOut)
+{
+    return R"({"cmd": 2005, "roomid": 345678, "seatid": )" + std::to_string(nSeat) +
+        R"(, "out_mj": )" + std::to_string(nCode) + R"(, "mjs_info": {"hole_mjs": )" + strHole +
+        R"(, "form_mjs": [], "out_mjs": )" + strOut + R"(, "gai_mjs": []}})";
+}
+
+std::string draw(int nUid, int nCode, int nLeft)
+{
+    return R"({"cmd": 2004, "roomid": 345678, "uid": )" + std::to_string(nUid) + R"(, "mj": )" +
+        std::to_string(nCode) + R"(, "rest_mjs": )" + std::to_string(nLeft) + "}";
+}
+
 std::vector<Json::Value> readRecord(const std::string& strPath)
 {
     std::ifstream in(strPath, std::ios::binary);

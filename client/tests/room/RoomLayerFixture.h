@@ -82,6 +82,9 @@ namespace RoomScript {
 std::string entry();                                // 2001
 std::string broadcast(int nMyStatus, int nPlayers); // 2002; the others are ready
 std::string deal();                                 // 2003, banker 0, 14 tiles to me
+// A seat's discard (2005) with the hand it leaves, and a player's draw (2004).
+std::string discard(int nSeat, int nCode, const std::string& strHole, const std::string& strOut);
+std::string draw(int nUid, int nCode, int nLeft);
 // The messages of a record file, in order, and their codes.
 std::vector<Json::Value> readRecord(const std::string& strPath);
 std::vector<int> codesOf(const std::vector<Json::Value>& vecMessages);

@@ -6,6 +6,7 @@
 #include "Layer/Base/PopupDimmer.h"
 #include "Layer/Base/PopupLayout.h"
 #include "Layer/Base/StockDialogFrame.h"
+#include "Layer/Hall/DiscardHintSetting.h"
 #include "Layer/Hall/GameSettingDismissRequest.h"
 #include "Utility/StringUtility.h"
 #include "engine/actions/CompositeActions.h"
@@ -24,6 +25,8 @@ constexpr int kUnmutedPercent = 50;
 // 确定要解散房间吗？
 constexpr const char* kDismissQuestion =
     "\xc8\xb7\xb6\xa8\xd2\xaa\xbd\xe2\xc9\xa2\xb7\xbf\xbc\xe4\xc2\xf0\xa3\xbf";
+constexpr float kHintRowX = 290; // under the volume rows, above the dissolve button
+constexpr float kHintRowY = 250;
 const engine::Color3B kPressedTint(170, 170, 170);
 const engine::Color3B kWhite(255, 255, 255);
 
@@ -42,7 +45,8 @@ bool GameSettingLayer::initDialog()
     m_rootNode = PopupLayout::load(kLayoutFile);
     if (m_pDimmer == nullptr || m_rootNode == nullptr) return false;
     addChild(m_rootNode);
-    if (!findWidgets()) return false;
+    if (!findWidgets() || !DiscardHintSetting::addRow(m_rootNode, kHintRowX, kHintRowY))
+        return false;
     m_pEffectSlider->setPercent(settings()->getIntegerForKey(kSoundKey, 0));
     m_pMusicSlider->setPercent(settings()->getIntegerForKey(kMusicKey, 0));
     m_pEffectSlider->addEventListener(

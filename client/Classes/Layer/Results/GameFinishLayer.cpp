@@ -8,6 +8,7 @@
 #include "Layer/Base/StockDialogFrame.h"
 #include "Layer/Results/PlayerAchievementNode.h"
 #include "Layer/Results/ResultTexts.h"
+#include "Layer/Results/ScoreChartNode.h"
 #include "Platform/IPlatformAdapter.h"
 #include "Utility/StringUtility.h"
 #include "WxSocial.h"
@@ -27,6 +28,12 @@ constexpr int kDimAlpha = 100;
 constexpr float kFirstCardX = 240.0f;
 constexpr float kCardStep = 400.0f;
 constexpr float kCardY = 330.0f;
+// With the chart: smaller cards on the left, the chart on the right.
+constexpr float kChartedCardScale = 0.72f;
+constexpr float kChartedFirstCardX = 165.0f;
+constexpr float kChartedCardStep = 270.0f;
+const engine::Vec2 kChartPlace(862.0f, 150.0f);
+const engine::Size kChartSize(360.0f, 420.0f);
 constexpr float kCloseScale = 0.1f;
 constexpr float kCloseSeconds = 0.3f;
 
@@ -42,6 +49,7 @@ bool GameFinishLayer::initWithJson(Json::Value& msg)
     if (!engine::Layer::init()) return false;
     m_rootNode = StockDialogFrame::attachModal(this, kLayoutFile, kDimAlpha);
     if (m_rootNode == nullptr || !setHeader(msg) || !attachButtons()) return false;
+    m_standings = msg;
     const Json::Value& players = RoomJson::arrayMember(msg, "players");
     for (Json::ArrayIndex i = 0; i < players.size(); ++i) {
         Json::Value player = players[i];
@@ -49,8 +57,23 @@ bool GameFinishLayer::initWithJson(Json::Value& msg)
         if (pCard == nullptr) return false;
         pCard->setPosition(kFirstCardX + kCardStep * float(i), kCardY);
         m_rootNode->addChild(pCard);
+        m_vecCards.push_back(pCard);
     }
     return true;
+}
+
+void GameFinishLayer::showScoreChart(const Json::Value& board)
+{
+    ScoreChartNode* pChart =
+        ScoreChartNode::create(ScoreChartLines::fromRounds(board, m_standings), kChartSize);
+    if (pChart == nullptr) return;
+    for (std::size_t i = 0; i < m_vecCards.size(); ++i) {
+        m_vecCards[i]->setScale(kChartedCardScale);
+        m_vecCards[i]->setPosition(kChartedFirstCardX + kChartedCardStep * float(i), kCardY);
+    }
+    pChart->setName("score_chart");
+    pChart->setPosition(kChartPlace);
+    m_rootNode->addChild(pChart);
 }
 
 bool GameFinishLayer::setHeader(Json::Value& msg)

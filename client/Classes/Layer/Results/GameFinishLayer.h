@@ -8,6 +8,8 @@
 
 #include <json/value.h>
 
+#include <vector>
+
 class GameFinishLayer : public GameBaseDialogLayer {
 public:
     using TouchEventType = engine::ui::Widget::TouchEventType;
@@ -16,6 +18,10 @@ public:
     static GameFinishLayer* create(Json::Value& msg);
     bool initWithJson(Json::Value& msg);
     bool initDialog(Json::Value& msg) { return initWithJson(msg); }
+
+    // The chart of the running totals after each of the room's stored rounds (GameRecordList's
+    // "board") beside the cards, which close up to make room; nothing without a usable round.
+    void showScoreChart(const Json::Value& board);
 
     void onShowDialog() override;
     void onExit() override;
@@ -30,4 +36,6 @@ private:
     bool attachButtons();
 
     engine::Node* m_rootNode = nullptr;
+    Json::Value m_standings;
+    std::vector<engine::Node*> m_vecCards; // children of m_rootNode
 };

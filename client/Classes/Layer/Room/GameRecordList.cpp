@@ -52,6 +52,14 @@ std::string GameRecordList::addRound(const std::string& strStored, int nRoomId, 
                                         static_cast<unsigned int>(strText.size()));
 }
 
+Json::Value GameRecordList::storedRounds(int nRoomId, int nUid)
+{
+    const Json::Value list = decode(engine::UserDefault::getInstance()->getStringForKey(KEY));
+    if (RoomJson::intMember(list, "room_id") != nRoomId || RoomJson::intMember(list, "uid") != nUid)
+        return Json::Value();
+    return list["board"];
+}
+
 void GameRecordList::storeRound(int nRoomId, int nUid, const Json::Value& msg)
 {
     engine::UserDefault* pSettings = engine::UserDefault::getInstance();

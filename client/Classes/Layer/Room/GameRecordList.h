@@ -19,6 +19,8 @@ public:
                                 const Json::Value& msg);
     // The list stored now; an object without members when there is none or it is damaged.
     static Json::Value decode(const std::string& strStored);
+    // The stored "board" when the list is of that room and player; null otherwise.
+    static Json::Value storedRounds(int nRoomId, int nUid);
     // Reads the setting, adds the round and writes it back; a failed write is only logged.
     static void storeRound(int nRoomId, int nUid, const Json::Value& msg);
 };

@@ -5,6 +5,7 @@
 #include "GameApp.h"
 #include "GameAudioEngine.h"
 #include "GameNode/Clock.h"
+#include "GameNode/HuTips.h"
 #include "GameNode/OperateBoard.h"
 #include "GameNode/Signal.h"
 #include "Layer/Base/GameBaseDialogLayer.h"
@@ -23,6 +24,7 @@
 #include "Layer/Room/GameRoomSounds.h"
 #include "Layer/Room/GameRoomTexts.h"
 #include "Layer/Room/GameRoomVoice.h"
+#include "Mahjong/MidMahjongManager.h"
 #include "Tcp/TcpClient.h"
 #include "Utility/LogUtility.h"
 #include "Utility/StringUtility.h"
@@ -191,6 +193,8 @@ bool GameRoomLayer::init()
     m_pWidgets = GameRoomWidgets::create(this);
     if (m_pWidgets == nullptr || !createSeatsAndModel()) return false;
     attachButtons();
+    m_pHintWatch = DiscardHintWatch::create(*m_pModel, m_pWidgets->getBackground(),
+                                            m_pWidgets->seat(DIR_MYSELF).pHuTips);
     m_pKeyboard = std::make_unique<TableKeyboard>(
         this, m_pWidgets->getBoard(), m_pModel->localHand(),
         [this] { return m_pModel->m_bReplay || isShowingDialog() || m_nDialogs > 0; });
@@ -571,6 +575,8 @@ void GameRoomLayer::setReplayMode()
     m_pWidgets->getSignal()->setVisible(false);
     for (PLAYER_DIR eDir : {DIR_LEFT, DIR_MYSELF, DIR_RIGHT})
         m_pModel->manager(eDir)->setPlayRecord();
+    if (auto* pMine = dynamic_cast<MidMahjongManager*>(m_pModel->manager(DIR_MYSELF)))
+        m_pReview = std::make_unique<ReplayReview>(*this, *pMine, m_pModel->loginPlayer().uid);
 }
 
 GameRoomLayer* GameRoomLayer::createReplay(int nRoomId, int nRound)
@@ -599,7 +605,12 @@ void GameRoomLayer::setPlayID(int nRoomId, int nRound)
     m_pWidgets->showReadyButton(false);
 }
 
-void GameRoomLayer::onPlay(Json::Value& message) { onNewMessageReceive(message); }
+void GameRoomLayer::onPlay(Json::Value& message)
+{
+    const Json::Value played = message;
+    onNewMessageReceive(message);
+    if (m_pReview) m_pReview->onPlayed(played);
+}
 
 void GameRoomLayer::onPlayDone(bool finished)
 {
@@ -621,6 +632,7 @@ void GameRoomLayer::onPlayDone(bool finished)
 
 void GameRoomLayer::onPlayRewind()
 {
+    if (m_pReview) m_pReview->onRewind();
     m_pWidgets->hideBoard();
     m_pWidgets->hideLastDiscard();
     Json::Value none;

@@ -12,6 +12,8 @@
 #include "GameNode/IOpearte.h"
 #include "IPlay.h"
 #include "Layer/Base/GameBaseLayer.h"
+#include "Layer/Replay/ReplayReview.h"
+#include "Layer/Room/DiscardHintWatch.h"
 #include "Layer/Room/GameRoomAutoPlay.h"
 #include "Layer/Room/GameRoomChat.h"
 #include "Layer/Room/GameRoomModel.h"
@@ -116,6 +118,9 @@ public:
     GameRoomChat& getChat() { return *m_pChat; }
     GameRoomVoice& getVoice() { return *m_pVoice; }
     GameRoomResults& getResults() { return *m_pResults; }
+    // Null when the local hand is a stand-in without tiles.
+    DiscardHintWatch* getHintWatch() const { return m_pHintWatch.get(); }
+    ReplayReview* getReview() const { return m_pReview.get(); }
 
     // Null: nobody is told.
     void setRebuildListener(GameRoomRebuildListener* pListener) { m_pRebuildListener = pListener; }
@@ -143,6 +148,8 @@ private:
     std::unique_ptr<GameRoomAutoPlay> m_pAutoPlay;
     std::unique_ptr<TableKeyboard> m_pKeyboard;
     std::unique_ptr<TableLeaving> m_pLeaving;
+    std::unique_ptr<DiscardHintWatch> m_pHintWatch;
+    std::unique_ptr<ReplayReview> m_pReview; // in replay mode, over a real local hand
     // Dialogs queued or on screen, for the local hand's dialog guard.
     int m_nDialogs = 0;
     bool m_bTableToClear = false; // the last round's table is still on screen

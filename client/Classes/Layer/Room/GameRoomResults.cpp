@@ -151,6 +151,8 @@ void GameRoomResults::onServerGameAllEnd(Json::Value& msg)
 {
     GameFinishLayer* pDialog = GameFinishLayer::create(msg);
     if (pDialog == nullptr) return;
+    pDialog->showScoreChart(GameRecordList::storedRounds(RoomJson::intMember(msg, "roomid"),
+                                                         m_room.getModel().loginPlayer().uid));
     pDialog->setLocalZOrder(kResultDialogZOrder);
     if (isShowingWin())
         m_pPendingStandings = pDialog;
