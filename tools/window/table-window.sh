@@ -16,12 +16,13 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; true; }
 trap cleanup EXIT
 
-# A free display number and three free ports.
-display=""
-for n in $(seq 70 99); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }; done
-[ -n "$display" ] || { echo "no free display"; exit 1; }
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$out/xvfb.log" 2>&1 & pids+=($!)
-export DISPLAY=$display
+# A display Xvfb chooses itself (a number looked for here could be taken before Xvfb starts on
+# it, by another virtual display of the suite) and three free ports.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+[ -s "$out/display" ] || { echo "Xvfb started no display"; exit 1; }
+export DISPLAY=":$(tr -d '[:space:]' <"$out/display")"
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 game=$(free_port); http=$(free_port); https=$(free_port)
 "$build/bin/tessaly-server" --data "$out/server" --port "$game" --http-port "$http" \
