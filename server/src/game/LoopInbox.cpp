@@ -4,7 +4,10 @@
 
 namespace server {
 
-LoopInbox::LoopInbox(event_base* base) : m_pWake(event_new(base, -1, 0, onWake, this)) {}
+LoopInbox::LoopInbox(event_base* base, int priority) : m_pWake(event_new(base, -1, 0, onWake, this))
+{
+    if (m_pWake && priority >= 0) event_priority_set(m_pWake, priority);
+}
 
 LoopInbox::~LoopInbox()
 {

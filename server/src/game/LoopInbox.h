@@ -16,7 +16,8 @@ class LoopInbox {
 public:
     using Task = std::function<void()>;
 
-    explicit LoopInbox(event_base* base);
+    // priority >= 0: the wake-up's priority on a base with priorities.
+    explicit LoopInbox(event_base* base, int priority = -1);
     ~LoopInbox(); // on the loop's thread, or once the loop has stopped
     LoopInbox(const LoopInbox&) = delete;
     LoopInbox& operator=(const LoopInbox&) = delete;

@@ -1,15 +1,19 @@
 #include "game/LoopRooms.h"
 
 #include "core/ServerLog.h"
+#include "game/ClientConnection.h"
 #include "store/Database.h"
 #include "store/RankStore.h"
 #include "store/UserStore.h"
 
 #include <ctime>
+#include <event2/event.h>
 
 namespace server {
 
-LoopRooms::LoopRooms(event_base* mainBase, MainLoopSide& main) : m_answers(mainBase), m_main(main)
+// Answers go out at the main loop's players' priority.
+LoopRooms::LoopRooms(event_base* mainBase, MainLoopSide& main)
+    : m_answers(mainBase, ClientConnection::kPriority), m_main(main)
 {
 }
 
@@ -27,6 +31,9 @@ std::unique_ptr<LoopRooms> LoopRooms::create(int index, event_base* mainBase,
         SLOG_ERROR("cannot start room loop %d", index);
         return nullptr;
     }
+    rooms->m_pFlush = event_new(rooms->m_pLoop->base(), -1, 0, onFlush, rooms.get());
+    if (!rooms->m_pFlush) return nullptr;
+    event_priority_set(rooms->m_pFlush, RoomLoop::kRequestPriority);
     rooms->m_pScheduler = std::make_unique<EventScheduler>(rooms->m_pLoop->base());
     rooms->m_pShard = std::make_unique<RoomShard>(*rooms, *rooms->m_pScheduler);
     return rooms;
@@ -38,6 +45,7 @@ LoopRooms::~LoopRooms()
     // Rooms cancel their timers on the loop's base, which goes last.
     m_pShard.reset();
     m_pScheduler.reset();
+    if (m_pFlush) event_free(m_pFlush);
     m_pLoop.reset();
 }
 
@@ -57,15 +65,16 @@ void LoopRooms::post(std::function<void(RoomShard&)> task)
 void LoopRooms::answer(LoopInbox::Task task)
 {
     m_vecAnswers.push_back(std::move(task));
-    if (m_vecAnswers.size() == 1) m_pScheduler->after(0, [this] { flushAnswers(); });
+    if (m_vecAnswers.size() == 1) event_active(m_pFlush, EV_READ, 0);
 }
 
-void LoopRooms::flushAnswers()
+void LoopRooms::onFlush(int, short, void* self)
 {
-    m_answers.post([batch = std::move(m_vecAnswers)] {
+    LoopRooms* rooms = static_cast<LoopRooms*>(self);
+    rooms->m_answers.post([batch = std::move(rooms->m_vecAnswers)] {
         for (const LoopInbox::Task& task : batch) task();
     });
-    m_vecAnswers.clear();
+    rooms->m_vecAnswers.clear();
 }
 
 void LoopRooms::setOnline(int uid, bool online)

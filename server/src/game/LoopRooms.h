@@ -57,7 +57,7 @@ public:
 
 private:
     LoopRooms(event_base* mainBase, MainLoopSide& main);
-    void flushAnswers();
+    static void onFlush(int, short, void* self);
 
     LoopInbox m_answers; // on the main loop
     MainLoopSide& m_main;
@@ -69,6 +69,7 @@ private:
     std::unique_ptr<RoomShard> m_pShard;
     std::set<int> m_setOnline;
     std::vector<LoopInbox::Task> m_vecAnswers; // of the current event, not yet posted
+    event* m_pFlush = nullptr;                 // posts them, before bot moves and time-outs
 };
 
 } // namespace server

@@ -13,6 +13,9 @@ namespace server {
 // thread through its inbox.
 class RoomLoop {
 public:
+    // Requests and the answers to them go before bot moves and time-outs (timers' default).
+    static constexpr int kRequestPriority = 0;
+
     // Null when the loop's event base cannot be made.
     static std::unique_ptr<RoomLoop> create(int index);
     ~RoomLoop(); // stops it
