@@ -105,13 +105,15 @@ void raiseFileLimit()
 
 using Clock = std::chrono::steady_clock;
 
-// The server's cores and the drivers' cores never overlap: the server on cores 0-1, driver i on
-// core 2 + i, the bench's main thread on the core after the drivers'.
-constexpr int kServerCores[] = {0, 1};
-constexpr int kFirstDriverCore = 2;
+// The server's cores and the drivers' cores never overlap: the server on cores 0 to
+// g_nServerCores - 1 (two, or one per room loop and one for the main loop with
+// --server-threads), driver i on the core after them + i, the bench's main thread on the core
+// after the drivers'.
+int g_nServerCores = 2;
+int g_nFirstDriverCore = 2;
 // --drivers N. Eight keep the generator out of the figures (with four its own delays reach
-// the p99 at 1000 rooms); fewer on a smaller machine, leaving the server's two cores and one.
-int g_nDrivers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 3, 1, 8);
+// the p99 at 1000 rooms); fewer on a smaller machine, leaving the server's cores and one.
+int g_nDrivers = 0;
 constexpr int kChatsPerSecond = 2000;             // the open-loop load, spread over every room
 constexpr auto kWarmUp = std::chrono::seconds(1); // after every room has started
 constexpr auto kLongestStart = std::chrono::seconds(120); // for all rooms to start
@@ -168,38 +170,43 @@ int freePort()
 // SIGTERM and the directory removed when destroyed.
 class ServerProcess {
 public:
-    ServerProcess() : m_nGamePort(freePort()), m_nHttpPort(freePort())
+    // nThreads > 0: the server's --threads.
+    explicit ServerProcess(int nThreads) : m_nGamePort(freePort()), m_nHttpPort(freePort())
     {
         char pattern[] = "/tmp/tessaly-bench-server-XXXXXX";
         m_strDataDir = mkdtemp(pattern);
-        const std::vector<std::string> vecArgs = {TESSALY_SERVER_PATH,
-                                                  "--bind",
-                                                  "127.0.0.1",
-                                                  "--port",
-                                                  std::to_string(m_nGamePort),
-                                                  "--http-port",
-                                                  std::to_string(m_nHttpPort),
-                                                  "--https-port",
-                                                  std::to_string(freePort()),
-                                                  "--data",
-                                                  m_strDataDir,
-                                                  "--seed",
-                                                  "12345",
-                                                  "--bot-delay-ms",
-                                                  "0",
-                                                  "--fill-bots-after-s",
-                                                  "0",
-                                                  "--start-tickets",
-                                                  "1000",
-                                                  "--log-level",
-                                                  "error"};
+        std::vector<std::string> vecArgs = {TESSALY_SERVER_PATH,
+                                            "--bind",
+                                            "127.0.0.1",
+                                            "--port",
+                                            std::to_string(m_nGamePort),
+                                            "--http-port",
+                                            std::to_string(m_nHttpPort),
+                                            "--https-port",
+                                            std::to_string(freePort()),
+                                            "--data",
+                                            m_strDataDir,
+                                            "--seed",
+                                            "12345",
+                                            "--bot-delay-ms",
+                                            "0",
+                                            "--fill-bots-after-s",
+                                            "0",
+                                            "--start-tickets",
+                                            "1000",
+                                            "--log-level",
+                                            "error"};
+        if (nThreads > 0) vecArgs.insert(vecArgs.end(), {"--threads", std::to_string(nThreads)});
         m_nPid = fork();
         if (m_nPid == 0) {
             std::vector<char*> vecArgv;
             for (const std::string& strArg : vecArgs)
                 vecArgv.push_back(const_cast<char*>(strArg.c_str()));
             vecArgv.push_back(nullptr);
-            pinTo(0, {kServerCores[0], kServerCores[1]});
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int nCore = 0; nCore < g_nServerCores; ++nCore) CPU_SET(nCore, &set);
+            sched_setaffinity(0, sizeof set, &set);
             execv(vecArgv[0], vecArgv.data());
             _exit(127);
         }
@@ -408,8 +415,9 @@ long settledResidentKiB(const ServerProcess& server)
 void BM_RequestToBroadcast(benchmark::State& state)
 {
     raiseFileLimit();
-    pinTo(0, {kFirstDriverCore + g_nDrivers});
-    ServerProcess server;
+    pinTo(0, {g_nFirstDriverCore + g_nDrivers});
+    const int nThreads = static_cast<int>(state.range(1));
+    ServerProcess server(nThreads);
     if (!server.waitUntilReady()) {
         state.SkipWithError("tessaly-server did not start");
         return;
@@ -433,7 +441,8 @@ void BM_RequestToBroadcast(benchmark::State& state)
     long nKiBAtStart = 0;
     std::vector<std::thread> vecThreads;
     for (int i = 0; i < kDrivers; ++i)
-        vecThreads.emplace_back([&, i] { vecDrivers[i]->run(kFirstDriverCore + i, window, stop); });
+        vecThreads.emplace_back(
+            [&, i] { vecDrivers[i]->run(g_nFirstDriverCore + i, window, stop); });
     const auto startedBy = Clock::now() + kLongestStart;
     auto roomsStarted = [&vecDrivers] {
         int n = 0;
@@ -480,6 +489,8 @@ void BM_RequestToBroadcast(benchmark::State& state)
         static_cast<double>(latencies.size()) / static_cast<double>(std::max<size_t>(nSent, 1));
     state.counters["rounds_per_s"] = nRounds / fWindow;
     state.counters["drivers"] = kDrivers;
+    state.counters["server_threads"] = std::max(1, nThreads);
+    state.counters["server_cores_pinned"] = g_nServerCores;
     state.counters["rooms_started"] = roomsStarted();
     state.counters["kib_per_connection"] =
         static_cast<double>(nConnectedKiB - nIdleKiB) / static_cast<double>(nRooms);
@@ -506,16 +517,17 @@ std::vector<std::string> takeOption(int& argc, char** argv, const std::string& s
     return vec;
 }
 
-// "--rooms N" (a comma list, or repeated): the room counts to measure; 1000 by default.
-std::vector<int> roomCounts(int& argc, char** argv)
+// "--NAME N" (a comma list, or repeated), e.g. the room counts to measure; fallback alone
+// when not given.
+std::vector<int> intList(int& argc, char** argv, const std::string& strName, int fallback)
 {
     std::vector<int> vec;
-    for (const std::string& strValue : takeOption(argc, argv, "rooms")) {
+    for (const std::string& strValue : takeOption(argc, argv, strName)) {
         std::istringstream list(strValue);
         for (std::string strItem; std::getline(list, strItem, ',');)
             vec.push_back(std::stoi(strItem));
     }
-    if (vec.empty()) vec.push_back(1000);
+    if (vec.empty()) vec.push_back(fallback);
     return vec;
 }
 
@@ -523,17 +535,25 @@ std::vector<int> roomCounts(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // "--server-threads N" (a comma list, or repeated): the server's room loops, each measured;
+    // without it the server runs with its default.
+    std::vector<int> vecThreads = intList(argc, argv, "server-threads", 0);
+    for (int nThreads : vecThreads) g_nServerCores = std::max(g_nServerCores, nThreads + 1);
+    g_nFirstDriverCore = g_nServerCores;
+    const int nCores = static_cast<int>(std::thread::hardware_concurrency());
+    g_nDrivers = std::clamp(nCores - g_nServerCores - 1, 1, 8);
     // "--drivers N": load generator threads, each on a core of its own.
     for (const std::string& strValue : takeOption(argc, argv, "drivers"))
         g_nDrivers = std::clamp(std::stoi(strValue), 1, 12);
     for (const std::string& strValue : takeOption(argc, argv, "window-s"))
         g_window = std::chrono::seconds(std::clamp(std::stoi(strValue), 1, 3600));
-    for (int nRooms : roomCounts(argc, argv))
-        benchmark::RegisterBenchmark("BM_RequestToBroadcast", BM_RequestToBroadcast)
-            ->Arg(nRooms)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+    for (int nRooms : intList(argc, argv, "rooms", 1000))
+        for (int nThreads : vecThreads)
+            benchmark::RegisterBenchmark("BM_RequestToBroadcast", BM_RequestToBroadcast)
+                ->Args({nRooms, nThreads})
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

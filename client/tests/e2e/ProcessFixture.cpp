@@ -141,6 +141,14 @@ std::string waitForLine(const std::string& strFile, const std::string& strPatter
 
 namespace {
 
+// The games run against four room loops unless TESSALY_E2E_SERVER_THREADS names another count
+// (1: every room on the server's main loop).
+std::string serverThreads()
+{
+    const char* threads = getenv("TESSALY_E2E_SERVER_THREADS");
+    return threads && *threads ? threads : "4";
+}
+
 std::vector<std::string> serverCommand(const std::string& strDir,
                                        const std::vector<std::string>& vecOptions,
                                        const ServerPorts& ports)
@@ -155,7 +163,9 @@ std::vector<std::string> serverCommand(const std::string& strDir,
                                      "--bind",
                                      "127.0.0.1",
                                      "--data",
-                                     strDir + "/server"};
+                                     strDir + "/server",
+                                     "--threads",
+                                     serverThreads()};
     vecArgs.insert(vecArgs.end(), vecOptions.begin(), vecOptions.end());
     return vecArgs;
 }

@@ -63,6 +63,7 @@ std::string waitForLine(const std::string& strFile, const std::string& strPatter
 
 // tessaly-server with its data in strDir/server and its log in strDir/strLogName; extra options
 // after the port ones. Free ports unless given (a restart takes the ports of the first run).
+// Four room loops (--threads 4) unless TESSALY_E2E_SERVER_THREADS says otherwise.
 struct ServerPorts {
     int nGame = 0;
     int nHttp = 0;

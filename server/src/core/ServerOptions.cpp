@@ -1,9 +1,11 @@
 #include "core/ServerOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace server {
 namespace {
@@ -32,6 +34,12 @@ bool toSeed(const std::string& text, uint64_t& out)
 
 } // namespace
 
+int ServerOptions::defaultThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(std::min(cores, 8u));
+}
+
 const char* ServerOptions::usage()
 {
     return "usage: tessaly-server [options]\n"
@@ -49,6 +57,8 @@ const char* ServerOptions::usage()
            "  --auto-play-after-s N  play for a human seat silent for N s (0 = never)\n"
            "  --vote-timeout-s N     an unanswered dissolution vote passes after N s (120)\n"
            "  --start-tickets N      room tickets of a new user (20)\n"
+           "  --threads N            room loops (threads) the rooms are spread over (the number\n"
+           "                         of cores, at most 8; 1: every room on the main loop)\n"
            "  --log-level L          error, warn, info or debug (info)\n"
            "  --log-file PATH        log to PATH (owner-only, rotated by size) instead of "
            "stderr\n"
@@ -76,6 +86,7 @@ bool ServerOptions::parse(int argc, char** argv, std::string& error, bool& bHelp
         {"--auto-play-after-s", intOption(nAutoPlayAfterS, 0, 86400)},
         {"--vote-timeout-s", intOption(nVoteTimeoutS, 1, 86400)},
         {"--start-tickets", intOption(nStartTickets, 0, 1000000)},
+        {"--threads", intOption(nThreads, 1, kMaxThreads)},
         {"--log-max-kb", intOption(nLogMaxKb, 1, 1 << 30)},
         {"--log-file",
          [this](const std::string& v) {

@@ -23,6 +23,12 @@ struct ServerOptions {
     std::string strLogLevel = "info";
     std::string strLogFile;    // empty: the log goes to stderr
     int nLogMaxKb = 10 * 1024; // the log file is rotated at this size
+    static constexpr int kMaxThreads = 64;
+    // Room loops: rooms run on loop roomId % nThreads; 1 runs them all on the main loop.
+    int nThreads = defaultThreads();
+
+    // The number of cores, at most 8.
+    static int defaultThreads();
 
     // Fills the options from argv. False with a message in error on a bad option; bHelp is set
     // (and true returned) for --help.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <event2/event.h>
+#include <sys/resource.h>
 
 namespace server {
 namespace {
@@ -22,6 +23,22 @@ namespace {
 const char* const kBadKey = "登录已失效，请重新登录";
 const char* const kTakenOver = "您的账号已在其他地方登录";
 const char* const kTooManyGuesses = "房间号错误次数过多，请稍后再试";
+
+// A room loop holds a few descriptors (its event base's, its database connection's); the loops
+// may take an eighth of what the process may open, the rest is for connections and files.
+constexpr int kDescriptorsPerLoop = 8;
+
+int loopsThatFit(int wanted)
+{
+    rlimit limit{};
+    if (wanted <= 1 || getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return wanted;
+    const int fitting = std::max<int>(1, int(limit.rlim_cur / 8 / kDescriptorsPerLoop));
+    if (fitting >= wanted) return wanted;
+    SLOG_WARN("%d room loops instead of %d: the process may open only %d descriptors", fitting,
+              wanted, int(limit.rlim_cur));
+    return fitting;
+}
 
 bool isLobbyRequest(int cmd)
 {
@@ -43,7 +60,22 @@ GameServer::GameServer(event_base* base, ConnectionGate& gate, const ServerOptio
 
 GameServer::~GameServer()
 {
+    for (auto& loop : m_vecLoops) loop->stop();
+    m_vecLoops.clear();
     if (m_pSweep) event_free(m_pSweep);
+}
+
+bool GameServer::startLoops(int count, const std::string& dbPath, int startTickets)
+{
+    std::vector<LoopRooms*> vecLoops;
+    for (int i = 0; i < count; ++i) {
+        m_vecLoops.push_back(LoopRooms::create(i, m_pBase, dbPath, startTickets, *this));
+        if (!m_vecLoops.back()) return false;
+        vecLoops.push_back(m_vecLoops.back().get());
+    }
+    m_rooms.useLoops(std::move(vecLoops));
+    SLOG_INFO("rooms run on %d room loops", count);
+    return true;
 }
 
 std::unique_ptr<GameServer> GameServer::create(event_base* base, ConnectionGate& gate,
@@ -52,6 +84,10 @@ std::unique_ptr<GameServer> GameServer::create(event_base* base, ConnectionGate&
 {
     std::unique_ptr<GameServer> server(new GameServer(base, gate, options, settings, stores));
     GameServer* self = server.get();
+    const int loops = loopsThatFit(options.nThreads);
+    if (loops > 1 &&
+        !server->startLoops(loops, options.strDataDir + "/tessaly.db", options.nStartTickets))
+        return nullptr;
     server->m_nPort =
         gate.listen(options.strBind, options.nPort, [self](int fd, const sockaddr* addr, int slot) {
             return self->accept(fd, addr, slot);
@@ -112,7 +148,7 @@ void GameServer::unbind(ClientConnection& conn)
     int uid = conn.uid();
     if (!isBound(conn, uid)) return;
     m_mapByUid.erase(uid);
-    if (Room* room = m_rooms.find(m_rooms.roomOf(uid))) room->onOnlineChanged(uid);
+    m_rooms.onlineChanged(uid, false);
 }
 
 void GameServer::refuseBadInput(ClientConnection& conn, const char* what, int uid)
@@ -142,7 +178,7 @@ bool GameServer::admit(ClientConnection& conn, int uid, const Json::Value& key)
     conn.bindUid(uid);
     m_gate.loggedIn(conn.slot());
     m_mapByUid[uid] = &conn;
-    if (Room* room = m_rooms.find(m_rooms.roomOf(uid))) room->onOnlineChanged(uid);
+    m_rooms.onlineChanged(uid, true);
     return true;
 }
 
@@ -211,7 +247,7 @@ void GameServer::handleEnter(ClientConnection& conn, const Seat& who, int roomId
         conn.send(RoomMessages::refused(roomId, kTooManyGuesses));
         return;
     }
-    if (!bOwnRoom && m_rooms.roomOf(who.nUid) == 0 && !m_rooms.find(roomId))
+    if (!bOwnRoom && m_rooms.roomOf(who.nUid) == 0 && !m_rooms.isOpen(roomId))
         m_limits.wrongGuess(who.nUid, conn.slot(), now);
     m_rooms.enter(who, roomId);
 }
@@ -237,7 +273,7 @@ void GameServer::handleRoomRequest(ClientConnection& conn, const Json::Value& ms
         SLOG_WARN("uid %d: a voice link this server did not issue dropped", uid);
         return;
     }
-    m_rooms.find(roomId)->onRequest(uid, msg);
+    m_rooms.request(uid, roomId, msg);
 }
 
 void GameServer::sendTo(int uid, const OutMessage& msg)
@@ -245,6 +281,14 @@ void GameServer::sendTo(int uid, const OutMessage& msg)
     auto it = m_mapByUid.find(uid);
     if (it != m_mapByUid.end()) it->second->sendFrame(msg.frame());
 }
+
+void GameServer::sendFrame(int uid, const std::string& frame)
+{
+    auto it = m_mapByUid.find(uid);
+    if (it != m_mapByUid.end()) it->second->sendFrame(frame);
+}
+
+void GameServer::onLoopRoomEnded(int roomId, RoomEnd end) { m_rooms.ended(roomId, std::move(end)); }
 
 bool GameServer::isOnline(int uid) const { return m_mapByUid.count(uid) != 0; }
 

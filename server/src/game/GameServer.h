@@ -1,6 +1,7 @@
 #pragma once
 #include "game/ClientConnection.h"
 #include "game/EventScheduler.h"
+#include "game/LoopRooms.h"
 #include "game/RequestLimits.h"
 #include "game/RoomHost.h"
 #include "game/RoomRegistry.h"
@@ -8,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 struct event_base;
 struct event;
@@ -29,7 +31,7 @@ class ConnectionGate;
 // one is told and closed); a wrong key is refused with 2026. Requests naming another uid than
 // the connection's, a room the player does not sit in, or an unknown user are refused with a
 // log line. Rooms no human has been connected to for a while are closed.
-class GameServer : public ConnectionListener, public RoomHost {
+class GameServer : public ConnectionListener, public RoomHost, public MainLoopSide {
 public:
     struct Stores {
         UserStore& users;
@@ -59,9 +61,15 @@ public:
     void onRoomEnded(int roomId) override;
     void onSeatTotal(int uid, int points) override;
 
+    // MainLoopSide: from the room loops
+    void sendFrame(int uid, const std::string& frame) override;
+    void onLoopRoomEnded(int roomId, RoomEnd end) override;
+
 private:
     GameServer(event_base* base, ConnectionGate& gate, const ServerOptions& options,
                const ServerSettings& settings, Stores stores);
+    // Rooms spread over this many room loops (each its own connection to the database).
+    bool startLoops(int count, const std::string& dbPath, int startTickets);
     Evictable* accept(int fd, const sockaddr* addr, int slot);
     static void onSweep(int, short, void* self);
     // Binds conn to uid on the user's valid key (taking the uid over from another connection).
@@ -89,6 +97,7 @@ private:
     int m_nPort = 0;
     std::map<ClientConnection*, std::unique_ptr<ClientConnection>> m_mapConnections;
     std::map<int, ClientConnection*> m_mapByUid;
+    std::vector<std::unique_ptr<LoopRooms>> m_vecLoops; // stopped first: rooms post to the above
 };
 
 } // namespace server

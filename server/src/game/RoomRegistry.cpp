@@ -3,9 +3,9 @@
 #include "core/ServerLog.h"
 #include "core/ServerOptions.h"
 #include "core/ServerSettings.h"
+#include "game/LoopRooms.h"
 #include "game/RoomHost.h"
 #include "game/RoomMessages.h"
-#include "game/Scheduler.h"
 
 #include <algorithm>
 
@@ -13,8 +13,8 @@ namespace server {
 
 RoomRegistry::RoomRegistry(const ServerOptions& options, const ServerSettings& settings,
                            RoomHost& host, Scheduler& scheduler)
-    : m_options(options), m_settings(settings), m_host(host), m_scheduler(scheduler),
-      m_rng(options.nSeed)
+    : m_options(options), m_settings(settings), m_host(host), m_rng(options.nSeed),
+      m_inline(host, scheduler)
 {
 }
 
@@ -26,21 +26,19 @@ constexpr int kRandomTries = 16;
 int RoomRegistry::newRoomId()
 {
     const size_t numbers = kLastRoomId - kFirstRoomId + 1;
-    if (m_mapRooms.size() >= std::min(numbers, static_cast<size_t>(m_settings.nMaxRooms))) return 0;
+    if (m_setOpen.size() >= std::min(numbers, static_cast<size_t>(m_settings.nMaxRooms))) return 0;
     std::uniform_int_distribution<int> digits(kFirstRoomId, kLastRoomId);
     int id = digits(m_rng);
-    for (int i = 0; i < kRandomTries && m_mapRooms.count(id); ++i) id = digits(m_rng);
+    for (int i = 0; i < kRandomTries && m_setOpen.count(id); ++i) id = digits(m_rng);
     // Crowded: the next free number after the last guess; there is one, the count is below.
-    while (m_mapRooms.count(id)) id = id == kLastRoomId ? kFirstRoomId : id + 1;
+    while (m_setOpen.count(id)) id = id == kLastRoomId ? kFirstRoomId : id + 1;
     return id;
 }
 
 int RoomRegistry::roomOf(int uid) const
 {
     auto it = m_mapRoomOfUid.find(uid);
-    if (it == m_mapRoomOfUid.end()) return 0;
-    auto room = m_mapRooms.find(it->second);
-    return room != m_mapRooms.end() && !room->second->ended() ? it->second : 0;
+    return it != m_mapRoomOfUid.end() && isOpen(it->second) ? it->second : 0;
 }
 
 int RoomRegistry::missedEndOf(int uid) const
@@ -60,15 +58,35 @@ bool RoomRegistry::sendMissedEnd(int uid, int roomId)
     return bThisRoom;
 }
 
-void RoomRegistry::seat(Room& room, int roomId, const Seat& who)
+LoopRooms* RoomRegistry::loopOf(int roomId) const
 {
-    if (room.addHuman(who) >= 0) m_mapRoomOfUid[who.nUid] = roomId;
+    return m_vecLoops.empty() ? nullptr : m_vecLoops[size_t(roomId) % m_vecLoops.size()];
 }
 
-Room* RoomRegistry::find(int roomId)
+void RoomRegistry::onShard(int roomId, ShardTask task)
 {
-    auto it = m_mapRooms.find(roomId);
-    return it == m_mapRooms.end() || it->second->ended() ? nullptr : it->second.get();
+    if (LoopRooms* loop = loopOf(roomId))
+        loop->post(std::move(task));
+    else
+        task(m_inline);
+}
+
+void RoomRegistry::answer(LoopRooms* loop, std::function<void()> task)
+{
+    if (loop)
+        loop->answer(std::move(task));
+    else
+        task();
+}
+
+void RoomRegistry::seatOnShard(int roomId, const Seat& who, ShardTask seat)
+{
+    m_mapRoomOfUid[who.nUid] = roomId;
+    LoopRooms* loop = loopOf(roomId);
+    onShard(roomId, [loop, uid = who.nUid, seat = std::move(seat)](RoomShard& shard) {
+        if (loop) loop->setOnline(uid, true);
+        seat(shard);
+    });
 }
 
 void RoomRegistry::refuse(int uid, int roomId, const std::string& text)
@@ -77,30 +95,9 @@ void RoomRegistry::refuse(int uid, int roomId, const std::string& text)
     m_host.sendTo(uid, OutMessage(RoomMessages::refused(roomId, text)));
 }
 
-void RoomRegistry::create(const Seat& who, int boardChoose, int gameType)
+Room::Config RoomRegistry::configFor(const Seat& who, int boardChoose, int gameType, int cost)
 {
-    sendMissedEnd(who.nUid, 0);
-    if (int current = roomOf(who.nUid)) {
-        m_mapRooms[current]->sendSnapshot(who.nUid);
-        return;
-    }
-    if ((boardChoose != 8 && boardChoose != 16) || gameType < 1 || gameType > 3) {
-        refuse(who.nUid, 0, "创建房间参数错误");
-        return;
-    }
-    int cost = m_settings.ticketsFor(boardChoose);
-    if (m_host.ticketsOf(who.nUid) < cost) {
-        refuse(who.nUid, 0, "房卡不足，无法创建房间（需要" + std::to_string(cost) + "张）");
-        return;
-    }
     Room::Config cfg;
-    cfg.nRoomId = newRoomId();
-    if (cfg.nRoomId == 0) {
-        SLOG_WARN("uid %d cannot create a room: %zu rooms open, no number free", who.nUid,
-                  m_mapRooms.size());
-        refuse(who.nUid, 0, "房间已满额，暂时无法创建新房间，请稍后再试");
-        return;
-    }
     cfg.nGameType = gameType;
     cfg.nBoardChoose = boardChoose;
     cfg.nCreatorUid = who.nUid;
@@ -112,12 +109,38 @@ void RoomRegistry::create(const Seat& who, int boardChoose, int gameType)
     cfg.nAutoPlayAfterMs = m_options.nAutoPlayAfterS * 1000;
     cfg.nVoteTimeoutMs = m_options.nVoteTimeoutS * 1000;
     cfg.nSeed = m_rng();
-    SLOG_INFO("uid %d creates room %d (%d rounds, game type %d)", who.nUid, cfg.nRoomId,
-              boardChoose, gameType);
-    auto room = std::make_unique<Room>(cfg, m_host, m_scheduler);
-    Room* pRoom = room.get();
-    m_mapRooms.emplace(cfg.nRoomId, std::move(room));
-    seat(*pRoom, cfg.nRoomId, who);
+    return cfg;
+}
+
+void RoomRegistry::create(const Seat& who, int boardChoose, int gameType)
+{
+    sendMissedEnd(who.nUid, 0);
+    if (int current = roomOf(who.nUid)) {
+        onShard(current, [uid = who.nUid, current](RoomShard& s) { s.snapshot(uid, current); });
+        return;
+    }
+    if ((boardChoose != 8 && boardChoose != 16) || gameType < 1 || gameType > 3) {
+        refuse(who.nUid, 0, "创建房间参数错误");
+        return;
+    }
+    int cost = m_settings.ticketsFor(boardChoose);
+    if (m_host.ticketsOf(who.nUid) < cost) {
+        refuse(who.nUid, 0, "房卡不足，无法创建房间（需要" + std::to_string(cost) + "张）");
+        return;
+    }
+    const int roomId = newRoomId();
+    if (roomId == 0) {
+        SLOG_WARN("uid %d cannot create a room: %zu rooms open, no number free", who.nUid,
+                  m_setOpen.size());
+        refuse(who.nUid, 0, "房间已满额，暂时无法创建新房间，请稍后再试");
+        return;
+    }
+    Room::Config cfg = configFor(who, boardChoose, gameType, cost);
+    cfg.nRoomId = roomId;
+    SLOG_INFO("uid %d creates room %d (%d rounds, game type %d)", who.nUid, roomId, boardChoose,
+              gameType);
+    m_setOpen.insert(roomId);
+    seatOnShard(roomId, who, [cfg, who](RoomShard& s) { s.create(cfg, who); });
 }
 
 void RoomRegistry::enter(const Seat& who, int roomId)
@@ -125,49 +148,61 @@ void RoomRegistry::enter(const Seat& who, int roomId)
     if (sendMissedEnd(who.nUid, roomId)) return;
     int current = roomOf(who.nUid);
     if (current == roomId && current != 0) {
-        m_mapRooms[current]->sendSnapshot(who.nUid);
+        onShard(current, [uid = who.nUid, current](RoomShard& s) { s.snapshot(uid, current); });
         return;
     }
     if (current != 0) {
         refuse(who.nUid, roomId, "您已在" + std::to_string(current) + "号房间中，请先回到该房间");
         return;
     }
-    Room* room = find(roomId);
-    if (!room) {
+    if (!isOpen(roomId)) {
         refuse(who.nUid, roomId, "房间不存在");
         return;
     }
-    if (room->full()) {
-        refuse(who.nUid, roomId, "房间已满");
-        return;
-    }
-    seat(*room, roomId, who);
+    LoopRooms* loop = loopOf(roomId);
+    seatOnShard(roomId, who, [this, loop, who, roomId](RoomShard& s) {
+        if (s.enter(who, roomId)) return;
+        answer(loop, [this, uid = who.nUid, roomId] {
+            if (auto it = m_mapRoomOfUid.find(uid);
+                it != m_mapRoomOfUid.end() && it->second == roomId)
+                m_mapRoomOfUid.erase(it);
+        });
+    });
 }
 
-void RoomRegistry::remove(int roomId)
+void RoomRegistry::request(int uid, int roomId, const Json::Value& msg)
 {
-    if (auto it = m_mapRooms.find(roomId); it != m_mapRooms.end())
-        for (int uid : it->second->absentAtEnd())
-            m_mapMissedEnd[uid] = MissedEnd{roomId, it->second->endMessages()};
-    m_scheduler.after(0, [this, roomId] {
-        for (auto it = m_mapRoomOfUid.begin(); it != m_mapRoomOfUid.end();)
-            it = it->second == roomId ? m_mapRoomOfUid.erase(it) : std::next(it);
-        m_mapRooms.erase(roomId);
-        m_mapIdleSince.erase(roomId);
-        SLOG_INFO("room %d closed; %zu rooms open", roomId, m_mapRooms.size());
+    if (LoopRooms* loop = loopOf(roomId))
+        loop->post([uid, roomId, msg](RoomShard& s) { s.request(uid, roomId, msg); });
+    else
+        m_inline.request(uid, roomId, msg);
+}
+
+void RoomRegistry::onlineChanged(int uid, bool online)
+{
+    const int roomId = roomOf(uid);
+    if (roomId == 0) return;
+    LoopRooms* loop = loopOf(roomId);
+    onShard(roomId, [loop, uid, online, roomId](RoomShard& s) {
+        if (loop) loop->setOnline(uid, online);
+        s.onlineChanged(uid, roomId);
     });
+}
+
+void RoomRegistry::ended(int roomId, RoomEnd end)
+{
+    for (int uid : end.vecAbsent) m_mapMissedEnd[uid] = MissedEnd{roomId, end.vecMessages};
+    for (auto it = m_mapRoomOfUid.begin(); it != m_mapRoomOfUid.end();)
+        it = it->second == roomId ? m_mapRoomOfUid.erase(it) : std::next(it);
+    m_setOpen.erase(roomId);
+    SLOG_INFO("room %d closed; %zu rooms open", roomId, m_setOpen.size());
 }
 
 void RoomRegistry::closeIdle(int64_t nowMs, int64_t idleMs)
 {
-    for (auto& [roomId, room] : m_mapRooms) {
-        if (room->ended() || room->anyHumanOnline()) {
-            m_mapIdleSince.erase(roomId);
-            continue;
-        }
-        auto since = m_mapIdleSince.emplace(roomId, nowMs).first;
-        if (nowMs - since->second >= idleMs) room->close("no human connected for too long");
-    }
+    if (m_vecLoops.empty()) m_inline.closeIdle(nowMs, idleMs);
+    for (LoopRooms* loop : m_vecLoops)
+        loop->post([nowMs, idleMs](RoomShard& s) { s.closeIdle(nowMs, idleMs); });
 }
 
 } // namespace server

@@ -1,9 +1,13 @@
 #pragma once
 #include "game/Room.h"
+#include "game/RoomShard.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
+#include <vector>
 
 namespace server {
 
@@ -11,12 +15,18 @@ struct ServerOptions;
 struct ServerSettings;
 class RoomHost;
 class Scheduler;
+class LoopRooms;
 
-// Every open room by its six-digit id, and the room each player sits in.
+// The index of every open room by its six-digit id and the room each player sits in, on the
+// main loop. The rooms themselves run in shards: on this loop (no room loops), or on room loop
+// roomId % N, which are handed the work and answer through their queues.
 class RoomRegistry {
 public:
     RoomRegistry(const ServerOptions& options, const ServerSettings& settings, RoomHost& host,
                  Scheduler& scheduler);
+
+    // From now on new rooms run on these loops (none: on this one); before the first room.
+    void useLoops(std::vector<LoopRooms*> vecLoops) { m_vecLoops = std::move(vecLoops); }
 
     // Answers a create request (2001 + 2002, 2017 when already seated, or 2026).
     void create(const Seat& who, int boardChoose, int gameType);
@@ -27,18 +37,34 @@ public:
     // The room that ended while the player was away and whose end he has not been sent; 0
     // when none. His enter request for it gets that end.
     int missedEndOf(int uid) const;
-    Room* find(int roomId);
-    // Forgets an ended room (after the current event: the room may be on the call stack).
-    void remove(int roomId);
+    bool isOpen(int roomId) const { return m_setOpen.count(roomId) != 0; }
+    // An in-room request of a player seated in roomId.
+    void request(int uid, int roomId, const Json::Value& msg);
+    // The player's connection came or went.
+    void onlineChanged(int uid, bool online);
+    // A room of this loop's shard ended (its host's onRoomEnded).
+    void remove(int roomId) { ended(roomId, m_inline.takeEnded(roomId)); }
+    // A room ended: it leaves the index, and its end is kept for the absent.
+    void ended(int roomId, RoomEnd end);
     // Closes the rooms no human has been connected to since idleMs before nowMs (a steady
-    // clock); called now and then, it notes when each room was first seen without one.
+    // clock); called now and then.
     void closeIdle(int64_t nowMs, int64_t idleMs);
-    size_t openRooms() const { return m_mapRooms.size(); }
+    size_t openRooms() const { return m_setOpen.size(); }
 
 private:
+    using ShardTask = std::function<void(RoomShard&)>;
     // A free six-digit id; 0 when the cap of open rooms is reached or no number is free.
     int newRoomId();
-    void seat(Room& room, int roomId, const Seat& who);
+    Room::Config configFor(const Seat& who, int boardChoose, int gameType, int cost);
+    // The loop of a room; null when rooms run on this one.
+    LoopRooms* loopOf(int roomId) const;
+    // Runs task with the room's shard: here at once, or posted to the room's loop.
+    void onShard(int roomId, ShardTask task);
+    // From a shard's task: task runs on the main loop (at once when that is where it is).
+    static void answer(LoopRooms* loop, std::function<void()> task);
+    // Seats who on the room's shard (seat), telling it first that he is connected; roomOf
+    // names the room from now on, until the shard says he was refused.
+    void seatOnShard(int roomId, const Seat& who, ShardTask seat);
     void refuse(int uid, int roomId, const std::string& text);
     // True when the request was for the room whose end he missed (now sent); any other
     // request drops what he missed.
@@ -52,12 +78,12 @@ private:
     const ServerOptions& m_options;
     const ServerSettings& m_settings;
     RoomHost& m_host;
-    Scheduler& m_scheduler;
     std::mt19937_64 m_rng;
-    std::map<int, std::unique_ptr<Room>> m_mapRooms;
+    RoomShard m_inline;
+    std::vector<LoopRooms*> m_vecLoops;
+    std::set<int> m_setOpen; // room ids
     std::map<int, int> m_mapRoomOfUid;
     std::map<int, MissedEnd> m_mapMissedEnd; // by uid, one room each
-    std::map<int, int64_t> m_mapIdleSince;
 };
 
 } // namespace server

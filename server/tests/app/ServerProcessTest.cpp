@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <regex>
+#include <set>
 #include <spawn.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -183,6 +184,42 @@ TEST_P(StopSignal, CreatesItsDataAndStopsCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM));
+
+// Rooms open on each of four room loops when SIGTERM comes: every loop stops, the process exits 0.
+TEST(ServerProcess, SigtermWithRoomsOnEveryLoopStopsCleanly)
+{
+    constexpr int kLoops = 4;
+    TempDir dir;
+    ServerProcess server({"--port", "0", "--http-port", "0", "--https-port", "0", "--bind",
+                          "127.0.0.1", "--data", dir.path(), "--threads", "4", "--seed", "12345",
+                          "--fill-bots-after-s", "0", "--bot-delay-ms", "0"});
+    std::string line = server.waitFor(std::regex("running: (game port [0-9]+, http port [0-9]+)"));
+    std::smatch ports;
+    ASSERT_TRUE(
+        std::regex_search(line, ports, std::regex("game port ([0-9]+), http port ([0-9]+)")));
+    const std::string httpBase = "http://127.0.0.1:" + ports[2].str();
+    std::vector<std::unique_ptr<WireClient>> players;
+    std::set<int> loops;
+    for (int i = 0; i < 40 && loops.size() < kLoops; ++i) {
+        std::string key;
+        const int uid = TestServer::guestLoginAt(httpBase, "sigterm-" + std::to_string(i), &key);
+        ASSERT_NE(uid, 0);
+        players.push_back(std::make_unique<WireClient>());
+        ASSERT_TRUE(players.back()->connect(std::stoi(ports[1].str())));
+        Json::Value create = request(TcpCmd::REQ_CREATE_ROOM, uid);
+        create["skey"] = key;
+        create["board_choose"] = 8;
+        create["game_type"] = 1;
+        players.back()->send(create);
+        Json::Value entered;
+        ASSERT_TRUE(players.back()->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
+        loops.insert(entered["roomid"].asInt() % kLoops);
+    }
+    ASSERT_EQ(loops.size(), size_t(kLoops));
+    kill(server.pid(), SIGTERM);
+    EXPECT_FALSE(server.waitFor(std::regex("tessaly-server stopped")).empty());
+    EXPECT_EQ(server.exitCode(), 0);
+}
 
 TEST(ServerProcess, APortInUseIsNamedAndOnlyTheHttpsPortLeavesTheServerRunning)
 {

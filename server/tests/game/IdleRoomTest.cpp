@@ -63,7 +63,7 @@ protected:
         Json::Value ready;
         ready["cmd"] = TcpCmd::REQ_READY;
         ready["roomid"] = roomId;
-        registry.find(roomId)->onRequest(uid, ready);
+        registry.request(uid, roomId, ready);
         scheduler.drain();
         bool dealt = false;
         for (const Json::Value& m : host.sent[uid]) dealt |= m["cmd"] == TcpCmd::SRV_GAME_START;
@@ -86,12 +86,12 @@ TEST_F(IdleRooms, ARoomWithoutAConnectedHumanClosesAfterTheIdleTimeWithoutACharg
     registry.closeIdle(0, kIdleMs);
     registry.closeIdle(kIdleMs - 1, kIdleMs);
     scheduler.drain();
-    EXPECT_NE(registry.find(left), nullptr) << "not idle long enough yet";
+    EXPECT_TRUE(registry.isOpen(left)) << "not idle long enough yet";
     registry.closeIdle(kIdleMs, kIdleMs);
     scheduler.drain();
-    EXPECT_EQ(registry.find(left), nullptr);
+    EXPECT_FALSE(registry.isOpen(left));
     EXPECT_EQ(registry.roomOf(2), 0);
-    EXPECT_NE(registry.find(kept), nullptr) << "its human is connected";
+    EXPECT_TRUE(registry.isOpen(kept)) << "its human is connected";
     EXPECT_EQ(host.charged, 0) << "no round was finished";
     EXPECT_EQ(registry.openRooms(), 1u);
 }
@@ -107,7 +107,7 @@ TEST_F(IdleRooms, AHumanComingBackStartsTheIdleTimeAgain)
     registry.closeIdle(kIdleMs, kIdleMs);
     registry.closeIdle(kIdleMs + kIdleMs / 2, kIdleMs);
     scheduler.drain();
-    EXPECT_NE(registry.find(roomId), nullptr);
+    EXPECT_TRUE(registry.isOpen(roomId));
 }
 
 TEST_F(IdleRooms, ACreateBeyondTheLastFreeNumberIsRefusedWithAText)
