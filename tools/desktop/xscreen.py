@@ -1,6 +1,9 @@
-"""The X screen as a player sees it: window dumps (xwd) read into pixels, written as PNG."""
+"""The X screen as a player sees it: window dumps (xwd) read into pixels, written as PNG.
+As a command, on the screen of $DISPLAY: xscreen.py png OUT.png, or xscreen.py pixel X Y (the
+red, green and blue of one pixel, X and Y from the top left)."""
 import struct
 import subprocess
+import sys
 import zlib
 
 
@@ -41,8 +44,12 @@ class Shot:
 
 def grab(display, window):
     """Dumps the window (32 bits per pixel, the server's TrueColor visual)."""
-    data = subprocess.run(["xwd", "-silent", "-id", str(window), "-display", display],
-                          check=True, capture_output=True).stdout
+    return read(subprocess.run(["xwd", "-silent", "-id", str(window), "-display", display],
+                               check=True, capture_output=True).stdout)
+
+
+def read(data):
+    """The pixels of an xwd dump."""
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line, ncolours = fields[7], fields[11], fields[12], fields[19]
@@ -57,3 +64,12 @@ def grab(display, window):
         else:  # MSB first: x R G B
             rows.append([(line[i + 1], line[i + 2], line[i + 3]) for i in range(0, len(line), 4)])
     return Shot(width, height, rows)
+
+
+if __name__ == "__main__":
+    screen = read(subprocess.run(["xwd", "-silent", "-root"], check=True,
+                                 capture_output=True).stdout)
+    if sys.argv[1] == "png":
+        screen.save_png(sys.argv[2])
+    else:
+        print(*screen.pixel(int(sys.argv[2]), int(sys.argv[3])))

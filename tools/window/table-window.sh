@@ -9,6 +9,8 @@ set -uo pipefail
 build=$(cd "$1" && pwd)
 out=$build/window
 here=$(cd "$(dirname "$0")" && pwd)
+# The screen reader and the free ports of the desktop checks.
+desktop=$here/../desktop
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwd >/dev/null ||
   { echo "no Xvfb, xdotool or xwd: skipped"; exit 77; }
 rm -rf "$out"; mkdir -p "$out"
@@ -23,8 +25,7 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
 [ -s "$out/display" ] || { echo "Xvfb started no display"; exit 1; }
 export DISPLAY=":$(tr -d '[:space:]' <"$out/display")"
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-game=$(free_port); http=$(free_port); https=$(free_port)
+read -r game http https < <(python3 "$desktop/freeports.py" 3)
 "$build/bin/tessaly-server" --data "$out/server" --port "$game" --http-port "$http" \
   --https-port "$https" --bind 127.0.0.1 --seed 7 --bot-delay-ms 300 --fill-bots-after-s 0 \
   --auto-play-after-s 4 --log-level debug 2>"$out/server.log" & pids+=($!)
@@ -48,7 +49,7 @@ click() {
   xdotool mousemove --window "$window" --sync "$1" $(( 720 - $2 ))
   sleep 0.1; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
 }
-shot() { xwd -root -silent >"$out/$1.xwd" && python3 "$here/xwd2png.py" "$out/$1.xwd" "$out/$1.png" && rm "$out/$1.xwd"; }
+shot() { python3 "$desktop/xscreen.py" png "$out/$1.png"; }
 logged() { grep -q "$1" "$out/server.log"; }
 # The client's own log files keep every line, the terminal only some.
 client_logged() { cat "$out/client.log" "$out/client/logs/"*.log 2>/dev/null | grep -c "$1"; }
@@ -59,9 +60,7 @@ dialogs() { client_logged "m_dialogQueue is not empty"; }
 # What the screen shows at one point (from the top left): "gold" (the guest button, the 托管
 # mark) or "green" (the create and ready buttons). Clicks wait for what they press to show.
 screen_is() {
-  xwd -root -silent >"$out/now.xwd" || return 1
-  read -r r g b < <(python3 "$here/xwd2png.py" "$out/now.xwd" --pixel "$1" "$2")
-  rm -f "$out/now.xwd"
+  read -r r g b < <(python3 "$desktop/xscreen.py" pixel "$1" "$2") || return 1
   case $3 in
     gold) [ "$r" -gt 200 ] && [ "$g" -gt 140 ] && [ "$b" -lt 140 ] ;;
     green) [ "$g" -gt 140 ] && [ "$r" -lt 140 ] && [ "$b" -lt 170 ] && [ "$g" -gt "$b" ] ;;
