@@ -31,8 +31,20 @@ std::unique_ptr<Database> PostgresDatabase::open(const std::string& uri)
 
 PostgresDatabase::~PostgresDatabase() { PQfinish(m_pConn); }
 
+bool PostgresDatabase::connected()
+{
+    if (PQstatus(m_pConn) == CONNECTION_OK) return true;
+    if (m_nTransactions > 0) return false;
+    SLOG_WARN("the PostgreSQL connection broke; connecting again");
+    PQreset(m_pConn);
+    if (PQstatus(m_pConn) == CONNECTION_OK) return true;
+    SLOG_ERROR("cannot connect to PostgreSQL: %s", PQerrorMessage(m_pConn));
+    return false;
+}
+
 bool PostgresDatabase::exec(const char* sql)
 {
+    if (!connected()) return false;
     PGresult* result = PQexec(m_pConn, sql);
     ExecStatusType status = PQresultStatus(result);
     bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
@@ -46,20 +58,22 @@ std::unique_ptr<StatementBackend> PostgresDatabase::prepare(const char* sql)
     return std::make_unique<PostgresStatement>(*this, m_pConn, sql);
 }
 
-bool PostgresDatabase::inTransaction() const
+bool PostgresDatabase::inTransaction() const { return m_nTransactions > 0; }
+
+bool PostgresDatabase::transaction(const char* begin, const std::function<bool()>& work)
 {
-    return PQtransactionStatus(m_pConn) != PQTRANS_IDLE;
+    if (!exec("BEGIN")) return false;
+    ++m_nTransactions;
+    bool ok = (!begin || exec(begin)) && work() && exec("COMMIT");
+    if (!ok) exec("ROLLBACK");
+    --m_nTransactions;
+    return ok;
 }
 
 bool PostgresDatabase::atomically(const std::function<bool()>& work)
 {
     // A savepoint needs a transaction around it.
-    if (!inTransaction()) {
-        if (!exec("BEGIN")) return false;
-        if (work() && exec("COMMIT")) return true;
-        exec("ROLLBACK");
-        return false;
-    }
+    if (!inTransaction()) return transaction(nullptr, work);
     if (!exec("SAVEPOINT atomically")) return false;
     if (work() && exec("RELEASE atomically")) return true;
     exec("ROLLBACK TO atomically");
@@ -69,10 +83,11 @@ bool PostgresDatabase::atomically(const std::function<bool()>& work)
 
 bool PostgresDatabase::exclusively(const std::function<bool()>& work)
 {
-    if (!exec("BEGIN")) return false;
-    if (exec(kTakeWriterLock) && work() && exec("COMMIT")) return true;
-    exec("ROLLBACK");
-    return false;
+    if (inTransaction()) {
+        SLOG_ERROR("postgresql: exclusively() inside a transaction");
+        return false;
+    }
+    return transaction(kTakeWriterLock, work);
 }
 
 bool PostgresDatabase::hasColumn(const char* table, const char* column)

@@ -24,13 +24,18 @@ public:
 
     // From this connection's statements.
     void setChanges(int64_t changes) { m_nChanges = changes; }
+    // Before each statement: a connection that broke is opened again, between transactions
+    // only (a transaction that lost its connection fails as a whole). False when it stays down.
+    bool connected();
 
 private:
     explicit PostgresDatabase(PGconn* conn) : m_pConn(conn) {}
     bool hasColumn(const char* table, const char* column) override;
     bool inTransaction() const;
+    bool transaction(const char* begin, const std::function<bool()>& work);
     PGconn* m_pConn;
     int64_t m_nChanges = 0;
+    int m_nTransactions = 0; // open ones of atomically() and exclusively()
 };
 
 } // namespace server

@@ -72,6 +72,7 @@ bool PostgresStatement::bindBlob(int index, const std::vector<char>& value)
 
 bool PostgresStatement::execute()
 {
+    if (!m_db.connected()) return false;
     std::vector<const char*> values;
     std::vector<int> lengths, formats;
     for (const Param& param : m_vecParams) {

@@ -177,4 +177,22 @@ TEST(UserStoreUpgrade, AnOldLedgerGainsChargeKeys)
     EXPECT_EQ(users.chargeOnce(user.nUid, 1, "room", "room:9:1:1"), Charge::AlreadyCharged);
 }
 
+// The database server ended the connection (a restart, an administrator): the next request
+// connects again instead of failing for the rest of the process's life.
+TEST(PostgresConnection, ABrokenConnectionIsOpenedAgainForTheNextRequest)
+{
+    TestStore store(StoreBackend::Postgres);
+    if (!store.skipReason().empty()) GTEST_SKIP() << store.skipReason();
+    ASSERT_TRUE(store.ok()) << store.error();
+    auto db = server::Database::open(store.location());
+    ASSERT_TRUE(db);
+    UserStore users(*db, 5);
+    UserRecord user;
+    ASSERT_TRUE(users.loginByDevice("before", "", user));
+    EXPECT_FALSE(db->exec("SELECT pg_terminate_backend(pg_backend_pid())"));
+    EXPECT_TRUE(users.loginByDevice("after", "", user));
+    EXPECT_EQ(user.nUid, 100002);
+    EXPECT_TRUE(users.charge(user.nUid, 1, "room"));
+}
+
 } // namespace
