@@ -8,6 +8,8 @@
 #include "store/UserStore.h"
 #include "store/WeChatStore.h"
 
+#include <thread>
+
 namespace {
 
 using StoresTest = StoreTest;
@@ -28,6 +30,37 @@ TEST_P(StoresTest, AnOrderIsCreditedOnceAndOnlyToItsUser)
     EXPECT_EQ(payments.confirm(prepayId, user.nUid, tickets), Confirm::AlreadyCredited);
     ASSERT_TRUE(users.find(user.nUid, user));
     EXPECT_EQ(user.nRoomTicket, 30);
+}
+
+// Two connections confirm the same order at once (a retried callback reaching two processes):
+// one credits it, the other reports it credited, and the tickets arrive once.
+TEST_P(StoresTest, AnOrderConfirmedOnTwoConnectionsAtOnceIsCreditedOnce)
+{
+    auto other = connect();
+    ASSERT_TRUE(other);
+    server::UserStore users(*m_pDb, 0), otherUsers(*other, 0);
+    server::PaymentStore payments(*m_pDb, users), otherPayments(*other, otherUsers);
+    server::UserRecord user;
+    ASSERT_TRUE(users.loginByDevice("buyer", "", user));
+    using Confirm = server::PaymentStore::Confirm;
+    constexpr int kOrders = 20;
+    int credited = 0;
+    for (int i = 0; i < kOrders; ++i) {
+        std::string prepayId;
+        ASSERT_TRUE(payments.createOrder(user.nUid, 1, 2, 1, prepayId));
+        Confirm outcome[2];
+        int tickets[2];
+        std::thread first([&] { outcome[0] = payments.confirm(prepayId, user.nUid, tickets[0]); });
+        outcome[1] = otherPayments.confirm(prepayId, user.nUid, tickets[1]);
+        first.join();
+        EXPECT_EQ((outcome[0] == Confirm::Credited) + (outcome[1] == Confirm::Credited), 1);
+        EXPECT_EQ(
+            (outcome[0] == Confirm::AlreadyCredited) + (outcome[1] == Confirm::AlreadyCredited), 1);
+        credited += outcome[0] == Confirm::Credited || outcome[1] == Confirm::Credited;
+    }
+    ASSERT_TRUE(users.find(user.nUid, user));
+    EXPECT_EQ(user.nRoomTicket, 2 * credited);
+    EXPECT_EQ(credited, kOrders);
 }
 
 TEST_P(StoresTest, ANewSessionKeyReplacesTheOld)
