@@ -25,8 +25,8 @@ public:
 };
 
 // One room loop and everything its rooms use there: its thread and event base, its own database
-// connection with the stores on it, the timers of its rooms, and which of
-// its players are connected (pushed by the main loop). Messages to players and room ends go back
+// connection with the stores on it, the timers of its rooms, and which of its players are
+// connected (pushed by the main loop). Messages to players and room ends go back
 // to the main loop through one hand-over queue, one batch per event of the room loop; the main
 // loop posts to the room loop through another.
 class LoopRooms : public RoomHost {

@@ -89,6 +89,7 @@ pid_t spawn(const std::vector<std::string>& argv, const RunAs& who, const std::s
         dup2(fd, STDOUT_FILENO);
         dup2(fd, STDERR_FILENO);
     }
+    closefrom(STDERR_FILENO + 1); // the server keeps none of the test's descriptors
     if (who.bSwitch &&
         (setgroups(0, nullptr) != 0 || setgid(who.nGid) != 0 || setuid(who.nUid) != 0))
         _exit(126);

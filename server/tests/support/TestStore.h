@@ -1,4 +1,5 @@
 #pragma once
+#include <ostream>
 #include <string>
 
 // The backends the store tests run on: every case on each.
@@ -33,3 +34,5 @@ private:
 
 // Readable names of the backend parameter in the test names.
 const char* storeBackendName(StoreBackend backend);
+// ... and in GoogleTest's messages.
+inline void PrintTo(StoreBackend backend, std::ostream* os) { *os << storeBackendName(backend); }
