@@ -42,8 +42,9 @@ public:
 
 protected:
     Database() = default;
-    // The schema of every store; called by open.
+    // The schema of every store, made by one transaction; called by open.
     bool createSchema();
+    std::string inTypeWords(const char* ddl) const;
     virtual bool hasColumn(const char* table, const char* column) = 0;
 };
 

@@ -133,4 +133,27 @@ TEST_P(StoresTest, ClipsComeBackByteForByte)
 
 STORE_TEST_BACKENDS(StoresTest);
 
+// The processes of a cluster start together: each makes the schema of an empty database at the
+// same moment, and every one of them opens it.
+class SchemaAtOnce : public ::testing::TestWithParam<StoreBackend> {};
+
+TEST_P(SchemaAtOnce, ConnectionsOpeningAnEmptyStoreTogetherAllSucceed)
+{
+    TestStore store(GetParam());
+    if (!store.skipReason().empty()) GTEST_SKIP() << store.skipReason();
+    ASSERT_TRUE(store.ok()) << store.error();
+    constexpr int kConnections = 6;
+    std::unique_ptr<server::Database> dbs[kConnections];
+    std::vector<std::thread> threads;
+    for (auto& db : dbs)
+        threads.emplace_back([&db, &store] {
+            db = server::Database::open(store.location());
+            if (db) server::RankStore::create(*db);
+        });
+    for (std::thread& t : threads) t.join();
+    for (auto& db : dbs) EXPECT_TRUE(db);
+}
+
+STORE_TEST_BACKENDS(SchemaAtOnce);
+
 } // namespace
