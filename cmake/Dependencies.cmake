@@ -18,6 +18,7 @@ tessaly_pkg(EVENT_PTHREADS libevent_pthreads)
 tessaly_pkg(EVENT_OPENSSL libevent_openssl)
 tessaly_pkg(JSONCPP jsoncpp)
 tessaly_pkg(SQLITE3 sqlite3)
+tessaly_pkg(LIBPQ libpq)
 find_package(OpenSSL REQUIRED)
 # The JDK's jni.h and libjvm (the Android bridge is built and tested against a real JVM).
 if(NOT DEFINED ENV{JAVA_HOME})

@@ -1,4 +1,5 @@
-# tessaly_test(NAME SOURCES ... LIBS ... [LABELS ...]): a GoogleTest program run by CTest, one CTest entry per test case.
+# tessaly_test(NAME SOURCES ... LIBS ... [LABELS ...] [ONE_PROCESS]): a GoogleTest program run by CTest, one CTest entry per test case;
+# ONE_PROCESS: one entry running every case in one process (cases that share a costly server).
 # tessaly_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program in build/bench (built, never run by ./test).
 if(TESSALY_BUILD_TESTS)
   enable_testing()
@@ -20,7 +21,7 @@ function(tessaly_test name)
   if(NOT TESSALY_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "ONE_PROCESS" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tessaly_test_main GTest::gmock Threads::Threads)
   # Line tables are all a failing test's backtrace needs; full debug info of GoogleTest's
@@ -34,7 +35,12 @@ function(tessaly_test name)
     list(REMOVE_DUPLICATES labels)
     set_property(DIRECTORY PROPERTY LABELS ${labels})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  if(T_ONE_PROCESS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 function(tessaly_bench name)

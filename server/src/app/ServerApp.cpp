@@ -79,7 +79,7 @@ bool ServerApp::init(const ServerOptions& options, bool bHandleSignals)
     }
     m_settings = ServerSettings::defaults();
     if (!m_settings.loadOrCreate(options.strDataDir + "/settings.json")) return false;
-    m_pDb = Database::open(options.strDataDir + "/tessaly.db");
+    m_pDb = Database::open(options.storeLocation());
     if (!m_pDb) return false;
     m_pUsers = std::make_unique<UserStore>(*m_pDb, options.nStartTickets);
     m_pPayments = std::make_unique<PaymentStore>(*m_pDb, *m_pUsers);

@@ -49,6 +49,8 @@ const char* ServerOptions::usage()
            "  --bind ADDR            address to listen on (0.0.0.0)\n"
            "  --data DIR             data directory: database, certificate, settings "
            "(server-data)\n"
+           "  --store S              the database: sqlite:PATH or a PostgreSQL connection URI\n"
+           "                         postgresql://... (sqlite:DIR/tessaly.db of --data)\n"
            "  --seed N               seed of the tile shuffles (default: from the clock)\n"
            "  --bot-delay-ms N       bots act after N ms (800)\n"
            "  --bot-level L          easy, normal or hard bots (normal)\n"
@@ -64,6 +66,11 @@ const char* ServerOptions::usage()
            "stderr\n"
            "  --log-max-kb N         rotate the log file at N KiB (10240)\n"
            "  --help                 this text\n";
+}
+
+std::string ServerOptions::storeLocation() const
+{
+    return strStore.empty() ? "sqlite:" + strDataDir + "/tessaly.db" : strStore;
 }
 
 bool ServerOptions::parse(int argc, char** argv, std::string& error, bool& bHelp)
@@ -102,6 +109,13 @@ bool ServerOptions::parse(int argc, char** argv, std::string& error, bool& bHelp
          [this](const std::string& v) {
              strDataDir = v;
              return !v.empty();
+         }},
+        {"--store",
+         [this](const std::string& v) {
+             strStore = v;
+             return v.rfind("sqlite:", 0) == 0
+                 ? v.size() > 7
+                 : v.rfind("postgresql://", 0) == 0 || v.rfind("postgres://", 0) == 0;
          }},
         {"--seed", [this](const std::string& v) { return bSeedGiven = toSeed(v, nSeed); }},
         {"--bot-level",

@@ -11,6 +11,8 @@ struct ServerOptions {
     int nHttpsPort = 39443; // API server and WeChat stand-in (HTTPS)
     std::string strBind = "0.0.0.0";
     std::string strDataDir = "server-data";
+    // "sqlite:PATH" or a PostgreSQL connection URI; empty: tessaly.db in the data directory.
+    std::string strStore;
     uint64_t nSeed = 0;
     bool bSeedGiven = false;
     int nBotDelayMs = 800;
@@ -34,6 +36,8 @@ struct ServerOptions {
     // (and true returned) for --help.
     bool parse(int argc, char** argv, std::string& error, bool& bHelp);
     static const char* usage();
+    // The database the stores open (Database::open's location).
+    std::string storeLocation() const;
 };
 
 } // namespace server

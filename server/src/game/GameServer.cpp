@@ -65,11 +65,11 @@ GameServer::~GameServer()
     if (m_pSweep) event_free(m_pSweep);
 }
 
-bool GameServer::startLoops(int count, const std::string& dbPath, int startTickets)
+bool GameServer::startLoops(int count, const std::string& store, int startTickets)
 {
     std::vector<LoopRooms*> vecLoops;
     for (int i = 0; i < count; ++i) {
-        m_vecLoops.push_back(LoopRooms::create(i, m_pBase, dbPath, startTickets, *this));
+        m_vecLoops.push_back(LoopRooms::create(i, m_pBase, store, startTickets, *this));
         if (!m_vecLoops.back()) return false;
         vecLoops.push_back(m_vecLoops.back().get());
     }
@@ -87,8 +87,7 @@ std::unique_ptr<GameServer> GameServer::create(event_base* base, ConnectionGate&
         new GameServer(base, gate, options, settings, stores, front));
     GameServer* self = server.get();
     const int loops = front ? 1 : loopsThatFit(options.nThreads);
-    if (loops > 1 &&
-        !server->startLoops(loops, options.strDataDir + "/tessaly.db", options.nStartTickets))
+    if (loops > 1 && !server->startLoops(loops, options.storeLocation(), options.nStartTickets))
         return nullptr;
     server->m_nPort =
         gate.listen(options.strBind, options.nPort, [self](int fd, const sockaddr* addr, int slot) {

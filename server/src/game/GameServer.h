@@ -74,7 +74,7 @@ private:
     GameServer(event_base* base, ConnectionGate& gate, const ServerOptions& options,
                const ServerSettings& settings, Stores stores, RoomFront* front);
     // Rooms spread over this many room loops (each its own connection to the database).
-    bool startLoops(int count, const std::string& dbPath, int startTickets);
+    bool startLoops(int count, const std::string& store, int startTickets);
     Evictable* accept(int fd, const sockaddr* addr, int slot);
     static void onSweep(int, short, void* self);
     // Binds conn to uid on the user's valid key (taking the uid over from another connection).

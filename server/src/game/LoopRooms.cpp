@@ -18,11 +18,11 @@ LoopRooms::LoopRooms(event_base* mainBase, MainLoopSide& main)
 }
 
 std::unique_ptr<LoopRooms> LoopRooms::create(int index, event_base* mainBase,
-                                             const std::string& dbPath, int startTickets,
+                                             const std::string& store, int startTickets,
                                              MainLoopSide& main)
 {
     std::unique_ptr<LoopRooms> rooms(new LoopRooms(mainBase, main));
-    rooms->m_pDb = Database::open(dbPath);
+    rooms->m_pDb = Database::open(store);
     if (!rooms->m_answers.valid() || !rooms->m_pDb) return nullptr;
     rooms->m_pUsers = std::make_unique<UserStore>(*rooms->m_pDb, startTickets);
     rooms->m_pRanks = RankStore::create(*rooms->m_pDb);

@@ -24,16 +24,16 @@ public:
     virtual void onLoopRoomEnded(int roomId, RoomEnd end) = 0;
 };
 
-// One room loop and everything its rooms use there: its thread and event base, its own SQLite
-// connection (WAL, busy timeout) with the stores on it, the timers of its rooms, and which of
-// its players are connected (pushed by the main loop). Messages to players and room ends go back
+// One room loop and everything its rooms use there: its thread and event base, its own database
+// connection with the stores on it, the timers of its rooms, and which of its players are
+// connected (pushed by the main loop). Messages to players and room ends go back
 // to the main loop through one hand-over queue, one batch per event of the room loop; the main
 // loop posts to the room loop through another.
 class LoopRooms : public RoomHost {
 public:
     // Null when the loop or its database connection cannot be made (logged).
     static std::unique_ptr<LoopRooms> create(int index, event_base* mainBase,
-                                             const std::string& dbPath, int startTickets,
+                                             const std::string& store, int startTickets,
                                              MainLoopSide& main);
     ~LoopRooms() override;
 

@@ -8,8 +8,7 @@ namespace {
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS room_totals (
-  id INTEGER PRIMARY KEY, uid INTEGER NOT NULL, points INTEGER NOT NULL,
-  finished_at INTEGER NOT NULL);
+  id {auto_id}, uid {int} NOT NULL, points {int} NOT NULL, finished_at {int} NOT NULL);
 CREATE INDEX IF NOT EXISTS room_totals_by_time ON room_totals (finished_at, uid);
 )sql";
 
@@ -30,14 +29,13 @@ void readRow(const Statement& st, RankStore::Row& row)
 
 std::unique_ptr<RankStore> RankStore::create(Database& db)
 {
-    if (!db.exec(kSchema)) return nullptr;
+    if (!db.createTables(kSchema)) return nullptr;
     return std::unique_ptr<RankStore>(new RankStore(db));
 }
 
 bool RankStore::record(int uid, int points, int64_t finishedAt)
 {
-    Statement st(m_db.handle(),
-                 "INSERT INTO room_totals (uid, points, finished_at) VALUES (?, ?, ?)");
+    Statement st(m_db, "INSERT INTO room_totals (uid, points, finished_at) VALUES (?, ?, ?)");
     st.bind(1, uid).bind(2, points).bind(3, finishedAt);
     return st.run();
 }
@@ -47,7 +45,7 @@ bool RankStore::top(int64_t since, int limit, std::vector<Row>& out)
     std::string sql =
         std::string("SELECT t.uid, t.total, t.games, COALESCE(u.nickname, '') FROM (") + kTotals +
         ") t LEFT JOIN users u ON u.uid = t.uid" + kOrder + " LIMIT ?2";
-    Statement st(m_db.handle(), sql.c_str());
+    Statement st(m_db, sql.c_str());
     st.bind(1, since).bind(2, limit);
     out.clear();
     while (st.step()) {
@@ -67,7 +65,7 @@ bool RankStore::placeOf(int uid, int64_t since, Row& out)
         "COALESCE(u.nickname, ''), (SELECT COUNT(*) FROM t WHERE t.total > me.total OR "
         "(t.total = me.total AND (t.games < me.games OR (t.games = me.games AND t.uid < me.uid))))"
         " FROM me LEFT JOIN users u ON u.uid = me.uid";
-    Statement st(m_db.handle(), sql.c_str());
+    Statement st(m_db, sql.c_str());
     st.bind(1, since).bind(2, uid);
     out = Row();
     out.nUid = uid;

@@ -16,8 +16,10 @@ std::string SessionStore::issue(int uid)
 {
     std::string key = RandomToken::hex(kKeyBytes);
     if (key.empty()) return key;
-    Statement st(m_db.handle(),
-                 "INSERT OR REPLACE INTO sessions (uid, key_sha256, issued_at) VALUES (?, ?, ?)");
+    Statement st(m_db,
+                 "INSERT INTO sessions (uid, key_sha256, issued_at) VALUES (?, ?, ?) ON CONFLICT "
+                 "(uid) DO UPDATE SET key_sha256 = excluded.key_sha256, issued_at = "
+                 "excluded.issued_at");
     st.bind(1, uid).bind(2, RandomToken::sha256Hex(key));
     st.bind(3, static_cast<int64_t>(time(nullptr)));
     return st.run() ? key : std::string();
@@ -26,7 +28,7 @@ std::string SessionStore::issue(int uid)
 bool SessionStore::check(int uid, const std::string& key)
 {
     if (uid <= 0 || key.size() != 2 * kKeyBytes) return false;
-    Statement st(m_db.handle(), "SELECT key_sha256 FROM sessions WHERE uid = ?");
+    Statement st(m_db, "SELECT key_sha256 FROM sessions WHERE uid = ?");
     st.bind(1, uid);
     if (!st.step()) return false;
     std::string stored = st.columnText(0);

@@ -1,22 +1,24 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace server {
 
+class Database;
+class StatementBackend;
+
 // One prepared SQL statement; values only ever enter through bind (never through the SQL text).
+// Parameters are written ? (or ?N for the Nth), whatever the backend.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql);
+    Statement(Database& db, const char* sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    bool ok() const { return m_pStmt != nullptr; }
+    bool ok() const { return m_pImpl != nullptr; }
     Statement& bind(int index, int64_t value);
     Statement& bind(int index, const std::string& value);
     Statement& bindBlob(int index, const std::vector<char>& value);
@@ -24,14 +26,13 @@ public:
     bool step();
     // Runs to completion; false on an error.
     bool run();
-    bool failed() const { return !m_pStmt || m_bFailed; }
+    bool failed() const { return !m_pImpl || m_bFailed; }
     int64_t columnInt(int index) const;
     std::string columnText(int index) const;
     std::vector<char> columnBlob(int index) const;
 
 private:
-    sqlite3* m_pDb;
-    sqlite3_stmt* m_pStmt = nullptr;
+    std::unique_ptr<StatementBackend> m_pImpl;
     bool m_bFailed = false;
 };
 

@@ -10,7 +10,7 @@ namespace server {
 
 bool UploadStore::expire()
 {
-    Statement st(m_db.handle(), "DELETE FROM uploads WHERE created_at < ?");
+    Statement st(m_db, "DELETE FROM uploads WHERE created_at < ?");
     st.bind(1, static_cast<int64_t>(time(nullptr)) - int64_t(m_limits.nKeepDays) * 86400);
     return st.run();
 }
@@ -19,7 +19,7 @@ bool UploadStore::expire()
 // triggers keep these sums, each clip counted with its row's cost (kRowCostBytes).
 int64_t UploadStore::storedBytes(int uid)
 {
-    Statement st(m_db.handle(), "SELECT COALESCE(MAX(bytes), 0) FROM upload_usage WHERE uid = ?");
+    Statement st(m_db, "SELECT COALESCE(MAX(bytes), 0) FROM upload_usage WHERE uid = ?");
     st.bind(1, uid);
     return st.step() ? st.columnInt(0) : -1;
 }
@@ -34,7 +34,7 @@ UploadStore::Add UploadStore::add(int uid, int roomId, const std::string& suffix
     if (own + size > m_limits.nPerUserBytes) return Add::UserQuotaFull;
     if (all + size > m_limits.nTotalBytes) return Add::TotalQuotaFull;
     name = RandomToken::hex(16);
-    Statement st(m_db.handle(),
+    Statement st(m_db,
                  "INSERT INTO uploads (name, uid, roomid, suffix, data, created_at) "
                  "VALUES (?, ?, ?, ?, ?, ?)");
     st.bind(1, name).bind(2, uid).bind(3, roomId).bind(4, suffix).bindBlob(5, data);
@@ -44,7 +44,7 @@ UploadStore::Add UploadStore::add(int uid, int roomId, const std::string& suffix
 
 bool UploadStore::owner(const std::string& name, int& uid, std::string& suffix)
 {
-    Statement st(m_db.handle(), "SELECT uid, suffix FROM uploads WHERE name = ?");
+    Statement st(m_db, "SELECT uid, suffix FROM uploads WHERE name = ?");
     st.bind(1, name);
     if (!st.step()) return false;
     uid = static_cast<int>(st.columnInt(0));
@@ -54,7 +54,7 @@ bool UploadStore::owner(const std::string& name, int& uid, std::string& suffix)
 
 bool UploadStore::find(const std::string& name, std::vector<char>& data, std::string& suffix)
 {
-    Statement st(m_db.handle(), "SELECT data, suffix FROM uploads WHERE name = ?");
+    Statement st(m_db, "SELECT data, suffix FROM uploads WHERE name = ?");
     st.bind(1, name);
     if (!st.step()) return false;
     data = st.columnBlob(0);

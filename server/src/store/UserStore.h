@@ -33,9 +33,25 @@ public:
     bool find(int uid, UserRecord& out);
     // Takes n tickets only if the user holds them; false otherwise.
     bool charge(int uid, int n, const std::string& reason);
+    enum class Charge { Charged, AlreadyCharged, TooFewTickets, Failed };
+    // charge, at most once for key (non-empty, unique for the charge, e.g.
+    // "room:<roomId>:<n>:<uid>"), whichever process or connection asks: a charge whose key is in
+    // the ledger changes nothing and is AlreadyCharged. TooFewTickets and Failed leave no trace,
+    // so the key may be tried again.
+    Charge chargeOnce(int uid, int n, const std::string& reason, const std::string& key);
     bool credit(int uid, int n, const std::string& reason);
 
+    // Where the users of one kind of login key are found, and how a new one is recorded.
+    struct KeyTable {
+        const char* pFind;
+        const char* pInsert;
+    };
+
 private:
+    // The uid of key, made on first sight (made tells).
+    bool loginAs(const KeyTable& table, const std::string& key, const std::string& nickName,
+                 int sex, const std::string& avatarUrl, const std::string& ip, int& uid,
+                 bool& made);
     bool createUser(const std::string& nickName, int sex, const std::string& avatarUrl,
                     const std::string& ip, int& uid);
     bool touchLogin(int uid, const std::string& ip);

@@ -15,7 +15,7 @@ constexpr int kRefresh = 2;
 bool WeChatStore::account(const std::string& openId, WeChatAccount& out)
 {
     Statement st(
-        m_db.handle(),
+        m_db,
         "SELECT openid, unionid, nickname, headimgurl, sex FROM wx_accounts WHERE openid = ?");
     st.bind(1, openId);
     if (!st.step()) return false;
@@ -32,7 +32,7 @@ bool WeChatStore::accountForCode(const std::string& code, WeChatAccount& out)
     std::string digest = RandomToken::sha256Hex("code:" + code);
     std::string openId = "o" + digest.substr(0, 27);
     if (account(openId, out)) return true;
-    Statement st(m_db.handle(),
+    Statement st(m_db,
                  "INSERT INTO wx_accounts (openid, unionid, nickname, headimgurl, sex) "
                  "VALUES (?, ?, ?, '', 1)");
     st.bind(1, openId)
@@ -43,7 +43,7 @@ bool WeChatStore::accountForCode(const std::string& code, WeChatAccount& out)
 
 bool WeChatStore::storeToken(const std::string& token, int kind, const std::string& openId)
 {
-    Statement st(m_db.handle(),
+    Statement st(m_db,
                  "INSERT INTO wx_tokens (token_hash, kind, openid, issued_at) VALUES (?, ?, ?, ?)");
     st.bind(1, RandomToken::sha256Hex(token)).bind(2, kind).bind(3, openId);
     st.bind(4, static_cast<int64_t>(time(nullptr)));
@@ -62,8 +62,7 @@ bool WeChatStore::openIdForToken(const std::string& token, int kind, int lifetim
                                  std::string& openId)
 {
     Statement st(
-        m_db.handle(),
-        "SELECT openid FROM wx_tokens WHERE token_hash = ? AND kind = ? AND issued_at > ?");
+        m_db, "SELECT openid FROM wx_tokens WHERE token_hash = ? AND kind = ? AND issued_at > ?");
     st.bind(1, RandomToken::sha256Hex(token)).bind(2, kind);
     st.bind(3, static_cast<int64_t>(time(nullptr)) - lifetime);
     if (!st.step()) return false;

@@ -77,6 +77,20 @@ TEST(ServerOptions, ReadsEveryOption)
     EXPECT_EQ(o.strBotLevel, "hard");
 }
 
+TEST(ServerOptions, TheStoreIsTheDataDirectorysFileUnlessGiven)
+{
+    server::ServerOptions o;
+    std::string error;
+    bool help = false;
+    ASSERT_TRUE(parse({"--data", "/tmp/d"}, o, error, help));
+    EXPECT_EQ(o.storeLocation(), "sqlite:/tmp/d/tessaly.db");
+    for (const char* store : {"sqlite:/var/lib/t.db", "postgresql://u@127.0.0.1:5432/tessaly",
+                              "postgres:///tessaly?host=/run/pg"}) {
+        ASSERT_TRUE(parse({"--store", store}, o, error, help)) << error;
+        EXPECT_EQ(o.storeLocation(), store);
+    }
+}
+
 TEST(ServerOptions, RefusesBadInputWithAMessage)
 {
     for (std::vector<std::string> bad :
@@ -87,7 +101,10 @@ TEST(ServerOptions, RefusesBadInputWithAMessage)
                                                {"--log-level", "loud"},
                                                {"--bot-level", "expert"},
                                                {"--frobnicate"},
-                                               {"--data", ""}}) {
+                                               {"--data", ""},
+                                               {"--store", "sqlite:"},
+                                               {"--store", "/tmp/x.db"},
+                                               {"--store", "mysql://db"}}) {
         server::ServerOptions o;
         std::string error;
         bool help = false;

@@ -285,7 +285,7 @@ namespace {
 
 int64_t queryInt(server::Database& db, const char* sql)
 {
-    server::Statement st(db.handle(), sql);
+    server::Statement st(db, sql);
     return st.step() ? st.columnInt(0) : -1;
 }
 

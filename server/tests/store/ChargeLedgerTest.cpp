@@ -1,14 +1,15 @@
 // A ticket balance and its ledger agree whenever the process dies: a child process charges and
 // credits without a pause and is killed (SIGKILL) at a different moment in each case; the
-// database it leaves must hold, for every user, a balance equal to the sum of his ledger.
+// database it leaves (a SQLite file, or a PostgreSQL database whose connection dies) must hold, for every user, a balance equal to the sum of his ledger.
+#include "TestStore.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/UserStore.h"
 
 #include <csignal>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -25,20 +26,21 @@ namespace {
     }
 }
 
-class KilledMidCharge : public ::testing::TestWithParam<int> {};
+class KilledMidCharge : public ::testing::TestWithParam<std::tuple<StoreBackend, int>> {};
 
 TEST_P(KilledMidCharge, LeavesTheBalanceEqualToItsLedger)
 {
-    char pattern[] = "/tmp/tessaly-ledger-XXXXXX";
-    std::string dir = mkdtemp(pattern);
-    std::string path = dir + "/tessaly.db";
+    TestStore store(std::get<0>(GetParam()));
+    if (!store.skipReason().empty()) GTEST_SKIP() << store.skipReason();
+    ASSERT_TRUE(store.ok()) << store.error();
+    const std::string& path = store.location();
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     pid_t child = fork();
     if (child == 0) chargeForever(path, pipeFds[1]);
     char byte = 0;
     ASSERT_EQ(read(pipeFds[0], &byte, 1), 1);
-    usleep(static_cast<useconds_t>(GetParam()));
+    usleep(static_cast<useconds_t>(std::get<1>(GetParam())));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     close(pipeFds[0]);
@@ -46,7 +48,7 @@ TEST_P(KilledMidCharge, LeavesTheBalanceEqualToItsLedger)
     {
         auto db = server::Database::open(path);
         ASSERT_TRUE(db);
-        server::Statement st(db->handle(),
+        server::Statement st(*db,
                              "SELECT u.uid, u.room_ticket, COALESCE(SUM(l.delta), 0) FROM users u "
                              "LEFT JOIN ticket_log l ON l.uid = u.uid GROUP BY u.uid");
         int users = 0;
@@ -56,11 +58,16 @@ TEST_P(KilledMidCharge, LeavesTheBalanceEqualToItsLedger)
         }
         EXPECT_EQ(users, 1);
     }
-    std::filesystem::remove_all(dir);
 }
 
 // Microseconds after the first charge: each kill lands elsewhere in the loop.
-INSTANTIATE_TEST_SUITE_P(Moments, KilledMidCharge,
-                         ::testing::Values(0, 7, 31, 113, 277, 1009, 2203, 4999, 10007, 30011));
+INSTANTIATE_TEST_SUITE_P(
+    Moments, KilledMidCharge,
+    ::testing::Combine(::testing::Values(StoreBackend::Sqlite, StoreBackend::Postgres),
+                       ::testing::Values(0, 7, 31, 113, 277, 1009, 2203, 4999, 10007, 30011)),
+    [](const ::testing::TestParamInfo<KilledMidCharge::ParamType>& info) {
+        return std::string(storeBackendName(std::get<0>(info.param))) + "_" +
+            std::to_string(std::get<1>(info.param));
+    });
 
 } // namespace

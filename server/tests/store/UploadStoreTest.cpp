@@ -1,38 +1,40 @@
 // Voice clips older than the keeping time are deleted before a new one is stored, which frees
 // their share of the quota; the quota counts what a clip really costs the database.
 #include "store/UploadStore.h"
+#include "StoreTest.h"
 #include "store/Database.h"
+#include "store/Statement.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(UploadStore, ClipsPastTheKeepingTimeExpireAndFreeTheirQuota)
+using UploadStoreTest = StoreTest;
+
+TEST_P(UploadStoreTest, ClipsPastTheKeepingTimeExpireAndFreeTheirQuota)
 {
-    char pattern[] = "/tmp/tessaly-uploads-XXXXXX";
-    std::string dir = mkdtemp(pattern);
-    {
-        auto db = server::Database::open(dir + "/tessaly.db");
-        ASSERT_TRUE(db);
-        const int64_t row = server::UploadStore::kRowCostBytes;
-        server::UploadStore uploads(*db, {100 + row, 1000, 7});
-        ASSERT_TRUE(db->exec("INSERT INTO uploads (name, uid, roomid, suffix, data, created_at) "
-                             "VALUES ('old', 1, 0, 'amr', zeroblob(90), 0)"));
-        std::string name;
-        EXPECT_EQ(uploads.add(1, 0, "amr", std::vector<char>(60, 'v'), name),
-                  server::UploadStore::Add::Stored);
-        std::vector<char> data;
-        std::string suffix;
-        EXPECT_FALSE(uploads.find("old", data, suffix));
-        ASSERT_TRUE(uploads.find(name, data, suffix));
-        EXPECT_EQ(data.size(), 60u);
-        EXPECT_EQ(uploads.add(1, 0, "amr", std::vector<char>(60, 'v'), name),
-                  server::UploadStore::Add::UserQuotaFull)
-            << "a fresh clip stays";
-    }
-    std::filesystem::remove_all(dir);
+    const int64_t row = server::UploadStore::kRowCostBytes;
+    server::UploadStore uploads(*m_pDb, {100 + row, 1000, 7});
+    server::Statement old(*m_pDb,
+                          "INSERT INTO uploads (name, uid, roomid, suffix, data, created_at) "
+                          "VALUES ('old', 1, 0, 'amr', ?, 0)");
+    old.bindBlob(1, std::vector<char>(90, 'o'));
+    ASSERT_TRUE(old.run());
+    std::string name;
+    EXPECT_EQ(uploads.add(1, 0, "amr", std::vector<char>(60, 'v'), name),
+              server::UploadStore::Add::Stored);
+    std::vector<char> data;
+    std::string suffix;
+    EXPECT_FALSE(uploads.find("old", data, suffix));
+    ASSERT_TRUE(uploads.find(name, data, suffix));
+    EXPECT_EQ(data.size(), 60u);
+    EXPECT_EQ(uploads.add(1, 0, "amr", std::vector<char>(60, 'v'), name),
+              server::UploadStore::Add::UserQuotaFull)
+        << "a fresh clip stays";
 }
+
+STORE_TEST_BACKENDS(UploadStoreTest);
 
 struct ClipFlood {
     size_t nClipBytes;
@@ -41,7 +43,7 @@ struct ClipFlood {
 
 class SmallClips : public ::testing::TestWithParam<ClipFlood> {};
 
-// Clips of a few bytes each: the database may grow by the quota, not by many times it.
+// Clips of a few bytes each: the database file may grow by the quota, not by many times it.
 TEST_P(SmallClips, FillTheQuotaWithTheirRealCost)
 {
     char pattern[] = "/tmp/tessaly-uploads-XXXXXX";
