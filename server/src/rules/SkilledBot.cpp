@@ -11,11 +11,13 @@ namespace rules {
 
 namespace {
 
-// Live waits a Liang Dao needs before the doubled win is worth showing the hand. The hard bot
-// never shows it: a hidden ready hand is fed by every discard, a shown one only by its own
-// draws, and each draw it cannot use goes out, into any hand laid down after it (bench_bots).
+// Live waits a Liang Dao needs before the doubled win is worth showing the hand: a hidden ready
+// hand is fed by every discard, a shown one only by its own draws, and each draw it cannot use
+// goes out, into any hand laid down after it. In bench_bots a shown hand paid the hard bot from
+// five live waits on; the normal bot's showing cost it as much as it paid, and every deal-in
+// it made was such a draw, so it keeps its hand hidden.
 constexpr int kNeverLiangDao = 1000;
-constexpr int kLiangDaoLiveWaits[] = {0, 2, kNeverLiangDao};
+constexpr int kLiangDaoLiveWaits[] = {0, kNeverLiangDao, 5};
 
 struct Discard {
     Tile nTile = kNoTile;
@@ -128,13 +130,10 @@ std::optional<Action> Player::onTurn(const Offer& offer) const
 
 std::optional<Action> Player::gangOnTurn(const Offer& offer, const Discard& discard) const
 {
-    // With an opponent laid down the hard bot wants the gang to keep every useful tile too:
-    // the replacement draw is one more tile it may have to throw at him.
+    // A gang pays at once, and a hidden hand may keep a replacement draw a laid-down hand
+    // wins on: any gang that leaves the hand no slower.
     auto keeps = [&](const TileCounts& rest, int nFixed) {
-        TableView view = m_view;
-        view.nFixedSets = nFixed;
-        if (shanten(rest, nFixed) > discard.nShanten) return false;
-        return !(m_bHard && m_view.bOpponentDown) || view.usefulTiles(rest) >= discard.nUseful;
+        return shanten(rest, nFixed) <= discard.nShanten;
     };
     for (Tile tile : offer.vecAnGang) {
         TileCounts rest = m_view.concealed;
@@ -152,9 +151,9 @@ std::optional<Action> Player::gangOnTurn(const Offer& offer, const Discard& disc
 
 std::optional<Action> Player::liangDao(const Offer& offer) const
 {
-    // A laid-down hand throws every draw it cannot use: with an opponent down already, those
-    // draws may be his winning tiles.
-    if (!offer.bLiangDao || m_view.bOpponentDown) return std::nullopt;
+    // A laid-down hand throws every draw it cannot use: while a laid-down opponent's winning
+    // tile may still come, a draw could be it.
+    if (!offer.bLiangDao || m_view.liveDanger() > 0) return std::nullopt;
     const LiangDaoChoice* pBest = nullptr;
     int nBest = 0;
     for (const LiangDaoChoice& choice : offer.vecLiangDao) {
@@ -191,9 +190,10 @@ bool Player::claimKeepsPace(Tile tile, int nTaken, bool bDiscardAfter) const
         nUsefulAfter = view.usefulTiles(rest);
     }
     if (nAfter > nNow) return false;
-    // The hard bot claims a set that does not bring it closer only when it keeps as many
-    // useful tiles: an open set it did not need is a hand it can no longer shape.
-    if (m_bHard && nAfter == nNow) return nUsefulAfter >= m_view.usefulTiles(m_view.concealed);
+    // The hard bot pengs a set that does not bring it closer only when it keeps as many
+    // useful tiles: an open set it did not need is a hand it can no longer shape. A gang pays.
+    if (m_bHard && bDiscardAfter && nAfter == nNow)
+        return nUsefulAfter >= m_view.usefulTiles(m_view.concealed);
     return true;
 }
 

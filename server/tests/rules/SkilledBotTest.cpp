@@ -10,6 +10,7 @@
 #include "TableSetup.h"
 #include "rules/Bot.h"
 #include "rules/HandShape.h"
+#include "rules/TableView.h"
 
 namespace rules {
 namespace {
@@ -176,22 +177,52 @@ INSTANTIATE_TEST_SUITE_P(
         ClaimCase{"no_peng_that_slows", "81 81 31 32 33 51 52 53 55 56 57 58 58", ActionKind::Hu}),
     test::CaseName());
 
-TEST(SkilledBotLiangDao, TheNormalBotShowsAWideReadyHandTheHardBotKeepsItHidden)
+// Seat 0 either discards 91 or lays down on it (waiting on 81, 71 covered); seat 1 then draws
+// 91 and may lay down by throwing it.
+struct LiangDaoCase {
+    const char* pName;
+    bool bOpponentDown;
+    const char* pSeat1;
+    bool bHardLaysDown;
+};
+
+class SkilledBotLiangDao : public ::testing::TestWithParam<LiangDaoCase> {};
+
+TEST_P(SkilledBotLiangDao, OnlyTheHardBotLaysDownAndOnlyWhenItPays)
 {
+    const LiangDaoCase& c = GetParam();
     TableSetup t;
-    t.arrHands = {tiles("31 32 33 51 52 53 55 56 57 71 71 71 81 91"),
-                  tiles("34 34 34 36 36 36 38 38 38 54 54 54 39"),
+    t.arrHands = {tiles("31 32 33 51 52 53 55 56 57 71 71 71 81 91"), tiles(c.pSeat1),
                   tiles("35 35 35 37 37 37 59 59 59 58 58 58 39")};
+    t.vecDraws = tiles("91");
     Round round = t.startedRound();
-    Action normal = decided(round, 0, BotLevel::Normal);
-    EXPECT_EQ(normal.eKind, ActionKind::LiangDao);
-    EXPECT_TRUE(Round(round).apply(normal).bOk);
-    Action hard = decided(round, 0, BotLevel::Hard);
-    ASSERT_EQ(hard.eKind, ActionKind::Discard);
-    TileCounts rest(round.seat(0).vecHand);
-    rest.remove(hard.nTile);
-    EXPECT_EQ(shanten(rest, 0), 0) << "still ready";
+    const Action first = c.bOpponentDown ? Action{ActionKind::LiangDao, 0, 91, {71}}
+                                         : Action{ActionKind::Discard, 0, 91, {}};
+    ASSERT_TRUE(round.apply(first).bOk);
+    ASSERT_EQ(round.turnSeat(), 1);
+    ASSERT_TRUE(round.offer(1).bLiangDao);
+    for (BotLevel eLevel : kSkilled) {
+        SCOPED_TRACE(botLevelName(eLevel));
+        const Action action = decided(round, 1, eLevel);
+        const bool bExpected = eLevel == BotLevel::Hard && c.bHardLaysDown;
+        EXPECT_EQ(action.eKind, bExpected ? ActionKind::LiangDao : ActionKind::Discard);
+        EXPECT_EQ(action.nTile, 91) << "the hand stays ready either way";
+        ASSERT_TRUE(Round(round).apply(action).bOk);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, SkilledBotLiangDao,
+    ::testing::Values(
+        // Ready on 54 and 57, eight copies unseen.
+        LiangDaoCase{"wide_wait", false, "31 32 33 34 35 36 51 52 53 55 56 39 39", true},
+        // Ready on 56 alone: four copies.
+        LiangDaoCase{"narrow_wait", false, "31 32 33 34 35 36 51 52 53 55 57 39 39", false},
+        // Seat 0 waits on 81 and three copies may come: a draw could be one.
+        LiangDaoCase{"opponent_waits_live", true, "31 32 33 34 35 36 51 52 53 55 56 39 39", false},
+        // Seat 1 holds the other three 81s: nothing it draws can feed seat 0.
+        LiangDaoCase{"opponent_waits_dead", true, "81 81 81 31 32 33 34 35 36 55 56 39 39", true}),
+    test::CaseName());
 
 // Every seat still asked about a discard lets it go.
 void passOthers(Round& round)
@@ -231,12 +262,13 @@ TEST(SkilledBotGang, NeverAddsToAPengATileALaidDownHandCouldRob)
 }
 
 // Seeded rounds of the three levels at one table: every move is legal and every round ends,
-// and no skilled bot ever chooses a tile a laid-down hand wins on while it holds another.
+// no skilled bot ever chooses a tile a laid-down hand wins on while it holds another, and none
+// lays down while a laid-down hand's winning tile may still come.
 TEST(SkilledBotPlay, EveryMoveIsLegalAndNeverIntoALaidDownWait)
 {
     constexpr int kMaxMoves = 400;
     const BotLevel arrLevels[kSeats] = {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard};
-    int nLaidDownSeen = 0;
+    int nLaidDownSeen = 0, nHardLiangDao = 0;
     for (std::uint64_t nSeed = 1; nSeed <= 150; ++nSeed) {
         Round round(RoundConfig{2, static_cast<int>(nSeed % 3), nSeed});
         round.start();
@@ -246,6 +278,11 @@ TEST(SkilledBotPlay, EveryMoveIsLegalAndNeverIntoALaidDownWait)
             const BotLevel eLevel = arrLevels[(nSeat + nSeed) % kSeats];
             std::optional<Action> action = Bot::decide(round, nSeat, eLevel);
             ASSERT_TRUE(action.has_value());
+            if (eLevel != BotLevel::Easy && action->eKind == ActionKind::LiangDao) {
+                EXPECT_EQ(TableView::of(round, nSeat).liveDanger(), 0)
+                    << "seed " << nSeed << " seat " << nSeat << " laid down into live waits";
+                nHardLiangDao += eLevel == BotLevel::Hard;
+            }
             if (eLevel != BotLevel::Easy && action->eKind == ActionKind::Discard) {
                 TileCounts danger;
                 for (int s = 0; s < kSeats; ++s)
@@ -263,6 +300,7 @@ TEST(SkilledBotPlay, EveryMoveIsLegalAndNeverIntoALaidDownWait)
         }
     }
     EXPECT_GT(nLaidDownSeen, 100) << "the rounds put the rule to the test";
+    EXPECT_GT(nHardLiangDao, 10) << "the hard bot lays down when it pays";
 }
 
 } // namespace
