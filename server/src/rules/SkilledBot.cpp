@@ -14,10 +14,10 @@ namespace {
 // Live waits a Liang Dao needs before the doubled win is worth showing the hand: a hidden ready
 // hand is fed by every discard, a shown one only by its own draws, and each draw it cannot use
 // goes out, into any hand laid down after it. In bench_bots a shown hand paid the hard bot from
-// five live waits on; the normal bot's showing cost it as much as it paid, and every deal-in
-// it made was such a draw, so it keeps its hand hidden.
+// five or six live waits on (four, often one kind, cost more than it paid); the normal bot's
+// showing cost it as much as it paid, and every deal-in it made was such a draw.
 constexpr int kNeverLiangDao = 1000;
-constexpr int kLiangDaoLiveWaits[] = {0, kNeverLiangDao, 5};
+constexpr int kLiangDaoLiveWaits[] = {0, kNeverLiangDao, 6};
 
 struct Discard {
     Tile nTile = kNoTile;
