@@ -46,6 +46,7 @@ private:
     // only when every tile is one.
     Discard bestDiscard(const TileCounts& hand, int nFixed) const;
     int lonelinessOf(const TileCounts& hand, Tile tile) const;
+    int readyWaitsAhead(const TileCounts& rest, int nFixed) const;
     std::optional<Action> onTurn(const Offer& offer) const;
     std::optional<Action> gangOnTurn(const Offer& offer, const Discard& discard) const;
     std::optional<Action> liangDao(const Offer& offer) const;
@@ -73,6 +74,30 @@ int Player::lonelinessOf(const TileCounts& hand, Tile tile) const
     return nScore + (rankOf(tile) == 1 || rankOf(tile) == 9 ? 0 : 1);
 }
 
+// Of a hand one step from ready: over the tiles that make it ready, weighted by their unseen
+// copies, the live waits of the best ready hand each leaves.
+int Player::readyWaitsAhead(const TileCounts& rest, int nFixed) const
+{
+    int nSum = 0;
+    TileCounts more = rest;
+    for (Tile in : allTileKinds()) {
+        if (m_view.unseen[in] == 0) continue;
+        more.add(in);
+        const auto arrWaits = hand::waitsAfterDiscards(more, m_view.ownedElsewhere, nFixed);
+        int nBest = 0;
+        for (Tile out : allTileKinds()) {
+            if (more[out] == 0 || m_view.danger[out] > 0) continue;
+            int nLive = 0;
+            for (Tile w : hand::tilesOf(arrWaits[tileIndex(out)]))
+                nLive += m_view.unseen[w] - (w == in);
+            nBest = std::max(nBest, nLive);
+        }
+        nSum += m_view.unseen[in] * nBest;
+        more.remove(in);
+    }
+    return nSum;
+}
+
 Discard Player::bestDiscard(const TileCounts& hand, int nFixed) const
 {
     const auto arrShanten = hand::shantenAfterDiscards(hand, nFixed);
@@ -92,7 +117,9 @@ Discard Player::bestDiscard(const TileCounts& hand, int nFixed) const
         TileCounts rest = hand;
         rest.remove(tile);
         const int nUseful = view.usefulTiles(rest);
-        std::tuple<bool, int, int, int> key{bDanger, nShanten, -nUseful, lonelinessOf(hand, tile)};
+        // One step from ready the hard bot looks one draw further: at the waits it would get.
+        const int nRank = m_bHard && nShanten == 1 ? readyWaitsAhead(rest, nFixed) : nUseful;
+        std::tuple<bool, int, int, int> key{bDanger, nShanten, -nRank, lonelinessOf(hand, tile)};
         if (key < bestKey) {
             best = {tile, nShanten, nUseful};
             bestKey = key;

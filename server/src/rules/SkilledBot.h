@@ -5,8 +5,9 @@
 // claim a peng or gang only when the hand is no slower after it, never add to a peng a tile a
 // laid-down hand could rob. The normal bot keeps its ready hand hidden; the hard bot declares
 // Liang Dao with six live waits or more while no laid-down opponent's winning tile can still
-// come (its own draws would go out into his waits), weighs a peng by the useful tiles it
-// leaves and keeps pairs of honours.
+// come (its own draws would go out into his waits), one step from ready throws what leaves the
+// most live waits one draw ahead, weighs a peng by the useful tiles it leaves and keeps pairs
+// of honours.
 #include <optional>
 
 #include "rules/Action.h"

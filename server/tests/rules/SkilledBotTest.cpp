@@ -1,7 +1,7 @@
 // The normal and hard bots on fixed positions: never a tile a laid-down hand wins on, the
-// discard that keeps the most useful tiles among the fastest (against a brute-force count),
-// claims only when the hand is no slower, Liang Dao only when it pays, no added gang a
-// laid-down hand could rob.
+// discard that keeps the most useful tiles among the fastest (against a brute-force count) or,
+// for the hard bot one step from ready, the best waits one draw ahead, claims only when the
+// hand is no slower, Liang Dao only when it pays, no added gang a laid-down hand could rob.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,6 +116,7 @@ TEST_P(SkilledBotDiscards, KeepTheMostUsefulTilesAmongTheFastest)
     const std::pair<int, int> best = bestByBruteForce(round, 0);
     for (BotLevel eLevel : kSkilled) {
         SCOPED_TRACE(botLevelName(eLevel));
+        if (eLevel == BotLevel::Hard && best.first == 1) continue; // it looks further (below)
         Action action = decided(round, 0, eLevel);
         if (action.eKind == ActionKind::LiangDao) continue; // a ready hand laid down
         ASSERT_EQ(action.eKind, ActionKind::Discard);
@@ -143,6 +144,73 @@ INSTANTIATE_TEST_SUITE_P(
         DiscardCase{"two_away", "31 32 34 36 37 39 51 52 55 57 58 71 81 91"},
         DiscardCase{"ready_choice", "31 32 33 35 36 37 52 53 54 56 57 51 51 91"},
         DiscardCase{"honour_pairs", "71 71 81 81 91 33 35 37 52 54 56 58 59 39"}),
+    test::CaseName());
+
+// One step from ready, counted the long way: for every tile that could come, weighted by its
+// unseen copies, the most unseen winning tiles of a ready hand it leaves after a discard.
+int waitsOneDrawAhead(const TileCounts& rest, const TileCounts& unseen)
+{
+    int nSum = 0;
+    for (Tile in : allTileKinds()) {
+        TileCounts more = rest;
+        more.add(in);
+        int nBest = 0;
+        for (Tile out : allTileKinds()) {
+            if (more[out] == 0) continue;
+            TileCounts ready = more;
+            ready.remove(out);
+            int nLive = 0;
+            for (Tile w : waitingTiles(ready, TileCounts(), 0)) nLive += unseen[w] - (w == in);
+            nBest = std::max(nBest, nLive);
+        }
+        nSum += unseen[in] * nBest;
+    }
+    return nSum;
+}
+
+class SkilledBotWaitsAhead : public ::testing::TestWithParam<DiscardCase> {};
+
+TEST_P(SkilledBotWaitsAhead, OneStepFromReadyTheHardBotKeepsTheBestWaitsAhead)
+{
+    TableSetup t;
+    t.arrHands = {tiles(GetParam().pBanker), tiles("34 34 34 36 36 36 38 38 38 54 54 54 39"),
+                  tiles("35 35 35 37 37 37 59 59 59 58 58 58 39")};
+    Round round = t.startedRound();
+    const TileCounts hand(round.seat(0).vecHand);
+    TileCounts unseen;
+    for (Tile tile : allTileKinds()) unseen.add(tile, kCopiesPerKind - hand[tile]);
+    int nFastest = INT_MAX;
+    for (Tile out : allTileKinds()) {
+        if (hand[out] == 0) continue;
+        TileCounts rest = hand;
+        rest.remove(out);
+        nFastest = std::min(nFastest, shanten(rest, 0));
+    }
+    ASSERT_EQ(nFastest, 1) << "one step from ready";
+    int nBest = 0;
+    for (Tile out : allTileKinds()) {
+        TileCounts rest = hand;
+        if (hand[out] == 0 || (rest.remove(out), shanten(rest, 0)) != 1) continue;
+        nBest = std::max(nBest, waitsOneDrawAhead(rest, unseen));
+    }
+    const Action action = decided(round, 0, BotLevel::Hard);
+    ASSERT_EQ(action.eKind, ActionKind::Discard);
+    TileCounts rest = hand;
+    rest.remove(action.nTile);
+    EXPECT_EQ(shanten(rest, 0), 1) << action.nTile;
+    EXPECT_EQ(waitsOneDrawAhead(rest, unseen), nBest) << action.nTile;
+    // The normal bot keeps more useful tiles instead.
+    const Action normal = decided(round, 0, BotLevel::Normal);
+    EXPECT_NE(normal.nTile, action.nTile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, SkilledBotWaitsAhead,
+    ::testing::Values(
+        // Throwing 59 keeps 24 useful tiles, 39 only 18 but better waits once ready.
+        DiscardCase{"four_of_a_kind", "33 34 38 39 52 53 54 55 56 57 57 57 57 59"},
+        DiscardCase{"triplet_and_runs", "31 32 33 34 35 37 39 53 54 56 56 57 57 57"},
+        DiscardCase{"lone_honour_kept", "36 37 38 52 53 53 54 55 55 56 57 58 59 81"}),
     test::CaseName());
 
 struct ClaimCase {
