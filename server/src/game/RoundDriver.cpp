@@ -474,7 +474,7 @@ Json::Value RoundDriver::save() const
 {
     Json::Value v;
     v["config"] = saveConfig(m_config);
-    v["round"] = m_round.save();
+    v["table"] = m_round.save();
     v["rest"] = m_nRest;
     return v;
 }
@@ -490,7 +490,7 @@ std::unique_ptr<RoundDriver> RoundDriver::restore(RoundContext& room, Scheduler&
     rules::FieldReader r(state);
     Config config;
     if (!r.ok() || !restoreConfig(r.field("config"), config)) return nullptr;
-    std::optional<rules::Round> round = rules::Round::restore(r.field("round"));
+    std::optional<rules::Round> round = rules::Round::restore(r.field("table"));
     if (!round) return nullptr;
     auto driver = std::make_unique<RoundDriver>(room, scheduler, config);
     driver->m_round = std::move(*round);

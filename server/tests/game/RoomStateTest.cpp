@@ -239,15 +239,24 @@ public:
 
     const Outcome& play()
     {
+        stateWhen([](const Json::Value&) { return false; });
+        EXPECT_TRUE(m_pRoom->ended()) << "the room played to its end";
+        m_out.vecEnd = m_pRoom->endMessages();
+        return m_out;
+    }
+
+    // Plays until the room's state after an event fits; that state (null when none did).
+    Json::Value stateWhen(const std::function<bool(const Json::Value&)>& fits)
+    {
         m_pRoom = std::make_unique<Room>(m_config, *m_pHost, *m_pScheduler);
-        afterEvent();
+        if (fits(afterEvent())) return RoomState::save(*m_pRoom);
         for (size_t i = 0; i < m_vecPlayers.size(); ++i) {
             server::Seat who;
             who.nUid = 100 + static_cast<int>(i);
             who.strNickName = "p" + std::to_string(i);
             who.strIp = "10.0.0.1";
             m_pRoom->addHuman(who);
-            afterEvent();
+            if (fits(afterEvent())) return RoomState::save(*m_pRoom);
         }
         while (!m_pRoom->ended() && m_out.nEvents < kMaxEvents) {
             if (!m_requests.empty()) {
@@ -258,15 +267,13 @@ public:
             } else if (!m_pScheduler->runNext()) {
                 break;
             }
-            afterEvent();
+            if (fits(afterEvent())) return RoomState::save(*m_pRoom);
         }
-        EXPECT_TRUE(m_pRoom->ended()) << "the room played to its end";
-        m_out.vecEnd = m_pRoom->endMessages();
-        return m_out;
+        return Json::Value();
     }
 
 private:
-    void afterEvent()
+    Json::Value afterEvent()
     {
         ++m_out.nEvents;
         deliver();
@@ -275,6 +282,7 @@ private:
         if (!last.isNull() && (m_out.vecResults.empty() || m_out.vecResults.back() != last))
             m_out.vecResults.push_back(last);
         if (m_bRestore) restore(state);
+        return state;
     }
 
     void deliver()
@@ -380,6 +388,204 @@ TEST(RoomState, ARoomRestoredAfterEveryEventPlaysOnAsTheUninterruptedOne)
                     TcpCmd::REQ_CHAT, TcpCmd::REQ_DISSOLUTION, TcpCmd::REQ_DISSOLUTION_CONFIRM})
         EXPECT_GT(requests[cmd], 0) << "request " << cmd;
     EXPECT_GT(autoPlayMarks, 0);
+}
+
+bool hasMeld(const Json::Value& round)
+{
+    for (const Json::Value& seat : round["seats"])
+        if (!seat["melds"].empty()) return true;
+    return false;
+}
+
+// A state in the middle of a round: a discard being answered, a meld on the table, a move due.
+Json::Value midRoundState()
+{
+    for (const TableCase& c : kCases) {
+        Table table(c, false);
+        Json::Value state = table.stateWhen([](const Json::Value& s) {
+            return s["state"] == "playing" && s["round"]["table"]["phase"] == "claims" &&
+                hasMeld(s["round"]["table"]) && !s["timers"].empty();
+        });
+        if (!state.isNull()) return state;
+    }
+    ADD_FAILURE() << "no game reached a claim after a meld";
+    return Json::Value();
+}
+
+TEST(RoomState, ASavedStateSurvivesItsTextCompactOrStyled)
+{
+    const Json::Value state = midRoundState();
+    ASSERT_FALSE(state.isNull());
+    const std::string compact = server::JsonText::compact(state);
+    const std::string styled = Json::StyledWriter().write(state);
+    for (const std::string& text : {compact, styled}) {
+        Json::Value parsed;
+        ASSERT_TRUE(server::JsonText::parseObject(text, parsed));
+        SteppedScheduler scheduler;
+        Outcome out;
+        RecordingHost host(out);
+        std::unique_ptr<Room> room = RoomState::restore(parsed, host, scheduler);
+        ASSERT_NE(room, nullptr);
+        EXPECT_TRUE(RoomState::save(*room) == state) << text;
+        EXPECT_TRUE(out.vecSent.empty()) << "a restored room sends nothing by itself";
+        EXPECT_FALSE(scheduler.idle()) << "its timers are armed again";
+    }
+    ::testing::Test::RecordProperty("compact_bytes", static_cast<int>(compact.size()));
+}
+
+struct Malformed {
+    const char* szWhat;
+    std::function<void(Json::Value&)> spoil;
+};
+
+Json::Value& firstMeld(Json::Value& state)
+{
+    for (Json::Value& seat : state["round"]["table"]["seats"])
+        if (!seat["melds"].empty()) return seat["melds"][0];
+    return state["round"]["table"]["seats"][0]["melds"][0];
+}
+
+const Malformed kMalformed[] = {
+    {"not an object", [](Json::Value& s) { s = Json::Value(Json::arrayValue); }},
+    {"another version", [](Json::Value& s) { s["version"] = 2; }},
+    {"no version", [](Json::Value& s) { s.removeMember("version"); }},
+    {"a config that is text", [](Json::Value& s) { s["config"] = "room"; }},
+    {"an unknown game type", [](Json::Value& s) { s["config"]["game_type"] = 9; }},
+    {"an unknown bot level", [](Json::Value& s) { s["config"]["bot_level"] = "expert"; }},
+    {"a seed that is no number", [](Json::Value& s) { s["config"]["seed"] = "12x"; }},
+    {"a seed as a JSON number", [](Json::Value& s) { s["config"]["seed"] = 12; }},
+    {"a negative delay", [](Json::Value& s) { s["config"]["bot_delay_ms"] = -1; }},
+    {"two seats", [](Json::Value& s) { s["seats"].resize(2); }},
+    {"a uid that is text", [](Json::Value& s) { s["seats"][1]["uid"] = "abc"; }},
+    {"a uid beyond int", [](Json::Value& s) { s["seats"][1]["uid"] = Json::Int64(1) << 40; }},
+    {"one uid in two seats", [](Json::Value& s) { s["seats"][1]["uid"] = s["seats"][0]["uid"]; }},
+    {"an unknown seat status", [](Json::Value& s) { s["seats"][0]["status"] = 4; }},
+    {"a nickname of 5000 bytes",
+     [](Json::Value& s) { s["seats"][0]["nickname"] = std::string(5000, 'a'); }},
+    {"an unknown room state", [](Json::Value& s) { s["state"] = "paused"; }},
+    {"more rounds played than the room has",
+     [](Json::Value& s) { s["rounds_played"] = s["config"]["board_choose"].asInt() + 1; }},
+    {"a round under way with an empty seat", [](Json::Value& s) { s["seats"][2]["uid"] = 0; }},
+    {"no round while playing", [](Json::Value& s) { s.removeMember("round"); }},
+    {"a move due with no round", [](Json::Value& s) { s["state"] = "waiting"; }},
+    {"a wall drawn past its end", [](Json::Value& s) { s["round"]["table"]["wall"]["next"] = 85; }},
+    {"a wall with a fifth copy",
+     [](Json::Value& s) {
+         s["round"]["table"]["wall"]["tiles"][0] = s["round"]["table"]["wall"]["tiles"][1];
+     }},
+    {"a tile code out of range",
+     [](Json::Value& s) { s["round"]["table"]["seats"][0]["hand"][0] = 99; }},
+    {"a hand a tile short",
+     [](Json::Value& s) {
+         s["round"]["table"]["seats"][0]["hand"].resize(
+             s["round"]["table"]["seats"][0]["hand"].size() - 1);
+     }},
+    {"two hands swapped for a tile",
+     [](Json::Value& s) {
+         Json::Value& a = s["round"]["table"]["seats"][0]["hand"];
+         Json::Value& b = s["round"]["table"]["seats"][1]["hand"];
+         b.append(a[a.size() - 1]);
+         a.resize(a.size() - 1);
+     }},
+    {"a discard of a tile that is nowhere else",
+     [](Json::Value& s) { s["round"]["table"]["seats"][0]["discards"].append(11); }},
+    {"a round already over", [](Json::Value& s) { s["round"]["table"]["phase"] = "over"; }},
+    {"an unknown phase", [](Json::Value& s) { s["round"]["table"]["phase"] = "lunch"; }},
+    {"a turn of seat 3", [](Json::Value& s) { s["round"]["table"]["turn"] = 3; }},
+    {"four answers", [](Json::Value& s) { s["round"]["table"]["answers"].append(0); }},
+    {"an unknown answer", [](Json::Value& s) { s["round"]["table"]["answers"][0] = 11; }},
+    {"no answer awaited",
+     [](Json::Value& s) {
+         s["round"]["table"]["answers"] = Json::Value(Json::arrayValue);
+         for (int i = 0; i < 3; ++i) s["round"]["table"]["answers"].append(0);
+     }},
+    {"a pending seat of 7", [](Json::Value& s) { s["round"]["table"]["pending_seat"] = 7; }},
+    {"a pending tile that is not the last discard",
+     [](Json::Value& s) {
+         s["round"]["table"]["pending_tile"] =
+             s["round"]["table"]["pending_tile"].asInt() == 11 ? 12 : 11;
+     }},
+    {"gang scores as text", [](Json::Value& s) { s["round"]["table"]["gang_scores"] = "0,0,0"; }},
+    {"an unknown meld kind", [](Json::Value& s) { firstMeld(s)["kind"] = 7; }},
+    {"a meld of no tile", [](Json::Value& s) { firstMeld(s)["tile"] = 0; }},
+    {"a meld from seat 5", [](Json::Value& s) { firstMeld(s)["from"] = 5; }},
+    {"a draw that is not in the hand",
+     [](Json::Value& s) { s["round"]["table"]["seats"][0]["drawn"] = 99; }},
+    {"covered triplets of a hand not laid down",
+     [](Json::Value& s) { s["round"]["table"]["seats"][0]["covered"].append(11); }},
+    {"a driver config of another room size",
+     [](Json::Value& s) { s["round"]["config"]["cur_board"] = 99; }},
+    {"timers that are no list",
+     [](Json::Value& s) { s["timers"] = Json::Value(Json::objectValue); }},
+    {"an unknown timer", [](Json::Value& s) { s["timers"][0]["timer"] = "alarm"; }},
+    {"a timer of seat 3", [](Json::Value& s) { s["timers"][0]["seat"] = 3; }},
+    {"a timer due in the past", [](Json::Value& s) { s["timers"][0]["in_ms"] = -5; }},
+    {"a timer as a number", [](Json::Value& s) { s["timers"][0] = 5; }},
+    {"a vote of two voters", [](Json::Value& s) { s["vote"]["voters"].resize(2); }},
+    {"a last result that is a number", [](Json::Value& s) { s["last_result"] = 3; }},
+    {"an end message that is a number", [](Json::Value& s) { s["end_messages"].append(5); }},
+    {"an absent uid that is text", [](Json::Value& s) { s["absent_at_end"].append("x"); }},
+};
+
+TEST(RoomState, AMalformedOrHostileStateGivesNoRoomAndArmsNothing)
+{
+    const Json::Value state = midRoundState();
+    ASSERT_FALSE(state.isNull());
+    for (const Malformed& m : kMalformed) {
+        Json::Value spoilt = state;
+        m.spoil(spoilt);
+        SteppedScheduler scheduler;
+        Outcome out;
+        RecordingHost host(out);
+        EXPECT_EQ(RoomState::restore(spoilt, host, scheduler), nullptr) << m.szWhat;
+        EXPECT_TRUE(scheduler.idle()) << m.szWhat;
+        EXPECT_TRUE(out.vecSent.empty()) << m.szWhat;
+    }
+}
+
+// Every leaf of the state, with the path that leads to it.
+void leaves(Json::Value& v, std::vector<Json::Value*>& out)
+{
+    if (v.isObject()) {
+        for (const std::string& key : v.getMemberNames()) leaves(v[key], out);
+    } else if (v.isArray()) {
+        for (Json::Value& e : v) leaves(e, out);
+    } else {
+        out.push_back(&v);
+    }
+}
+
+TEST(RoomState, EveryFieldReplacedByAnotherTypeOrAnExtremeGivesNoRoomOrOneThatPlaysOn)
+{
+    const Json::Value state = midRoundState();
+    ASSERT_FALSE(state.isNull());
+    Json::Value probe = state;
+    std::vector<Json::Value*> all;
+    leaves(probe, all);
+    const Json::Value replacements[] = {Json::Value("x"),
+                                        Json::Value(-1),
+                                        Json::Value(INT32_MAX),
+                                        Json::Value(1e300),
+                                        Json::Value(Json::arrayValue),
+                                        Json::Value(true),
+                                        Json::Value()};
+    int restored = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+        for (const Json::Value& r : replacements) {
+            Json::Value spoilt = state;
+            std::vector<Json::Value*> fields;
+            leaves(spoilt, fields);
+            *fields[i] = r;
+            SteppedScheduler scheduler;
+            Outcome out;
+            RecordingHost host(out);
+            std::unique_ptr<Room> room = RoomState::restore(spoilt, host, scheduler);
+            if (!room) continue;
+            ++restored;
+            // What was taken must hold up: the room plays on for a while.
+            for (int n = 0; n < 40 && !room->ended() && scheduler.runNext(); ++n) {}
+        }
+    EXPECT_GT(restored, 0) << "a changed name or score is still a state";
 }
 
 } // namespace
