@@ -529,7 +529,8 @@ Json::Value Room::save() const
     v["banker"] = m_nBankerSeat;
     v["charged"] = m_bCharged;
     v["vote"] = m_vote.save();
-    v["last_result"] = m_lastResult;
+    // Shown only between rounds (to a player back from away): a round under way leaves it out.
+    v["last_result"] = m_eState == State::Playing ? Json::Value() : m_lastResult;
     v["end_messages"] = Json::Value(Json::arrayValue);
     for (const Json::Value& m : m_vecEndMessages) v["end_messages"].append(m);
     v["absent_at_end"] = Json::Value(Json::arrayValue);

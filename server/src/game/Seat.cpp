@@ -8,7 +8,7 @@ namespace server {
 
 namespace {
 constexpr std::size_t kMaxTextBytes = 4096;
-constexpr int kMaxCount = 1 << 20;
+constexpr int kMaxCount = 1 << 24;
 } // namespace
 
 Json::Value Seat::save() const
@@ -46,7 +46,7 @@ std::optional<Seat> Seat::restore(const Json::Value& state)
     r.integer("integral", INT_MIN, INT_MAX, s.nIntegral);
     r.integer("credit", INT_MIN, INT_MAX, s.nCredit);
     r.integer("status", SEAT_SEATED, SEAT_TO_ANSWER, s.nStatus);
-    r.integer("score", -INT_MAX, INT_MAX, s.nScore);
+    r.integer("score", -kMaxCount, kMaxCount, s.nScore); // far from overflowing as it grows
     r.flag("auto_played", s.bAutoPlayed);
     r.integer("zi_mo", 0, kMaxCount, s.nZiMo);
     r.integer("jie_pao", 0, kMaxCount, s.nJiePao);

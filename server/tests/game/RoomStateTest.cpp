@@ -397,19 +397,32 @@ bool hasMeld(const Json::Value& round)
     return false;
 }
 
-// A state in the middle of a round: a discard being answered, a meld on the table, a move due.
-Json::Value midRoundState()
+// The first state of the table's games that fits.
+Json::Value stateWhere(const std::function<bool(const Json::Value&)>& fits)
 {
     for (const TableCase& c : kCases) {
         Table table(c, false);
-        Json::Value state = table.stateWhen([](const Json::Value& s) {
-            return s["state"] == "playing" && s["round"]["table"]["phase"] == "claims" &&
-                hasMeld(s["round"]["table"]) && !s["timers"].empty();
-        });
+        Json::Value state = table.stateWhen(fits);
         if (!state.isNull()) return state;
     }
-    ADD_FAILURE() << "no game reached a claim after a meld";
+    ADD_FAILURE() << "no game reached the state looked for";
     return Json::Value();
+}
+
+bool laidDown(const Json::Value& round)
+{
+    for (const Json::Value& seat : round["seats"])
+        if (seat["liang_dao"].asBool()) return true;
+    return false;
+}
+
+// A state in the middle of a round: a discard being answered, a meld on the table, a move due.
+Json::Value midRoundState()
+{
+    return stateWhere([](const Json::Value& s) {
+        return s["state"] == "playing" && s["round"]["table"]["phase"] == "claims" &&
+            hasMeld(s["round"]["table"]) && !s["timers"].empty();
+    });
 }
 
 TEST(RoomState, ASavedStateSurvivesItsTextCompactOrStyled)
@@ -555,10 +568,9 @@ void leaves(Json::Value& v, std::vector<Json::Value*>& out)
     }
 }
 
-TEST(RoomState, EveryFieldReplacedByAnotherTypeOrAnExtremeGivesNoRoomOrOneThatPlaysOn)
+// A state mid-claim, one with a hand laid down at its turn, one with a dissolution vote running.
+void replaceEveryField(const Json::Value& state, int& restored)
 {
-    const Json::Value state = midRoundState();
-    ASSERT_FALSE(state.isNull());
     Json::Value probe = state;
     std::vector<Json::Value*> all;
     leaves(probe, all);
@@ -569,7 +581,6 @@ TEST(RoomState, EveryFieldReplacedByAnotherTypeOrAnExtremeGivesNoRoomOrOneThatPl
                                         Json::Value(Json::arrayValue),
                                         Json::Value(true),
                                         Json::Value()};
-    int restored = 0;
     for (size_t i = 0; i < all.size(); ++i)
         for (const Json::Value& r : replacements) {
             Json::Value spoilt = state;
@@ -585,6 +596,23 @@ TEST(RoomState, EveryFieldReplacedByAnotherTypeOrAnExtremeGivesNoRoomOrOneThatPl
             // What was taken must hold up: the room plays on for a while.
             for (int n = 0; n < 40 && !room->ended() && scheduler.runNext(); ++n) {}
         }
+}
+
+TEST(RoomState, EveryFieldReplacedByAnotherTypeOrAnExtremeGivesNoRoomOrOneThatPlaysOn)
+{
+    const Json::Value states[] = {
+        midRoundState(),
+        stateWhere([](const Json::Value& s) {
+            return s["state"] == "playing" && s["round"]["table"]["phase"] == "turn" &&
+                laidDown(s["round"]["table"]);
+        }),
+        stateWhere([](const Json::Value& s) { return s["vote"]["running"].asBool(); }),
+    };
+    int restored = 0;
+    for (const Json::Value& state : states) {
+        ASSERT_FALSE(state.isNull());
+        replaceEveryField(state, restored);
+    }
     EXPECT_GT(restored, 0) << "a changed name or score is still a state";
 }
 
