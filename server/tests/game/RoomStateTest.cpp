@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -36,6 +37,7 @@ struct Outcome {
     int nChargeFailuresLeft = 0; // the ledger refuses this many charges first
     int nEvents = 0;
     std::map<int, int> mapRequests; // requests sent, by command
+    std::set<std::string> setSaved; // the timers and phases the saved states held
 };
 
 class RecordingHost : public server::RoomHost {
@@ -216,6 +218,7 @@ struct TableCase {
     uint64_t nSeed;
     std::vector<Habits> vecHumans; // the humans, seated in this order; bots fill the rest
     int nChargeFailures = 0;
+    bool bDissolved = false; // ends by a dissolution vote
 };
 
 // One room played to its end from the players' side; with bRestoreEveryEvent the room is saved
@@ -232,6 +235,7 @@ public:
         m_config.eBotLevel = c.eLevel;
         m_config.nSeed = c.nSeed;
         m_config.nAutoPlayAfterMs = 15000;
+        m_config.nVoteTimeoutMs = 40000;
         for (size_t i = 0; i < c.vecHumans.size(); ++i)
             m_vecPlayers.emplace_back(100 + static_cast<int>(i), c.vecHumans[i]);
         m_out.nChargeFailuresLeft = c.nChargeFailures;
@@ -277,10 +281,13 @@ private:
     {
         ++m_out.nEvents;
         deliver();
-        Json::Value state = RoomState::save(*m_pRoom);
+        const Json::Value state = RoomState::save(*m_pRoom);
         const Json::Value& last = state["last_result"];
         if (!last.isNull() && (m_out.vecResults.empty() || m_out.vecResults.back() != last))
             m_out.vecResults.push_back(last);
+        for (const Json::Value& timer : state["timers"])
+            m_out.setSaved.insert(timer["timer"].asString());
+        m_out.setSaved.insert("phase " + state["round"]["table"]["phase"].asString());
         if (m_bRestore) restore(state);
         return state;
     }
@@ -325,6 +332,7 @@ const Habits kClaimer{0, 0, 0, true, false};
 const Habits kDozer{3, 5, 0, true, false};  // silent every third decision, chats
 const Habits kAsker{4, 0, 6, false, false}; // asks to dissolve at its sixth decision
 const Habits kRefuser{0, 7, 0, true, true}; // refuses the dissolution at its next move
+const Habits kAway{0, 0, 0, false, false};  // plays but never answers a vote
 
 const TableCase kCases[] = {
     {"bots, game type 1, easy", 1, 2, rules::BotLevel::Easy, 1, {}},
@@ -340,6 +348,15 @@ const TableCase kCases[] = {
      {kAsker, kRefuser},
      2},
     {"three humans", 1, 2, rules::BotLevel::Normal, 19, {kPlain, kDozer, kClaimer}},
+    {"an added gang open to robbing", 1, 8, rules::BotLevel::Hard, 60, {kClaimer}},
+    {"a dissolution passed by silence",
+     2,
+     4,
+     rules::BotLevel::Normal,
+     23,
+     {kAway, kAsker},
+     0,
+     true},
 };
 
 // The first message where the two runs part, as text; empty when they agree.
@@ -360,6 +377,7 @@ std::string firstDifference(const Outcome& a, const Outcome& b)
 TEST(RoomState, ARoomRestoredAfterEveryEventPlaysOnAsTheUninterruptedOne)
 {
     std::map<int, int> requests;
+    std::set<std::string> saved;
     int autoPlayMarks = 0;
     for (const TableCase& c : kCases) {
         SCOPED_TRACE(c.szName);
@@ -375,10 +393,17 @@ TEST(RoomState, ARoomRestoredAfterEveryEventPlaysOnAsTheUninterruptedOne)
         EXPECT_EQ(a.vecTotals, b.vecTotals);
         EXPECT_EQ(a.nCharged, b.nCharged);
         EXPECT_EQ(a.mapRequests, b.mapRequests);
-        // The last round's result comes with the end.
-        EXPECT_EQ(static_cast<int>(a.vecResults.size()), c.nRounds - 1) << "every round played";
         ASSERT_FALSE(a.vecEnd.empty());
-        EXPECT_EQ(a.vecEnd[0]["cmd"].asInt(), TcpCmd::SRV_GAME_END);
+        if (c.bDissolved) {
+            EXPECT_EQ(a.vecEnd.back()["cmd"].asInt(), TcpCmd::SRV_DISSOLUTION_RESULT);
+            EXPECT_LT(static_cast<int>(a.vecResults.size()), c.nRounds);
+            EXPECT_NE(a.vecEnd[0]["cmd"].asInt(), TcpCmd::SRV_GAME_END);
+        } else {
+            // The last round's result comes with the end.
+            EXPECT_EQ(static_cast<int>(a.vecResults.size()), c.nRounds - 1) << "every round";
+            EXPECT_EQ(a.vecEnd[0]["cmd"].asInt(), TcpCmd::SRV_GAME_END);
+        }
+        saved.insert(a.setSaved.begin(), a.setSaved.end());
         for (const auto& [cmd, n] : a.mapRequests) requests[cmd] += n;
         for (const auto& sent : a.vecSent)
             autoPlayMarks += sent.second["cmd"].asInt() == TcpCmd::SRV_AUTO_PLAY;
@@ -388,6 +413,9 @@ TEST(RoomState, ARoomRestoredAfterEveryEventPlaysOnAsTheUninterruptedOne)
                     TcpCmd::REQ_CHAT, TcpCmd::REQ_DISSOLUTION, TcpCmd::REQ_DISSOLUTION_CONFIRM})
         EXPECT_GT(requests[cmd], 0) << "request " << cmd;
     EXPECT_GT(autoPlayMarks, 0);
+    for (const char* what : {"fill_bots", "ready", "move", "vote_timeout", "charge_retry",
+                             "phase turn", "phase claims", "phase rob_window"})
+        EXPECT_EQ(saved.count(what), 1u) << what;
 }
 
 bool hasMeld(const Json::Value& round)
@@ -568,7 +596,8 @@ void leaves(Json::Value& v, std::vector<Json::Value*>& out)
     }
 }
 
-// A state mid-claim, one with a hand laid down at its turn, one with a dissolution vote running.
+// Over a state mid-claim, one with a hand laid down at its turn, one with a dissolution vote
+// running and one with an added gang open to robbing.
 void replaceEveryField(const Json::Value& state, int& restored)
 {
     Json::Value probe = state;
@@ -607,6 +636,8 @@ TEST(RoomState, EveryFieldReplacedByAnotherTypeOrAnExtremeGivesNoRoomOrOneThatPl
                 laidDown(s["round"]["table"]);
         }),
         stateWhere([](const Json::Value& s) { return s["vote"]["running"].asBool(); }),
+        stateWhere(
+            [](const Json::Value& s) { return s["round"]["table"]["phase"] == "rob_window"; }),
     };
     int restored = 0;
     for (const Json::Value& state : states) {
