@@ -499,7 +499,6 @@ Json::Value Room::saveConfig(const Config& c)
 bool Room::restoreConfig(const Json::Value& state, Config& out)
 {
     rules::FieldReader r(state);
-    std::string strLevel;
     r.integer("room_id", 0, INT_MAX, out.nRoomId);
     r.integer("game_type", 1, 3, out.nGameType);
     r.integer("board_choose", 1, kMaxBoards, out.nBoardChoose);
@@ -511,10 +510,7 @@ bool Room::restoreConfig(const Json::Value& state, Config& out)
     r.integer("auto_play_after_ms", 0, kMaxDelayMs, out.nAutoPlayAfterMs);
     r.integer("vote_timeout_ms", 0, kMaxDelayMs, out.nVoteTimeoutMs);
     r.bigNumber("seed", out.nSeed);
-    r.text("bot_level", 16, strLevel);
-    std::optional<rules::BotLevel> level = rules::botLevelNamed(strLevel);
-    if (!level) return false;
-    out.eBotLevel = *level;
+    r.botLevel("bot_level", out.eBotLevel);
     return r.ok();
 }
 

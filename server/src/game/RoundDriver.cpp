@@ -453,7 +453,6 @@ bool RoundDriver::restoreConfig(const Json::Value& state, Config& out)
     constexpr int kMaxDelayMs = 24 * 3600 * 1000;
     constexpr int kMaxBoards = 64;
     rules::FieldReader r(state);
-    std::string strLevel;
     r.integer("game_type", 1, 3, out.nGameType);
     r.integer("banker", 0, 2, out.nBankerSeat);
     r.integer("bot_delay_ms", 0, kMaxDelayMs, out.nBotDelayMs);
@@ -463,10 +462,7 @@ bool RoundDriver::restoreConfig(const Json::Value& state, Config& out)
     r.integer("cur_board", 1, out.nBoardChoose, out.nCurBoard);
     r.integer("rest_board", 0, out.nBoardChoose - 1, out.nRestBoard);
     r.integers("tickets", 0, INT32_MAX, out.arrTickets);
-    r.text("bot_level", 16, strLevel);
-    std::optional<rules::BotLevel> level = rules::botLevelNamed(strLevel);
-    if (!level) return false;
-    out.eBotLevel = *level;
+    r.botLevel("bot_level", out.eBotLevel);
     return r.ok();
 }
 

@@ -68,6 +68,15 @@ bool FieldReader::bigNumber(const char* key, std::uint64_t& out)
     return true;
 }
 
+bool FieldReader::botLevel(const char* key, BotLevel& out)
+{
+    const Json::Value& v = field(key);
+    std::optional<BotLevel> level = v.isString() ? botLevelNamed(v.asString()) : std::nullopt;
+    if (!check(level.has_value())) return false;
+    out = *level;
+    return true;
+}
+
 bool FieldReader::tile(const char* key, bool bNoneAllowed, Tile& out)
 {
     const Json::Value& v = field(key);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/BotLevel.h"
 #include "rules/Tile.h"
 
 namespace rules {
@@ -28,6 +29,8 @@ public:
     bool text(const char* key, std::size_t nMaxBytes, std::string& out);
     // A 64-bit number kept as decimal text (JSON readers elsewhere hold 53 bits).
     bool bigNumber(const char* key, std::uint64_t& out);
+    // A bot level by its name.
+    bool botLevel(const char* key, BotLevel& out);
     // A tile code; kNoTile too when bNoneAllowed.
     bool tile(const char* key, bool bNoneAllowed, Tile& out);
     bool tiles(const char* key, std::size_t nMax, std::vector<Tile>& out);
