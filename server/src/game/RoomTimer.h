@@ -13,6 +13,11 @@ class SavedTimers;
 // scheduler's clock, so that a saved room carries the time left and a restored one arms it again.
 class RoomTimer {
 public:
+    RoomTimer() = default;
+    // The armed task refers to this timer.
+    RoomTimer(const RoomTimer&) = delete;
+    RoomTimer& operator=(const RoomTimer&) = delete;
+
     // Replaces whatever was armed before; the timer is no longer armed once the task runs.
     void arm(Scheduler& scheduler, int delayMs, std::function<void()> task);
     void cancel(Scheduler& scheduler);
