@@ -1,7 +1,8 @@
 // A room saved after every event (each request handled, each timer fired), written as text,
 // read back and restored into a fresh room, host and scheduler goes on exactly as the room that
 // was never interrupted: the same messages to every player after each restore, the same round
-// results, charges and totals. A malformed or hostile state gives no room and leaves nothing
+// results, charges and totals, and the same re-entry snapshot for a player coming back at any
+// event. A malformed or hostile state gives no room and leaves nothing
 // armed. Time is a stepped clock; players are scripted from the messages they get.
 #include "SteppedScheduler.h"
 
@@ -42,27 +43,29 @@ struct Outcome {
 
 class RecordingHost : public server::RoomHost {
 public:
-    explicit RecordingHost(Outcome& out) : m_out(out) {}
+    explicit RecordingHost(Outcome& out) : m_pOut(&out) {}
+    // Where the messages go from now on.
+    void recordInto(Outcome& out) { m_pOut = &out; }
     void sendTo(int uid, const server::OutMessage& msg) override
     {
-        m_out.vecSent.emplace_back(uid, msg.json());
+        m_pOut->vecSent.emplace_back(uid, msg.json());
     }
     bool isOnline(int) const override { return true; }
     int ticketsOf(int) override { return 20; }
     bool chargeTickets(int, int n, const std::string&) override
     {
-        if (m_out.nChargeFailuresLeft > 0) {
-            --m_out.nChargeFailuresLeft;
+        if (m_pOut->nChargeFailuresLeft > 0) {
+            --m_pOut->nChargeFailuresLeft;
             return false;
         }
-        m_out.nCharged += n;
+        m_pOut->nCharged += n;
         return true;
     }
     void onRoomEnded(int) override {}
-    void onSeatTotal(int uid, int points) override { m_out.vecTotals.emplace_back(uid, points); }
+    void onSeatTotal(int uid, int points) override { m_pOut->vecTotals.emplace_back(uid, points); }
 
 private:
-    Outcome& m_out;
+    Outcome* m_pOut;
 };
 
 // How a scripted human plays. Decisions are counted: the n-th is left to the server (its time
@@ -311,9 +314,22 @@ private:
         std::unique_ptr<Room> room = RoomState::restore(parsed, *host, *scheduler);
         ASSERT_NE(room, nullptr) << "event " << m_out.nEvents;
         ASSERT_TRUE(RoomState::save(*room) == state) << "event " << m_out.nEvents;
+        EXPECT_TRUE(snapshots(*m_pRoom, *m_pHost) == snapshots(*room, *host))
+            << "a player back at event " << m_out.nEvents << " sees the same table";
         m_pRoom = std::move(room); // the lost room goes first: it cancels on its own scheduler
         m_pScheduler = std::move(scheduler);
         m_pHost = std::move(host);
+    }
+
+    // What every human would be sent on coming back now.
+    std::vector<std::pair<int, Json::Value>> snapshots(Room& room, RecordingHost& host)
+    {
+        Outcome seen;
+        host.recordInto(seen);
+        for (size_t i = 0; i < m_vecPlayers.size(); ++i)
+            room.sendSnapshot(100 + static_cast<int>(i));
+        host.recordInto(m_out);
+        return seen.vecSent;
     }
 
     bool m_bRestore;
