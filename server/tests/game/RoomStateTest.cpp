@@ -2,8 +2,8 @@
 // read back and restored into a fresh room, host and scheduler goes on exactly as the room that
 // was never interrupted: the same messages to every player after each restore, the same round
 // results, charges and totals, and the same re-entry snapshot for a player coming back at any
-// event. A malformed or hostile state gives no room and leaves nothing
-// armed. Time is a stepped clock; players are scripted from the messages they get.
+// event. A malformed or hostile state gives no room and leaves nothing armed. Time is a stepped
+// clock; players are scripted from the messages they get.
 #include "SteppedScheduler.h"
 
 #include "core/JsonText.h"
