@@ -13,6 +13,9 @@ class SavedTimers;
 // scheduler's clock, so that a saved room carries the time left and a restored one arms it again.
 class RoomTimer {
 public:
+    // The longest delay a saved state may name (a day).
+    static constexpr int MAX_DELAY_MS = 24 * 3600 * 1000;
+
     RoomTimer() = default;
     // The armed task refers to this timer.
     RoomTimer(const RoomTimer&) = delete;

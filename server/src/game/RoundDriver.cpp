@@ -450,13 +450,12 @@ Json::Value RoundDriver::saveConfig(const Config& config)
 
 bool RoundDriver::restoreConfig(const Json::Value& state, Config& out)
 {
-    constexpr int kMaxDelayMs = 24 * 3600 * 1000;
     constexpr int kMaxBoards = 64;
     rules::FieldReader r(state);
     r.integer("game_type", 1, 3, out.nGameType);
     r.integer("banker", 0, 2, out.nBankerSeat);
-    r.integer("bot_delay_ms", 0, kMaxDelayMs, out.nBotDelayMs);
-    r.integer("auto_play_after_ms", 0, kMaxDelayMs, out.nAutoPlayAfterMs);
+    r.integer("bot_delay_ms", 0, RoomTimer::MAX_DELAY_MS, out.nBotDelayMs);
+    r.integer("auto_play_after_ms", 0, RoomTimer::MAX_DELAY_MS, out.nAutoPlayAfterMs);
     r.bigNumber("seed", out.nSeed);
     r.integer("board_choose", 1, kMaxBoards, out.nBoardChoose);
     r.integer("cur_board", 1, out.nBoardChoose, out.nCurBoard);
