@@ -364,7 +364,7 @@ const TableCase kCases[] = {
      {kAsker, kRefuser},
      2},
     {"three humans", 1, 2, rules::BotLevel::Normal, 19, {kPlain, kDozer, kClaimer}},
-    {"an added gang open to robbing", 1, 8, rules::BotLevel::Hard, 60, {kClaimer}},
+    {"an added gang open to robbing", 1, 8, rules::BotLevel::Hard, 140, {kClaimer}},
     {"a dissolution passed by silence",
      2,
      4,
