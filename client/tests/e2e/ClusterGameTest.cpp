@@ -90,24 +90,27 @@ protected:
         // PostgreSQL runs as its own user when the test runs as root: it must enter the folder.
         std::filesystem::permissions(m_strDir, std::filesystem::perms::others_exec,
                                      std::filesystem::perm_options::add);
+        m_expected = allInOneTotals(m_strDir);
+        ASSERT_EQ(m_expected.size(), 3u);
+        m_pCluster = std::make_unique<LocalCluster>(m_strDir, kGameOptions);
+        std::string strLog;
+        ASSERT_TRUE(m_pCluster->running(strLog)) << strLog;
     }
     void TearDown() override
     {
-        if (!HasFailure() && !m_strDir.empty() && !getenv("KEEP"))
-            std::filesystem::remove_all(m_strDir);
+        m_pCluster.reset();
+        if (!HasFailure() && !m_strDir.empty()) std::filesystem::remove_all(m_strDir);
     }
     std::string m_strDir;
+    Json::Value m_expected; // the all-in-one server's totals
+    std::unique_ptr<LocalCluster> m_pCluster;
 };
 
 TEST_F(ClusterGame, ClientsOnTwoGatewaysPlayTheAllInOneServersGame)
 {
-    const Json::Value expected = allInOneTotals(m_strDir);
-    ASSERT_EQ(expected.size(), 3u);
-    LocalCluster cluster(m_strDir, kGameOptions);
-    std::string strLog;
-    ASSERT_TRUE(cluster.running(strLog)) << strLog;
+    const LocalCluster& cluster = *m_pCluster;
     const auto& gw = cluster.gateways();
-    expectOneGame(playGame({gw[0], gw[1], gw[1]}, m_strDir), expected);
+    expectOneGame(playGame({gw[0], gw[1], gw[1]}, m_strDir), m_expected);
     EXPECT_EQ(charges(cluster), "1 -1\n");
     // The gateways share session keys as digests only.
     const std::string strDigest = cluster.redis("GET tessaly:session:100001");
@@ -118,11 +121,7 @@ TEST_F(ClusterGame, ClientsOnTwoGatewaysPlayTheAllInOneServersGame)
 
 TEST_F(ClusterGame, AWorkerKilledInRoundThreeAndAGatewayInRoundFiveChangeNothing)
 {
-    const Json::Value expected = allInOneTotals(m_strDir);
-    ASSERT_EQ(expected.size(), 3u);
-    LocalCluster cluster(m_strDir, kGameOptions);
-    std::string strLog;
-    ASSERT_TRUE(cluster.running(strLog)) << strLog;
+    LocalCluster& cluster = *m_pCluster;
     const auto& gw = cluster.gateways();
     const auto kills = [&](Child& creator, int nRoomId) {
         std::string strLine;
@@ -135,7 +134,7 @@ TEST_F(ClusterGame, AWorkerKilledInRoundThreeAndAGatewayInRoundFiveChangeNothing
         // The lost gateway's clients come back through a new one where they knew it.
         ASSERT_TRUE(cluster.startGateway(gw[0]));
     };
-    expectOneGame(playGame({gw[0], gw[0], gw[1]}, m_strDir, kills), expected);
+    expectOneGame(playGame({gw[0], gw[0], gw[1]}, m_strDir, kills), m_expected);
     EXPECT_EQ(charges(cluster), "1 -1\n");
 }
 
