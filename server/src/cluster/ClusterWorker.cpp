@@ -206,9 +206,9 @@ void ClusterWorker::onRoomMessage(int roomId, const Json::Value& req)
 bool ClusterWorker::own(int roomId, std::string instance)
 {
     const NatsLink::SubscriptionId sub = m_pNats->subscribe(ClusterNames::roomSubject(roomId));
+    // No wait for the server: it takes this connection's subscription before anything it
+    // publishes later, so no player hears of the room before the room hears him.
     if (sub == 0) return false;
-    // The subscription is in place on the server before anyone is told of the room.
-    m_pNats->flush(1000);
     m_mapOwned[roomId] = Owned{sub, std::move(instance), {}};
     return true;
 }
