@@ -75,6 +75,8 @@ bool ClusterWorker::start(event_base* base, const ServerOptions& options)
         !m_pNats->flush(2000))
         return false;
     m_pRenew = event_new(base, -1, EV_PERSIST, onRenew, this);
+    // Before everything else a busy loop has to do: a lease lost to a backlog moves the room.
+    event_priority_set(m_pRenew, 0);
     const timeval renew = every(ClusterLease::kRenewEveryMs);
     event_add(m_pRenew, &renew);
     // Idle rooms are looked for a few times within their limit, at least once a minute.
