@@ -398,7 +398,10 @@ void TcpClient::runRequests()
     TcpMsg* pMsg = nullptr;
     while (!m_bStop && m_requestQueue.Take(pMsg)) {
         if (sendRequest(pMsg)) {
-            TLOG_MESSAGE("TCP sent message:%s", LogMask::secretsMasked(pMsg->getText()).c_str());
+            TLOG_MESSAGE("TCP sent message:%s",
+                         LogMask::maskSecrets(pMsg->getText(), m_strSentMasked)
+                             ? m_strSentMasked.c_str()
+                             : pMsg->getText().c_str());
         }
         pMsg->release();
     }

@@ -108,6 +108,8 @@ std::atomic<unsigned> LogUtility::s_nLevelsOn{(1u << LOG_MESSAGE) | (1u << LOG_D
 
 std::atomic<int> LogUtility::s_nConsoleLevel{LOG_MESSAGE};
 
+std::atomic<bool> LogUtility::s_bFileLines{true};
+
 void LogUtility::setConsoleLevel(LOG_LEVEL eLowest)
 {
     s_nConsoleLevel.store(eLowest, std::memory_order_relaxed);
@@ -155,6 +157,7 @@ LogUtility* LogUtility::getInstance()
         t_bCreating = true;
         pLogger = createInstance();
         t_bCreating = false;
+        s_bFileLines.store(pLogger && pLogger->m_bOpenLog, std::memory_order_relaxed);
         s_pInstance.store(pLogger, std::memory_order_release);
     }
     return pLogger ? pLogger : consoleOnlyLogger();
@@ -187,6 +190,9 @@ void LogUtility::openFile(std::fstream& file, const std::string& strPath)
 
 void LogUtility::closeFiles()
 {
+    if (this == s_pInstance.load(std::memory_order_acquire)) {
+        s_bFileLines.store(false, std::memory_order_relaxed);
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     for (std::fstream* pFile : {&m_messageFile, &m_debugFile, &m_errorFile}) {
         if (pFile->is_open()) {
@@ -207,7 +213,8 @@ void LogUtility::log(LOG_LEVEL eLevel, const char* pFormat, ...)
 // fails there is retried, each time in a fresh buffer of twice the size.
 void LogUtility::logv(LOG_LEVEL eLevel, const char* pFormat, va_list args)
 {
-    if (!isLevelOn(eLevel)) {
+    const bool bShown = eLevel >= s_nConsoleLevel.load(std::memory_order_relaxed);
+    if (!isSwitchedOn(eLevel) || (!bShown && !m_bOpenLog)) {
         return;
     }
     thread_local char t_line[kLineBufferSize];

@@ -37,11 +37,14 @@ public:
 
     static LogUtility* getInstance();
 
-    // Every level is on unless switched off; the call-site forms format nothing (and evaluate
-    // no argument) for a level that is off.
+    // Every level is on unless switched off, or unless its lines would reach nothing: below the
+    // console's level while the process's logger writes no files. The call-site forms format
+    // nothing (and evaluate no argument) for a level that is off.
     static bool isLevelOn(LOG_LEVEL eLevel)
     {
-        return (s_nLevelsOn.load(std::memory_order_relaxed) & (1u << eLevel)) != 0;
+        return isSwitchedOn(eLevel) &&
+            (eLevel >= s_nConsoleLevel.load(std::memory_order_relaxed) ||
+             s_bFileLines.load(std::memory_order_relaxed));
     }
     static void setLevelOn(LOG_LEVEL eLevel, bool bOn);
     // The lowest level the console shows; lines below it still reach the files. LOG_MESSAGE
@@ -65,8 +68,16 @@ private:
     void writeLine(LOG_LEVEL eLevel, const char* pLine, std::size_t nLength);
     static void openFile(std::fstream& file, const std::string& strPath);
 
+    static bool isSwitchedOn(LOG_LEVEL eLevel)
+    {
+        return (s_nLevelsOn.load(std::memory_order_relaxed) & (1u << eLevel)) != 0;
+    }
+
     static std::atomic<unsigned> s_nLevelsOn;
     static std::atomic<int> s_nConsoleLevel;
+    // The process's logger may write files: true until it is created without them (its
+    // settings are unknown before) or its files are closed.
+    static std::atomic<bool> s_bFileLines;
 
     const bool m_bOpenLog;
     const ConsoleSink m_console;
