@@ -316,7 +316,12 @@ void TcpClient::runReadProcedure()
         return; // a pass queued before the drop
     }
     evbuffer* pInput = bufferevent_get_input(m_pEventBuf);
-    const TcpFrameReader::READ_RESULT eResult = m_reader.read(pInput, *this);
+    TcpFrameReader::READ_RESULT eResult;
+    {
+        // The pass's lines reach the files in one write, before its messages are handed over.
+        const LogUtility::FileBatch batch;
+        eResult = m_reader.read(pInput, *this);
+    }
     handOverPass();
     if (eResult == TcpFrameReader::READ_PROTOCOL_ERROR) {
         dropConnection();
