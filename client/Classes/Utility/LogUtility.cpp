@@ -199,6 +199,10 @@ void LogUtility::closeFiles()
         s_bFileLines.store(false, std::memory_order_relaxed);
     }
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (t_pending.m_pOwner == this) {
+        writeBatchLocked(); // this thread's open batch keeps no pointer to a closed logger
+        t_pending.m_pOwner = nullptr;
+    }
     for (std::fstream* pFile : {&m_messageFile, &m_debugFile, &m_errorFile}) {
         if (pFile->is_open()) {
             pFile->close();

@@ -253,4 +253,10 @@ TEST_F(LogUtilityTest, ABatchsLinesReachTheFilesTogetherWhenItCloses)
     EXPECT_NE(read("Debug.log").find("third"), std::string::npos);
     logger.log(LogUtility::LOG_ERROR, "after the batch");
     EXPECT_NE(read("Error.log").find("after the batch"), std::string::npos);
+    {
+        const LogUtility::FileBatch batch;
+        LogUtility closing(fileSettings(true), directory());
+        closing.log(LogUtility::LOG_MESSAGE, "before its logger closed");
+    } // the batch outlives its logger: the line was written when the logger closed
+    EXPECT_NE(read("Message.log").find("before its logger closed"), std::string::npos);
 }
