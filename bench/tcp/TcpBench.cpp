@@ -3,7 +3,8 @@
 // costs. The server runs in a child process, so only the client's threads are measured; the
 // main thread runs frames at 60 fps as the app does and never spins. The program runs its
 // benchmarks twice: without file logging, then again (in a fresh process) with "OpenLog" true,
-// as the product ships. Run: build/bench/tcp_bench
+// as the product ships, and ends with the receive path's two goal lines. Run:
+// build/bench/tcp_bench
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
@@ -18,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -386,18 +388,62 @@ BENCHMARK(BM_ReadProcedure)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReceivePath)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) { return *std::ranges::min_element(v); })
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) { return *std::ranges::max_element(v); })
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LatencyToReceiver)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleConnection)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 constexpr const char* kOpenLogFlag = "--open-log";
+constexpr const char* kRatioFdFlag = "--ratio-fd=";
 
-// Lines are formatted and, with file logging, written to files in a directory of this run;
-// only the terminal is spared.
+// Shows every run as the console does and keeps the receive path's ratio aggregates (median,
+// min, max) for the goal lines.
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    GoalReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& vecRuns) override
+    {
+        for (const Run& run : vecRuns) {
+            const auto ratio = run.counters.find("cpu_vs_parse_only");
+            if (run.run_type == Run::RT_Aggregate && ratio != run.counters.end()) {
+                m_mapRatio[run.aggregate_name] = ratio->second.value;
+            }
+        }
+        ConsoleReporter::ReportRuns(vecRuns);
+    }
+
+    // The receive path's figure against its goal; empty when the path did not run.
+    std::string goalLine(const char* pRun, double fGoal) const
+    {
+        if (!m_mapRatio.contains("median")) {
+            return {};
+        }
+        const double fMedian = m_mapRatio.at("median");
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "receive path %-21s %.2f of jsoncpp alone (median of the repetitions; "
+                      "%.2f-%.2f); goal >= %.2f: %s\n",
+                      pRun, fMedian, m_mapRatio.at("min"), m_mapRatio.at("max"), fGoal,
+                      fMedian >= fGoal ? "met" : "MISSED");
+        return line;
+    }
+
+private:
+    std::map<std::string, double> m_mapRatio;
+};
+
+// As the desktop game logs: its terminal shows errors only (without --verbose), so lines below
+// that are formatted only when file logging writes them. Lines are written to files in a
+// directory of this run; the terminal is spared.
 std::filesystem::path setUpLogging(bool bOpenLog)
 {
     LogUtility::setConsoleSink([](const char*) {});
+    LogUtility::setConsoleLevel(LogUtility::LOG_ERROR);
     if (!bOpenLog) {
         return {};
     }
@@ -413,20 +459,48 @@ std::filesystem::path setUpLogging(bool bOpenLog)
 }
 
 // The second run, with file logging, in a process of its own: the logger reads its settings
-// once per process.
-int runWithFileLogging(int argc, char** argv)
+// once per process. Its goal line comes back through a pipe, so both goals print together.
+int runWithFileLogging(int argc, char** argv, std::string& strGoalLine)
 {
+    int resultPipe[2];
+    if (::pipe(resultPipe) != 0) {
+        return 1;
+    }
+    const std::string strFdArg = kRatioFdFlag + std::to_string(resultPipe[1]);
     std::vector<char*> vecArgs(argv, argv + argc);
     vecArgs.push_back(const_cast<char*>(kOpenLogFlag));
+    vecArgs.push_back(const_cast<char*>(strFdArg.c_str()));
     vecArgs.push_back(nullptr);
     std::fflush(stdout);
     pid_t nPid = -1;
-    if (::posix_spawn(&nPid, "/proc/self/exe", nullptr, nullptr, vecArgs.data(), environ) != 0) {
+    const int nSpawn =
+        ::posix_spawn(&nPid, "/proc/self/exe", nullptr, nullptr, vecArgs.data(), environ);
+    ::close(resultPipe[1]);
+    char buffer[256];
+    for (ssize_t n; nSpawn == 0 && (n = ::read(resultPipe[0], buffer, sizeof buffer)) > 0;) {
+        strGoalLine.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(resultPipe[0]);
+    if (nSpawn != 0) {
         return 1;
     }
     int nStatus = 0;
     ::waitpid(nPid, &nStatus, 0);
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 1;
+}
+
+// Removes "--ratio-fd=N" from the arguments: N, or -1.
+int takeRatioFd(std::vector<char*>& vecArgs)
+{
+    int nFd = -1;
+    std::erase_if(vecArgs, [&nFd](const char* pArg) {
+        if (std::strncmp(pArg, kRatioFdFlag, std::strlen(kRatioFdFlag)) != 0) {
+            return false;
+        }
+        nFd = std::atoi(pArg + std::strlen(kRatioFdFlag));
+        return true;
+    });
+    return nFd;
 }
 
 } // namespace
@@ -437,6 +511,7 @@ int main(int argc, char** argv)
     const bool bOpenLog = std::erase_if(vecArgs, [](const char* pArg) {
                               return std::strcmp(pArg, kOpenLogFlag) == 0;
                           }) > 0;
+    const int nRatioFd = takeRatioFd(vecArgs);
     int nArgs = static_cast<int>(vecArgs.size());
     const std::vector<char*> vecOriginal = vecArgs;
     ServerProcess server;
@@ -444,15 +519,22 @@ int main(int argc, char** argv)
     const std::filesystem::path logDir = setUpLogging(bOpenLog);
     benchmark::Initialize(&nArgs, vecArgs.data());
     benchmark::AddCustomContext("OpenLog", bOpenLog ? "true" : "false");
-    benchmark::RunSpecifiedBenchmarks();
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     s_pConnection.reset(); // its threads end before the next run starts
     if (!logDir.empty()) {
         std::filesystem::remove_all(logDir);
     }
     if (bOpenLog) {
+        const std::string strLine = reporter.goalLine("with file logging:", 0.65);
+        (void)!::write(nRatioFd >= 0 ? nRatioFd : STDOUT_FILENO, strLine.data(), strLine.size());
         return 0;
     }
-    return runWithFileLogging(static_cast<int>(vecOriginal.size()),
-                              const_cast<char**>(vecOriginal.data()));
+    std::string strLoggingLine;
+    const int nResult = runWithFileLogging(static_cast<int>(vecOriginal.size()),
+                                           const_cast<char**>(vecOriginal.data()), strLoggingLine);
+    std::printf("\n%s%s", reporter.goalLine("without file logging:", 0.75).c_str(),
+                strLoggingLine.c_str());
+    return nResult;
 }

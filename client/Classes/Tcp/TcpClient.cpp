@@ -316,7 +316,12 @@ void TcpClient::runReadProcedure()
         return; // a pass queued before the drop
     }
     evbuffer* pInput = bufferevent_get_input(m_pEventBuf);
-    const TcpFrameReader::READ_RESULT eResult = m_reader.read(pInput, *this);
+    TcpFrameReader::READ_RESULT eResult;
+    {
+        // The pass's lines reach the files in one write, before its messages are handed over.
+        const LogUtility::FileBatch batch;
+        eResult = m_reader.read(pInput, *this);
+    }
     handOverPass();
     if (eResult == TcpFrameReader::READ_PROTOCOL_ERROR) {
         dropConnection();
@@ -398,7 +403,10 @@ void TcpClient::runRequests()
     TcpMsg* pMsg = nullptr;
     while (!m_bStop && m_requestQueue.Take(pMsg)) {
         if (sendRequest(pMsg)) {
-            TLOG_MESSAGE("TCP sent message:%s", LogMask::secretsMasked(pMsg->getText()).c_str());
+            TLOG_MESSAGE("TCP sent message:%s",
+                         LogMask::maskSecrets(pMsg->getText(), m_strSentMasked)
+                             ? m_strSentMasked.c_str()
+                             : pMsg->getText().c_str());
         }
         pMsg->release();
     }

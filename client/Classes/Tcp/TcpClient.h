@@ -157,7 +157,8 @@ private:
     int m_nUid = 0;
     std::atomic<std::int64_t> m_nLastReceivedMs{0};
 
-    std::string m_strFrame; // reused by the request thread for every frame
+    std::string m_strFrame;      // reused by the request thread for every frame
+    std::string m_strSentMasked; // and for the log line of a request that holds a secret
     std::thread m_eventThread;
     std::thread m_requestThread;
     std::mutex m_pauseMutex;

@@ -100,8 +100,9 @@ void TcpFrameReader::takeFrame(evbuffer* pInput, std::uint32_t nLength, TcpFrame
     evbuffer_remove(pInput, pText, nLength);
     TcpFrame::xorData(pText, nLength, m_cMask);
     pText[nLength] = '\0';
+    // Built only when a line is written, and copied only when it holds a secret.
     TLOG_MESSAGE("TCP Received message:%s",
-                 LogMask::secretsMasked(std::string(pText, nLength)).c_str());
+                 LogMask::maskSecrets({pText, nLength}, m_strMasked) ? m_strMasked.c_str() : pText);
 
     Json::Value* pMessage = parseMessage(m_jsonReader, pText, nLength, sink.newMessageValue());
     if (!pMessage) {

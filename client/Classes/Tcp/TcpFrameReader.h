@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "wire/TcpFrame.h"
 
@@ -42,4 +43,5 @@ private:
     bool m_bWaitReported = false; // the front frame's wait was logged
     // Reused: a fresh reader allocates its parse stack for every frame.
     Json::Reader m_jsonReader;
+    std::string m_strMasked; // the log line's text when it held a secret
 };

@@ -7,11 +7,14 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t kLineBufferSize = 8192;
+// A batch that holds this much is written before it closes.
+constexpr std::size_t kBatchWriteSize = 256 * 1024;
 // A format that keeps failing would otherwise double the buffer for ever.
 constexpr int kMaxFormatAttempts = 4;
 
@@ -108,6 +111,10 @@ std::atomic<unsigned> LogUtility::s_nLevelsOn{(1u << LOG_MESSAGE) | (1u << LOG_D
 
 std::atomic<int> LogUtility::s_nConsoleLevel{LOG_MESSAGE};
 
+std::atomic<bool> LogUtility::s_bFileLines{true};
+
+thread_local LogUtility::PendingLines LogUtility::t_pending;
+
 void LogUtility::setConsoleLevel(LOG_LEVEL eLowest)
 {
     s_nConsoleLevel.store(eLowest, std::memory_order_relaxed);
@@ -155,6 +162,7 @@ LogUtility* LogUtility::getInstance()
         t_bCreating = true;
         pLogger = createInstance();
         t_bCreating = false;
+        s_bFileLines.store(pLogger && pLogger->m_bOpenLog, std::memory_order_relaxed);
         s_pInstance.store(pLogger, std::memory_order_release);
     }
     return pLogger ? pLogger : consoleOnlyLogger();
@@ -187,7 +195,14 @@ void LogUtility::openFile(std::fstream& file, const std::string& strPath)
 
 void LogUtility::closeFiles()
 {
+    if (this == s_pInstance.load(std::memory_order_acquire)) {
+        s_bFileLines.store(false, std::memory_order_relaxed);
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (t_pending.m_pOwner == this) {
+        writeBatchLocked(); // this thread's open batch keeps no pointer to a closed logger
+        t_pending.m_pOwner = nullptr;
+    }
     for (std::fstream* pFile : {&m_messageFile, &m_debugFile, &m_errorFile}) {
         if (pFile->is_open()) {
             pFile->close();
@@ -207,7 +222,8 @@ void LogUtility::log(LOG_LEVEL eLevel, const char* pFormat, ...)
 // fails there is retried, each time in a fresh buffer of twice the size.
 void LogUtility::logv(LOG_LEVEL eLevel, const char* pFormat, va_list args)
 {
-    if (!isLevelOn(eLevel)) {
+    const bool bShown = eLevel >= s_nConsoleLevel.load(std::memory_order_relaxed);
+    if (!isSwitchedOn(eLevel) || (!bShown && !m_bOpenLog)) {
         return;
     }
     thread_local char t_line[kLineBufferSize];
@@ -238,7 +254,7 @@ void LogUtility::writeLine(LOG_LEVEL eLevel, const char* pLine, std::size_t nLen
     } else {
         std::fputs(pLine, stderr);
     }
-    if (!m_bOpenLog) {
+    if (!m_bOpenLog || keepForBatch(eLevel, pLine, nLength)) {
         return;
     }
     const auto nCount = static_cast<std::streamsize>(nLength);
@@ -248,4 +264,53 @@ void LogUtility::writeLine(LOG_LEVEL eLevel, const char* pLine, std::size_t nLen
     } else if (eLevel == LOG_ERROR) {
         m_errorFile.write(pLine, nCount).flush();
     }
+}
+
+// Under m_mutex: true when the line joined this thread's open batch.
+bool LogUtility::keepForBatch(LOG_LEVEL eLevel, const char* pLine, std::size_t nLength)
+{
+    PendingLines& pending = t_pending;
+    if (pending.m_nDepth == 0 || (pending.m_pOwner && pending.m_pOwner != this)) {
+        return false;
+    }
+    pending.m_pOwner = this;
+    pending.m_strMessage.append(pLine, nLength);
+    if (eLevel == LOG_DEBUG) {
+        pending.m_strDebug.append(pLine, nLength);
+    } else if (eLevel == LOG_ERROR) {
+        pending.m_strError.append(pLine, nLength);
+    }
+    if (pending.m_strMessage.size() >= kBatchWriteSize) {
+        writeBatchLocked();
+    }
+    return true;
+}
+
+// Under m_mutex: writes this thread's batch to the files; its buffers keep their memory.
+void LogUtility::writeBatchLocked()
+{
+    PendingLines& pending = t_pending;
+    const std::pair<std::fstream*, std::string*> files[] = {{&m_messageFile, &pending.m_strMessage},
+                                                            {&m_debugFile, &pending.m_strDebug},
+                                                            {&m_errorFile, &pending.m_strError}};
+    for (const auto& [pFile, pLines] : files) {
+        if (!pLines->empty()) {
+            pFile->write(pLines->data(), static_cast<std::streamsize>(pLines->size())).flush();
+            pLines->clear();
+        }
+    }
+}
+
+LogUtility::FileBatch::FileBatch() { ++t_pending.m_nDepth; }
+
+LogUtility::FileBatch::~FileBatch()
+{
+    PendingLines& pending = t_pending;
+    if (--pending.m_nDepth > 0 || !pending.m_pOwner) {
+        return;
+    }
+    LogUtility* pOwner = pending.m_pOwner;
+    pending.m_pOwner = nullptr;
+    std::lock_guard<std::mutex> lock(pOwner->m_mutex);
+    pOwner->writeBatchLocked();
 }

@@ -37,11 +37,14 @@ public:
 
     static LogUtility* getInstance();
 
-    // Every level is on unless switched off; the call-site forms format nothing (and evaluate
-    // no argument) for a level that is off.
+    // Every level is on unless switched off, or unless its lines would reach nothing: below the
+    // console's level while the process's logger writes no files. The call-site forms format
+    // nothing (and evaluate no argument) for a level that is off.
     static bool isLevelOn(LOG_LEVEL eLevel)
     {
-        return (s_nLevelsOn.load(std::memory_order_relaxed) & (1u << eLevel)) != 0;
+        return isSwitchedOn(eLevel) &&
+            (eLevel >= s_nConsoleLevel.load(std::memory_order_relaxed) ||
+             s_bFileLines.load(std::memory_order_relaxed));
     }
     static void setLevelOn(LOG_LEVEL eLevel, bool bOn);
     // The lowest level the console shows; lines below it still reach the files. LOG_MESSAGE
@@ -61,12 +64,44 @@ public:
     // Closes the files; later lines reach the console only.
     void closeFiles();
 
+    // Lines this thread writes while a batch is open reach the files together, one write per
+    // file, when the outermost batch closes (or it has grown large); the console shows them at
+    // once. For a thread that logs many lines in one go, as the network thread's read pass.
+    // Lines of one logger: another logger's lines meanwhile are written as usual.
+    class FileBatch {
+    public:
+        FileBatch();
+        ~FileBatch();
+        FileBatch(const FileBatch&) = delete;
+        FileBatch& operator=(const FileBatch&) = delete;
+    };
+
 private:
     void writeLine(LOG_LEVEL eLevel, const char* pLine, std::size_t nLength);
+    bool keepForBatch(LOG_LEVEL eLevel, const char* pLine, std::size_t nLength);
+    void writeBatchLocked();
     static void openFile(std::fstream& file, const std::string& strPath);
+
+    static bool isSwitchedOn(LOG_LEVEL eLevel)
+    {
+        return (s_nLevelsOn.load(std::memory_order_relaxed) & (1u << eLevel)) != 0;
+    }
 
     static std::atomic<unsigned> s_nLevelsOn;
     static std::atomic<int> s_nConsoleLevel;
+    // The process's logger may write files: true until it is created without them (its
+    // settings are unknown before) or its files are closed.
+    static std::atomic<bool> s_bFileLines;
+
+    // This thread's open batch: the logger its lines are for and what they hold per file.
+    struct PendingLines {
+        int m_nDepth = 0;
+        LogUtility* m_pOwner = nullptr;
+        std::string m_strMessage;
+        std::string m_strDebug;
+        std::string m_strError;
+    };
+    static thread_local PendingLines t_pending;
 
     const bool m_bOpenLog;
     const ConsoleSink m_console;

@@ -226,3 +226,37 @@ TEST_F(LogUtilityTest, ShortLineAfterALongOneIsWholeAndAlone)
     const std::string strLast = strText.substr(nSecond);
     EXPECT_TRUE(std::regex_match(strLast, std::regex("Time: [^x]* \\tshort\n"))) << strLast;
 }
+
+// The read pass's lines: shown at once, written to the files together when the batch closes,
+// in their order and each to the files of its level.
+TEST_F(LogUtilityTest, ABatchsLinesReachTheFilesTogetherWhenItCloses)
+{
+    std::vector<std::string> vecConsole;
+    LogUtility logger(fileSettings(true), directory(),
+                      [&vecConsole](const char* pLine) { vecConsole.push_back(pLine); });
+    {
+        const LogUtility::FileBatch batch;
+        logger.log(LogUtility::LOG_MESSAGE, "first");
+        {
+            const LogUtility::FileBatch inner;
+            logger.log(LogUtility::LOG_ERROR, "second");
+        }
+        logger.log(LogUtility::LOG_DEBUG, "third");
+        EXPECT_EQ(vecConsole.size(), 3u);
+        EXPECT_EQ(read("Message.log"), "");
+    }
+    const std::string strMessages = read("Message.log");
+    EXPECT_LT(strMessages.find("first"), strMessages.find("second"));
+    EXPECT_LT(strMessages.find("second"), strMessages.find("third"));
+    EXPECT_NE(read("Error.log").find("second"), std::string::npos);
+    EXPECT_EQ(read("Error.log").find("third"), std::string::npos);
+    EXPECT_NE(read("Debug.log").find("third"), std::string::npos);
+    logger.log(LogUtility::LOG_ERROR, "after the batch");
+    EXPECT_NE(read("Error.log").find("after the batch"), std::string::npos);
+    {
+        const LogUtility::FileBatch batch;
+        LogUtility closing(fileSettings(true), directory());
+        closing.log(LogUtility::LOG_MESSAGE, "before its logger closed");
+    } // the batch outlives its logger: the line was written when the logger closed
+    EXPECT_NE(read("Message.log").find("before its logger closed"), std::string::npos);
+}

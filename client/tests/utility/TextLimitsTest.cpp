@@ -84,8 +84,25 @@ TEST(LogMaskTest, SecretMembersAreMaskedInAnyLayoutAndTheRestIsKept)
         {R"({"skey": 12345, "name": "skey"})", R"({"skey": 12345, "name": "skey"})"},
         {R"({"skey": "cut-short-secr)", R"({"skey": "***)"},
         {"not json at all", "not json at all"},
+        {R"({"path":"C:\\","openid":"o6_bmjrPTlm6_2s","skey":"0123456789"})",
+         R"({"path":"C:\\","openid":"o6***","skey":"01***"})"},
+        {R"({"skey" : "0123456789", "note": "\"skey\": \"in-a-text\""})",
+         R"({"skey" : "01***", "note": "\"skey\": \"in-a-text\""})"},
     };
     for (const auto& c : cases) EXPECT_EQ(LogMask::secretsMasked(c.strJson), c.strExpected);
+}
+
+// The received path's form: a text without a secret is neither copied nor touched, and the
+// buffer of a masked one is reused for the next.
+TEST(LogMaskTest, OnlyATextWithASecretIsCopied)
+{
+    std::string strOut = "left as it was";
+    EXPECT_FALSE(LogMask::maskSecrets(R"({"cmd":2005,"nike_name":"skey","uid":7})", strOut));
+    EXPECT_EQ(strOut, "left as it was");
+    ASSERT_TRUE(LogMask::maskSecrets(R"({"cmd":2,"udid":"device-1234-5678"})", strOut));
+    EXPECT_EQ(strOut, R"({"cmd":2,"udid":"de***"})");
+    ASSERT_TRUE(LogMask::maskSecrets(R"({"wx_id":"o6"})", strOut));
+    EXPECT_EQ(strOut, R"({"wx_id":"***"})");
 }
 
 TEST(PrivateFileTest, FoldersAndFilesAreTheOwnersOnlyAndAnOpenFileIsClosedWithItsContent)
