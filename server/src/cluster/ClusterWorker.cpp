@@ -52,6 +52,13 @@ ClusterWorker::ClusterWorker(event_base* base, const ServerOptions& options,
 ClusterWorker::~ClusterWorker()
 {
     m_pNats.reset();
+    // A worker stopped on purpose (an upgrade) hands its rooms on at once: their states are
+    // saved, and without a lease the gateways have them taken over within their next check.
+    std::vector<RedisLink::Command> vecReleases;
+    for (const auto& [roomId, owned] : m_mapOwned)
+        vecReleases.push_back(RedisLink::scriptCommand(
+            ClusterNames::kDeleteIfScript, {ClusterNames::leaseKey(roomId)}, {m_strId}));
+    if (m_pRedis && !vecReleases.empty()) m_pRedis->pipeline(vecReleases);
     for (event* e : {m_pRenew, m_pIdleSweep})
         if (e) event_free(e);
 }
