@@ -49,11 +49,11 @@ bool isLobbyRequest(int cmd)
 } // namespace
 
 GameServer::GameServer(event_base* base, ConnectionGate& gate, const ServerOptions& options,
-                       const ServerSettings& settings, Stores stores)
+                       const ServerSettings& settings, Stores stores, RoomFront* front)
     : m_pBase(base), m_gate(gate), m_settings(settings), m_users(stores.users),
       m_sessions(stores.sessions), m_ranks(stores.ranks), m_scheduler(base),
-      m_rooms(options, settings, *this, m_scheduler), m_limits(settings),
-      m_voiceUrls(stores.uploads, settings.strPublicHost)
+      m_rooms(options, settings, *this, m_scheduler), m_front(front ? *front : m_rooms),
+      m_limits(settings), m_voiceUrls(stores.uploads, settings.strPublicHost)
 {
     m_frameBudget.nMaxBytes = settings.nPendingFrameBudgetBytes;
 }
@@ -80,11 +80,13 @@ bool GameServer::startLoops(int count, const std::string& store, int startTicket
 
 std::unique_ptr<GameServer> GameServer::create(event_base* base, ConnectionGate& gate,
                                                const ServerOptions& options,
-                                               const ServerSettings& settings, Stores stores)
+                                               const ServerSettings& settings, Stores stores,
+                                               RoomFront* front)
 {
-    std::unique_ptr<GameServer> server(new GameServer(base, gate, options, settings, stores));
+    std::unique_ptr<GameServer> server(
+        new GameServer(base, gate, options, settings, stores, front));
     GameServer* self = server.get();
-    const int loops = loopsThatFit(options.nThreads);
+    const int loops = front ? 1 : loopsThatFit(options.nThreads);
     if (loops > 1 && !server->startLoops(loops, options.storeLocation(), options.nStartTickets))
         return nullptr;
     server->m_nPort =
@@ -122,7 +124,7 @@ void GameServer::onSweep(int, short, void* self)
 {
     GameServer* server = static_cast<GameServer*>(self);
     int64_t nowMs = TokenBucket::nowMs();
-    server->m_rooms.closeIdle(nowMs, int64_t(server->m_settings.nRoomIdleCloseS) * 1000);
+    server->m_front.closeIdle(nowMs, int64_t(server->m_settings.nRoomIdleCloseS) * 1000);
     server->m_limits.prune(nowMs);
 }
 
@@ -147,7 +149,7 @@ void GameServer::unbind(ClientConnection& conn)
     int uid = conn.uid();
     if (!isBound(conn, uid)) return;
     m_mapByUid.erase(uid);
-    m_rooms.onlineChanged(uid, false);
+    m_front.onlineChanged(uid, false);
 }
 
 void GameServer::refuseBadInput(ClientConnection& conn, const char* what, int uid)
@@ -171,14 +173,28 @@ bool GameServer::admit(ClientConnection& conn, int uid, const Json::Value& key)
     if (it != m_mapByUid.end()) {
         SLOG_INFO("uid %d moves from %s to a new connection from %s", uid,
                   it->second->peerIp().c_str(), conn.peerIp().c_str());
-        it->second->sendAndClose(RoomMessages::refused(m_rooms.roomOf(uid), kTakenOver),
-                                 "its uid was taken over by a new connection");
+        closeTakenOver(*it->second);
     }
     conn.bindUid(uid);
     m_gate.loggedIn(conn.slot());
     m_mapByUid[uid] = &conn;
-    m_rooms.onlineChanged(uid, true);
+    m_front.onlineChanged(uid, true);
     return true;
+}
+
+void GameServer::closeTakenOver(ClientConnection& conn)
+{
+    conn.sendAndClose(RoomMessages::refused(m_front.roomOf(conn.uid()), kTakenOver),
+                      "its uid was taken over by a new connection");
+}
+
+void GameServer::takenOver(int uid)
+{
+    auto it = m_mapByUid.find(uid);
+    if (it == m_mapByUid.end()) return;
+    ClientConnection& conn = *it->second;
+    unbind(conn);
+    closeTakenOver(conn);
 }
 
 void GameServer::onConnectionMessage(ClientConnection& conn, Json::Value& msg)
@@ -222,14 +238,14 @@ void GameServer::handleLobby(ClientConnection& conn, int cmd, const Json::Value&
 {
     int uid = conn.uid();
     if (cmd == TcpCmd::REQ_CHECK_IN) {
-        const int roomId = m_rooms.roomOf(uid);
-        conn.send(RoomMessages::checkIn(uid, roomId != 0 ? roomId : m_rooms.missedEndOf(uid)));
+        const int roomId = m_front.roomOf(uid);
+        conn.send(RoomMessages::checkIn(uid, roomId != 0 ? roomId : m_front.missedEndOf(uid)));
         return;
     }
     Seat who;
     if (!seatFor(uid, conn.peerIp(), who)) return;
     if (cmd == TcpCmd::REQ_CREATE_ROOM)
-        m_rooms.create(who, JsonText::intOr(msg["board_choose"], 0),
+        m_front.create(who, JsonText::intOr(msg["board_choose"], 0),
                        JsonText::intOr(msg["game_type"], 0));
     else
         handleEnter(conn, who, JsonText::intOr(msg["roomid"], 0));
@@ -240,21 +256,21 @@ void GameServer::handleLobby(ClientConnection& conn, int cmd, const Json::Value&
 void GameServer::handleEnter(ClientConnection& conn, const Seat& who, int roomId)
 {
     int64_t now = TokenBucket::nowMs();
-    bool bOwnRoom = m_rooms.roomOf(who.nUid) == roomId || m_rooms.missedEndOf(who.nUid) == roomId;
+    bool bOwnRoom = m_front.roomOf(who.nUid) == roomId || m_front.missedEndOf(who.nUid) == roomId;
     if (!bOwnRoom && m_limits.guessesBlocked(who.nUid, conn.slot(), now)) {
         refuseBadInput(conn, "an enter request after too many wrong room numbers", who.nUid);
         conn.send(RoomMessages::refused(roomId, kTooManyGuesses));
         return;
     }
-    if (!bOwnRoom && m_rooms.roomOf(who.nUid) == 0 && !m_rooms.isOpen(roomId))
+    if (!bOwnRoom && m_front.roomOf(who.nUid) == 0 && !m_front.isOpen(roomId))
         m_limits.wrongGuess(who.nUid, conn.slot(), now);
-    m_rooms.enter(who, roomId);
+    m_front.enter(who, roomId);
 }
 
 void GameServer::handleRoomRequest(ClientConnection& conn, const Json::Value& msg)
 {
     int uid = conn.uid();
-    int roomId = m_rooms.roomOf(uid);
+    int roomId = m_front.roomOf(uid);
     int asked = JsonText::intOr(msg["roomid"], 0);
     if (roomId == 0 || asked != roomId) {
         SLOG_WARN("uid %d: request %d for room %d refused (seated in room %d)", uid,
@@ -272,7 +288,7 @@ void GameServer::handleRoomRequest(ClientConnection& conn, const Json::Value& ms
         SLOG_WARN("uid %d: a voice link this server did not issue dropped", uid);
         return;
     }
-    m_rooms.request(uid, roomId, msg);
+    m_front.request(uid, roomId, msg);
 }
 
 void GameServer::sendTo(int uid, const OutMessage& msg)

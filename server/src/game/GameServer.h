@@ -40,14 +40,19 @@ public:
         RankStore& ranks;
     };
 
+    // With front, the rooms run behind it (elsewhere); without, in this process.
     static std::unique_ptr<GameServer> create(event_base* base, ConnectionGate& gate,
                                               const ServerOptions& options,
-                                              const ServerSettings& settings, Stores stores);
+                                              const ServerSettings& settings, Stores stores,
+                                              RoomFront* front = nullptr);
     ~GameServer() override;
 
     int port() const { return m_nPort; }
     // The API server's ports, which the voice links it hands out name.
     void setApiPorts(int httpPort, int httpsPort) { m_voiceUrls.setPorts(httpPort, httpsPort); }
+
+    // The uid's connection (if any) is told that a new one took its uid over, and closed.
+    void takenOver(int uid);
 
     // ConnectionListener
     void onConnectionMessage(ClientConnection& conn, Json::Value& msg) override;
@@ -67,7 +72,7 @@ public:
 
 private:
     GameServer(event_base* base, ConnectionGate& gate, const ServerOptions& options,
-               const ServerSettings& settings, Stores stores);
+               const ServerSettings& settings, Stores stores, RoomFront* front);
     // Rooms spread over this many room loops (each its own connection to the database).
     bool startLoops(int count, const std::string& store, int startTickets);
     Evictable* accept(int fd, const sockaddr* addr, int slot);
@@ -76,6 +81,7 @@ private:
     bool admit(ClientConnection& conn, int uid, const Json::Value& key);
     bool isBound(const ClientConnection& conn, int uid) const;
     void unbind(ClientConnection& conn);
+    void closeTakenOver(ClientConnection& conn);
     void refuseBadInput(ClientConnection& conn, const char* what, int uid);
     void handleLobby(ClientConnection& conn, int cmd, const Json::Value& msg);
     void handleRoomRequest(ClientConnection& conn, const Json::Value& msg);
@@ -90,6 +96,7 @@ private:
     RankStore& m_ranks;
     EventScheduler m_scheduler;
     RoomRegistry m_rooms;
+    RoomFront& m_front; // m_rooms unless the rooms run elsewhere
     FrameBudget m_frameBudget;
     RequestLimits m_limits;
     VoiceUrlCheck m_voiceUrls;

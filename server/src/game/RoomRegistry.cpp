@@ -3,6 +3,7 @@
 #include "core/ServerLog.h"
 #include "core/ServerOptions.h"
 #include "core/ServerSettings.h"
+#include "game/LobbyRules.h"
 #include "game/LoopRooms.h"
 #include "game/RoomHost.h"
 #include "game/RoomMessages.h"
@@ -95,23 +96,6 @@ void RoomRegistry::refuse(int uid, int roomId, const std::string& text)
     m_host.sendTo(uid, OutMessage(RoomMessages::refused(roomId, text)));
 }
 
-Room::Config RoomRegistry::configFor(const Seat& who, int boardChoose, int gameType, int cost)
-{
-    Room::Config cfg;
-    cfg.nGameType = gameType;
-    cfg.nBoardChoose = boardChoose;
-    cfg.nCreatorUid = who.nUid;
-    cfg.nTicketCost = cost;
-    cfg.bBots = m_options.bBots;
-    cfg.nFillBotsAfterMs = m_options.nFillBotsAfterS * 1000;
-    cfg.nBotDelayMs = m_options.nBotDelayMs;
-    cfg.eBotLevel = rules::botLevelNamed(m_options.strBotLevel).value_or(rules::BotLevel::Normal);
-    cfg.nAutoPlayAfterMs = m_options.nAutoPlayAfterS * 1000;
-    cfg.nVoteTimeoutMs = m_options.nVoteTimeoutS * 1000;
-    cfg.nSeed = m_rng();
-    return cfg;
-}
-
 void RoomRegistry::create(const Seat& who, int boardChoose, int gameType)
 {
     sendMissedEnd(who.nUid, 0);
@@ -119,23 +103,21 @@ void RoomRegistry::create(const Seat& who, int boardChoose, int gameType)
         onShard(current, [uid = who.nUid, current](RoomShard& s) { s.snapshot(uid, current); });
         return;
     }
-    if ((boardChoose != 8 && boardChoose != 16) || gameType < 1 || gameType > 3) {
-        refuse(who.nUid, 0, "创建房间参数错误");
-        return;
-    }
-    int cost = m_settings.ticketsFor(boardChoose);
-    if (m_host.ticketsOf(who.nUid) < cost) {
-        refuse(who.nUid, 0, "房卡不足，无法创建房间（需要" + std::to_string(cost) + "张）");
+    const std::string why = LobbyRules::createRefusal(m_settings, boardChoose, gameType,
+                                                      [&] { return m_host.ticketsOf(who.nUid); });
+    if (!why.empty()) {
+        refuse(who.nUid, 0, why);
         return;
     }
     const int roomId = newRoomId();
     if (roomId == 0) {
         SLOG_WARN("uid %d cannot create a room: %zu rooms open, no number free", who.nUid,
                   m_setOpen.size());
-        refuse(who.nUid, 0, "房间已满额，暂时无法创建新房间，请稍后再试");
+        refuse(who.nUid, 0, LobbyRules::kNoNumberFree);
         return;
     }
-    Room::Config cfg = configFor(who, boardChoose, gameType, cost);
+    Room::Config cfg = LobbyRules::config(m_options, who.nUid, boardChoose, gameType,
+                                          m_settings.ticketsFor(boardChoose), m_rng());
     cfg.nRoomId = roomId;
     SLOG_INFO("uid %d creates room %d (%d rounds, game type %d)", who.nUid, roomId, boardChoose,
               gameType);
@@ -152,11 +134,11 @@ void RoomRegistry::enter(const Seat& who, int roomId)
         return;
     }
     if (current != 0) {
-        refuse(who.nUid, roomId, "您已在" + std::to_string(current) + "号房间中，请先回到该房间");
+        refuse(who.nUid, roomId, LobbyRules::seatedElsewhere(current));
         return;
     }
     if (!isOpen(roomId)) {
-        refuse(who.nUid, roomId, "房间不存在");
+        refuse(who.nUid, roomId, LobbyRules::kNoSuchRoom);
         return;
     }
     LoopRooms* loop = loopOf(roomId);

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/Room.h"
+#include "game/RoomFront.h"
 #include "game/RoomShard.h"
 
 #include <functional>
@@ -20,7 +21,7 @@ class LoopRooms;
 // The index of every open room by its six-digit id and the room each player sits in, on the
 // main loop. The rooms themselves run in shards: on this loop (no room loops), or on room loop
 // roomId % N, which are handed the work and answer through their queues.
-class RoomRegistry {
+class RoomRegistry : public RoomFront {
 public:
     RoomRegistry(const ServerOptions& options, const ServerSettings& settings, RoomHost& host,
                  Scheduler& scheduler);
@@ -28,34 +29,25 @@ public:
     // From now on new rooms run on these loops (none: on this one); before the first room.
     void useLoops(std::vector<LoopRooms*> vecLoops) { m_vecLoops = std::move(vecLoops); }
 
-    // Answers a create request (2001 + 2002, 2017 when already seated, or 2026).
-    void create(const Seat& who, int boardChoose, int gameType);
-    // Answers an enter request the same way.
-    void enter(const Seat& who, int roomId);
-    // 0 when the player sits in no open room.
-    int roomOf(int uid) const;
-    // The room that ended while the player was away and whose end he has not been sent; 0
-    // when none. His enter request for it gets that end.
-    int missedEndOf(int uid) const;
-    bool isOpen(int roomId) const { return m_setOpen.count(roomId) != 0; }
-    // An in-room request of a player seated in roomId.
-    void request(int uid, int roomId, const Json::Value& msg);
-    // The player's connection came or went.
-    void onlineChanged(int uid, bool online);
+    // RoomFront
+    void create(const Seat& who, int boardChoose, int gameType) override;
+    void enter(const Seat& who, int roomId) override;
+    int roomOf(int uid) const override;
+    int missedEndOf(int uid) const override;
+    bool isOpen(int roomId) const override { return m_setOpen.count(roomId) != 0; }
+    void request(int uid, int roomId, const Json::Value& msg) override;
+    void onlineChanged(int uid, bool online) override;
+    void closeIdle(int64_t nowMs, int64_t idleMs) override;
     // A room of this loop's shard ended (its host's onRoomEnded).
     void remove(int roomId) { ended(roomId, m_inline.takeEnded(roomId)); }
     // A room ended: it leaves the index, and its end is kept for the absent.
     void ended(int roomId, RoomEnd end);
-    // Closes the rooms no human has been connected to since idleMs before nowMs (a steady
-    // clock); called now and then.
-    void closeIdle(int64_t nowMs, int64_t idleMs);
     size_t openRooms() const { return m_setOpen.size(); }
 
 private:
     using ShardTask = std::function<void(RoomShard&)>;
     // A free six-digit id; 0 when the cap of open rooms is reached or no number is free.
     int newRoomId();
-    Room::Config configFor(const Seat& who, int boardChoose, int gameType, int cost);
     // The loop of a room; null when rooms run on this one.
     LoopRooms* loopOf(int roomId) const;
     // Runs task with the room's shard: here at once, or posted to the room's loop.

@@ -21,6 +21,23 @@ void RoomShard::create(const Room::Config& config, const Seat& who)
     pRoom->addHuman(who);
 }
 
+void RoomShard::adopt(std::unique_ptr<Room> room)
+{
+    const int roomId = room->roomId();
+    m_mapRooms[roomId] = std::move(room);
+}
+
+std::unique_ptr<Room> RoomShard::release(int roomId)
+{
+    std::unique_ptr<Room> room;
+    if (auto it = m_mapRooms.find(roomId); it != m_mapRooms.end()) {
+        room = std::move(it->second);
+        m_mapRooms.erase(it);
+    }
+    m_mapIdleSince.erase(roomId);
+    return room;
+}
+
 bool RoomShard::enter(const Seat& who, int roomId)
 {
     Room* room = find(roomId);

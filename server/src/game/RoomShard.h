@@ -23,6 +23,12 @@ public:
     RoomShard(RoomHost& host, Scheduler& scheduler) : m_host(host), m_scheduler(scheduler) {}
 
     void create(const Room::Config& config, const Seat& who);
+    // A room restored elsewhere runs here from now on.
+    void adopt(std::unique_ptr<Room> room);
+    // The room leaves the shard without ending (it runs elsewhere now).
+    std::unique_ptr<Room> release(int roomId);
+    // Null when the room is not here or has ended.
+    Room* find(int roomId);
     // Seats who; false (and he is told) when the room is gone or full.
     bool enter(const Seat& who, int roomId);
     void snapshot(int uid, int roomId);
@@ -36,8 +42,6 @@ public:
     RoomEnd takeEnded(int roomId);
 
 private:
-    Room* find(int roomId);
-
     RoomHost& m_host;
     Scheduler& m_scheduler;
     std::map<int, std::unique_ptr<Room>> m_mapRooms;
