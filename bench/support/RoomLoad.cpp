@@ -66,8 +66,14 @@ Driver::Driver(std::vector<Seated> vecSeated, int nChatsPerSecond)
     : m_vecSeated(std::move(vecSeated)),
       m_gap(nChatsPerSecond > 0 ? std::chrono::nanoseconds(1000000000 / nChatsPerSecond)
                                 : std::chrono::nanoseconds(0)),
-      m_vecRecovery(m_vecSeated.size())
+      m_vecRecovery(m_vecSeated.size()), m_vecRoomIds(m_vecSeated.size())
 {
+}
+
+std::vector<int> Driver::roomIds() const
+{
+    std::lock_guard<std::mutex> lock(m_roomsMutex);
+    return m_vecRoomIds;
 }
 
 void Driver::run(int nCore, const Window& window, const std::atomic<bool>& stop)
@@ -156,6 +162,10 @@ void Driver::readSeat(size_t nIndex)
     }
     noteRecovery(nIndex, now);
     s.pScript->step(0);
+    if (s.pScript->roomId() != m_vecRoomIds[nIndex]) {
+        std::lock_guard<std::mutex> lock(m_roomsMutex);
+        m_vecRoomIds[nIndex] = s.pScript->roomId();
+    }
     if (s.pScript->finished()) {
         m_nRoundsOfEndedRooms += s.pScript->roundsEnded();
         openRoom(s);

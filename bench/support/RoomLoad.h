@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
     const std::vector<double>& latencies() const { return m_vecLatencyMs; }
     int roundsInWindow() const { return std::max(m_nRoundsInWindow, 0); }
     size_t chatsSent() const { return m_vecPlanned.size(); }
+    // The room each seat plays in now (0 before it has one).
+    std::vector<int> roomIds() const;
     // From now on each seat's snapshot and first move after it are noted (once).
     void watchRecovery(Clock::time_point from) { m_nWatchFrom = from.time_since_epoch().count(); }
     int seatsRecovered() const { return m_nRecovered; }
@@ -83,6 +86,8 @@ private:
     std::atomic<Clock::rep> m_nWatchFrom{Clock::time_point::max().time_since_epoch().count()};
     std::vector<Recovery> m_vecRecovery; // by seat
     std::atomic<int> m_nRecovered{0};
+    mutable std::mutex m_roomsMutex;
+    std::vector<int> m_vecRoomIds; // by seat, for other threads
 };
 
 // The q-quantile of sorted values (0 when there are none).
