@@ -19,6 +19,9 @@ tessaly_pkg(EVENT_OPENSSL libevent_openssl)
 tessaly_pkg(JSONCPP jsoncpp)
 tessaly_pkg(SQLITE3 sqlite3)
 tessaly_pkg(LIBPQ libpq)
+# The cluster deployment: NATS between gateways and workers, Redis for what they share.
+tessaly_pkg(NATS libnats)
+tessaly_pkg(HIREDIS hiredis)
 find_package(OpenSSL REQUIRED)
 # The JDK's jni.h and libjvm (the Android bridge is built and tested against a real JVM).
 if(NOT DEFINED ENV{JAVA_HOME})

@@ -106,6 +106,9 @@ void RoomLayerFixture::startWithLocalServer(const char* pUdid, bool bWithApi)
     options.bBots = true;
     options.nFillBotsAfterS = 0;
     options.nBotDelayMs = 0;
+    // The table's tests follow whole rounds of the fixed seed: the plain bot's, which the
+    // skilled bots' tuning never shortens.
+    options.strBotLevel = "easy";
     m_pGameServer = std::make_unique<TestServer>(options);
     ASSERT_TRUE(m_pGameServer->ok());
     m_nUid = m_pGameServer->guestLogin(pUdid);

@@ -1,6 +1,9 @@
 #include "app/ServerApp.h"
 
 #include "api/ApiServer.h"
+#include "cluster/ClusterWorker.h"
+#include "cluster/GatewayRooms.h"
+#include "cluster/RedisSessions.h"
 #include "core/ConnectionGate.h"
 #include "core/ServerLog.h"
 #include "game/GameServer.h"
@@ -51,7 +54,9 @@ ServerApp::ServerApp()
 
 ServerApp::~ServerApp()
 {
+    m_pWorker.reset();
     m_pGame.reset();
+    m_pFront.reset();
     m_pApi.reset();
     m_pGate.reset();
     if (!m_options.strLogFile.empty()) ServerLog::toFile("", 0);
@@ -102,6 +107,22 @@ bool ServerApp::init(const ServerOptions& options, bool bHandleSignals)
         event_add(m_pSigInt, nullptr);
         event_add(m_pSigTerm, nullptr);
     }
+    if (m_options.strRole == "worker") {
+        m_pWorker = ClusterWorker::create(m_pBase, m_options, m_settings, {*m_pUsers, *m_pRanks});
+        return m_pWorker != nullptr;
+    }
+    return startServers();
+}
+
+bool ServerApp::startServers()
+{
+    const ServerOptions& options = m_options;
+    if (options.strRole == "gateway") {
+        m_pFront = GatewayRooms::create(m_pBase, options);
+        if (!m_pFront) return false;
+        // Every gateway must know every login's key.
+        m_pSessions = std::make_unique<RedisSessions>(*m_pDb, m_pFront->redis());
+    }
     ConnectionGate::Limits gateLimits;
     gateLimits.nMaxConnections = m_settings.nMaxConnections;
     gateLimits.nPerAddress = m_settings.nMaxConnectionsPerAddress;
@@ -114,8 +135,9 @@ bool ServerApp::init(const ServerOptions& options, bool bHandleSignals)
         {*m_pUsers, *m_pPayments, *m_pUploads, *m_pWeChat, *m_pSessions, *m_pRanks});
     if (!m_pApi) return false;
     m_pGame = GameServer::create(m_pBase, *m_pGate, m_options, m_settings,
-                                 {*m_pUsers, *m_pSessions, *m_pUploads, *m_pRanks});
+                                 {*m_pUsers, *m_pSessions, *m_pUploads, *m_pRanks}, m_pFront.get());
     if (!m_pGame) return false;
+    if (m_pFront) m_pFront->attach(*m_pGame);
     m_pGame->setApiPorts(m_pApi->httpPort(), m_pApi->httpsPort());
     return true;
 }
@@ -139,8 +161,12 @@ event_base* ServerApp::createBase()
 
 void ServerApp::run()
 {
-    SLOG_INFO("tessaly-server running: game port %d, http port %d, https port %d, data %s",
-              gamePort(), httpPort(), httpsPort(), m_options.strDataDir.c_str());
+    if (m_pWorker)
+        SLOG_INFO("tessaly-server worker %s running, data %s", m_pWorker->id().c_str(),
+                  m_options.strDataDir.c_str());
+    else
+        SLOG_INFO("tessaly-server running: game port %d, http port %d, https port %d, data %s",
+                  gamePort(), httpPort(), httpsPort(), m_options.strDataDir.c_str());
     event_base_dispatch(m_pBase);
     SLOG_INFO("tessaly-server stopped");
 }

@@ -20,9 +20,13 @@ class RankStore;
 class ConnectionGate;
 class ApiServer;
 class GameServer;
+class GatewayRooms;
+class ClusterWorker;
 
 // The whole tessaly-server process on one event loop: the database, the API server, the game
-// server. run() returns when stop() is called (from any thread) or on SIGINT/SIGTERM.
+// server; or one role of a cluster: a gateway (the API and game servers, the rooms behind
+// NATS) or a room worker (rooms only). run() returns when stop() is called (from any thread)
+// or on SIGINT/SIGTERM.
 class ServerApp {
 public:
     ServerApp();
@@ -43,6 +47,8 @@ private:
     static constexpr int kPriorities = 2;
     static constexpr int kMaxBotCallbacksInARow = 16;
     static event_base* createBase();
+    // The API and game servers, their rooms here or (a gateway's) behind the cluster.
+    bool startServers();
     static void onStop(int, short, void* self);
 
     ServerOptions m_options;
@@ -60,7 +66,9 @@ private:
     std::unique_ptr<RankStore> m_pRanks;
     std::unique_ptr<ConnectionGate> m_pGate;
     std::unique_ptr<ApiServer> m_pApi;
+    std::unique_ptr<GatewayRooms> m_pFront; // a gateway's rooms
     std::unique_ptr<GameServer> m_pGame;
+    std::unique_ptr<ClusterWorker> m_pWorker; // a worker's rooms (no servers then)
 };
 
 } // namespace server

@@ -61,6 +61,10 @@ const char* ServerOptions::usage()
            "  --start-tickets N      room tickets of a new user (20)\n"
            "  --threads N            room loops (threads) the rooms are spread over (the number\n"
            "                         of cores, at most 8; 1: every room on the main loop)\n"
+           "  --role R               all (the whole back end), or gateway or worker of a\n"
+           "                         cluster (all)\n"
+           "  --nats URL             the cluster's NATS server (nats://127.0.0.1:4222)\n"
+           "  --redis HOST:PORT      the cluster's Redis server (127.0.0.1:6379)\n"
            "  --log-level L          error, warn, info or debug (info)\n"
            "  --log-file PATH        log to PATH (owner-only, rotated by size) instead of "
            "stderr\n"
@@ -122,6 +126,21 @@ bool ServerOptions::parse(int argc, char** argv, std::string& error, bool& bHelp
          [this](const std::string& v) {
              strBotLevel = v;
              return v == "easy" || v == "normal" || v == "hard";
+         }},
+        {"--role",
+         [this](const std::string& v) {
+             strRole = v;
+             return v == "all" || v == "gateway" || v == "worker";
+         }},
+        {"--nats",
+         [this](const std::string& v) {
+             strNats = v;
+             return !v.empty();
+         }},
+        {"--redis",
+         [this](const std::string& v) {
+             strRedis = v;
+             return !v.empty();
          }},
         {"--log-level",
          [this](const std::string& v) {

@@ -25,6 +25,11 @@ struct ServerOptions {
     std::string strLogLevel = "info";
     std::string strLogFile;    // empty: the log goes to stderr
     int nLogMaxKb = 10 * 1024; // the log file is rotated at this size
+    // all: the whole back end in this process; gateway or worker: one role of a cluster that
+    // meets over NATS and Redis.
+    std::string strRole = "all";
+    std::string strNats = "nats://127.0.0.1:4222";
+    std::string strRedis = "127.0.0.1:6379";
     static constexpr int kMaxThreads = 64;
     // Room loops: rooms run on loop roomId % nThreads; 1 runs them all on the main loop.
     int nThreads = defaultThreads();

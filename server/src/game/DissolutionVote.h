@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <json/json.h>
 
 namespace server {
 
@@ -18,6 +19,10 @@ public:
     Outcome expire();
     bool agreed(int seat) const { return m_bRunning && m_arrAgreed[seat]; }
     bool mustVote(int seat) const { return m_bRunning && m_arrVoter[seat] && !m_arrAgreed[seat]; }
+
+    Json::Value save() const;
+    // False (the vote unchanged) when the state is malformed.
+    bool restore(const Json::Value& state);
 
 private:
     Outcome outcome();

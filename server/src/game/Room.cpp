@@ -6,7 +6,11 @@
 #include "game/RoomHost.h"
 #include "game/RoomMessages.h"
 #include "game/RoundDriver.h"
+#include "rules/FieldReader.h"
 #include "wire/TcpMessageCodes.h"
+
+#include <climits>
+#include <set>
 
 namespace server {
 namespace {
@@ -15,6 +19,10 @@ constexpr size_t kMaxChatBytes = 512;
 constexpr size_t kMaxUrlBytes = 1024;
 constexpr int kChargeRetryMs = 2000;
 const char* const kBotNames[] = {"机器人小红", "机器人小明", "机器人小华"};
+const char* const kStateNames[] = {"waiting", "playing", "ended"};
+constexpr int kMaxBoards = 64;
+constexpr Json::ArrayIndex kMaxEndMessages = 8;
+constexpr Json::ArrayIndex kMaxTimers = 16;
 
 // The requests a round answers (RoundDriver::onRequest).
 bool isPlayRequest(int cmd)
@@ -33,16 +41,20 @@ bool isWebUrl(const std::string& url)
 Room::Room(const Config& config, RoomHost& host, Scheduler& scheduler)
     : m_config(config), m_host(host), m_scheduler(scheduler)
 {
-    if (m_config.bBots)
-        m_nFillTimer = m_scheduler.after(m_config.nFillBotsAfterMs, [this] { fillWithBots(); });
+    if (m_config.bBots) armFill(m_config.nFillBotsAfterMs);
+}
+
+Room::Room(const Config& config, RoomHost& host, Scheduler& scheduler, Restoring)
+    : m_config(config), m_host(host), m_scheduler(scheduler)
+{
 }
 
 Room::~Room()
 {
-    m_scheduler.cancel(m_nFillTimer);
-    m_scheduler.cancel(m_nVoteTimer);
-    m_scheduler.cancel(m_nChargeTimer);
-    for (Scheduler::TimerId id : m_arrBotTimers) m_scheduler.cancel(id);
+    m_fillTimer.cancel(m_scheduler);
+    m_voteTimer.cancel(m_scheduler);
+    m_chargeTimer.cancel(m_scheduler);
+    for (RoomTimer& timer : m_arrBotTimers) timer.cancel(m_scheduler);
 }
 
 bool Room::full() const
@@ -146,7 +158,6 @@ void Room::remindSameIp(int newSeat)
 
 void Room::fillWithBots()
 {
-    m_nFillTimer = 0;
     if (m_eState != State::Waiting) return;
     bool bAdded = false;
     for (int i = 0; i < 3; ++i) {
@@ -168,11 +179,18 @@ void Room::fillWithBots()
 
 void Room::scheduleBotReady(int index)
 {
-    m_scheduler.cancel(m_arrBotTimers[index]);
     // A human played for has the whole wait to look at the result first.
-    const int delay = m_arrSeats[index].bBot ? m_config.nBotDelayMs : m_config.nAutoPlayAfterMs;
-    m_arrBotTimers[index] = m_scheduler.after(delay, [this, index] {
-        m_arrBotTimers[index] = 0;
+    armReady(index, m_arrSeats[index].bBot ? m_config.nBotDelayMs : m_config.nAutoPlayAfterMs);
+}
+
+void Room::armFill(int delayMs)
+{
+    m_fillTimer.arm(m_scheduler, delayMs, [this] { fillWithBots(); });
+}
+
+void Room::armReady(int index, int delayMs)
+{
+    m_arrBotTimers[index].arm(m_scheduler, delayMs, [this, index] {
         // A human played for readies like a bot, unless he has come back meanwhile.
         if (m_arrSeats[index].bBot || m_arrSeats[index].bAutoPlayed) onReady(index);
     });
@@ -294,11 +312,7 @@ void Room::startRoundIfAllReady()
     if (!chargeIfDue()) {
         // A failed charge (a full disk, a balance spent elsewhere) is tried again: the game
         // does not go on unpaid.
-        m_scheduler.cancel(m_nChargeTimer);
-        m_nChargeTimer = m_scheduler.after(kChargeRetryMs, [this] {
-            m_nChargeTimer = 0;
-            startRoundIfAllReady();
-        });
+        armChargeRetry(kChargeRetryMs);
         return;
     }
     m_eState = State::Playing;
@@ -399,12 +413,21 @@ void Room::onDissolutionRequest(int index)
     m["init_nike_name"] = m_arrSeats[index].strNickName;
     for (int i = 0; i < 3; ++i)
         if (i != index) sendToSeat(i, m);
-    m_nVoteTimer = m_scheduler.after(m_config.nVoteTimeoutMs, [this] {
-        m_nVoteTimer = 0;
+    armVoteTimeout(m_config.nVoteTimeoutMs);
+}
+
+void Room::armVoteTimeout(int delayMs)
+{
+    m_voteTimer.arm(m_scheduler, delayMs, [this] {
         SLOG_INFO("room %d: dissolution vote timed out; silence counts as agreement",
                   m_config.nRoomId);
         settleVote(m_vote.expire());
     });
+}
+
+void Room::armChargeRetry(int delayMs)
+{
+    m_chargeTimer.arm(m_scheduler, delayMs, [this] { startRoundIfAllReady(); });
 }
 
 void Room::onDissolutionVote(int index, bool agree)
@@ -423,8 +446,7 @@ void Room::onDissolutionVote(int index, bool agree)
 void Room::settleVote(DissolutionVote::Outcome outcome)
 {
     if (outcome == DissolutionVote::Outcome::Pending) return;
-    m_scheduler.cancel(m_nVoteTimer);
-    m_nVoteTimer = 0;
+    m_voteTimer.cancel(m_scheduler);
     if (outcome == DissolutionVote::Outcome::Failed) {
         SLOG_INFO("room %d: dissolution refused", m_config.nRoomId);
         broadcast(RoomMessages::dissolutionResult(m_config.nRoomId, 0));
@@ -451,6 +473,169 @@ void Room::endRoom(std::vector<Json::Value> vecEnd)
     m_vecEndMessages = std::move(vecEnd);
     m_eState = State::Ended;
     m_host.onRoomEnded(m_config.nRoomId);
+}
+
+// ---- saved state (RoomState) ----
+
+Json::Value Room::saveConfig(const Config& c)
+{
+    Json::Value v;
+    v["room_id"] = c.nRoomId;
+    v["game_type"] = c.nGameType;
+    v["board_choose"] = c.nBoardChoose;
+    v["creator_uid"] = c.nCreatorUid;
+    v["ticket_cost"] = c.nTicketCost;
+    v["bots"] = c.bBots;
+    v["fill_bots_after_ms"] = c.nFillBotsAfterMs;
+    v["bot_delay_ms"] = c.nBotDelayMs;
+    v["bot_level"] = rules::botLevelName(c.eBotLevel);
+    v["auto_play_after_ms"] = c.nAutoPlayAfterMs;
+    v["vote_timeout_ms"] = c.nVoteTimeoutMs;
+    v["seed"] = rules::bigNumberText(c.nSeed);
+    return v;
+}
+
+bool Room::restoreConfig(const Json::Value& state, Config& out)
+{
+    rules::FieldReader r(state);
+    r.integer("room_id", 0, INT_MAX, out.nRoomId);
+    r.integer("game_type", 1, 3, out.nGameType);
+    r.integer("board_choose", 1, kMaxBoards, out.nBoardChoose);
+    r.integer("creator_uid", 0, INT_MAX, out.nCreatorUid);
+    r.integer("ticket_cost", 0, INT_MAX, out.nTicketCost);
+    r.flag("bots", out.bBots);
+    r.integer("fill_bots_after_ms", 0, RoomTimer::MAX_DELAY_MS, out.nFillBotsAfterMs);
+    r.integer("bot_delay_ms", 0, RoomTimer::MAX_DELAY_MS, out.nBotDelayMs);
+    r.integer("auto_play_after_ms", 0, RoomTimer::MAX_DELAY_MS, out.nAutoPlayAfterMs);
+    r.integer("vote_timeout_ms", 0, RoomTimer::MAX_DELAY_MS, out.nVoteTimeoutMs);
+    r.bigNumber("seed", out.nSeed);
+    r.botLevel("bot_level", out.eBotLevel);
+    return r.ok();
+}
+
+Json::Value Room::save() const
+{
+    Json::Value v;
+    v["config"] = saveConfig(m_config);
+    v["seats"] = Json::Value(Json::arrayValue);
+    for (const Seat& s : m_arrSeats) v["seats"].append(s.save());
+    v["state"] = kStateNames[static_cast<int>(m_eState)];
+    v["rounds_played"] = m_nRoundsPlayed;
+    v["banker"] = m_nBankerSeat;
+    v["charged"] = m_bCharged;
+    v["vote"] = m_vote.save();
+    // Shown only between rounds (to a player back from away): a round under way leaves it out.
+    v["last_result"] = m_eState == State::Playing ? Json::Value() : m_lastResult;
+    v["end_messages"] = Json::Value(Json::arrayValue);
+    for (const Json::Value& m : m_vecEndMessages) v["end_messages"].append(m);
+    v["absent_at_end"] = Json::Value(Json::arrayValue);
+    for (int uid : m_vecAbsentAtEnd) v["absent_at_end"].append(uid);
+    SavedTimers timers;
+    m_fillTimer.save(m_scheduler, "fill_bots", -1, timers);
+    m_voteTimer.save(m_scheduler, "vote_timeout", -1, timers);
+    m_chargeTimer.save(m_scheduler, "charge_retry", -1, timers);
+    for (int i = 0; i < 3; ++i) m_arrBotTimers[i].save(m_scheduler, "ready", i, timers);
+    // A finished round's driver may linger until the next round; it is no longer state.
+    if (m_eState == State::Playing) {
+        v["round"] = m_pRound->save();
+        m_pRound->saveTimers(timers);
+    }
+    v["timers"] = timers.json();
+    return v;
+}
+
+bool Room::restore(const Json::Value& state)
+{
+    rules::FieldReader r(state);
+    std::string strState;
+    r.text("state", 16, strState);
+    r.integer("rounds_played", 0, m_config.nBoardChoose, m_nRoundsPlayed);
+    r.integer("banker", 0, 2, m_nBankerSeat);
+    r.flag("charged", m_bCharged);
+    auto name = std::find(std::begin(kStateNames), std::end(kStateNames), strState);
+    if (!r.ok() || name == std::end(kStateNames) || !restoreSeats(r.field("seats")) ||
+        !m_vote.restore(r.field("vote")) || !restoreEnd(state))
+        return false;
+    m_eState = static_cast<State>(name - std::begin(kStateNames));
+    if (m_eState == State::Playing) {
+        m_pRound = RoundDriver::restore(*this, m_scheduler, r.field("round"));
+        if (!m_pRound) return false;
+    }
+    return fitsState() && restoreTimers(r.field("timers"));
+}
+
+bool Room::restoreSeats(const Json::Value& list)
+{
+    if (!list.isArray() || list.size() != 3) return false;
+    std::set<int> uids;
+    for (Json::ArrayIndex i = 0; i < 3; ++i) {
+        std::optional<Seat> seat = Seat::restore(list[i]);
+        if (!seat || (!seat->empty() && !uids.insert(seat->nUid).second)) return false;
+        m_arrSeats[i] = std::move(*seat);
+    }
+    return true;
+}
+
+bool Room::restoreEnd(const Json::Value& state)
+{
+    rules::FieldReader r(state);
+    const Json::Value* ends = nullptr;
+    const Json::Value* absent = nullptr;
+    const Json::Value& last = r.field("last_result");
+    if (!r.array("end_messages", kMaxEndMessages, ends) || !r.array("absent_at_end", 3, absent) ||
+        !(last.isNull() || last.isObject()))
+        return false;
+    for (const Json::Value& m : *ends) {
+        if (!m.isObject()) return false;
+        m_vecEndMessages.push_back(m);
+    }
+    for (const Json::Value& uid : *absent) {
+        if (!uid.isInt() || uid.asInt() <= 0) return false;
+        m_vecAbsentAtEnd.push_back(uid.asInt());
+    }
+    m_lastResult = last;
+    return true;
+}
+
+bool Room::fitsState() const
+{
+    if (m_eState != State::Playing) return true;
+    return full() && m_nRoundsPlayed < m_config.nBoardChoose;
+}
+
+bool Room::restoreTimers(const Json::Value& list)
+{
+    if (!list.isArray() || list.size() > kMaxTimers) return false;
+    // In the saved order: the order they fall due in, ties as they were armed.
+    for (const Json::Value& entry : list)
+        if (!restoreTimer(entry)) return false;
+    return true;
+}
+
+bool Room::restoreTimer(const Json::Value& entry)
+{
+    rules::FieldReader r(entry);
+    std::string strName;
+    int delayMs = 0;
+    int seat = -1;
+    r.text("timer", 16, strName);
+    r.integer("in_ms", 0, RoomTimer::MAX_DELAY_MS, delayMs);
+    const bool bSeat = !r.field("seat").isNull();
+    if (bSeat) r.integer("seat", 0, 2, seat);
+    if (!r.ok()) return false;
+    if (strName == "fill_bots" && !bSeat)
+        armFill(delayMs);
+    else if (strName == "vote_timeout" && !bSeat)
+        armVoteTimeout(delayMs);
+    else if (strName == "charge_retry" && !bSeat)
+        armChargeRetry(delayMs);
+    else if (strName == "ready" && bSeat)
+        armReady(seat, delayMs);
+    else if (strName == "move" && bSeat && m_pRound)
+        m_pRound->restoreMove(seat, delayMs);
+    else
+        return false;
+    return true;
 }
 
 } // namespace server

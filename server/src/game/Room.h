@@ -1,5 +1,6 @@
 #pragma once
 #include "game/DissolutionVote.h"
+#include "game/RoomTimer.h"
 #include "game/RoundContext.h"
 #include "game/Scheduler.h"
 #include "game/Seat.h"
@@ -68,13 +69,31 @@ public:
     void resync(int index) override { sendSnapshot(m_arrSeats[index].nUid); }
 
 private:
+    friend class RoomState;
     enum class State { Waiting, Playing, Ended };
+    struct Restoring {};
+
+    // A room about to be given a saved state: nothing is armed.
+    Room(const Config& config, RoomHost& host, Scheduler& scheduler, Restoring);
+    static Json::Value saveConfig(const Config& config);
+    static bool restoreConfig(const Json::Value& state, Config& out);
+    Json::Value save() const;
+    bool restore(const Json::Value& state);
+    bool restoreSeats(const Json::Value& list);
+    bool restoreEnd(const Json::Value& state);
+    bool restoreTimers(const Json::Value& list);
+    bool restoreTimer(const Json::Value& entry);
+    bool fitsState() const;
 
     Json::Value roomBroadcast(int cmd) const;
     void broadcastPlayers();
     void remindSameIp(int newSeat);
     void fillWithBots();
     void scheduleBotReady(int index);
+    void armFill(int delayMs);
+    void armReady(int index, int delayMs);
+    void armVoteTimeout(int delayMs);
+    void armChargeRetry(int delayMs);
     void onReady(int index);
     void startRoundIfAllReady();
     // Charges the room's tickets once its first round has ended; false while that fails.
@@ -103,10 +122,10 @@ private:
     Json::Value m_lastResult;
     std::vector<Json::Value> m_vecEndMessages;
     std::vector<int> m_vecAbsentAtEnd;
-    Scheduler::TimerId m_nFillTimer = 0;
-    Scheduler::TimerId m_nVoteTimer = 0;
-    Scheduler::TimerId m_nChargeTimer = 0;
-    std::array<Scheduler::TimerId, 3> m_arrBotTimers{};
+    RoomTimer m_fillTimer;
+    RoomTimer m_voteTimer;
+    RoomTimer m_chargeTimer;
+    std::array<RoomTimer, 3> m_arrBotTimers{};
 };
 
 } // namespace server

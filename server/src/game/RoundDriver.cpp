@@ -6,6 +6,7 @@
 #include "game/RoundContext.h"
 #include "game/RoundMessages.h"
 #include "rules/Bot.h"
+#include "rules/FieldReader.h"
 #include "wire/TcpMessageCodes.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ RoundDriver::RoundDriver(RoundContext& room, Scheduler& scheduler, const Config&
 
 RoundDriver::~RoundDriver()
 {
-    for (Scheduler::TimerId id : m_arrTimers) m_scheduler.cancel(id);
+    for (RoomTimer& timer : m_arrTimers) timer.cancel(m_scheduler);
 }
 
 void RoundDriver::start() { publish(m_round.start()); }
@@ -116,8 +117,7 @@ void RoundDriver::onRequest(int seat, int cmd, const Json::Value& msg)
         SLOG_WARN("room %d: seat %d sent unusable request %d; ignored", m_room.roomId(), seat, cmd);
         return;
     }
-    m_scheduler.cancel(m_arrTimers[seat]);
-    m_arrTimers[seat] = 0;
+    m_arrTimers[seat].cancel(m_scheduler);
     AutoPlayMark::clear(m_room, seat);
     // A refused pass is only stale; any other refused move leaves the client out of step.
     if (!apply(action) && action.eKind != ActionKind::Pass) m_room.resync(seat);
@@ -391,14 +391,14 @@ void RoundDriver::scheduleMoves(bool bAfterClaim)
 
 void RoundDriver::scheduleMove(int seat, bool bAfterClaim)
 {
-    m_scheduler.cancel(m_arrTimers[seat]);
-    m_arrTimers[seat] = 0;
+    m_arrTimers[seat].cancel(m_scheduler);
     const int delay = moveDelayMs(seat, bAfterClaim);
-    if (delay < 0) return;
-    m_arrTimers[seat] = m_scheduler.after(delay, [this, seat] {
-        m_arrTimers[seat] = 0;
-        moveFor(seat);
-    });
+    if (delay >= 0) armMove(seat, delay);
+}
+
+void RoundDriver::armMove(int seat, int delayMs)
+{
+    m_arrTimers[seat].arm(m_scheduler, delayMs, [this, seat] { moveFor(seat); });
 }
 
 void RoundDriver::onSeatBack(int seat)
@@ -429,6 +429,68 @@ void RoundDriver::moveFor(int seat)
 void RoundDriver::snapshotSeat(int seat, Json::Value& player) const
 {
     RoundMessages::addSnapshot(m_round.seat(seat), player);
+}
+
+Json::Value RoundDriver::saveConfig(const Config& config)
+{
+    Json::Value v;
+    v["game_type"] = config.nGameType;
+    v["banker"] = config.nBankerSeat;
+    v["bot_delay_ms"] = config.nBotDelayMs;
+    v["bot_level"] = rules::botLevelName(config.eBotLevel);
+    v["auto_play_after_ms"] = config.nAutoPlayAfterMs;
+    v["seed"] = rules::bigNumberText(config.nSeed);
+    v["cur_board"] = config.nCurBoard;
+    v["rest_board"] = config.nRestBoard;
+    v["board_choose"] = config.nBoardChoose;
+    v["tickets"] = Json::Value(Json::arrayValue);
+    for (int n : config.arrTickets) v["tickets"].append(n);
+    return v;
+}
+
+bool RoundDriver::restoreConfig(const Json::Value& state, Config& out)
+{
+    constexpr int kMaxBoards = 64;
+    rules::FieldReader r(state);
+    r.integer("game_type", 1, 3, out.nGameType);
+    r.integer("banker", 0, 2, out.nBankerSeat);
+    r.integer("bot_delay_ms", 0, RoomTimer::MAX_DELAY_MS, out.nBotDelayMs);
+    r.integer("auto_play_after_ms", 0, RoomTimer::MAX_DELAY_MS, out.nAutoPlayAfterMs);
+    r.bigNumber("seed", out.nSeed);
+    r.integer("board_choose", 1, kMaxBoards, out.nBoardChoose);
+    r.integer("cur_board", 1, out.nBoardChoose, out.nCurBoard);
+    r.integer("rest_board", 0, out.nBoardChoose - 1, out.nRestBoard);
+    r.integers("tickets", 0, INT32_MAX, out.arrTickets);
+    r.botLevel("bot_level", out.eBotLevel);
+    return r.ok();
+}
+
+Json::Value RoundDriver::save() const
+{
+    Json::Value v;
+    v["config"] = saveConfig(m_config);
+    v["table"] = m_round.save();
+    v["rest"] = m_nRest;
+    return v;
+}
+
+void RoundDriver::saveTimers(SavedTimers& out) const
+{
+    for (int i = 0; i < 3; ++i) m_arrTimers[i].save(m_scheduler, "move", i, out);
+}
+
+std::unique_ptr<RoundDriver> RoundDriver::restore(RoundContext& room, Scheduler& scheduler,
+                                                  const Json::Value& state)
+{
+    rules::FieldReader r(state);
+    Config config;
+    if (!r.ok() || !restoreConfig(r.field("config"), config)) return nullptr;
+    std::optional<rules::Round> round = rules::Round::restore(r.field("table"));
+    if (!round) return nullptr;
+    auto driver = std::make_unique<RoundDriver>(room, scheduler, config);
+    driver->m_round = std::move(*round);
+    if (!r.integer("rest", 0, rules::kWallSize, driver->m_nRest)) return nullptr;
+    return driver;
 }
 
 } // namespace server

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/RoomTimer.h"
 #include "game/Scheduler.h"
 #include "rules/BotLevel.h"
 #include "rules/Round.h"
@@ -6,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <json/json.h>
+#include <memory>
 #include <vector>
 
 namespace server {
@@ -49,7 +51,18 @@ public:
     int nextBankerSeat() const { return m_round.result().nNextBanker; }
     const rules::Round& round() const { return m_round; }
 
+    // The round under way with its config and the counter the table shows; its move timers go
+    // to the room's list (the room arms them again in the list's order: restoreMove).
+    Json::Value save() const;
+    void saveTimers(SavedTimers& out) const;
+    // Null when the state is malformed.
+    static std::unique_ptr<RoundDriver> restore(RoundContext& room, Scheduler& scheduler,
+                                                const Json::Value& state);
+    void restoreMove(int seat, int delayMs) { armMove(seat, delayMs); }
+
 private:
+    static Json::Value saveConfig(const Config& config);
+    static bool restoreConfig(const Json::Value& state, Config& out);
     bool toAction(int seat, int cmd, const Json::Value& msg, rules::Action& out) const;
     bool apply(const rules::Action& action);
     void publish(const std::vector<rules::Event>& events);
@@ -68,6 +81,7 @@ private:
     int moveDelayMs(int seat, bool bAfterClaim) const;
     void scheduleMoves(bool bAfterClaim);
     void scheduleMove(int seat, bool bAfterClaim);
+    void armMove(int seat, int delayMs);
     void moveFor(int seat);
 
     RoundContext& m_room;
@@ -75,7 +89,7 @@ private:
     Config m_config;
     rules::Round m_round;
     int m_nRest = 0;
-    std::array<Scheduler::TimerId, 3> m_arrTimers{};
+    std::array<RoomTimer, 3> m_arrTimers{};
 };
 
 } // namespace server

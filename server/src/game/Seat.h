@@ -1,4 +1,6 @@
 #pragma once
+#include <json/json.h>
+#include <optional>
 #include <string>
 
 namespace server {
@@ -30,6 +32,10 @@ struct Seat {
     int nZiMo = 0, nJiePao = 0, nDianPao = 0, nAnGang = 0, nMingGang = 0;
 
     bool empty() const { return nUid == 0; }
+
+    // Who sits there and the seat's part of the room (its online status is the host's).
+    Json::Value save() const;
+    static std::optional<Seat> restore(const Json::Value& state);
 };
 
 } // namespace server

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rules/FieldReader.h"
 #include "rules/HandShape.h"
 
 namespace rules {
@@ -557,6 +558,139 @@ void Round::fillSeatResults()
         r.nAnGangs = seat.nAnGangs;
         r.nMingGangs = seat.nMingGangs;
     }
+}
+
+} // namespace rules
+
+namespace rules {
+
+// ---- saved state ----
+
+namespace {
+
+const char* const kPhaseNames[] = {"not_started", "turn", "claims", "rob_window", "over"};
+
+} // namespace
+
+Json::Value Round::save() const
+{
+    Json::Value v;
+    v["game_type"] = m_config.nGameType;
+    v["banker"] = m_config.nBanker;
+    v["seed"] = bigNumberText(m_config.nSeed);
+    v["wall"] = m_wall.save();
+    v["phase"] = kPhaseNames[static_cast<int>(m_ePhase)];
+    v["seats"] = Json::Value(Json::arrayValue);
+    for (const SeatState& seat : m_arrSeats) v["seats"].append(seat.save());
+    v["turn"] = m_nTurn;
+    v["turn_after_peng"] = m_bTurnAfterPeng;
+    v["offers_declined"] = m_bOffersDeclined;
+    v["replacement_draw"] = m_bReplacementDraw;
+    v["discard_after_gang"] = m_bDiscardAfterGang;
+    v["pending_tile"] = m_nPendingTile;
+    v["pending_seat"] = m_nPendingSeat;
+    v["answers"] = Json::Value(Json::arrayValue);
+    v["gang_scores"] = Json::Value(Json::arrayValue);
+    for (int s = 0; s < kSeats; ++s) {
+        v["answers"].append(m_arrAnswer[s]);
+        v["gang_scores"].append(m_arrGangScore[s]);
+    }
+    return v;
+}
+
+std::optional<Round> Round::restore(const Json::Value& state)
+{
+    constexpr int kMaxScore = 1 << 20;
+    FieldReader r(state);
+    RoundConfig config;
+    std::string strPhase;
+    r.integer("game_type", 1, 3, config.nGameType);
+    r.integer("banker", 0, kSeats - 1, config.nBanker);
+    r.bigNumber("seed", config.nSeed);
+    r.text("phase", 16, strPhase);
+    std::optional<Wall> wall = Wall::restore(r.field("wall"));
+    if (!r.ok() || !wall) return std::nullopt;
+    Round round(config, std::move(*wall));
+    auto phase = std::find(std::begin(kPhaseNames), std::end(kPhaseNames), strPhase);
+    round.m_ePhase = static_cast<Phase>(phase - std::begin(kPhaseNames));
+    r.integer("turn", 0, kSeats - 1, round.m_nTurn);
+    r.flag("turn_after_peng", round.m_bTurnAfterPeng);
+    r.flag("offers_declined", round.m_bOffersDeclined);
+    r.flag("replacement_draw", round.m_bReplacementDraw);
+    r.flag("discard_after_gang", round.m_bDiscardAfterGang);
+    r.tile("pending_tile", true, round.m_nPendingTile);
+    r.integer("pending_seat", -1, kSeats - 1, round.m_nPendingSeat);
+    r.integers("answers", kAwaited, answerCode(ActionKind::Pass), round.m_arrAnswer);
+    r.integers("gang_scores", -kMaxScore, kMaxScore, round.m_arrGangScore);
+    if (!r.ok() || !round.restoreSeats(r.field("seats")) || !round.consistent())
+        return std::nullopt;
+    return round;
+}
+
+bool Round::restoreSeats(const Json::Value& list)
+{
+    if (!list.isArray() || list.size() != kSeats) return false;
+    for (int s = 0; s < kSeats; ++s) {
+        std::optional<SeatState> seat = SeatState::restore(list[s]);
+        if (!seat) return false;
+        m_arrSeats[s] = std::move(*seat);
+    }
+    return true;
+}
+
+bool Round::consistent() const
+{
+    bool bUnderWay =
+        m_ePhase == Phase::Turn || m_ePhase == Phase::Claims || m_ePhase == Phase::RobWindow;
+    return bUnderWay && handSizesFit() && pendingFits() && tilesAddUp();
+}
+
+bool Round::handSizesFit() const
+{
+    for (int s = 0; s < kSeats; ++s) {
+        const SeatState& seat = m_arrSeats[s];
+        const bool bToMove = m_ePhase == Phase::Turn && s == m_nTurn;
+        if (static_cast<int>(seat.vecHand.size()) + 3 * fixedSets(s) != (bToMove ? 14 : 13))
+            return false;
+        if (seat.nDrawn != kNoTile && !holds(seat, seat.nDrawn, 1)) return false;
+        // A laid-down hand moves only with a fresh draw, which it discards unless it wins.
+        if (seat.bLiangDao && bToMove && seat.nDrawn == kNoTile) return false;
+        if (!seat.bLiangDao && !seat.vecCovered.empty()) return false;
+    }
+    return true;
+}
+
+bool Round::pendingFits() const
+{
+    if (m_ePhase == Phase::Turn)
+        return std::all_of(m_arrAnswer.begin(), m_arrAnswer.end(),
+                           [](int a) { return a == kNotAsked; });
+    if (m_nPendingSeat < 0 || !isValidTile(m_nPendingTile) ||
+        m_arrAnswer[m_nPendingSeat] != kNotAsked || awaitedSeats().empty())
+        return false;
+    const SeatState& from = m_arrSeats[m_nPendingSeat];
+    if (m_ePhase == Phase::Claims)
+        return !from.vecDiscards.empty() && from.vecDiscards.back() == m_nPendingTile;
+    return std::any_of(from.vecMelds.begin(), from.vecMelds.end(), [&](const Meld& m) {
+        return m.eKind == MeldKind::Peng && m.nTile == m_nPendingTile;
+    });
+}
+
+bool Round::tilesAddUp() const
+{
+    // Plain ints: a hostile state may hold more copies than the hand library's counts take.
+    std::array<int, kTileKinds> counts{};
+    auto add = [&counts](Tile t, int n) { counts[tileIndex(t)] += n; };
+    for (Tile t : m_wall.remaining()) add(t, 1);
+    for (const SeatState& seat : m_arrSeats) {
+        for (Tile t : seat.vecHand) add(t, 1);
+        for (Tile t : seat.vecDiscards) add(t, 1);
+        for (Tile t : seat.vecCovered) add(t, 3);
+        for (const Meld& m : seat.vecMelds) add(m.nTile, m.size());
+    }
+    // An added gang waiting for robbers holds its fourth tile in neither hand nor meld.
+    if (m_ePhase == Phase::RobWindow) add(m_nPendingTile, 1);
+    return std::all_of(counts.begin(), counts.end(), [](int n) { return n == kCopiesPerKind; });
 }
 
 } // namespace rules

@@ -4,6 +4,8 @@
 // broadcasts the Events that come back; offer() tells what to offer each seat.
 #include <array>
 #include <cstdint>
+#include <json/json.h>
+#include <optional>
 #include <vector>
 
 #include "rules/Action.h"
@@ -55,6 +57,11 @@ public:
     SeatScores gangScores() const { return m_arrGangScore; }
     const RoundResult& result() const { return m_result; } // valid once isOver()
 
+    // A round under way (neither before its deal nor over), whole; restored only when every
+    // value is in range and the tiles add up to the full set with hands of the right sizes.
+    Json::Value save() const;
+    static std::optional<Round> restore(const Json::Value& state);
+
 private:
     std::string refusal(const Action& action) const;
     static std::string offerRefusal(const Action& action, const Offer& now);
@@ -86,6 +93,11 @@ private:
     bool canAddGang(int nSeat, Tile nTile) const;
     void finish(int nWinner, int nPayer, Tile nWinTile, WinKind eKind, const HandValue& value);
     void fillSeatResults();
+    bool restoreSeats(const Json::Value& list);
+    bool consistent() const;
+    bool handSizesFit() const;
+    bool pendingFits() const;
+    bool tilesAddUp() const;
 
     RoundConfig m_config;
     Wall m_wall;

@@ -1,5 +1,7 @@
 #pragma once
 // Everything the table shows of one seat.
+#include <json/json.h>
+#include <optional>
 #include <vector>
 
 #include "rules/Meld.h"
@@ -19,6 +21,10 @@ struct SeatState {
     int nMingGangs = 0; // added gangs and gangs on a discard
 
     bool operator==(const SeatState&) const = default;
+
+    // Each tile checked for its code, each list for its length; the round checks the rest.
+    Json::Value save() const;
+    static std::optional<SeatState> restore(const Json::Value& state);
 };
 
 } // namespace rules

@@ -11,11 +11,13 @@ namespace rules {
 
 namespace {
 
-// Live waits a Liang Dao needs before the doubled win is worth showing the hand. The hard bot
-// never shows it: a hidden ready hand is fed by every discard, a shown one only by its own
-// draws, and each draw it cannot use goes out, into any hand laid down after it (bench_bots).
+// Live waits a Liang Dao needs before the doubled win is worth showing the hand: a hidden ready
+// hand is fed by every discard, a shown one only by its own draws, and each draw it cannot use
+// goes out, into any hand laid down after it. In bench_bots a shown hand paid the hard bot from
+// five or six live waits on (four, often one kind, cost more than it paid); the normal bot's
+// showing cost it as much as it paid, and every deal-in it made was such a draw.
 constexpr int kNeverLiangDao = 1000;
-constexpr int kLiangDaoLiveWaits[] = {0, 2, kNeverLiangDao};
+constexpr int kLiangDaoLiveWaits[] = {0, kNeverLiangDao, 6};
 
 struct Discard {
     Tile nTile = kNoTile;
@@ -44,6 +46,7 @@ private:
     // only when every tile is one.
     Discard bestDiscard(const TileCounts& hand, int nFixed) const;
     int lonelinessOf(const TileCounts& hand, Tile tile) const;
+    int readyWaitsAhead(const TileCounts& rest, int nFixed) const;
     std::optional<Action> onTurn(const Offer& offer) const;
     std::optional<Action> gangOnTurn(const Offer& offer, const Discard& discard) const;
     std::optional<Action> liangDao(const Offer& offer) const;
@@ -71,6 +74,30 @@ int Player::lonelinessOf(const TileCounts& hand, Tile tile) const
     return nScore + (rankOf(tile) == 1 || rankOf(tile) == 9 ? 0 : 1);
 }
 
+// Of a hand one step from ready: over the tiles that make it ready, weighted by their unseen
+// copies, the live waits of the best ready hand each leaves.
+int Player::readyWaitsAhead(const TileCounts& rest, int nFixed) const
+{
+    int nSum = 0;
+    TileCounts more = rest;
+    for (Tile in : allTileKinds()) {
+        if (m_view.unseen[in] == 0) continue;
+        more.add(in);
+        const auto arrWaits = hand::waitsAfterDiscards(more, m_view.ownedElsewhere, nFixed);
+        int nBest = 0;
+        for (Tile out : allTileKinds()) {
+            if (more[out] == 0 || m_view.danger[out] > 0) continue;
+            int nLive = 0;
+            for (Tile w : hand::tilesOf(arrWaits[tileIndex(out)]))
+                nLive += m_view.unseen[w] - (w == in);
+            nBest = std::max(nBest, nLive);
+        }
+        nSum += m_view.unseen[in] * nBest;
+        more.remove(in);
+    }
+    return nSum;
+}
+
 Discard Player::bestDiscard(const TileCounts& hand, int nFixed) const
 {
     const auto arrShanten = hand::shantenAfterDiscards(hand, nFixed);
@@ -90,7 +117,9 @@ Discard Player::bestDiscard(const TileCounts& hand, int nFixed) const
         TileCounts rest = hand;
         rest.remove(tile);
         const int nUseful = view.usefulTiles(rest);
-        std::tuple<bool, int, int, int> key{bDanger, nShanten, -nUseful, lonelinessOf(hand, tile)};
+        // One step from ready the hard bot looks one draw further: at the waits it would get.
+        const int nRank = m_bHard && nShanten == 1 ? readyWaitsAhead(rest, nFixed) : nUseful;
+        std::tuple<bool, int, int, int> key{bDanger, nShanten, -nRank, lonelinessOf(hand, tile)};
         if (key < bestKey) {
             best = {tile, nShanten, nUseful};
             bestKey = key;
@@ -128,13 +157,10 @@ std::optional<Action> Player::onTurn(const Offer& offer) const
 
 std::optional<Action> Player::gangOnTurn(const Offer& offer, const Discard& discard) const
 {
-    // With an opponent laid down the hard bot wants the gang to keep every useful tile too:
-    // the replacement draw is one more tile it may have to throw at him.
+    // A gang pays at once, and a hidden hand may keep a replacement draw a laid-down hand
+    // wins on: any gang that leaves the hand no slower.
     auto keeps = [&](const TileCounts& rest, int nFixed) {
-        TableView view = m_view;
-        view.nFixedSets = nFixed;
-        if (shanten(rest, nFixed) > discard.nShanten) return false;
-        return !(m_bHard && m_view.bOpponentDown) || view.usefulTiles(rest) >= discard.nUseful;
+        return shanten(rest, nFixed) <= discard.nShanten;
     };
     for (Tile tile : offer.vecAnGang) {
         TileCounts rest = m_view.concealed;
@@ -152,9 +178,9 @@ std::optional<Action> Player::gangOnTurn(const Offer& offer, const Discard& disc
 
 std::optional<Action> Player::liangDao(const Offer& offer) const
 {
-    // A laid-down hand throws every draw it cannot use: with an opponent down already, those
-    // draws may be his winning tiles.
-    if (!offer.bLiangDao || m_view.bOpponentDown) return std::nullopt;
+    // A laid-down hand throws every draw it cannot use: while a laid-down opponent's winning
+    // tile may still come, a draw could be it.
+    if (!offer.bLiangDao || m_view.liveDanger() > 0) return std::nullopt;
     const LiangDaoChoice* pBest = nullptr;
     int nBest = 0;
     for (const LiangDaoChoice& choice : offer.vecLiangDao) {
@@ -191,9 +217,10 @@ bool Player::claimKeepsPace(Tile tile, int nTaken, bool bDiscardAfter) const
         nUsefulAfter = view.usefulTiles(rest);
     }
     if (nAfter > nNow) return false;
-    // The hard bot claims a set that does not bring it closer only when it keeps as many
-    // useful tiles: an open set it did not need is a hand it can no longer shape.
-    if (m_bHard && nAfter == nNow) return nUsefulAfter >= m_view.usefulTiles(m_view.concealed);
+    // The hard bot pengs a set that does not bring it closer only when it keeps as many
+    // useful tiles: an open set it did not need is a hand it can no longer shape. A gang pays.
+    if (m_bHard && bDiscardAfter && nAfter == nNow)
+        return nUsefulAfter >= m_view.usefulTiles(m_view.concealed);
     return true;
 }
 

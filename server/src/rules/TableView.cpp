@@ -51,4 +51,12 @@ int TableView::liveWaits(const TileCounts& hand) const
     return nLive;
 }
 
+int TableView::liveDanger() const
+{
+    int nLive = 0;
+    for (Tile tile : allTileKinds())
+        if (danger[tile] > 0) nLive += unseen[tile];
+    return nLive;
+}
+
 } // namespace rules

@@ -18,6 +18,7 @@ struct TableView {
     // it is ready): the "useful tiles" of that hand.
     int usefulTiles(const TileCounts& hand) const;
     int liveWaits(const TileCounts& hand) const; // unseen copies of the waits of a ready hand
+    int liveDanger() const; // unseen copies of the tiles laid-down opponents win on
 };
 
 } // namespace rules

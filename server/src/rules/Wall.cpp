@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "rules/FieldReader.h"
+
 namespace rules {
 
 Wall Wall::shuffled(std::uint64_t nSeed)
@@ -26,6 +28,30 @@ std::vector<Tile> Wall::remaining() const
 {
     return std::vector<Tile>(m_vecTiles.begin() + static_cast<std::ptrdiff_t>(m_nNext),
                              m_vecTiles.end());
+}
+
+Json::Value Wall::save() const
+{
+    Json::Value v;
+    v["tiles"] = tileArray(m_vecTiles);
+    v["next"] = static_cast<int>(m_nNext);
+    return v;
+}
+
+std::optional<Wall> Wall::restore(const Json::Value& state)
+{
+    FieldReader r(state);
+    std::vector<Tile> vecTiles;
+    int nNext = 0;
+    r.tiles("tiles", kWallSize, vecTiles);
+    r.integer("next", 0, kWallSize, nNext);
+    TileCounts counts(vecTiles);
+    for (Tile tile : allTileKinds())
+        if (counts[tile] != kCopiesPerKind) r.fail();
+    if (!r.ok()) return std::nullopt;
+    Wall wall(std::move(vecTiles));
+    wall.m_nNext = static_cast<std::size_t>(nNext);
+    return wall;
 }
 
 } // namespace rules

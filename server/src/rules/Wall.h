@@ -1,6 +1,8 @@
 #pragma once
 // The 84 tiles in the order they are drawn.
 #include <cstdint>
+#include <json/json.h>
+#include <optional>
 #include <vector>
 
 #include "rules/Tile.h"
@@ -18,6 +20,10 @@ public:
     int rest() const { return static_cast<int>(m_vecTiles.size() - m_nNext); }
     Tile draw(); // kNoTile when empty
     std::vector<Tile> remaining() const;
+
+    // The whole order and how far it has been drawn; restored only when it is a full set.
+    Json::Value save() const;
+    static std::optional<Wall> restore(const Json::Value& state);
 
 private:
     explicit Wall(std::vector<Tile> vecTiles) : m_vecTiles(std::move(vecTiles)) {}

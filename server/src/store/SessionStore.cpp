@@ -8,9 +8,6 @@
 #include <openssl/crypto.h>
 
 namespace server {
-namespace {
-constexpr int kKeyBytes = 16;
-} // namespace
 
 std::string SessionStore::issue(int uid)
 {
@@ -30,11 +27,14 @@ bool SessionStore::check(int uid, const std::string& key)
     if (uid <= 0 || key.size() != 2 * kKeyBytes) return false;
     Statement st(m_db, "SELECT key_sha256 FROM sessions WHERE uid = ?");
     st.bind(1, uid);
-    if (!st.step()) return false;
-    std::string stored = st.columnText(0);
-    std::string given = RandomToken::sha256Hex(key);
-    return stored.size() == given.size() &&
-        CRYPTO_memcmp(stored.data(), given.data(), given.size()) == 0;
+    return st.step() && matches(st.columnText(0), key);
+}
+
+bool SessionStore::matches(const std::string& storedDigest, const std::string& key)
+{
+    const std::string given = RandomToken::sha256Hex(key);
+    return storedDigest.size() == given.size() &&
+        CRYPTO_memcmp(storedDigest.data(), given.data(), given.size()) == 0;
 }
 
 } // namespace server

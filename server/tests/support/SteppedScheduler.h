@@ -22,6 +22,18 @@ public:
                 return;
             }
     }
+    int64_t nowMs() const override { return m_nNow; }
+    // Moves the clock to the first task due and runs it alone; false when none is pending.
+    bool runNext()
+    {
+        if (m_tasks.empty()) return false;
+        auto it = m_tasks.begin();
+        m_nNow = it->first.first;
+        std::function<void()> task = std::move(it->second);
+        m_tasks.erase(it);
+        task();
+        return true;
+    }
     // Moves the clock by ms, running every task due on the way.
     void advance(long long ms)
     {
