@@ -24,7 +24,9 @@ using bench::Clock;
 // + i, the bench's main thread on the core after the drivers'.
 int g_nClusterCores = 8;
 int g_nDrivers = 4;
-int g_nChatsPerSecond = 500;       // the open-loop load, spread over every room
+// The open-loop load of chats, spread over every room; 0: one a second per room (a seat may
+// chat twice a second).
+int g_nChatsPerSecond = 0;
 std::chrono::seconds g_window(10); // --window-s N: how long the figures are taken
 constexpr auto kWarmUp = std::chrono::seconds(1);
 constexpr auto kLongestStart = std::chrono::seconds(60);    // for all rooms to start
@@ -40,10 +42,9 @@ std::vector<int> coresFrom(int nFirst, int nCount)
 std::vector<int> clusterCores() { return coresFrom(0, g_nClusterCores); }
 
 // Every gateway and worker: bots at once and at full speed, tickets for every room to come.
-const std::vector<std::string> kServerOptions = {"--seed",         "12345", "--bot-delay-ms",
-                                                 "0",              "--fill-bots-after-s",
-                                                 "0",              "--start-tickets",
-                                                 "100000"};
+const std::vector<std::string> kServerOptions = {
+    "--seed", "12345",           "--bot-delay-ms", "0", "--fill-bots-after-s",
+    "0",      "--start-tickets", "100000"};
 
 // The rooms' players over the cluster's gateways (player i on gateway i % gateways), shared
 // among the driver threads, each on a core of its own.
@@ -155,7 +156,7 @@ void BM_ClusterRounds(benchmark::State& state)
     const int nWorkers = static_cast<int>(state.range(1));
     bench::LocalCluster cluster(nWorkers, clusterCores(), kServerOptions);
     if (!started(state, cluster)) return;
-    ClusterLoad load(cluster, nRooms, g_nChatsPerSecond);
+    ClusterLoad load(cluster, nRooms, g_nChatsPerSecond ? g_nChatsPerSecond : nRooms);
     if (!load.connected()) return state.SkipWithError("a player could not log in or connect");
     if (!load.waitUntilStarted(nRooms))
         return state.SkipWithError("not every room started within 60 s");
@@ -204,7 +205,8 @@ std::vector<double> recoveryTimes(const ClusterLoad& load, const std::map<int, p
             if (r.firstMove == Clock::time_point::max() || owner == owners.end() ||
                 owner->second != nKilled)
                 continue;
-            vecMs.push_back(std::chrono::duration<double, std::milli>(r.firstMove - killed).count());
+            vecMs.push_back(
+                std::chrono::duration<double, std::milli>(r.firstMove - killed).count());
         }
     int nRoomsOfKilled = 0;
     for (const auto& [nRoom, nPid] : owners) nRoomsOfKilled += nPid == nKilled;
@@ -286,7 +288,7 @@ int main(int argc, char** argv)
     // "--drivers N": load generator threads, each on a core of its own.
     g_nDrivers = bench::intOption(argc, argv, "drivers",
                                   std::clamp(nCores - g_nClusterCores - 1, 1, 4), 1, 16);
-    g_nChatsPerSecond = bench::intOption(argc, argv, "chats-per-s", 500, 1, 100000);
+    g_nChatsPerSecond = bench::intOption(argc, argv, "chats-per-s", 0, 1, 100000);
     g_window = std::chrono::seconds(bench::intOption(argc, argv, "window-s", 10, 1, 3600));
     const std::vector<int> vecWorkers = bench::intList(argc, argv, "workers", 0);
     const int nKillWorkers = bench::intOption(argc, argv, "kill-workers", 2, 2, 16);

@@ -95,7 +95,8 @@ LocalCluster::LocalCluster(int nWorkers, const std::vector<int>& vecCores,
             ? "scripts/cluster started " + std::to_string(ofRole("worker").size()) +
                 " workers instead of " + std::to_string(nWorkers) +
                 " (it lacks TESSALY_CLUSTER_WORKERS)"
-            : "scripts/cluster start failed: " + strOut.substr(strOut.size() > 300 ? strOut.size() - 300 : 0);
+            : "scripts/cluster start failed: " +
+                strOut.substr(strOut.size() > 300 ? strOut.size() - 300 : 0);
 }
 
 LocalCluster::~LocalCluster()
@@ -127,7 +128,8 @@ std::map<int, pid_t> LocalCluster::ownersOf(const std::vector<int>& vecRooms) co
     std::istringstream lines(strOut);
     std::string strLine;
     for (size_t i = 0; i < vecRooms.size() && std::getline(lines, strLine); ++i)
-        if (strLine.size() > 1 && strLine[0] == 'w') mapOwners[vecRooms[i]] = atoi(strLine.c_str() + 1);
+        if (strLine.size() > 1 && strLine[0] == 'w')
+            mapOwners[vecRooms[i]] = atoi(strLine.c_str() + 1);
     return mapOwners;
 }
 

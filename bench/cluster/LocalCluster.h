@@ -11,7 +11,7 @@ namespace bench {
 struct ClusterProcess {
     std::string strRole; // "gateway", "worker", "nats", "redis" or "postgresql"
     pid_t nPid = 0;
-    int nPort = 0; // nats, redis, postgresql
+    int nPort = 0;                    // nats, redis, postgresql
     int nGamePort = 0, nHttpPort = 0; // gateway
 };
 
