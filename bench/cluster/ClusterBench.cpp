@@ -107,31 +107,68 @@ private:
     bool m_bConnected = false;
 };
 
-// CPU seconds of every process of the cluster and of the bench itself.
-std::map<pid_t, double> cpuSeconds(const bench::LocalCluster& cluster)
+// CPU seconds of every process of the cluster and of the bench itself, and the seconds they
+// waited for a core.
+struct Times {
+    std::map<pid_t, double> mapCpu, mapWaiting;
+};
+
+Times timesOf(const bench::LocalCluster& cluster)
 {
-    std::map<pid_t, double> map;
-    for (const bench::ClusterProcess& p : cluster.processes())
-        map[p.nPid] = bench::treeCpuSecondsOf(p.nPid);
-    map[getpid()] = bench::cpuSecondsOf(getpid());
-    return map;
+    Times t;
+    for (const bench::ClusterProcess& p : cluster.processes()) {
+        t.mapCpu[p.nPid] = bench::treeCpuSecondsOf(p.nPid);
+        t.mapWaiting[p.nPid] = bench::runQueueSecondsOf(p.nPid);
+    }
+    t.mapCpu[getpid()] = bench::cpuSecondsOf(getpid());
+    return t;
 }
 
-// Cores busy over the window, per role: the sum and the busiest process of the role.
-void reportCpu(benchmark::State& state, const bench::LocalCluster& cluster,
-               const std::map<pid_t, double>& before, const std::map<pid_t, double>& after,
-               double fSeconds)
+// Cores busy over the window, per role: the sum and the busiest process of the role; and how
+// long the role's processes were ready but found no core (the machine's other load), in cores.
+void reportCpu(benchmark::State& state, const bench::LocalCluster& cluster, const Times& before,
+               const Times& after, double fSeconds)
 {
-    std::map<std::string, double> mapSum, mapMax;
+    std::map<std::string, double> mapSum, mapMax, mapWaiting;
     for (const bench::ClusterProcess& p : cluster.processes()) {
-        const double fCores = (after.at(p.nPid) - before.at(p.nPid)) / fSeconds;
+        const double fCores = (after.mapCpu.at(p.nPid) - before.mapCpu.at(p.nPid)) / fSeconds;
         mapSum[p.strRole] += fCores;
         mapMax[p.strRole] = std::max(mapMax[p.strRole], fCores);
+        mapWaiting[p.strRole] +=
+            (after.mapWaiting.at(p.nPid) - before.mapWaiting.at(p.nPid)) / fSeconds;
     }
     for (const auto& [strRole, fCores] : mapSum) state.counters["cpu_" + strRole] = fCores;
+    for (const auto& [strRole, fCores] : mapWaiting) state.counters["no_core_" + strRole] = fCores;
     state.counters["cpu_worker_max"] = mapMax["worker"];
     state.counters["cpu_gateway_max"] = mapMax["gateway"];
-    state.counters["cpu_drivers"] = (after.at(getpid()) - before.at(getpid())) / fSeconds;
+    state.counters["cpu_drivers"] =
+        (after.mapCpu.at(getpid()) - before.mapCpu.at(getpid())) / fSeconds;
+}
+
+std::vector<pid_t> loopPids(const bench::LocalCluster& cluster)
+{
+    std::vector<pid_t> vec;
+    for (const char* role : {"gateway", "worker"})
+        for (const bench::ClusterProcess& p : cluster.ofRole(role)) vec.push_back(p.nPid);
+    return vec;
+}
+
+// How busy the gateways' and workers' event loops were: the busiest of each role and the
+// workers' mean.
+void reportLoops(benchmark::State& state, const bench::LocalCluster& cluster,
+                 const std::map<pid_t, double>& loops)
+{
+    for (const char* role : {"gateway", "worker"}) {
+        double fMax = 0, fSum = 0;
+        const std::vector<bench::ClusterProcess> of = cluster.ofRole(role);
+        for (const bench::ClusterProcess& p : of) {
+            fMax = std::max(fMax, loops.at(p.nPid));
+            fSum += loops.at(p.nPid);
+        }
+        state.counters[std::string("loop_busy_") + role + "_max"] = fMax;
+        if (std::string(role) == "worker")
+            state.counters["loop_busy_worker_mean"] = fSum / of.size();
+    }
 }
 
 void reportConfiguration(benchmark::State& state, int nWorkers)
@@ -163,12 +200,19 @@ void BM_ClusterRounds(benchmark::State& state)
     const auto windowStart = Clock::now() + kWarmUp;
     const auto windowEnd = windowStart + g_window;
     load.openWindow(windowStart, windowEnd);
-    std::map<pid_t, double> before, after;
+    Times before, after;
+    std::map<pid_t, double> loops;
+    long long nRedisCommands = 0;
+    bench::LoopSampler sampler;
     for (auto _ : state) {
         std::this_thread::sleep_until(windowStart);
-        before = cpuSeconds(cluster);
+        before = timesOf(cluster);
+        nRedisCommands = cluster.redisCommands();
+        sampler.start(loopPids(cluster));
         std::this_thread::sleep_until(windowEnd);
-        after = cpuSeconds(cluster);
+        loops = sampler.stop();
+        after = timesOf(cluster);
+        nRedisCommands = cluster.redisCommands() - nRedisCommands;
         std::this_thread::sleep_until(windowEnd + std::chrono::milliseconds(500)); // late answers
     }
     load.stop();
@@ -190,6 +234,9 @@ void BM_ClusterRounds(benchmark::State& state)
     state.counters["answered"] =
         static_cast<double>(latencies.size()) / static_cast<double>(std::max<size_t>(nSent, 1));
     reportCpu(state, cluster, before, after, fWindow);
+    reportLoops(state, cluster, loops);
+    state.counters["redis_commands_per_round"] =
+        static_cast<double>(nRedisCommands) / std::max(nRounds, 1);
 }
 
 // The rooms of the killed worker: from the kill to the first move each showed its player after
@@ -293,7 +340,7 @@ int main(int argc, char** argv)
     const std::vector<int> vecWorkers = bench::intList(argc, argv, "workers", 0);
     const int nKillWorkers = bench::intOption(argc, argv, "kill-workers", 2, 2, 16);
     bench::pinTo(0, {g_nClusterCores + g_nDrivers});
-    for (int nRooms : bench::intList(argc, argv, "rooms", 200)) {
+    for (int nRooms : bench::intList(argc, argv, "rooms", 400)) {
         for (int nWorkers : vecWorkers[0] ? vecWorkers : std::vector<int>{1, 2, 4})
             benchmark::RegisterBenchmark("BM_ClusterRounds", BM_ClusterRounds)
                 ->Args({nRooms, nWorkers})

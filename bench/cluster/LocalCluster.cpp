@@ -63,6 +63,15 @@ pid_t parentOf(const std::string& strPid)
     return nParent;
 }
 
+// The main thread waits for events (epoll_wait, epoll_pwait, epoll_pwait2 on x86-64).
+bool waitsForEvents(pid_t nPid)
+{
+    std::ifstream in("/proc/" + std::to_string(nPid) + "/syscall");
+    std::string strCall;
+    in >> strCall;
+    return strCall == "232" || strCall == "281" || strCall == "441";
+}
+
 } // namespace
 
 LocalCluster::LocalCluster(int nWorkers, const std::vector<int>& vecCores,
@@ -133,6 +142,18 @@ std::map<int, pid_t> LocalCluster::ownersOf(const std::vector<int>& vecRooms) co
     return mapOwners;
 }
 
+long long LocalCluster::redisCommands() const
+{
+    const std::vector<ClusterProcess> redis = ofRole("redis");
+    std::string strOut;
+    if (redis.empty() ||
+        !run("redis-cli -p " + std::to_string(redis[0].nPort) + " INFO stats", strOut))
+        return 0;
+    const std::string strField = "total_commands_processed:";
+    const size_t nAt = strOut.find(strField);
+    return nAt == std::string::npos ? 0 : std::atoll(strOut.c_str() + nAt + strField.size());
+}
+
 double treeCpuSecondsOf(pid_t nPid)
 {
     double fSeconds = cpuSecondsOf(nPid);
@@ -144,6 +165,31 @@ double treeCpuSecondsOf(pid_t nPid)
             fSeconds += cpuSecondsOf(std::stoi(strName));
     }
     return fSeconds;
+}
+
+void LoopSampler::start(const std::vector<pid_t>& vecPids)
+{
+    m_vecPids = vecPids;
+    m_thread = std::thread([this] { run(); });
+}
+
+std::map<pid_t, double> LoopSampler::stop()
+{
+    m_bStop = true;
+    if (m_thread.joinable()) m_thread.join();
+    std::map<pid_t, double> map;
+    for (pid_t nPid : m_vecPids)
+        map[nPid] = static_cast<double>(m_mapBusy[nPid]) / std::max(m_nSamples, 1);
+    return map;
+}
+
+void LoopSampler::run()
+{
+    while (!m_bStop) {
+        for (pid_t nPid : m_vecPids) m_mapBusy[nPid] += waitsForEvents(nPid) ? 0 : 1;
+        ++m_nSamples;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 } // namespace bench

@@ -1,5 +1,6 @@
 #include "BenchProcess.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sched.h>
 #include <sstream>
@@ -31,6 +32,20 @@ double cpuSecondsOf(pid_t nPid)
     for (int i = 1; i <= 13 && fields >> strField; ++i)
         if (i >= 12) nTicks += std::stoull(strField);
     return static_cast<double>(nTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double runQueueSecondsOf(pid_t nPid)
+{
+    unsigned long long nNs = 0;
+    std::error_code error;
+    const std::string strTasks = "/proc/" + std::to_string(nPid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(strTasks, error)) {
+        // schedstat: time on a core, time waiting for one (ns), slices.
+        std::ifstream in(task.path() / "schedstat");
+        unsigned long long nOnCore = 0, nWaiting = 0;
+        if (in >> nOnCore >> nWaiting) nNs += nWaiting;
+    }
+    return static_cast<double>(nNs) / 1e9;
 }
 
 long residentKiBOf(pid_t nPid)
