@@ -7,6 +7,7 @@
 #include "BenchOptions.h"
 #include "BenchProcess.h"
 #include "LocalCluster.h"
+#include "OneShot.h"
 #include "RoomLoad.h"
 
 #include <algorithm>
@@ -179,12 +180,25 @@ void reportConfiguration(benchmark::State& state, int nWorkers)
     state.counters["drivers"] = g_nDrivers;
 }
 
-// A fresh cluster with range(1) workers; false (the case skipped with why) when it did not start.
-bool started(benchmark::State& state, const bench::LocalCluster& cluster)
+// range(0) rooms playing on the cluster; null (the case skipped, with why) when a part failed.
+std::unique_ptr<ClusterLoad> roomsPlaying(benchmark::State& state,
+                                          const bench::LocalCluster& cluster, int nChatsPerSecond)
 {
-    if (cluster.ok()) return true;
-    state.SkipWithError(cluster.why().c_str());
-    return false;
+    const int nRooms = static_cast<int>(state.range(0));
+    if (!cluster.ok()) {
+        state.SkipWithError(cluster.why().c_str());
+        return nullptr;
+    }
+    auto pLoad = std::make_unique<ClusterLoad>(cluster, nRooms, nChatsPerSecond);
+    if (!pLoad->connected()) {
+        state.SkipWithError("a player could not log in or connect");
+        return nullptr;
+    }
+    if (!pLoad->waitUntilStarted(nRooms)) {
+        state.SkipWithError("not every room started within 60 s");
+        return nullptr;
+    }
+    return pLoad;
 }
 
 void BM_ClusterRounds(benchmark::State& state)
@@ -192,11 +206,10 @@ void BM_ClusterRounds(benchmark::State& state)
     const int nRooms = static_cast<int>(state.range(0));
     const int nWorkers = static_cast<int>(state.range(1));
     bench::LocalCluster cluster(nWorkers, clusterCores(), kServerOptions);
-    if (!started(state, cluster)) return;
-    ClusterLoad load(cluster, nRooms, g_nChatsPerSecond ? g_nChatsPerSecond : nRooms);
-    if (!load.connected()) return state.SkipWithError("a player could not log in or connect");
-    if (!load.waitUntilStarted(nRooms))
-        return state.SkipWithError("not every room started within 60 s");
+    const std::unique_ptr<ClusterLoad> pLoad =
+        roomsPlaying(state, cluster, g_nChatsPerSecond ? g_nChatsPerSecond : nRooms);
+    if (!pLoad) return;
+    ClusterLoad& load = *pLoad;
     const auto windowStart = Clock::now() + kWarmUp;
     const auto windowEnd = windowStart + g_window;
     load.openWindow(windowStart, windowEnd);
@@ -283,14 +296,11 @@ std::vector<int> roomsOf(const ClusterLoad& load)
 
 void BM_WorkerKill(benchmark::State& state)
 {
-    const int nRooms = static_cast<int>(state.range(0));
     const int nWorkers = static_cast<int>(state.range(1));
     bench::LocalCluster cluster(nWorkers, clusterCores(), kServerOptions);
-    if (!started(state, cluster)) return;
-    ClusterLoad load(cluster, nRooms, 0);
-    if (!load.connected()) return state.SkipWithError("a player could not log in or connect");
-    if (!load.waitUntilStarted(nRooms))
-        return state.SkipWithError("not every room started within 60 s");
+    const std::unique_ptr<ClusterLoad> pLoad = roomsPlaying(state, cluster, 0);
+    if (!pLoad) return;
+    ClusterLoad& load = *pLoad;
     std::this_thread::sleep_for(kWarmUp);
     std::map<int, pid_t> owners;
     pid_t nKilled = 0;
@@ -342,16 +352,8 @@ int main(int argc, char** argv)
     bench::pinTo(0, {g_nClusterCores + g_nDrivers});
     for (int nRooms : bench::intList(argc, argv, "rooms", 400)) {
         for (int nWorkers : vecWorkers[0] ? vecWorkers : std::vector<int>{1, 2, 4})
-            benchmark::RegisterBenchmark("BM_ClusterRounds", BM_ClusterRounds)
-                ->Args({nRooms, nWorkers})
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-        benchmark::RegisterBenchmark("BM_WorkerKill", BM_WorkerKill)
-            ->Args({nRooms, nKillWorkers})
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            bench::registerOneShot("BM_ClusterRounds", BM_ClusterRounds, {nRooms, nWorkers});
+        bench::registerOneShot("BM_WorkerKill", BM_WorkerKill, {nRooms, nKillWorkers});
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

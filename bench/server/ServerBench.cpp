@@ -6,6 +6,7 @@
 #include "BenchOptions.h"
 #include "BenchProcess.h"
 #include "ImmediateScheduler.h"
+#include "OneShot.h"
 #include "RoomLoad.h"
 #include "TestServer.h"
 
@@ -318,11 +319,8 @@ int main(int argc, char** argv)
         g_window = std::chrono::seconds(std::clamp(std::stoi(strValue), 1, 3600));
     for (int nRooms : bench::intList(argc, argv, "rooms", 1000))
         for (int nThreads : vecThreads)
-            benchmark::RegisterBenchmark("BM_RequestToBroadcast", BM_RequestToBroadcast)
-                ->Args({nRooms, nThreads})
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+            bench::registerOneShot("BM_RequestToBroadcast", BM_RequestToBroadcast,
+                                   {nRooms, nThreads});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
