@@ -247,6 +247,9 @@ void BM_ClusterRounds(benchmark::State& state)
     state.counters["answered"] =
         static_cast<double>(latencies.size()) / static_cast<double>(std::max<size_t>(nSent, 1));
     reportCpu(state, cluster, before, after, fWindow);
+    // What a round costs the workers, whatever share of the cores they got.
+    state.counters["rounds_per_worker_cpu_s"] =
+        nRounds / std::max(state.counters["cpu_worker"].value * fWindow, 1e-9);
     reportLoops(state, cluster, loops);
     state.counters["redis_commands_per_round"] =
         static_cast<double>(nRedisCommands) / std::max(nRounds, 1);
