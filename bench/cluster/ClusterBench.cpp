@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <csignal>
 #include <map>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -255,25 +256,16 @@ void BM_ClusterRounds(benchmark::State& state)
         static_cast<double>(nRedisCommands) / std::max(nRounds, 1);
 }
 
-// The rooms of the killed worker: from the kill to the first move each showed its player after
-// the re-entry snapshot (the other worker's), in ms; rooms that showed none are counted apart.
-std::vector<double> recoveryTimes(const ClusterLoad& load, const std::map<int, pid_t>& owners,
-                                  pid_t nKilled, Clock::time_point killed, int& nLost)
+// From the kill to the first move each watched room (the killed worker's) showed its player
+// after the re-entry snapshot (the other worker's), in ms, sorted.
+std::vector<double> recoveryTimes(const ClusterLoad& load, Clock::time_point killed)
 {
     std::vector<double> vecMs;
-    nLost = 0;
     for (const auto& pDriver : load.drivers())
-        for (const bench::Recovery& r : pDriver->recoveries()) {
-            const auto owner = owners.find(r.nRoomId);
-            if (r.firstMove == Clock::time_point::max() || owner == owners.end() ||
-                owner->second != nKilled)
-                continue;
-            vecMs.push_back(
-                std::chrono::duration<double, std::milli>(r.firstMove - killed).count());
-        }
-    int nRoomsOfKilled = 0;
-    for (const auto& [nRoom, nPid] : owners) nRoomsOfKilled += nPid == nKilled;
-    nLost = nRoomsOfKilled - static_cast<int>(vecMs.size());
+        for (const bench::Recovery& r : pDriver->recoveries())
+            if (r.firstMove != Clock::time_point::max())
+                vecMs.push_back(
+                    std::chrono::duration<double, std::milli>(r.firstMove - killed).count());
     std::sort(vecMs.begin(), vecMs.end());
     return vecMs;
 }
@@ -305,18 +297,20 @@ void BM_WorkerKill(benchmark::State& state)
     if (!pLoad) return;
     ClusterLoad& load = *pLoad;
     std::this_thread::sleep_for(kWarmUp);
-    std::map<int, pid_t> owners;
     pid_t nKilled = 0;
+    int nOfKilled = 0;
     Clock::time_point killed;
     for (auto _ : state) {
-        owners = cluster.ownersOf(roomsOf(load));
+        const std::map<int, pid_t> owners = cluster.ownersOf(roomsOf(load));
         nKilled = busiestOwner(owners);
         if (!nKilled) break;
+        std::set<int> setOfKilled;
+        for (const auto& [nRoom, nPid] : owners)
+            if (nPid == nKilled) setOfKilled.insert(nRoom);
+        nOfKilled = static_cast<int>(setOfKilled.size());
         killed = Clock::now();
-        for (const auto& pDriver : load.drivers()) pDriver->watchRecovery(killed);
+        for (const auto& pDriver : load.drivers()) pDriver->watchRecovery(killed, setOfKilled);
         kill(nKilled, SIGKILL);
-        int nOfKilled = 0;
-        for (const auto& [nRoom, nPid] : owners) nOfKilled += nPid == nKilled;
         auto recovered = [&load] {
             int n = 0;
             for (const auto& pDriver : load.drivers()) n += pDriver->seatsRecovered();
@@ -327,11 +321,10 @@ void BM_WorkerKill(benchmark::State& state)
     }
     load.stop();
     if (!nKilled) return state.SkipWithError("no room's lease in Redis names a worker");
-    int nLost = 0;
-    const std::vector<double> vecMs = recoveryTimes(load, owners, nKilled, killed, nLost);
+    const std::vector<double> vecMs = recoveryTimes(load, killed);
     reportConfiguration(state, nWorkers);
-    state.counters["rooms_of_killed"] = static_cast<double>(vecMs.size()) + nLost;
-    state.counters["not_moved_in_20s"] = nLost;
+    state.counters["rooms_of_killed"] = nOfKilled;
+    state.counters["not_moved_in_20s"] = nOfKilled - static_cast<double>(vecMs.size());
     state.counters["kill_to_move_p50_ms"] = bench::quantile(vecMs, 0.50);
     state.counters["kill_to_move_p99_ms"] = bench::quantile(vecMs, 0.99);
     state.counters["kill_to_move_max_ms"] = vecMs.empty() ? 0.0 : vecMs.back();

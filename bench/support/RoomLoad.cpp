@@ -131,7 +131,8 @@ void Driver::noteRecovery(size_t nIndex, Clock::time_point now)
         return;
     for (const Json::Value& msg : m_vecSeated[nIndex].pClient->inbox()) {
         const int nCmd = msg["cmd"].asInt();
-        if (nCmd == TcpCmd::SRV_REBIND && r.snapshot == Clock::time_point::max()) {
+        if (nCmd == TcpCmd::SRV_REBIND && r.snapshot == Clock::time_point::max() &&
+            m_setWatched.count(msg["roomid"].asInt())) {
             r.snapshot = now;
             r.nRoomId = msg["roomid"].asInt();
         } else if (r.snapshot != Clock::time_point::max() && isMove(nCmd)) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,13 @@ public:
     size_t chatsSent() const { return m_vecPlanned.size(); }
     // The room each seat plays in now (0 before it has one).
     std::vector<int> roomIds() const;
-    // From now on each seat's snapshot and first move after it are noted (once).
-    void watchRecovery(Clock::time_point from) { m_nWatchFrom = from.time_since_epoch().count(); }
+    // From now on the snapshot of each seat in one of these rooms and the first move after it
+    // are noted (once).
+    void watchRecovery(Clock::time_point from, std::set<int> setRooms)
+    {
+        m_setWatched = std::move(setRooms); // before the time that lets the driver read it
+        m_nWatchFrom = from.time_since_epoch().count();
+    }
     int seatsRecovered() const { return m_nRecovered; }
     // Read once run has returned.
     const std::vector<Recovery>& recoveries() const { return m_vecRecovery; }
@@ -84,6 +90,7 @@ private:
     int m_nRoundsOfEndedRooms = 0;
     std::atomic<int> m_nRoomsStarted{0};
     std::atomic<Clock::rep> m_nWatchFrom{Clock::time_point::max().time_since_epoch().count()};
+    std::set<int> m_setWatched;
     std::vector<Recovery> m_vecRecovery; // by seat
     std::atomic<int> m_nRecovered{0};
     mutable std::mutex m_roomsMutex;
