@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <glob.h>
+#include <unistd.h>
 
 namespace e2e {
 namespace {
@@ -40,9 +41,11 @@ std::string shellQuoted(const std::string& strArg)
     return strOut + "'";
 }
 
+// A cluster outlives no test, even one stopped by its time-out.
 std::string script(const std::string& strArgs)
 {
-    return std::string("TESSALY_BIN=") + shellQuoted(TESSALY_SERVER_DIR) + " " +
+    return std::string("TESSALY_BIN=") + shellQuoted(TESSALY_SERVER_DIR) +
+        " TESSALY_CLUSTER_OWNER=" + std::to_string(getpid()) + " " +
         shellQuoted(TESSALY_CLUSTER_SCRIPT) + " " + strArgs;
 }
 

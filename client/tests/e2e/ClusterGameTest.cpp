@@ -4,6 +4,10 @@
 // server; a room worker killed in round 3 and a gateway killed in round 5 change nothing of it,
 // and the room's ticket is charged exactly once.
 #include "ClusterFixture.h"
+#include "TestServer.h"
+#include "WireClient.h"
+
+#include "wire/TcpMessageCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +81,8 @@ std::string charges(const LocalCluster& cluster)
                          "WHERE delta < 0");
 }
 
-class ClusterGame : public ::testing::Test {
+// A started cluster in a fresh folder; skipped where its services are missing.
+class ClusterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -90,24 +95,70 @@ protected:
         // PostgreSQL runs as its own user when the test runs as root: it must enter the folder.
         std::filesystem::permissions(m_strDir, std::filesystem::perms::others_exec,
                                      std::filesystem::perm_options::add);
+        m_pCluster = std::make_unique<LocalCluster>(m_strDir, kGameOptions);
+        std::string strLog;
+        ASSERT_TRUE(m_pCluster->running(strLog)) << strLog;
     }
     void TearDown() override
     {
-        if (!HasFailure() && !m_strDir.empty() && !getenv("KEEP"))
-            std::filesystem::remove_all(m_strDir);
+        m_pCluster.reset();
+        if (!HasFailure() && !m_strDir.empty()) std::filesystem::remove_all(m_strDir);
     }
     std::string m_strDir;
+    std::unique_ptr<LocalCluster> m_pCluster;
 };
+
+// ...and the seed's game played on the all-in-one server.
+class ClusterGame : public ClusterTest {
+protected:
+    void SetUp() override
+    {
+        ClusterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_expected = allInOneTotals(m_strDir);
+        ASSERT_EQ(m_expected.size(), 3u);
+    }
+    Json::Value m_expected; // the all-in-one server's totals
+};
+
+using ClusterLogin = ClusterTest;
+
+// The player logs in on one gateway's API; his key holds on the other gateway, and a second
+// connection there takes his uid over from the first gateway's connection.
+TEST_F(ClusterLogin, AKeyIssuedOnOneGatewayTakesTheUidOverOnTheOther)
+{
+    const auto& gw = m_pCluster->gateways();
+    std::string strKey;
+    const int nUid = TestServer::guestLoginAt("http://127.0.0.1:" + std::to_string(gw[0].nHttp),
+                                              "cluster-login", &strKey);
+    ASSERT_GT(nUid, 0);
+    Json::Value checkIn = request(TcpCmd::REQ_CHECK_IN, nUid);
+    Json::Value answer;
+    WireClient thief;
+    ASSERT_TRUE(thief.connect(gw[1].nGame));
+    checkIn["skey"] = std::string(32, '0');
+    thief.send(checkIn);
+    ASSERT_TRUE(thief.waitFor(TcpCmd::SRV_BACK_TO_HALL, answer));
+    checkIn["skey"] = strKey;
+    WireClient first, second;
+    ASSERT_TRUE(first.connect(gw[0].nGame));
+    first.send(checkIn);
+    ASSERT_TRUE(first.waitFor(TcpCmd::SRV_CHECK_IN, answer));
+    ASSERT_TRUE(second.connect(gw[1].nGame));
+    second.send(checkIn);
+    ASSERT_TRUE(second.waitFor(TcpCmd::SRV_CHECK_IN, answer));
+    ASSERT_TRUE(first.waitFor(TcpCmd::SRV_BACK_TO_HALL, answer));
+    EXPECT_FALSE(answer["err_msg"].asString().empty());
+    while (first.pump(3000)) {}
+    EXPECT_TRUE(first.closedByPeer());
+    EXPECT_TRUE(second.pump(100)) << "the new connection stays";
+}
 
 TEST_F(ClusterGame, ClientsOnTwoGatewaysPlayTheAllInOneServersGame)
 {
-    const Json::Value expected = allInOneTotals(m_strDir);
-    ASSERT_EQ(expected.size(), 3u);
-    LocalCluster cluster(m_strDir, kGameOptions);
-    std::string strLog;
-    ASSERT_TRUE(cluster.running(strLog)) << strLog;
+    const LocalCluster& cluster = *m_pCluster;
     const auto& gw = cluster.gateways();
-    expectOneGame(playGame({gw[0], gw[1], gw[1]}, m_strDir), expected);
+    expectOneGame(playGame({gw[0], gw[1], gw[1]}, m_strDir), m_expected);
     EXPECT_EQ(charges(cluster), "1 -1\n");
     // The gateways share session keys as digests only.
     const std::string strDigest = cluster.redis("GET tessaly:session:100001");
@@ -118,11 +169,7 @@ TEST_F(ClusterGame, ClientsOnTwoGatewaysPlayTheAllInOneServersGame)
 
 TEST_F(ClusterGame, AWorkerKilledInRoundThreeAndAGatewayInRoundFiveChangeNothing)
 {
-    const Json::Value expected = allInOneTotals(m_strDir);
-    ASSERT_EQ(expected.size(), 3u);
-    LocalCluster cluster(m_strDir, kGameOptions);
-    std::string strLog;
-    ASSERT_TRUE(cluster.running(strLog)) << strLog;
+    LocalCluster& cluster = *m_pCluster;
     const auto& gw = cluster.gateways();
     const auto kills = [&](Child& creator, int nRoomId) {
         std::string strLine;
@@ -135,7 +182,7 @@ TEST_F(ClusterGame, AWorkerKilledInRoundThreeAndAGatewayInRoundFiveChangeNothing
         // The lost gateway's clients come back through a new one where they knew it.
         ASSERT_TRUE(cluster.startGateway(gw[0]));
     };
-    expectOneGame(playGame({gw[0], gw[0], gw[1]}, m_strDir, kills), expected);
+    expectOneGame(playGame({gw[0], gw[0], gw[1]}, m_strDir, kills), m_expected);
     EXPECT_EQ(charges(cluster), "1 -1\n");
 }
 

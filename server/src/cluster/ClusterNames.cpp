@@ -16,7 +16,8 @@ std::string ClusterNames::gatewaySubject(const std::string& gatewayId)
     return "tessaly.gw." + gatewayId;
 }
 
-std::string ClusterNames::stateKey(int roomId) { return "tessaly:room:" + std::to_string(roomId); }
+std::string ClusterNames::stateKeyPrefix() { return "tessaly:room:"; }
+std::string ClusterNames::stateKey(int roomId) { return stateKeyPrefix() + std::to_string(roomId); }
 std::string ClusterNames::leaseKey(int roomId) { return "tessaly:lease:" + std::to_string(roomId); }
 std::string ClusterNames::seatKey(int uid) { return "tessaly:seat:" + std::to_string(uid); }
 std::string ClusterNames::gatewayKey(int uid) { return "tessaly:gw:" + std::to_string(uid); }
@@ -40,6 +41,9 @@ const char* const ClusterNames::kSaveScript =
 const char* const ClusterNames::kEndScript =
     "if redis.call('get', KEYS[2]) ~= ARGV[1] then return 0 end "
     "return redis.call('del', KEYS[1], KEYS[2])";
+const char* const ClusterNames::kSeatScript =
+    "local room = redis.call('get', KEYS[1]) "
+    "if room and redis.call('exists', ARGV[1] .. room) == 1 then return room end return false";
 const char* const ClusterNames::kDeleteIfScript =
     "if redis.call('get', KEYS[1]) ~= ARGV[1] then return 0 end "
     "return redis.call('del', KEYS[1])";

@@ -37,6 +37,10 @@ public:
     static const char* const kSaveScript;
     // KEYS state, lease; ARGV owner: frees the number when still ours.
     static const char* const kEndScript;
+    // KEYS seat; ARGV the state keys' prefix: the room the user sits in while it is open (nil
+    // otherwise).
+    static const char* const kSeatScript;
+    static std::string stateKeyPrefix();
     // KEYS key; ARGV value: deletes the key while it holds value.
     static const char* const kDeleteIfScript;
 };

@@ -206,9 +206,9 @@ void ClusterWorker::onRoomMessage(int roomId, const Json::Value& req)
 bool ClusterWorker::own(int roomId, std::string instance)
 {
     const NatsLink::SubscriptionId sub = m_pNats->subscribe(ClusterNames::roomSubject(roomId));
+    // No wait for the server: it takes this connection's subscription before anything it
+    // publishes later, so no player hears of the room before the room hears him.
     if (sub == 0) return false;
-    // The subscription is in place on the server before anyone is told of the room.
-    m_pNats->flush(1000);
     m_mapOwned[roomId] = Owned{sub, std::move(instance), {}};
     return true;
 }
@@ -219,9 +219,15 @@ void ClusterWorker::letGo(int roomId)
     if (it == m_mapOwned.end()) return;
     SLOG_WARN("worker %s lost the lease of room %d: it runs elsewhere now", m_strId.c_str(),
               roomId);
-    m_pNats->unsubscribe(it->second.nSub);
-    m_mapOwned.erase(it);
+    forget(it);
     m_shard.release(roomId);
+}
+
+void ClusterWorker::forget(std::map<int, Owned>::iterator owned)
+{
+    m_pNats->unsubscribe(owned->second.nSub);
+    for (int uid : owned->second.vecUids) m_mapGateway.erase(uid);
+    m_mapOwned.erase(owned);
 }
 
 void ClusterWorker::afterEvent(int roomId)
@@ -310,8 +316,7 @@ void ClusterWorker::onRoomEnded(int roomId)
         vecCommands.push_back({"SET", ClusterNames::missedKey(uid), JsonText::compact(missed), "EX",
                                std::to_string(kMissedEndKeepS)});
     m_pRedis->pipeline(vecCommands);
-    m_pNats->unsubscribe(owned->second.nSub);
-    m_mapOwned.erase(owned);
+    forget(owned);
     SLOG_INFO("room %d closed; %zu rooms on worker %s", roomId, m_mapOwned.size(), m_strId.c_str());
 }
 

@@ -55,6 +55,12 @@ public:
     void onSeatTotal(int uid, int points) override;
 
 private:
+    struct Owned {
+        NatsLink::SubscriptionId nSub = 0;
+        std::string strInstance;
+        std::vector<int> vecUids; // the humans seated, whose seats are freed at the end
+    };
+
     ClusterWorker(event_base* base, const ServerOptions& options, const ServerSettings& settings,
                   Stores stores);
     bool start(event_base* base, const ServerOptions& options);
@@ -67,6 +73,8 @@ private:
     bool own(int roomId, std::string instance);
     // The room runs elsewhere now (its lease was lost): it is let go without a word.
     void letGo(int roomId);
+    // Stops listening to the room and forgets it and its players.
+    void forget(std::map<int, Owned>::iterator owned);
     void afterEvent(int roomId);
     void publishOutgoing();
     void refuse(const std::string& gateway, int uid, int roomId, const std::string& text);
@@ -76,12 +84,6 @@ private:
     void renewLeases();
     static void onRenew(int, short, void* self);
     static void onIdleSweep(int, short, void* self);
-
-    struct Owned {
-        NatsLink::SubscriptionId nSub = 0;
-        std::string strInstance;
-        std::vector<int> vecUids; // the humans seated, whose seats are freed at the end
-    };
 
     const ServerOptions& m_options;
     const ServerSettings& m_settings;

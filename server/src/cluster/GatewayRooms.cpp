@@ -126,7 +126,8 @@ void GatewayRooms::enter(const Seat& who, int roomId)
 
 int GatewayRooms::roomOf(int uid) const
 {
-    const RedisReply reply = m_pRedis->run({"GET", ClusterNames::seatKey(uid)});
+    const RedisReply reply = m_pRedis->script(
+        ClusterNames::kSeatScript, {ClusterNames::seatKey(uid)}, {ClusterNames::stateKeyPrefix()});
     return reply.bNil || reply.bError ? 0 : atoi(reply.strText.c_str());
 }
 

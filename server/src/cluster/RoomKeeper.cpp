@@ -35,9 +35,12 @@ std::unique_ptr<Room> RoomKeeper::adopt(int roomId, RoomHost& host, Scheduler& s
         instance = state["instance"].asString();
         room = RoomState::restore(state["room"], host, scheduler);
     }
+    // A state that cannot be restored never will be: the room ends, its number is free again
+    // and its players find themselves in the hall.
     if (!room) {
-        SLOG_ERROR("room %d: its saved state cannot be restored; its lease is let go", roomId);
-        m_redis.script(ClusterNames::kDeleteIfScript, {ClusterNames::leaseKey(roomId)},
+        SLOG_ERROR("room %d: its saved state cannot be restored; the room is lost", roomId);
+        m_redis.script(ClusterNames::kEndScript,
+                       {ClusterNames::stateKey(roomId), ClusterNames::leaseKey(roomId)},
                        {m_strOwner});
     }
     return room;

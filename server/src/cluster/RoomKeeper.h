@@ -21,8 +21,8 @@ public:
 
     // False when the lease is no longer ours (nothing written).
     bool save(int roomId, const std::string& instance, const Room& room);
-    // The room, its lease now ours; null when it is still held, gone, or its state is unusable
-    // (then it stays as it is for a later try).
+    // The room, its lease now ours; null when it is still held or gone, or when its state
+    // cannot be restored (then the room is ended in Redis).
     std::unique_ptr<Room> adopt(int roomId, RoomHost& host, Scheduler& scheduler,
                                 std::string& instance);
 

@@ -22,6 +22,7 @@ TEST(ServerOptions, DefaultsAreThePortsTheClientExpects)
     EXPECT_EQ(o.nHttpsPort, 39443);
     EXPECT_TRUE(o.bBots);
     EXPECT_EQ(o.strBotLevel, "normal");
+    EXPECT_EQ(o.strRole, "all");
 }
 
 TEST(ServerOptions, ReadsEveryOption)
@@ -56,7 +57,13 @@ TEST(ServerOptions, ReadsEveryOption)
                        "--log-max-kb",
                        "64",
                        "--bot-level",
-                       "hard"},
+                       "hard",
+                       "--role",
+                       "worker",
+                       "--nats",
+                       "nats://10.0.0.5:4222",
+                       "--redis",
+                       "10.0.0.6:6379"},
                       o, error, help))
         << error;
     EXPECT_EQ(o.nPort, 1);
@@ -75,6 +82,9 @@ TEST(ServerOptions, ReadsEveryOption)
     EXPECT_EQ(o.strLogFile, "/tmp/x/logs/server.log");
     EXPECT_EQ(o.nLogMaxKb, 64);
     EXPECT_EQ(o.strBotLevel, "hard");
+    EXPECT_EQ(o.strRole, "worker");
+    EXPECT_EQ(o.strNats, "nats://10.0.0.5:4222");
+    EXPECT_EQ(o.strRedis, "10.0.0.6:6379");
 }
 
 TEST(ServerOptions, TheStoreIsTheDataDirectorysFileUnlessGiven)
@@ -100,6 +110,8 @@ TEST(ServerOptions, RefusesBadInputWithAMessage)
                                                {"--seed", "-1"},
                                                {"--log-level", "loud"},
                                                {"--bot-level", "expert"},
+                                               {"--role", "router"},
+                                               {"--nats", ""},
                                                {"--frobnicate"},
                                                {"--data", ""},
                                                {"--store", "sqlite:"},
