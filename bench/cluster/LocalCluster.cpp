@@ -11,6 +11,7 @@
 #include <sched.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace bench {
 namespace {
@@ -88,8 +89,11 @@ LocalCluster::LocalCluster(int nWorkers, const std::vector<int>& vecCores,
     sched_getaffinity(0, sizeof own, &own);
     pinTo(0, vecCores);
     std::string strOut;
+    // The cluster stops by itself once the bench is gone, however it ended.
     const bool bRan =
-        run("TESSALY_CLUSTER_WORKERS=" + std::to_string(nWorkers) + " " + script(strArgs), strOut);
+        run("TESSALY_CLUSTER_WORKERS=" + std::to_string(nWorkers) +
+                " TESSALY_CLUSTER_OWNER=" + std::to_string(getpid()) + " " + script(strArgs),
+            strOut);
     sched_setaffinity(0, sizeof own, &own);
     std::istringstream lines(strOut);
     for (std::string strLine; std::getline(lines, strLine);) {
