@@ -34,14 +34,12 @@ constexpr auto kWarmUp = std::chrono::seconds(1);
 constexpr auto kLongestStart = std::chrono::seconds(60);    // for all rooms to start
 constexpr auto kLongestRecovery = std::chrono::seconds(20); // for a killed worker's rooms
 
-std::vector<int> coresFrom(int nFirst, int nCount)
+std::vector<int> clusterCores()
 {
     std::vector<int> vec;
-    for (int i = 0; i < nCount; ++i) vec.push_back(nFirst + i);
+    for (int i = 0; i < g_nClusterCores; ++i) vec.push_back(i);
     return vec;
 }
-
-std::vector<int> clusterCores() { return coresFrom(0, g_nClusterCores); }
 
 // Every gateway and worker: bots at once and at full speed, tickets for every room to come.
 const std::vector<std::string> kServerOptions = {
