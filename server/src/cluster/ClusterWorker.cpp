@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <event2/event.h>
 #include <unistd.h>
+#include <utility>
 
 namespace server {
 namespace {
@@ -75,6 +76,8 @@ bool ClusterWorker::start(event_base* base, const ServerOptions& options)
         !m_pNats->flush(2000))
         return false;
     m_pRenew = event_new(base, -1, EV_PERSIST, onRenew, this);
+    // Before everything else a busy loop has to do: a lease lost to a backlog moves the room.
+    event_priority_set(m_pRenew, 0);
     const timeval renew = every(ClusterLease::kRenewEveryMs);
     event_add(m_pRenew, &renew);
     // Idle rooms are looked for a few times within their limit, at least once a minute.
@@ -234,6 +237,10 @@ void ClusterWorker::afterEvent(int roomId)
 {
     auto owned = m_mapOwned.find(roomId);
     Room* room = m_shard.find(roomId);
+    // An event that told nobody anything and touched no timer changed nothing worth a save (a
+    // repeated ready, a stale pass): clients repeat some requests many times a second.
+    const bool bSpoke = std::exchange(m_bSpoke, false);
+    if (!bSpoke && !m_events.timersChanged()) return;
     // The state is in Redis before anyone hears of the event, so that a takeover never goes
     // back behind what a player saw. A lease lost meanwhile (this loop stalled) means another
     // worker runs the room from its last saved state: this event never happened.
@@ -268,6 +275,7 @@ void ClusterWorker::noteGateway(int uid, const std::string& gateway, bool online
 
 void ClusterWorker::sendTo(int uid, const OutMessage& msg)
 {
+    m_bSpoke = true; // also to a player who is away: the room said something
     const std::string gateway = gatewayOf(uid);
     if (gateway.empty()) return;
     std::pair<std::string, std::string> out{

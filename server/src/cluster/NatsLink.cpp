@@ -12,6 +12,8 @@ namespace {
 // in the client's buffer meanwhile.
 constexpr int kReconnectWaitMs = 250;
 constexpr int kMaxReconnects = 240;
+// Messages handled per pass of the event loop before its other events get their turn.
+constexpr size_t kBatch = 64;
 
 } // namespace
 
@@ -110,7 +112,7 @@ void NatsLink::onMessage(natsConnection*, natsSubscription*, natsMsg* msg, void*
     bool bWake = false;
     {
         std::lock_guard<std::mutex> lock(link->m_mutex);
-        link->m_vecQueued.push_back(std::move(out));
+        link->m_queued.push_back(std::move(out));
         bWake = !link->m_bWakePending;
         link->m_bWakePending = true;
     }
@@ -121,11 +123,18 @@ void NatsLink::onWake(int, short, void* self)
 {
     NatsLink* link = static_cast<NatsLink*>(self);
     std::vector<NatsMessage> vecMessages;
+    bool bMore = false;
     {
         std::lock_guard<std::mutex> lock(link->m_mutex);
-        vecMessages.swap(link->m_vecQueued);
-        link->m_bWakePending = false;
+        while (!link->m_queued.empty() && vecMessages.size() < kBatch) {
+            vecMessages.push_back(std::move(link->m_queued.front()));
+            link->m_queued.pop_front();
+        }
+        bMore = !link->m_queued.empty();
+        link->m_bWakePending = bMore;
     }
+    // The rest comes on the next pass, after the timers that are due.
+    if (bMore) event_active(link->m_pWake, EV_READ, 0);
     for (const NatsMessage& msg : vecMessages) link->m_handler(msg);
 }
 

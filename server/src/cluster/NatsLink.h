@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,7 +26,8 @@ struct NatsMessage {
 
 // A connection to NATS whose messages reach the event loop's thread: the client library
 // delivers them on its own thread, which queues them (under a lock) and wakes the loop once;
-// the loop hands each to the handler in the order they came. Publishing may be done from the
+// the loop hands each to the handler in the order they came, a batch per pass of the loop, so
+// that a flood of messages never holds back its timers. Publishing may be done from the
 // loop. The base needs libevent's thread support (evthread_use_pthreads first).
 class NatsLink {
 public:
@@ -59,7 +61,7 @@ private:
     std::map<SubscriptionId, __natsSubscription*> m_mapSubs;
     SubscriptionId m_nNextSub = 1;
     std::mutex m_mutex; // guards the two below, shared with the library's thread
-    std::vector<NatsMessage> m_vecQueued;
+    std::deque<NatsMessage> m_queued;
     bool m_bWakePending = false;
 };
 

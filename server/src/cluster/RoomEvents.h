@@ -20,14 +20,21 @@ public:
     void run(int roomId, const std::function<void()>& work);
     // 0 outside any room's event.
     int current() const { return m_nCurrent; }
+    // Whether the current event (or the last one, in done) set or cancelled a timer.
+    bool timersChanged() const { return m_bTimersChanged; }
 
     TimerId after(int delayMs, std::function<void()> task) override;
-    void cancel(TimerId id) override { m_inner.cancel(id); }
+    void cancel(TimerId id) override
+    {
+        m_bTimersChanged = true;
+        m_inner.cancel(id);
+    }
 
 private:
     Scheduler& m_inner;
     std::function<void(int)> m_done;
     int m_nCurrent = 0;
+    bool m_bTimersChanged = false;
 };
 
 } // namespace server
