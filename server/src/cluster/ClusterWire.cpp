@@ -2,7 +2,7 @@
 
 #include "core/JsonText.h"
 
-#include <cstdlib>
+#include <cstdio>
 
 namespace server {
 
@@ -35,20 +35,30 @@ bool ClusterWire::seatFrom(const Json::Value& json, Seat& out)
 std::string ClusterWire::toGateway(char kind, int uid, const std::string& body)
 {
     std::string data(1, kind);
-    data += std::to_string(uid);
-    data += '\n';
+    data += std::to_string(uid) + " " + std::to_string(body.size()) + "\n";
     data += body;
     return data;
 }
 
-bool ClusterWire::fromGateway(const std::string& data, char& kind, int& uid, std::string& body)
+std::vector<ClusterWire::Record> ClusterWire::fromGateway(const std::string& data)
 {
-    const size_t newline = data.find('\n');
-    if (data.size() < 3 || newline == std::string::npos) return false;
-    kind = data[0];
-    uid = atoi(data.substr(1, newline - 1).c_str());
-    body = data.substr(newline + 1);
-    return uid > 0;
+    std::vector<Record> vecRecords;
+    size_t at = 0;
+    while (at < data.size()) {
+        const size_t newline = data.find('\n', at);
+        if (newline == std::string::npos) break;
+        Record record;
+        record.cKind = data[at];
+        unsigned long length = 0;
+        if (sscanf(data.substr(at + 1, newline - at - 1).c_str(), "%d %lu", &record.nUid,
+                   &length) != 2 ||
+            record.nUid <= 0 || length > data.size() - newline - 1)
+            break;
+        record.strBody = data.substr(newline + 1, length);
+        vecRecords.push_back(std::move(record));
+        at = newline + 1 + length;
+    }
+    return vecRecords;
 }
 
 } // namespace server

@@ -278,13 +278,19 @@ void ClusterWorker::sendTo(int uid, const OutMessage& msg)
     m_bSpoke = true; // also to a player who is away: the room said something
     const std::string gateway = gatewayOf(uid);
     if (gateway.empty()) return;
-    std::pair<std::string, std::string> out{
-        ClusterNames::gatewaySubject(gateway),
-        ClusterWire::toGateway(ClusterWire::kFrame, uid, msg.frame())};
-    if (m_events.current() != 0)
-        m_vecOutgoing.push_back(std::move(out));
+    const std::string subject = ClusterNames::gatewaySubject(gateway);
+    const std::string record = ClusterWire::toGateway(ClusterWire::kFrame, uid, msg.frame());
+    if (m_events.current() == 0) {
+        m_pNats->publish(subject, record);
+        return;
+    }
+    // One message per gateway and event, its frames in the order the room sent them.
+    auto it = std::find_if(m_vecOutgoing.begin(), m_vecOutgoing.end(),
+                           [&](const auto& out) { return out.first == subject; });
+    if (it == m_vecOutgoing.end())
+        m_vecOutgoing.emplace_back(subject, record);
     else
-        m_pNats->publish(out.first, out.second);
+        it->second += record;
 }
 
 int ClusterWorker::ticketsOf(int uid)

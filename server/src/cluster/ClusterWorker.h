@@ -96,7 +96,7 @@ private:
     RoomShard m_shard;
     std::map<int, Owned> m_mapOwned;
     std::map<int, std::string> m_mapGateway; // connected uid → his gateway's id
-    std::vector<std::pair<std::string, std::string>> m_vecOutgoing; // subject, data
+    std::vector<std::pair<std::string, std::string>> m_vecOutgoing; // gateway subject, records
     bool m_bSpoke = false; // the current event sent something to someone
     std::unique_ptr<RedisLink> m_pRedis;
     std::unique_ptr<RoomKeeper> m_pKeeper;

@@ -71,14 +71,11 @@ void GatewayRooms::onMessage(const NatsMessage& msg)
         if (rest.rfind(kNoCreateReply, 0) == 0) refuse(atoi(rest.c_str() + 4), 0, kNoWorker);
         return;
     }
-    char kind = 0;
-    int uid = 0;
-    std::string body;
-    if (msg.strSubject != subject || !m_pServer ||
-        !ClusterWire::fromGateway(msg.strData, kind, uid, body))
-        return;
-    if (kind == ClusterWire::kFrame) m_pServer->sendFrame(uid, body);
-    if (kind == ClusterWire::kTakenOver) m_pServer->takenOver(uid);
+    if (msg.strSubject != subject || !m_pServer) return;
+    for (const ClusterWire::Record& record : ClusterWire::fromGateway(msg.strData)) {
+        if (record.cKind == ClusterWire::kFrame) m_pServer->sendFrame(record.nUid, record.strBody);
+        if (record.cKind == ClusterWire::kTakenOver) m_pServer->takenOver(record.nUid);
+    }
 }
 
 void GatewayRooms::toRoom(int roomId, int uid, const char* op, Json::Value body)
