@@ -3,10 +3,12 @@
 // playing (1000 unless given; a list or the flag repeated runs each): rounds per second, the time
 // from a request to its broadcast under an open-loop load driven from other cores, the server's
 // CPU, and its memory per connection and per room.
+#include "BenchOptions.h"
+#include "BenchProcess.h"
 #include "ImmediateScheduler.h"
-#include "ScriptedPlayer.h"
+#include "OneShot.h"
+#include "RoomLoad.h"
 #include "TestServer.h"
-#include "WireClient.h"
 
 #include "core/JsonText.h"
 #include "game/RoundContext.h"
@@ -95,15 +97,7 @@ void BM_BotOnlyRounds(benchmark::State& state)
 }
 BENCHMARK(BM_BotOnlyRounds)->Unit(benchmark::kMicrosecond);
 
-void raiseFileLimit()
-{
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = limit.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &limit);
-}
-
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 // The server's cores and the drivers' cores never overlap: the server on cores 0 to
 // g_nServerCores - 1 (two, or one per room loop and one for the main loop with
@@ -118,39 +112,6 @@ constexpr int kChatsPerSecond = 2000;             // the open-loop load, spread 
 constexpr auto kWarmUp = std::chrono::seconds(1); // after every room has started
 constexpr auto kLongestStart = std::chrono::seconds(120); // for all rooms to start
 std::chrono::seconds g_window(10); // --window-s N: how long the figures are taken
-
-void pinTo(pid_t nPid, std::initializer_list<int> cores)
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (int nCore : cores) CPU_SET(nCore, &set);
-    sched_setaffinity(nPid, sizeof set, &set);
-}
-
-// CPU seconds the process has used, all its threads together.
-double cpuSecondsOf(pid_t nPid)
-{
-    std::ifstream in("/proc/" + std::to_string(nPid) + "/stat");
-    std::string strLine;
-    std::getline(in, strLine);
-    // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
-    std::istringstream fields(strLine.substr(strLine.rfind(')') + 2));
-    std::string strField;
-    unsigned long long nTicks = 0;
-    for (int i = 1; i <= 13 && fields >> strField; ++i)
-        if (i >= 12) nTicks += std::stoull(strField);
-    return static_cast<double>(nTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Resident memory of the process in KiB.
-long residentKiBOf(pid_t nPid)
-{
-    std::ifstream in("/proc/" + std::to_string(nPid) + "/status");
-    std::string strLine;
-    while (std::getline(in, strLine))
-        if (strLine.rfind("VmRSS:", 0) == 0) return std::stol(strLine.substr(6));
-    return 0;
-}
 
 // A free loopback port (closed again; the server binds it a moment later).
 int freePort()
@@ -224,198 +185,43 @@ public:
     {
         const auto deadline = Clock::now() + std::chrono::seconds(10);
         while (Clock::now() < deadline) {
-            if (guestLogin("bench-ready") > 0) return true;
+            if (TestServer::guestLoginAt(httpBase(), "bench-ready") > 0) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
-    // A guest login; its session key is kept for the create requests.
-    int guestLogin(const std::string& strUdid)
-    {
-        std::string strKey;
-        const int nUid = TestServer::guestLoginAt("http://127.0.0.1:" + std::to_string(m_nHttpPort),
-                                                  strUdid, &strKey);
-        if (nUid > 0) m_mapKeys[nUid] = strKey;
-        return nUid;
-    }
-    std::string keyOf(int nUid) const
-    {
-        auto it = m_mapKeys.find(nUid);
-        return it == m_mapKeys.end() ? std::string() : it->second;
-    }
+    std::string httpBase() const { return "http://127.0.0.1:" + std::to_string(m_nHttpPort); }
     int gamePort() const { return m_nGamePort; }
     pid_t pid() const { return m_nPid; }
 
 private:
-    std::map<int, std::string> m_mapKeys;
     int m_nGamePort;
     int m_nHttpPort;
     std::string m_strDataDir;
     pid_t m_nPid = -1;
 };
 
-struct Seated {
-    std::unique_ptr<WireClient> pClient;
-    std::unique_ptr<ScriptedPlayer> pScript;
-    int nUid = 0;
-    int nRoomId = 0;
-    std::string strKey;
-};
-
 // Connected and checked-in humans, one per room to come.
-std::vector<Seated> connectPlayers(ServerProcess& server, int nPlayers)
+std::vector<bench::Seated> connectPlayers(ServerProcess& server, int nPlayers)
 {
-    std::vector<Seated> seated;
-    for (int i = 0; i < nPlayers; ++i) {
-        Seated s;
-        s.pClient = std::make_unique<WireClient>();
-        s.nUid = server.guestLogin("bench-" + std::to_string(i));
-        s.pClient->connect(server.gamePort());
-        Json::Value checkIn = request(TcpCmd::REQ_CHECK_IN, s.nUid);
-        checkIn["skey"] = server.keyOf(s.nUid);
-        s.pClient->send(checkIn);
-        s.strKey = server.keyOf(s.nUid);
-        seated.push_back(std::move(s));
-    }
+    std::vector<bench::Seated> seated;
+    for (int i = 0; i < nPlayers; ++i)
+        seated.push_back(bench::connectPlayer(server.httpBase(), server.gamePort(),
+                                              "bench-" + std::to_string(i)));
     return seated;
 }
-
-// Each player creates a room that bots join; its players keep playing.
-void openRoom(Seated& s, const std::string& strKey)
-{
-    s.pClient->inbox().clear();
-    s.pScript = std::make_unique<ScriptedPlayer>(*s.pClient, s.nUid);
-    s.nRoomId = 0;
-    Json::Value create = request(TcpCmd::REQ_CREATE_ROOM, s.nUid);
-    create["skey"] = strKey;
-    create["board_choose"] = 16;
-    create["game_type"] = 1;
-    s.pClient->send(create);
-}
-
-// One driver thread's rooms: it plays them and, inside the window, sends chats on a fixed
-// schedule whatever the answers do; a chat's time runs from its planned send time, so a late
-// driver or server makes the figure worse instead of thinning the load.
-// The measuring window, set by the bench's main thread once every room plays.
-struct Window {
-    std::atomic<Clock::rep> nStart{Clock::time_point::max().time_since_epoch().count()};
-    std::atomic<Clock::rep> nEnd{Clock::time_point::max().time_since_epoch().count()};
-
-    static Clock::time_point at(const std::atomic<Clock::rep>& n)
-    {
-        return Clock::time_point(Clock::duration(n.load()));
-    }
-};
-
-class Driver {
-public:
-    Driver(std::vector<Seated> vecSeated, int nChatsPerSecond)
-        : m_vecSeated(std::move(vecSeated)),
-          m_gap(std::chrono::nanoseconds(1000000000 / nChatsPerSecond))
-    {
-    }
-    void run(int nCore, const Window& window, const std::atomic<bool>& stop)
-    {
-        pinTo(0, {nCore});
-        std::vector<pollfd> vecFds(m_vecSeated.size());
-        for (size_t i = 0; i < m_vecSeated.size(); ++i)
-            vecFds[i] = {m_vecSeated[i].pClient->fd(), POLLIN, 0};
-        std::vector<bool> vecStarted(m_vecSeated.size());
-        Clock::time_point nextChat = Clock::time_point::max();
-        int nRoundsAtStart = -1;
-        while (!stop) {
-            const auto now = Clock::now();
-            const auto windowStart = Window::at(window.nStart);
-            const auto windowEnd = Window::at(window.nEnd);
-            if (nextChat == Clock::time_point::max()) nextChat = windowStart;
-            if (nRoundsAtStart < 0 && now >= windowStart) nRoundsAtStart = roundsEnded();
-            if (now >= windowEnd && m_nRoundsInWindow < 0)
-                m_nRoundsInWindow = roundsEnded() - nRoundsAtStart;
-            while (nextChat < windowEnd && nextChat <= now) {
-                sendChat(nextChat);
-                nextChat += m_gap;
-            }
-            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextChat - now);
-            const int nTimeoutMs = static_cast<int>(std::clamp<long>(wait.count(), 0, 10));
-            if (poll(vecFds.data(), vecFds.size(), nTimeoutMs) <= 0) continue;
-            for (size_t i = 0; i < vecFds.size(); ++i) {
-                if (!(vecFds[i].revents & POLLIN)) continue;
-                readSeat(m_vecSeated[i]);
-                if (!vecStarted[i] && m_vecSeated[i].pScript->roundsStarted() > 0) {
-                    vecStarted[i] = true;
-                    ++m_nRoomsStarted;
-                }
-            }
-        }
-    }
-    int roomsStarted() const { return m_nRoomsStarted; }
-    const std::vector<double>& latencies() const { return m_vecLatencyMs; }
-    int roundsInWindow() const { return std::max(m_nRoundsInWindow, 0); }
-    size_t chatsSent() const { return m_vecPlanned.size(); }
-
-private:
-    void sendChat(Clock::time_point planned)
-    {
-        Seated& s = m_vecSeated[m_vecPlanned.size() % m_vecSeated.size()];
-        if (!s.nRoomId) s.nRoomId = s.pScript->roomId();
-        Json::Value chat = request(TcpCmd::REQ_CHAT, s.nUid, s.nRoomId);
-        chat["type"] = 1;
-        chat["tag"] = static_cast<int>(m_vecPlanned.size());
-        chat["message"] = "";
-        m_vecPlanned.push_back(planned);
-        s.pClient->send(chat);
-    }
-    // Chat broadcasts of this driver's own chats are timed and taken out; the script plays the rest.
-    void readSeat(Seated& s)
-    {
-        s.pClient->pump(0);
-        std::deque<Json::Value>& inbox = s.pClient->inbox();
-        const auto now = Clock::now();
-        for (auto it = inbox.begin(); it != inbox.end();) {
-            const int nTag = (*it)["tag"].asInt();
-            if ((*it)["cmd"].asInt() == TcpCmd::SRV_NORMAL_CHAT && (*it)["uid"].asInt() == s.nUid &&
-                nTag >= 0 && static_cast<size_t>(nTag) < m_vecPlanned.size()) {
-                m_vecLatencyMs.push_back(
-                    std::chrono::duration<double, std::milli>(now - m_vecPlanned[nTag]).count());
-                it = inbox.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        s.pScript->step(0);
-        // A room that played its last round is followed by a new one: the load never thins.
-        if (s.pScript->finished()) {
-            m_nRoundsOfEndedRooms += s.pScript->roundsEnded();
-            openRoom(s, s.strKey);
-        }
-    }
-    int roundsEnded() const
-    {
-        int n = m_nRoundsOfEndedRooms;
-        for (const Seated& s : m_vecSeated) n += s.pScript->roundsEnded();
-        return n;
-    }
-
-    std::vector<Seated> m_vecSeated;
-    std::chrono::nanoseconds m_gap;
-    std::vector<Clock::time_point> m_vecPlanned; // by tag
-    std::vector<double> m_vecLatencyMs;
-    int m_nRoundsInWindow = -1;
-    int m_nRoundsOfEndedRooms = 0;
-    std::atomic<int> m_nRoomsStarted{0};
-};
 
 // Lets the server take in what was sent, then its resident memory.
 long settledResidentKiB(const ServerProcess& server)
 {
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    return residentKiBOf(server.pid());
+    return bench::residentKiBOf(server.pid());
 }
 
 void BM_RequestToBroadcast(benchmark::State& state)
 {
-    raiseFileLimit();
-    pinTo(0, {g_nFirstDriverCore + g_nDrivers});
+    bench::raiseFileLimit();
+    bench::pinTo(0, {g_nFirstDriverCore + g_nDrivers});
     const int nThreads = static_cast<int>(state.range(1));
     ServerProcess server(nThreads);
     if (!server.waitUntilReady()) {
@@ -424,19 +230,19 @@ void BM_RequestToBroadcast(benchmark::State& state)
     }
     const int nRooms = static_cast<int>(state.range(0));
     const long nIdleKiB = settledResidentKiB(server);
-    std::vector<Seated> seated = connectPlayers(server, nRooms);
+    std::vector<bench::Seated> seated = connectPlayers(server, nRooms);
     const long nConnectedKiB = settledResidentKiB(server);
-    for (Seated& s : seated) openRoom(s, s.strKey);
+    for (bench::Seated& s : seated) openRoom(s);
     const int kDrivers = g_nDrivers;
-    std::vector<std::vector<Seated>> vecShares(kDrivers);
+    std::vector<std::vector<bench::Seated>> vecShares(kDrivers);
     for (size_t i = 0; i < seated.size(); ++i)
         vecShares[i % kDrivers].push_back(std::move(seated[i]));
-    std::vector<std::unique_ptr<Driver>> vecDrivers;
+    std::vector<std::unique_ptr<bench::Driver>> vecDrivers;
     for (auto& share : vecShares)
         vecDrivers.push_back(
-            std::make_unique<Driver>(std::move(share), kChatsPerSecond / kDrivers));
+            std::make_unique<bench::Driver>(std::move(share), kChatsPerSecond / kDrivers));
     std::atomic<bool> stop{false};
-    Window window;
+    bench::Window window;
     double fCpuAtStart = 0;
     long nKiBAtStart = 0;
     std::vector<std::thread> vecThreads;
@@ -457,13 +263,13 @@ void BM_RequestToBroadcast(benchmark::State& state)
     window.nStart = windowStart.time_since_epoch().count();
     for (auto _ : state) {
         std::this_thread::sleep_until(windowStart);
-        fCpuAtStart = cpuSecondsOf(server.pid());
-        nKiBAtStart = residentKiBOf(server.pid());
+        fCpuAtStart = bench::cpuSecondsOf(server.pid());
+        nKiBAtStart = bench::residentKiBOf(server.pid());
         std::this_thread::sleep_until(windowEnd);
-        state.counters["server_cpu_cores"] = (cpuSecondsOf(server.pid()) - fCpuAtStart) /
+        state.counters["server_cpu_cores"] = (bench::cpuSecondsOf(server.pid()) - fCpuAtStart) /
             std::chrono::duration<double>(g_window).count();
         state.counters["rss_growth_kib"] =
-            static_cast<double>(residentKiBOf(server.pid()) - nKiBAtStart);
+            static_cast<double>(bench::residentKiBOf(server.pid()) - nKiBAtStart);
         std::this_thread::sleep_until(windowEnd + std::chrono::milliseconds(500)); // late answers
     }
     stop = true;
@@ -477,12 +283,9 @@ void BM_RequestToBroadcast(benchmark::State& state)
         nSent += pDriver->chatsSent();
     }
     std::sort(latencies.begin(), latencies.end());
-    auto at = [&](double q) {
-        return latencies.empty() ? 0.0 : latencies[static_cast<size_t>(q * (latencies.size() - 1))];
-    };
     const double fWindow = std::chrono::duration<double>(g_window).count();
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p99_ms"] = at(0.99);
+    state.counters["p50_ms"] = bench::quantile(latencies, 0.50);
+    state.counters["p99_ms"] = bench::quantile(latencies, 0.99);
     state.counters["rooms"] = static_cast<double>(state.range(0));
     state.counters["chats_per_s"] = static_cast<double>(nSent) / fWindow;
     state.counters["answered"] =
@@ -498,62 +301,26 @@ void BM_RequestToBroadcast(benchmark::State& state)
         static_cast<double>(nKiBAtStart - nConnectedKiB) / static_cast<double>(nRooms);
 }
 
-// Takes "--NAME V" or "--NAME=V" out of the arguments; the values in their order.
-std::vector<std::string> takeOption(int& argc, char** argv, const std::string& strName)
-{
-    std::vector<std::string> vec;
-    const std::string strFlag = "--" + strName;
-    int nKept = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string strArg = argv[i];
-        if (strArg == strFlag && i + 1 < argc)
-            vec.push_back(argv[++i]);
-        else if (strArg.rfind(strFlag + "=", 0) == 0)
-            vec.push_back(strArg.substr(strFlag.size() + 1));
-        else
-            argv[nKept++] = argv[i];
-    }
-    argc = nKept;
-    return vec;
-}
-
-// "--NAME N" (a comma list, or repeated), e.g. the room counts to measure; fallback alone
-// when not given.
-std::vector<int> intList(int& argc, char** argv, const std::string& strName, int fallback)
-{
-    std::vector<int> vec;
-    for (const std::string& strValue : takeOption(argc, argv, strName)) {
-        std::istringstream list(strValue);
-        for (std::string strItem; std::getline(list, strItem, ',');)
-            vec.push_back(std::stoi(strItem));
-    }
-    if (vec.empty()) vec.push_back(fallback);
-    return vec;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     // "--server-threads N" (a comma list, or repeated): the server's room loops, each measured;
     // without it the server runs with its default.
-    std::vector<int> vecThreads = intList(argc, argv, "server-threads", 0);
+    std::vector<int> vecThreads = bench::intList(argc, argv, "server-threads", 0);
     for (int nThreads : vecThreads) g_nServerCores = std::max(g_nServerCores, nThreads + 1);
     g_nFirstDriverCore = g_nServerCores;
     const int nCores = static_cast<int>(std::thread::hardware_concurrency());
     g_nDrivers = std::clamp(nCores - g_nServerCores - 1, 1, 8);
     // "--drivers N": load generator threads, each on a core of its own.
-    for (const std::string& strValue : takeOption(argc, argv, "drivers"))
+    for (const std::string& strValue : bench::takeOption(argc, argv, "drivers"))
         g_nDrivers = std::clamp(std::stoi(strValue), 1, 12);
-    for (const std::string& strValue : takeOption(argc, argv, "window-s"))
+    for (const std::string& strValue : bench::takeOption(argc, argv, "window-s"))
         g_window = std::chrono::seconds(std::clamp(std::stoi(strValue), 1, 3600));
-    for (int nRooms : intList(argc, argv, "rooms", 1000))
+    for (int nRooms : bench::intList(argc, argv, "rooms", 1000))
         for (int nThreads : vecThreads)
-            benchmark::RegisterBenchmark("BM_RequestToBroadcast", BM_RequestToBroadcast)
-                ->Args({nRooms, nThreads})
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+            bench::registerOneShot("BM_RequestToBroadcast", BM_RequestToBroadcast,
+                                   {nRooms, nThreads});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

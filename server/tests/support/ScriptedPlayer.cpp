@@ -1,5 +1,6 @@
 #include "ScriptedPlayer.h"
 
+#include "game/Seat.h"
 #include "wire/TcpMessageCodes.h"
 
 Json::Value ScriptedPlayer::roomRequest(int cmd) const { return request(cmd, m_nUid, m_nRoomId); }
@@ -52,6 +53,25 @@ void ScriptedPlayer::onOfferAfterDraw(const Json::Value& msg)
     m_client.send(roomRequest(TcpCmd::REQ_PASS_AFTER_GET_MJ));
 }
 
+// Back at the table (after a reconnection or a takeover), he does what the table waits for from
+// him: a request of his that was lost on the way is not answered otherwise.
+void ScriptedPlayer::onRebind(const Json::Value& msg)
+{
+    m_nRoomId = msg["roomid"].asInt();
+    for (const Json::Value& p : msg["players"]) {
+        if (p["uid"].asInt() != m_nUid) continue;
+        m_nSeat = p["seatid"].asInt();
+        m_bLiangDao = p["liang_dao_flag"].asInt() != 0;
+        const Json::Value& hole = p["hole_mjs"];
+        const int status = p["status"].asInt();
+        if (msg["state"].asInt() == 2 && status == server::SEAT_TO_DISCARD && !m_bLiangDao &&
+            !hole.empty())
+            m_nPendingDiscard = hole[hole.size() - 1].asInt();
+        if (msg["state"].asInt() == 1 && status == server::SEAT_SEATED && m_bAutoReady)
+            m_client.send(roomRequest(TcpCmd::REQ_READY));
+    }
+}
+
 void ScriptedPlayer::react(const Json::Value& msg)
 {
     int cmd = msg["cmd"].asInt();
@@ -67,6 +87,9 @@ void ScriptedPlayer::react(const Json::Value& msg)
         for (const Json::Value& p : msg["players"])
             if (p["uid"].asInt() == m_nUid && p["status"].asInt() == 0)
                 m_client.send(roomRequest(TcpCmd::REQ_READY));
+        break;
+    case TcpCmd::SRV_REBIND:
+        onRebind(msg);
         break;
     case TcpCmd::SRV_GAME_READY:
         if (m_bAutoReady) m_client.send(roomRequest(TcpCmd::REQ_READY));

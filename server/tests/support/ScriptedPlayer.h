@@ -5,7 +5,8 @@
 #include <vector>
 
 // A player that answers the server like a plain human would: readies, discards its draw, wins
-// whenever offered, declares Liang Dao when offered, passes on peng and gang.
+// whenever offered, declares Liang Dao when offered, passes on peng and gang; back at the table
+// (a re-entry snapshot) it discards or readies when the table waits for that from it.
 class ScriptedPlayer {
 public:
     ScriptedPlayer(WireClient& client, int uid) : m_client(client), m_nUid(uid) {}
@@ -29,6 +30,7 @@ private:
     void onOwnDraw(const Json::Value& msg);
     void onOfferAfterDraw(const Json::Value& msg);
     bool declareLiangDao(const Json::Value& msg);
+    void onRebind(const Json::Value& msg);
 
     WireClient& m_client;
     int m_nUid;
