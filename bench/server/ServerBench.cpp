@@ -166,6 +166,8 @@ int freePort()
     return ntohs(addr.sin_port);
 }
 
+constexpr int kAnyConnectionsPerAddress = 1000000; // above any cap: the cap decides
+
 // build/bin/tessaly-server in a process of its own on a fresh data directory; stopped with
 // SIGTERM and the directory removed when destroyed.
 class ServerProcess {
@@ -175,6 +177,11 @@ public:
     {
         char pattern[] = "/tmp/tessaly-bench-server-XXXXXX";
         m_strDataDir = mkdtemp(pattern);
+        // Every bench player connects from 127.0.0.1: the per-address share of the connection
+        // cap (a quarter, against one peer taking every slot) would turn away the rooms beyond
+        // it. The cap itself stays.
+        std::ofstream(m_strDataDir + "/settings.json")
+            << "{\"max_connections_per_address\": " << kAnyConnectionsPerAddress << "}\n";
         std::vector<std::string> vecArgs = {TESSALY_SERVER_PATH,
                                             "--bind",
                                             "127.0.0.1",
