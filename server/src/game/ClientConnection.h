@@ -30,6 +30,9 @@ struct FrameBudget {
 };
 
 // One game client's TCP connection: cuts frames, parses their JSON, writes framed messages.
+// Frames given in one turn of the event loop go out together in one write when the loop has
+// run what was ready at the players' priority; only a peer that does not take them at once
+// leaves the rest to a write event.
 // A frame above the length maximum closes the connection (the stream cannot be resynchronised);
 // so does a connection that completes no frame within the frame timeout, and one whose
 // unfinished frame would take the held bytes of all connections over their budget. A payload
@@ -75,6 +78,8 @@ private:
     static void onWritten(bufferevent* bev, void* self);
     static void onEvent(bufferevent* bev, short what, void* self);
     static void onFrameTimeout(int, short, void* self);
+    static void onFlush(int, short, void* self);
+    void flush();
     void readFrames();
     void armFrameTimer();
     bool holdWithinBudget();
@@ -82,6 +87,7 @@ private:
 
     bufferevent* m_pBev;
     event* m_pFrameTimer;
+    event* m_pFlush; // active while frames wait for the end of the loop turn
     std::string m_strPeerIp;
     ConnectionListener& m_listener;
     Limits m_limits;
@@ -92,6 +98,7 @@ private:
     int m_nUid = 0;
     int m_nSlot = 0;
     bool m_bClosed = false;
+    bool m_bFlushQueued = false;
     const char* m_pClosingWhy = nullptr;
 };
 
