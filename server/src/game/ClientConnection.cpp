@@ -54,7 +54,7 @@ void ClientConnection::send(const Json::Value& msg)
     sendFrame(TcpFrame::encodeFrame(JsonText::compact(msg)));
 }
 
-void ClientConnection::sendFrame(const std::string& frame)
+void ClientConnection::sendFrame(std::string_view frame)
 {
     if (m_bClosed || m_pClosingWhy) return;
     evbuffer* out = bufferevent_get_output(m_pBev);

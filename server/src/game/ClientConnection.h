@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <json/json.h>
 #include <string>
+#include <string_view>
 
 struct bufferevent;
 struct event_base;
@@ -58,7 +59,7 @@ public:
     ClientConnection& operator=(const ClientConnection&) = delete;
 
     void send(const Json::Value& msg);
-    void sendFrame(const std::string& frame); // an encoded frame, e.g. one of a broadcast
+    void sendFrame(std::string_view frame); // an encoded frame, e.g. one of a broadcast
     // Sends msg, then closes once it is written (or the frame timeout has passed).
     void sendAndClose(const Json::Value& msg, const char* why);
     const std::string& peerIp() const { return m_strPeerIp; }

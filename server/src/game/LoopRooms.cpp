@@ -64,17 +64,31 @@ void LoopRooms::post(std::function<void(RoomShard&)> task)
 
 void LoopRooms::answer(LoopInbox::Task task)
 {
-    m_vecAnswers.push_back(std::move(task));
-    if (m_vecAnswers.size() == 1) event_active(m_pFlush, EV_READ, 0);
+    m_batch.vecItems.push_back({0, 0, 0, std::move(task)});
+    added();
+}
+
+void LoopRooms::added()
+{
+    if (m_batch.vecItems.size() == 1) event_active(m_pFlush, EV_READ, 0);
 }
 
 void LoopRooms::onFlush(int, short, void* self)
 {
     LoopRooms* rooms = static_cast<LoopRooms*>(self);
-    rooms->m_answers.post([batch = std::move(rooms->m_vecAnswers)] {
-        for (const LoopInbox::Task& task : batch) task();
-    });
-    rooms->m_vecAnswers.clear();
+    auto batch = std::make_shared<Batch>(std::move(rooms->m_batch));
+    rooms->m_batch = Batch();
+    rooms->m_answers.post([batch, &main = rooms->m_main] { deliver(*batch, main); });
+}
+
+void LoopRooms::deliver(const Batch& batch, MainLoopSide& main)
+{
+    const std::string_view frames = batch.strFrames;
+    for (const Batch::Item& item : batch.vecItems)
+        if (item.task)
+            item.task();
+        else
+            main.sendFrame(item.nUid, frames.substr(item.nOffset, item.nLength));
 }
 
 void LoopRooms::setOnline(int uid, bool online)
@@ -87,7 +101,10 @@ void LoopRooms::setOnline(int uid, bool online)
 
 void LoopRooms::sendTo(int uid, const OutMessage& msg)
 {
-    answer([this, uid, frame = msg.frame()] { m_main.sendFrame(uid, frame); });
+    const std::string& frame = msg.frame();
+    m_batch.vecItems.push_back({uid, m_batch.strFrames.size(), frame.size(), {}});
+    m_batch.strFrames += frame;
+    added();
 }
 
 int LoopRooms::ticketsOf(int uid)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace server {
@@ -20,7 +21,7 @@ class RankStore;
 class MainLoopSide {
 public:
     virtual ~MainLoopSide() = default;
-    virtual void sendFrame(int uid, const std::string& frame) = 0;
+    virtual void sendFrame(int uid, std::string_view frame) = 0;
     virtual void onLoopRoomEnded(int roomId, RoomEnd end) = 0;
 };
 
@@ -56,8 +57,23 @@ public:
     void onSeatTotal(int uid, int points) override;
 
 private:
+    // The answers of one event: frames back to back in one buffer (one allocation for all of
+    // them), and the other tasks in their place between the frames.
+    struct Batch {
+        struct Item {
+            int nUid = 0; // a frame for this uid, or task
+            std::size_t nOffset = 0;
+            std::size_t nLength = 0;
+            LoopInbox::Task task;
+        };
+        std::string strFrames;
+        std::vector<Item> vecItems;
+    };
+
     LoopRooms(event_base* mainBase, MainLoopSide& main);
     static void onFlush(int, short, void* self);
+    void added(); // an item joined the batch
+    static void deliver(const Batch& batch, MainLoopSide& main);
 
     LoopInbox m_answers; // on the main loop
     MainLoopSide& m_main;
@@ -68,8 +84,8 @@ private:
     std::unique_ptr<EventScheduler> m_pScheduler;
     std::unique_ptr<RoomShard> m_pShard;
     std::set<int> m_setOnline;
-    std::vector<LoopInbox::Task> m_vecAnswers; // of the current event, not yet posted
-    event* m_pFlush = nullptr;                 // posts them, before bot moves and time-outs
+    Batch m_batch;             // of the current event, not yet posted
+    event* m_pFlush = nullptr; // posts them, before bot moves and time-outs
 };
 
 } // namespace server
