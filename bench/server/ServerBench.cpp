@@ -20,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -140,6 +141,14 @@ double cpuSecondsOf(pid_t nPid)
     for (int i = 1; i <= 13 && fields >> strField; ++i)
         if (i >= 12) nTicks += std::stoull(strField);
     return static_cast<double>(nTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU seconds the calling thread has used.
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // Resident memory of the process in KiB.
@@ -335,9 +344,14 @@ public:
             const auto windowStart = Window::at(window.nStart);
             const auto windowEnd = Window::at(window.nEnd);
             if (nextChat == Clock::time_point::max()) nextChat = windowStart;
-            if (nRoundsAtStart < 0 && now >= windowStart) nRoundsAtStart = roundsEnded();
-            if (now >= windowEnd && m_nRoundsInWindow < 0)
+            if (nRoundsAtStart < 0 && now >= windowStart) {
+                nRoundsAtStart = roundsEnded();
+                m_fCpuAtStart = threadCpuSeconds();
+            }
+            if (now >= windowEnd && m_nRoundsInWindow < 0) {
                 m_nRoundsInWindow = roundsEnded() - nRoundsAtStart;
+                m_fCpuInWindow = threadCpuSeconds() - m_fCpuAtStart;
+            }
             while (nextChat < windowEnd && nextChat <= now) {
                 sendChat(nextChat);
                 nextChat += m_gap;
@@ -358,6 +372,7 @@ public:
     int roomsStarted() const { return m_nRoomsStarted; }
     const std::vector<double>& latencies() const { return m_vecLatencyMs; }
     int roundsInWindow() const { return std::max(m_nRoundsInWindow, 0); }
+    double cpuSecondsInWindow() const { return m_fCpuInWindow; } // of its own core
     size_t chatsSent() const { return m_vecPlanned.size(); }
 
 private:
@@ -408,6 +423,8 @@ private:
     std::vector<Clock::time_point> m_vecPlanned; // by tag
     std::vector<double> m_vecLatencyMs;
     int m_nRoundsInWindow = -1;
+    double m_fCpuAtStart = 0;
+    double m_fCpuInWindow = 0;
     int m_nRoundsOfEndedRooms = 0;
     std::atomic<int> m_nRoomsStarted{0};
 };
@@ -478,10 +495,13 @@ void BM_RequestToBroadcast(benchmark::State& state)
     std::vector<double> latencies;
     int nRounds = 0;
     size_t nSent = 0;
+    double fDriverCpu = 0, fBusiestDriverCpu = 0;
     for (const auto& pDriver : vecDrivers) {
         latencies.insert(latencies.end(), pDriver->latencies().begin(), pDriver->latencies().end());
         nRounds += pDriver->roundsInWindow();
         nSent += pDriver->chatsSent();
+        fDriverCpu += pDriver->cpuSecondsInWindow();
+        fBusiestDriverCpu = std::max(fBusiestDriverCpu, pDriver->cpuSecondsInWindow());
     }
     std::sort(latencies.begin(), latencies.end());
     auto at = [&](double q) {
@@ -496,6 +516,9 @@ void BM_RequestToBroadcast(benchmark::State& state)
         static_cast<double>(latencies.size()) / static_cast<double>(std::max<size_t>(nSent, 1));
     state.counters["rounds_per_s"] = nRounds / fWindow;
     state.counters["drivers"] = kDrivers;
+    // The load generator's own CPU: a driver near 1 core is the limit, not the server.
+    state.counters["drivers_cpu_cores"] = fDriverCpu / fWindow;
+    state.counters["busiest_driver_cpu"] = fBusiestDriverCpu / fWindow;
     state.counters["server_threads"] = std::max(1, nThreads);
     state.counters["server_cores_pinned"] = g_nServerCores;
     state.counters["rooms_started"] = roomsStarted();
