@@ -32,8 +32,10 @@ std::unique_ptr<LoopRooms> LoopRooms::create(int index, event_base* mainBase,
         return nullptr;
     }
     rooms->m_pFlush = event_new(rooms->m_pLoop->base(), -1, 0, onFlush, rooms.get());
-    if (!rooms->m_pFlush) return nullptr;
+    rooms->m_pHandOver = event_new(mainBase, -1, 0, onHandOver, rooms.get());
+    if (!rooms->m_pFlush || !rooms->m_pHandOver) return nullptr;
     event_priority_set(rooms->m_pFlush, RoomLoop::kRequestPriority);
+    event_priority_set(rooms->m_pHandOver, ClientConnection::kPriority);
     rooms->m_pScheduler = std::make_unique<EventScheduler>(rooms->m_pLoop->base());
     rooms->m_pShard = std::make_unique<RoomShard>(*rooms, *rooms->m_pScheduler);
     return rooms;
@@ -46,20 +48,33 @@ LoopRooms::~LoopRooms()
     m_pShard.reset();
     m_pScheduler.reset();
     if (m_pFlush) event_free(m_pFlush);
+    if (m_pHandOver) event_free(m_pHandOver);
     m_pLoop.reset();
 }
 
 void LoopRooms::stop()
 {
-    if (m_pLoop) m_pLoop->stop();
+    if (!m_pLoop) return;
+    handOver(); // what was posted runs before the loop stops
+    m_pLoop->stop();
 }
 
 void LoopRooms::post(std::function<void(RoomShard&)> task)
 {
-    m_pLoop->post([this, task = std::move(task)] {
+    m_vecPosts.push_back(std::move(task));
+    if (m_vecPosts.size() == 1) event_active(m_pHandOver, EV_READ, 0);
+}
+
+void LoopRooms::onHandOver(int, short, void* self) { static_cast<LoopRooms*>(self)->handOver(); }
+
+void LoopRooms::handOver()
+{
+    if (m_vecPosts.empty()) return;
+    m_pLoop->post([this, batch = std::move(m_vecPosts)] {
         ROOM_LOOP_ASSERT(*m_pLoop);
-        task(*m_pShard);
+        for (const auto& task : batch) task(*m_pShard);
     });
+    m_vecPosts.clear();
 }
 
 void LoopRooms::answer(LoopInbox::Task task)

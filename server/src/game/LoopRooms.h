@@ -38,7 +38,8 @@ public:
                                              MainLoopSide& main);
     ~LoopRooms() override;
 
-    // From the main loop: task runs on this loop with its shard.
+    // From the main loop: task runs on this loop with its shard. The tasks of one turn of the
+    // main loop are handed over together at its end (one wake-up of this loop for all).
     void post(std::function<void(RoomShard&)> task);
     // On this loop: task runs on the main loop, with every other answer of the current event
     // (a room's messages and the index change they go with are seen there at once).
@@ -74,6 +75,8 @@ private:
     static void onFlush(int, short, void* self);
     void added(); // an item joined the batch
     static void deliver(const Batch& batch, MainLoopSide& main);
+    static void onHandOver(int, short, void* self);
+    void handOver(); // on the main loop: the tasks posted in its turn
 
     LoopInbox m_answers; // on the main loop
     MainLoopSide& m_main;
@@ -86,6 +89,8 @@ private:
     std::set<int> m_setOnline;
     Batch m_batch;             // of the current event, not yet posted
     event* m_pFlush = nullptr; // posts them, before bot moves and time-outs
+    std::vector<std::function<void(RoomShard&)>> m_vecPosts; // on the main loop, not yet handed
+    event* m_pHandOver = nullptr; // on the main loop: hands m_vecPosts over
 };
 
 } // namespace server
