@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -191,7 +192,9 @@ public:
         // it. The cap itself stays.
         std::ofstream(m_strDataDir + "/settings.json")
             << "{\"max_connections_per_address\": " << kAnyConnectionsPerAddress << "}\n";
-        std::vector<std::string> vecArgs = {TESSALY_SERVER_PATH,
+        // TESSALY_BENCH_SERVER: another build's server (the "before" of a comparison).
+        const char* pServer = std::getenv("TESSALY_BENCH_SERVER");
+        std::vector<std::string> vecArgs = {pServer ? pServer : TESSALY_SERVER_PATH,
                                             "--bind",
                                             "127.0.0.1",
                                             "--port",
