@@ -5,6 +5,7 @@
 #include "core/ServerLog.h"
 #include "core/SocketAddress.h"
 
+#include <cerrno>
 #include <event2/buffer.h>
 #include <event2/bufferevent.h>
 #include <event2/event.h>
@@ -15,21 +16,16 @@ ClientConnection::ClientConnection(event_base* base, int fd, int slot, std::stri
                                    ConnectionListener& listener, const Limits& limits)
     : m_pBev(bufferevent_socket_new(base, fd, BEV_OPT_CLOSE_ON_FREE)),
       m_pFrameTimer(evtimer_new(base, onFrameTimeout, this)),
-      m_pFlush(event_new(base, -1, 0, onFlush, this)),
-      m_pWritable(event_new(base, fd, EV_WRITE, onWritable, this)),
-      m_pOutput(std::make_shared<SharedOutput>(fd, kMaxPendingOutput)),
-      m_strPeerIp(std::move(peerIp)), m_listener(listener), m_limits(limits),
-      m_decoder(kMaxFrameBytes), m_badInput(limits.nLogIntervalS), m_peerLog(limits.nLogIntervalS),
-      m_nSlot(slot)
+      m_pFlush(event_new(base, -1, 0, onFlush, this)), m_strPeerIp(std::move(peerIp)),
+      m_listener(listener), m_limits(limits), m_decoder(kMaxFrameBytes),
+      m_badInput(limits.nLogIntervalS), m_peerLog(limits.nLogIntervalS), m_nSlot(slot)
 {
-    bufferevent_setcb(m_pBev, onRead, nullptr, onEvent, this);
+    bufferevent_setcb(m_pBev, onRead, onWritten, onEvent, this);
     bufferevent_priority_set(m_pBev, kPriority);
     event_priority_set(m_pFrameTimer, kPriority);
     event_priority_set(m_pFlush, kPriority);
-    event_priority_set(m_pWritable, kPriority);
     armFrameTimer();
-    // The bufferevent only reads: the output is m_pOutput, written at the end of the turn
-    // (onFlush) and, for what the peer did not take at once, by the write event.
+    // Writes are ours (flush()); the write event only finishes what the peer did not take.
     bufferevent_enable(m_pBev, EV_READ);
 }
 
@@ -38,8 +34,6 @@ ClientConnection::~ClientConnection()
     if (m_limits.pBudget) m_limits.pBudget->nHeldBytes -= m_nHeldBytes;
     event_free(m_pFrameTimer);
     event_free(m_pFlush);
-    event_free(m_pWritable);
-    m_pOutput->close(); // before the socket closes: no room loop writes to it afterwards
     bufferevent_free(m_pBev);
 }
 
@@ -63,48 +57,40 @@ void ClientConnection::send(const Json::Value& msg)
 void ClientConnection::sendFrame(std::string_view frame)
 {
     if (m_bClosed || m_pClosingWhy) return;
-    if (!m_pOutput->append(frame)) {
-        if (m_pOutput->overflowed()) close("peer does not read");
+    evbuffer* out = bufferevent_get_output(m_pBev);
+    if (evbuffer_get_length(out) > kMaxPendingOutput) {
+        close("peer does not read");
         return;
     }
-    if (m_bFlushQueued) return;
+    bufferevent_write(m_pBev, frame.data(), frame.size());
+    // While the write event runs, it takes the new frames too.
+    if (m_bFlushQueued || (bufferevent_get_enabled(m_pBev) & EV_WRITE)) return;
     m_bFlushQueued = true;
     event_active(m_pFlush, EV_WRITE, 0);
 }
 
 void ClientConnection::onFlush(int, short, void* self)
 {
-    ClientConnection* conn = static_cast<ClientConnection*>(self);
-    conn->m_bFlushQueued = false;
-    if (!conn->m_bClosed) conn->afterFlush(conn->m_pOutput->flush());
+    static_cast<ClientConnection*>(self)->flush();
 }
 
-void ClientConnection::onWritable(int, short, void* self)
+void ClientConnection::flush()
 {
-    ClientConnection* conn = static_cast<ClientConnection*>(self);
-    if (!conn->m_bClosed) conn->afterFlush(conn->m_pOutput->flushArmed());
-}
-
-void ClientConnection::armWrite()
-{
-    if (!m_bClosed) event_add(m_pWritable, nullptr);
-}
-
-void ClientConnection::afterFlush(SharedOutput::Flush result)
-{
-    switch (result) {
-    case SharedOutput::Flush::Failed:
+    m_bFlushQueued = false;
+    if (m_bClosed) return;
+    evbuffer* out = bufferevent_get_output(m_pBev);
+    // The bufferevent keeps its output's start frozen for its own writes.
+    evbuffer_unfreeze(out, 1);
+    const int written = evbuffer_write(out, bufferevent_getfd(m_pBev));
+    evbuffer_freeze(out, 1);
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
         close("socket error");
         return;
-    case SharedOutput::Flush::Blocked:
-        armWrite();
-        return;
-    case SharedOutput::Flush::Waiting:
-        return;
-    case SharedOutput::Flush::Done:
-        if (m_pClosingWhy) close(m_pClosingWhy);
-        return;
     }
+    if (evbuffer_get_length(out) > 0)
+        bufferevent_enable(m_pBev, EV_WRITE);
+    else if (m_pClosingWhy)
+        close(m_pClosingWhy);
 }
 
 void ClientConnection::sendAndClose(const Json::Value& msg, const char* why)
@@ -113,13 +99,21 @@ void ClientConnection::sendAndClose(const Json::Value& msg, const char* why)
     if (m_bClosed) return;
     m_pClosingWhy = why;
     bufferevent_disable(m_pBev, EV_READ);
-    bufferevent_setcb(m_pBev, nullptr, nullptr, onEvent, this);
-    if (m_pOutput->empty()) close(why);
+    bufferevent_setcb(m_pBev, nullptr, onWritten, onEvent, this);
+    if (evbuffer_get_length(bufferevent_get_output(m_pBev)) == 0) close(why);
 }
 
 void ClientConnection::onRead(bufferevent*, void* self)
 {
     static_cast<ClientConnection*>(self)->readFrames();
+}
+
+void ClientConnection::onWritten(bufferevent*, void* self)
+{
+    // The peer took the rest: the next frames wait for the end of the loop turn again.
+    ClientConnection* conn = static_cast<ClientConnection*>(self);
+    bufferevent_disable(conn->m_pBev, EV_WRITE);
+    if (conn->m_pClosingWhy) conn->close(conn->m_pClosingWhy);
 }
 
 void ClientConnection::readFrames()
@@ -187,8 +181,6 @@ void ClientConnection::close(const char* why)
     m_bClosed = true;
     evtimer_del(m_pFrameTimer);
     event_del(m_pFlush);
-    event_del(m_pWritable);
-    m_pOutput->close();
     if (m_badInput.pending())
         SLOG_WARN("%s (uid %d): %d more refused or ignored requests since the last report",
                   m_strPeerIp.c_str(), m_nUid, m_badInput.pending());

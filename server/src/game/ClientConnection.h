@@ -1,12 +1,10 @@
 #pragma once
 #include "core/ConnectionGate.h"
 #include "core/LogThrottle.h"
-#include "game/SharedOutput.h"
 #include "wire/TcpFrameDecoder.h"
 
 #include <cstdint>
 #include <json/json.h>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,8 +33,7 @@ struct FrameBudget {
 // One game client's TCP connection: cuts frames, parses their JSON, writes framed messages.
 // Frames given in one turn of the event loop go out together in one write when the loop has
 // run what was ready at the players' priority; only a peer that does not take them at once
-// leaves the rest to a write event. Its output is shared (output()): the room loop of the
-// player's room appends and writes his room's frames itself.
+// leaves the rest to a write event.
 // A frame above the length maximum closes the connection (the stream cannot be resynchronised);
 // so does a connection that completes no frame within the frame timeout, and one whose
 // unfinished frame would take the held bytes of all connections over their budget. A payload
@@ -65,9 +62,6 @@ public:
     void sendFrame(std::string_view frame); // an encoded frame, e.g. one of a broadcast
     // Sends msg, then closes once it is written (or the frame timeout has passed).
     void sendAndClose(const Json::Value& msg, const char* why);
-    const std::shared_ptr<SharedOutput>& output() const { return m_pOutput; }
-    // A room loop left bytes the peer did not take: the write event takes over.
-    void armWrite();
     const std::string& peerIp() const { return m_strPeerIp; }
     // This server's address that the peer reached.
     std::string localIp() const;
@@ -82,11 +76,11 @@ public:
 
 private:
     static void onRead(bufferevent* bev, void* self);
-    static void onWritable(int, short, void* self);
+    static void onWritten(bufferevent* bev, void* self);
     static void onEvent(bufferevent* bev, short what, void* self);
     static void onFrameTimeout(int, short, void* self);
     static void onFlush(int, short, void* self);
-    void afterFlush(SharedOutput::Flush result);
+    void flush();
     void readFrames();
     void armFrameTimer();
     bool holdWithinBudget();
@@ -94,9 +88,7 @@ private:
 
     bufferevent* m_pBev;
     event* m_pFrameTimer;
-    event* m_pFlush;    // active while frames wait for the end of the loop turn
-    event* m_pWritable; // pending while the peer has not taken what was written
-    std::shared_ptr<SharedOutput> m_pOutput;
+    event* m_pFlush; // active while frames wait for the end of the loop turn
     std::string m_strPeerIp;
     ConnectionListener& m_listener;
     Limits m_limits;
