@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,8 @@ int freePort()
     return ntohs(addr.sin_port);
 }
 
+constexpr int kAnyConnectionsPerAddress = 1000000; // above any cap: the cap decides
+
 // build/bin/tessaly-server in a process of its own on a fresh data directory; stopped with
 // SIGTERM and the directory removed when destroyed.
 class ServerProcess {
@@ -136,7 +139,14 @@ public:
     {
         char pattern[] = "/tmp/tessaly-bench-server-XXXXXX";
         m_strDataDir = mkdtemp(pattern);
-        std::vector<std::string> vecArgs = {TESSALY_SERVER_PATH,
+        // Every bench player connects from 127.0.0.1: the per-address share of the connection
+        // cap (a quarter, against one peer taking every slot) would turn away the rooms beyond
+        // it. The cap itself stays.
+        std::ofstream(m_strDataDir + "/settings.json")
+            << "{\"max_connections_per_address\": " << kAnyConnectionsPerAddress << "}\n";
+        // TESSALY_BENCH_SERVER: another build's server (the "before" of a comparison).
+        const char* pServer = std::getenv("TESSALY_BENCH_SERVER");
+        std::vector<std::string> vecArgs = {pServer ? pServer : TESSALY_SERVER_PATH,
                                             "--bind",
                                             "127.0.0.1",
                                             "--port",
@@ -277,10 +287,13 @@ void BM_RequestToBroadcast(benchmark::State& state)
     std::vector<double> latencies;
     int nRounds = 0;
     size_t nSent = 0;
+    double fDriverCpu = 0, fBusiestDriverCpu = 0;
     for (const auto& pDriver : vecDrivers) {
         latencies.insert(latencies.end(), pDriver->latencies().begin(), pDriver->latencies().end());
         nRounds += pDriver->roundsInWindow();
         nSent += pDriver->chatsSent();
+        fDriverCpu += pDriver->cpuSecondsInWindow();
+        fBusiestDriverCpu = std::max(fBusiestDriverCpu, pDriver->cpuSecondsInWindow());
     }
     std::sort(latencies.begin(), latencies.end());
     const double fWindow = std::chrono::duration<double>(g_window).count();
@@ -292,6 +305,9 @@ void BM_RequestToBroadcast(benchmark::State& state)
         static_cast<double>(latencies.size()) / static_cast<double>(std::max<size_t>(nSent, 1));
     state.counters["rounds_per_s"] = nRounds / fWindow;
     state.counters["drivers"] = kDrivers;
+    // The load generator's own CPU: a driver near 1 core is the limit, not the server.
+    state.counters["drivers_cpu_cores"] = fDriverCpu / fWindow;
+    state.counters["busiest_driver_cpu"] = fBusiestDriverCpu / fWindow;
     state.counters["server_threads"] = std::max(1, nThreads);
     state.counters["server_cores_pinned"] = g_nServerCores;
     state.counters["rooms_started"] = roomsStarted();

@@ -1,5 +1,6 @@
 #include "BenchProcess.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sched.h>
@@ -46,6 +47,12 @@ double runQueueSecondsOf(pid_t nPid)
         if (in >> nOnCore >> nWaiting) nNs += nWaiting;
     }
     return static_cast<double>(nNs) / 1e9;
+}
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 long residentKiBOf(pid_t nPid)

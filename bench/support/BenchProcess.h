@@ -13,6 +13,8 @@ void pinTo(pid_t nPid, const std::vector<int>& vecCores);
 double cpuSecondsOf(pid_t nPid);
 // Seconds the process's threads, all together, have waited for a core while ready to run.
 double runQueueSecondsOf(pid_t nPid);
+// CPU seconds the calling thread has used.
+double threadCpuSeconds();
 // Resident memory of the process in KiB.
 long residentKiBOf(pid_t nPid);
 // Raises the open-file limit to its hard maximum (thousands of connections).

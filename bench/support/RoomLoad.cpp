@@ -90,9 +90,14 @@ void Driver::run(int nCore, const Window& window, const std::atomic<bool>& stop)
         const auto windowStart = Window::at(window.nStart);
         const auto windowEnd = m_gap.count() ? Window::at(window.nEnd) : Clock::time_point::min();
         if (nextChat == Clock::time_point::max()) nextChat = windowStart;
-        if (nRoundsAtStart < 0 && now >= windowStart) nRoundsAtStart = roundsEnded();
-        if (now >= Window::at(window.nEnd) && m_nRoundsInWindow < 0)
+        if (nRoundsAtStart < 0 && now >= windowStart) {
+            nRoundsAtStart = roundsEnded();
+            m_fCpuAtStart = threadCpuSeconds();
+        }
+        if (now >= Window::at(window.nEnd) && m_nRoundsInWindow < 0) {
             m_nRoundsInWindow = roundsEnded() - nRoundsAtStart;
+            m_fCpuInWindow = threadCpuSeconds() - m_fCpuAtStart;
+        }
         while (nextChat < windowEnd && nextChat <= now) {
             sendChat(nextChat);
             nextChat += m_gap;

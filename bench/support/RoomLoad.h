@@ -62,6 +62,7 @@ public:
     int roomsStarted() const { return m_nRoomsStarted; }
     const std::vector<double>& latencies() const { return m_vecLatencyMs; }
     int roundsInWindow() const { return std::max(m_nRoundsInWindow, 0); }
+    double cpuSecondsInWindow() const { return m_fCpuInWindow; } // of its own core
     size_t chatsSent() const { return m_vecPlanned.size(); }
     // The room each seat plays in now (0 before it has one).
     std::vector<int> roomIds() const;
@@ -87,6 +88,8 @@ private:
     std::vector<Clock::time_point> m_vecPlanned; // by tag
     std::vector<double> m_vecLatencyMs;
     int m_nRoundsInWindow = -1;
+    double m_fCpuAtStart = 0;
+    double m_fCpuInWindow = 0;
     int m_nRoundsOfEndedRooms = 0;
     std::atomic<int> m_nRoomsStarted{0};
     std::atomic<Clock::rep> m_nWatchFrom{Clock::time_point::max().time_since_epoch().count()};

@@ -47,6 +47,37 @@ std::array<std::int8_t, kTileKinds> shantenAfterDiscards(const TileCounts& conce
     return arr;
 }
 
+std::array<std::int8_t, kTileKinds> shantenAfterDraws(const TileCounts& concealed, int nFixedSets)
+{
+    std::array<std::int8_t, kTileKinds> arr;
+    arr.fill(kAllHeld);
+    BlockIndex index(concealed);
+    const int nTiles = concealed.total() + 1;
+    const bool bTables = index.bTables && nTiles <= kMaxHandTiles;
+    const bool bPairs = nFixedSets == 0 && nTiles >= 13;
+    int nPairs = 0;
+    for (int i = 0; i < kTileKinds; ++i) nPairs += concealed.at(i) / 2;
+    std::array<BlockValue, kBlocks> arrOthers;
+    if (bTables) arrOthers = othersOf(index);
+    TileCounts more = concealed;
+    for (int i = 0; i < kTileKinds; ++i) {
+        if (concealed.at(i) >= kCopiesPerKind) continue;
+        if (!bTables) {
+            more.add(tileAt(i));
+            arr[i] = static_cast<std::int8_t>(shanten(more, nFixedSets));
+            more.remove(tileAt(i));
+            continue;
+        }
+        BlockIndex after = index;
+        const int b = BlockIndex::blockOf(i);
+        after.arrIndex[b] += BlockIndex::weightOf(i);
+        int n = shantenOf(combine(after.value(b), arrOthers[b]), nFixedSets);
+        if (bPairs) n = std::min(n, 6 - std::min(nPairs + concealed.at(i) % 2, 7));
+        arr[i] = static_cast<std::int8_t>(n);
+    }
+    return arr;
+}
+
 std::array<TileMask, kTileKinds>
 waitsAfterDiscards(const TileCounts& concealed, const TileCounts& ownedElsewhere, int nFixedSets)
 {

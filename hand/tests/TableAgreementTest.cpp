@@ -184,13 +184,23 @@ void checkBeforeDiscard(const Deal& deal)
     ASSERT_EQ(nOffered, nReadyDiscards);
 }
 
-// A hand waiting for a tile: shanten and waits.
+// A hand waiting for a tile: shanten, waits and every draw's shanten.
 void checkAfterDiscard(const Deal& deal)
 {
     const int f = deal.nFixedSets;
     ASSERT_EQ(shanten(deal.concealed, f), recursive::shanten(deal.concealed, f));
     ASSERT_EQ(waitMask(deal.concealed, deal.elsewhere, f),
               recursive::waitMask(deal.concealed, deal.elsewhere, f));
+    const auto arrShanten = shantenAfterDraws(deal.concealed, f);
+    for (int i = 0; i < kTileKinds; ++i) {
+        if (deal.concealed.at(i) == kCopiesPerKind) {
+            ASSERT_EQ(arrShanten[i], kAllHeld);
+            continue;
+        }
+        TileCounts more = deal.concealed;
+        more.add(tileAt(i));
+        ASSERT_EQ(arrShanten[i], recursive::shanten(more, f)) << "draw " << tileAt(i);
+    }
 }
 
 class TableAgreement : public ::testing::TestWithParam<HandClass> {};

@@ -152,7 +152,7 @@ bool GatewayRooms::isOpen(int roomId) const
     return !reply.bError && reply.nInteger == 1;
 }
 
-void GatewayRooms::request(int uid, int roomId, const Json::Value& msg)
+void GatewayRooms::request(int uid, int roomId, Json::Value msg)
 {
     Json::Value body;
     body["msg"] = msg;

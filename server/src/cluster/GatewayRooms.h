@@ -42,7 +42,7 @@ public:
     int roomOf(int uid) const override;
     int missedEndOf(int uid) const override;
     bool isOpen(int roomId) const override;
-    void request(int uid, int roomId, const Json::Value& msg) override;
+    void request(int uid, int roomId, Json::Value msg) override;
     void onlineChanged(int uid, bool online) override;
     // The workers close their idle rooms themselves.
     void closeIdle(int64_t, int64_t) override {}

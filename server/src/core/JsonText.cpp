@@ -14,7 +14,8 @@ bool JsonText::parseObject(const std::string& text, Json::Value& out)
         b["failIfExtra"] = true;
         return b;
     }();
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    // One reader per thread, made once: each parse starts from a clean state.
+    thread_local const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
     std::string errors;
     // The reader throws when the nesting exceeds its limit; outside text must never stop us.

@@ -41,4 +41,9 @@ public:
 #define SLOG_ERROR(...) ::server::ServerLog::log(::server::LogLevel::Error, __VA_ARGS__)
 #define SLOG_WARN(...) ::server::ServerLog::log(::server::LogLevel::Warn, __VA_ARGS__)
 #define SLOG_INFO(...) ::server::ServerLog::log(::server::LogLevel::Info, __VA_ARGS__)
-#define SLOG_DEBUG(...) ::server::ServerLog::log(::server::LogLevel::Debug, __VA_ARGS__)
+// Its arguments (a request's masked text) are made only when debug lines are written.
+#define SLOG_DEBUG(...)                                                                            \
+    do {                                                                                           \
+        if (::server::ServerLog::level() >= ::server::LogLevel::Debug)                             \
+            ::server::ServerLog::log(::server::LogLevel::Debug, __VA_ARGS__);                      \
+    } while (0)

@@ -5,6 +5,7 @@
 #include "core/ServerLog.h"
 #include "core/SocketAddress.h"
 
+#include <cerrno>
 #include <event2/buffer.h>
 #include <event2/bufferevent.h>
 #include <event2/event.h>
@@ -14,21 +15,25 @@ namespace server {
 ClientConnection::ClientConnection(event_base* base, int fd, int slot, std::string peerIp,
                                    ConnectionListener& listener, const Limits& limits)
     : m_pBev(bufferevent_socket_new(base, fd, BEV_OPT_CLOSE_ON_FREE)),
-      m_pFrameTimer(evtimer_new(base, onFrameTimeout, this)), m_strPeerIp(std::move(peerIp)),
+      m_pFrameTimer(evtimer_new(base, onFrameTimeout, this)),
+      m_pFlush(event_new(base, -1, 0, onFlush, this)), m_strPeerIp(std::move(peerIp)),
       m_listener(listener), m_limits(limits), m_decoder(kMaxFrameBytes),
       m_badInput(limits.nLogIntervalS), m_peerLog(limits.nLogIntervalS), m_nSlot(slot)
 {
-    bufferevent_setcb(m_pBev, onRead, nullptr, onEvent, this);
+    bufferevent_setcb(m_pBev, onRead, onWritten, onEvent, this);
     bufferevent_priority_set(m_pBev, kPriority);
     event_priority_set(m_pFrameTimer, kPriority);
+    event_priority_set(m_pFlush, kPriority);
     armFrameTimer();
-    bufferevent_enable(m_pBev, EV_READ | EV_WRITE);
+    // Writes are ours (flush()); the write event only finishes what the peer did not take.
+    bufferevent_enable(m_pBev, EV_READ);
 }
 
 ClientConnection::~ClientConnection()
 {
     if (m_limits.pBudget) m_limits.pBudget->nHeldBytes -= m_nHeldBytes;
     event_free(m_pFrameTimer);
+    event_free(m_pFlush);
     bufferevent_free(m_pBev);
 }
 
@@ -49,7 +54,7 @@ void ClientConnection::send(const Json::Value& msg)
     sendFrame(TcpFrame::encodeFrame(JsonText::compact(msg)));
 }
 
-void ClientConnection::sendFrame(const std::string& frame)
+void ClientConnection::sendFrame(std::string_view frame)
 {
     if (m_bClosed || m_pClosingWhy) return;
     evbuffer* out = bufferevent_get_output(m_pBev);
@@ -58,6 +63,34 @@ void ClientConnection::sendFrame(const std::string& frame)
         return;
     }
     bufferevent_write(m_pBev, frame.data(), frame.size());
+    // While the write event runs, it takes the new frames too.
+    if (m_bFlushQueued || (bufferevent_get_enabled(m_pBev) & EV_WRITE)) return;
+    m_bFlushQueued = true;
+    event_active(m_pFlush, EV_WRITE, 0);
+}
+
+void ClientConnection::onFlush(int, short, void* self)
+{
+    static_cast<ClientConnection*>(self)->flush();
+}
+
+void ClientConnection::flush()
+{
+    m_bFlushQueued = false;
+    if (m_bClosed) return;
+    evbuffer* out = bufferevent_get_output(m_pBev);
+    // The bufferevent keeps its output's start frozen for its own writes.
+    evbuffer_unfreeze(out, 1);
+    const int written = evbuffer_write(out, bufferevent_getfd(m_pBev));
+    evbuffer_freeze(out, 1);
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        close("socket error");
+        return;
+    }
+    if (evbuffer_get_length(out) > 0)
+        bufferevent_enable(m_pBev, EV_WRITE);
+    else if (m_pClosingWhy)
+        close(m_pClosingWhy);
 }
 
 void ClientConnection::sendAndClose(const Json::Value& msg, const char* why)
@@ -77,7 +110,9 @@ void ClientConnection::onRead(bufferevent*, void* self)
 
 void ClientConnection::onWritten(bufferevent*, void* self)
 {
+    // The peer took the rest: the next frames wait for the end of the loop turn again.
     ClientConnection* conn = static_cast<ClientConnection*>(self);
+    bufferevent_disable(conn->m_pBev, EV_WRITE);
     if (conn->m_pClosingWhy) conn->close(conn->m_pClosingWhy);
 }
 
@@ -145,6 +180,7 @@ void ClientConnection::close(const char* why)
     if (m_bClosed) return;
     m_bClosed = true;
     evtimer_del(m_pFrameTimer);
+    event_del(m_pFlush);
     if (m_badInput.pending())
         SLOG_WARN("%s (uid %d): %d more refused or ignored requests since the last report",
                   m_strPeerIp.c_str(), m_nUid, m_badInput.pending());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <json/json.h>
 #include <string>
+#include <string_view>
 
 struct bufferevent;
 struct event_base;
@@ -30,6 +31,9 @@ struct FrameBudget {
 };
 
 // One game client's TCP connection: cuts frames, parses their JSON, writes framed messages.
+// Frames given in one turn of the event loop go out together in one write when the loop has
+// run what was ready at the players' priority; only a peer that does not take them at once
+// leaves the rest to a write event.
 // A frame above the length maximum closes the connection (the stream cannot be resynchronised);
 // so does a connection that completes no frame within the frame timeout, and one whose
 // unfinished frame would take the held bytes of all connections over their budget. A payload
@@ -55,7 +59,7 @@ public:
     ClientConnection& operator=(const ClientConnection&) = delete;
 
     void send(const Json::Value& msg);
-    void sendFrame(const std::string& frame); // an encoded frame, e.g. one of a broadcast
+    void sendFrame(std::string_view frame); // an encoded frame, e.g. one of a broadcast
     // Sends msg, then closes once it is written (or the frame timeout has passed).
     void sendAndClose(const Json::Value& msg, const char* why);
     const std::string& peerIp() const { return m_strPeerIp; }
@@ -75,6 +79,8 @@ private:
     static void onWritten(bufferevent* bev, void* self);
     static void onEvent(bufferevent* bev, short what, void* self);
     static void onFrameTimeout(int, short, void* self);
+    static void onFlush(int, short, void* self);
+    void flush();
     void readFrames();
     void armFrameTimer();
     bool holdWithinBudget();
@@ -82,6 +88,7 @@ private:
 
     bufferevent* m_pBev;
     event* m_pFrameTimer;
+    event* m_pFlush; // active while frames wait for the end of the loop turn
     std::string m_strPeerIp;
     ConnectionListener& m_listener;
     Limits m_limits;
@@ -92,6 +99,7 @@ private:
     int m_nUid = 0;
     int m_nSlot = 0;
     bool m_bClosed = false;
+    bool m_bFlushQueued = false;
     const char* m_pClosingWhy = nullptr;
 };
 

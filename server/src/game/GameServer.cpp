@@ -267,7 +267,7 @@ void GameServer::handleEnter(ClientConnection& conn, const Seat& who, int roomId
     m_front.enter(who, roomId);
 }
 
-void GameServer::handleRoomRequest(ClientConnection& conn, const Json::Value& msg)
+void GameServer::handleRoomRequest(ClientConnection& conn, Json::Value& msg)
 {
     int uid = conn.uid();
     int roomId = m_front.roomOf(uid);
@@ -288,7 +288,7 @@ void GameServer::handleRoomRequest(ClientConnection& conn, const Json::Value& ms
         SLOG_WARN("uid %d: a voice link this server did not issue dropped", uid);
         return;
     }
-    m_front.request(uid, roomId, msg);
+    m_front.request(uid, roomId, std::move(msg));
 }
 
 void GameServer::sendTo(int uid, const OutMessage& msg)
@@ -297,7 +297,7 @@ void GameServer::sendTo(int uid, const OutMessage& msg)
     if (it != m_mapByUid.end()) it->second->sendFrame(msg.frame());
 }
 
-void GameServer::sendFrame(int uid, const std::string& frame)
+void GameServer::sendFrame(int uid, std::string_view frame)
 {
     auto it = m_mapByUid.find(uid);
     if (it != m_mapByUid.end()) it->second->sendFrame(frame);

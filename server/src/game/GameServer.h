@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct event_base;
@@ -67,7 +68,7 @@ public:
     void onSeatTotal(int uid, int points) override;
 
     // MainLoopSide: from the room loops
-    void sendFrame(int uid, const std::string& frame) override;
+    void sendFrame(int uid, std::string_view frame) override;
     void onLoopRoomEnded(int roomId, RoomEnd end) override;
 
 private:
@@ -84,7 +85,7 @@ private:
     void closeTakenOver(ClientConnection& conn);
     void refuseBadInput(ClientConnection& conn, const char* what, int uid);
     void handleLobby(ClientConnection& conn, int cmd, const Json::Value& msg);
-    void handleRoomRequest(ClientConnection& conn, const Json::Value& msg);
+    void handleRoomRequest(ClientConnection& conn, Json::Value& msg);
     void handleEnter(ClientConnection& conn, const Seat& who, int roomId);
     bool seatFor(int uid, const std::string& ip, Seat& out);
 
@@ -103,7 +104,8 @@ private:
     event* m_pSweep = nullptr;
     int m_nPort = 0;
     std::map<ClientConnection*, std::unique_ptr<ClientConnection>> m_mapConnections;
-    std::map<int, ClientConnection*> m_mapByUid;
+    std::unordered_map<int, ClientConnection*> m_mapByUid; // looked up for every frame
+
     std::vector<std::unique_ptr<LoopRooms>> m_vecLoops; // stopped first: rooms post to the above
 };
 

@@ -32,8 +32,10 @@ std::unique_ptr<LoopRooms> LoopRooms::create(int index, event_base* mainBase,
         return nullptr;
     }
     rooms->m_pFlush = event_new(rooms->m_pLoop->base(), -1, 0, onFlush, rooms.get());
-    if (!rooms->m_pFlush) return nullptr;
+    rooms->m_pHandOver = event_new(mainBase, -1, 0, onHandOver, rooms.get());
+    if (!rooms->m_pFlush || !rooms->m_pHandOver) return nullptr;
     event_priority_set(rooms->m_pFlush, RoomLoop::kRequestPriority);
+    event_priority_set(rooms->m_pHandOver, ClientConnection::kPriority);
     rooms->m_pScheduler = std::make_unique<EventScheduler>(rooms->m_pLoop->base());
     rooms->m_pShard = std::make_unique<RoomShard>(*rooms, *rooms->m_pScheduler);
     return rooms;
@@ -46,35 +48,62 @@ LoopRooms::~LoopRooms()
     m_pShard.reset();
     m_pScheduler.reset();
     if (m_pFlush) event_free(m_pFlush);
+    if (m_pHandOver) event_free(m_pHandOver);
     m_pLoop.reset();
 }
 
 void LoopRooms::stop()
 {
-    if (m_pLoop) m_pLoop->stop();
+    if (!m_pLoop) return;
+    handOver(); // what was posted runs before the loop stops
+    m_pLoop->stop();
 }
 
 void LoopRooms::post(std::function<void(RoomShard&)> task)
 {
-    m_pLoop->post([this, task = std::move(task)] {
+    m_vecPosts.push_back(std::move(task));
+    if (m_vecPosts.size() == 1) event_active(m_pHandOver, EV_READ, 0);
+}
+
+void LoopRooms::onHandOver(int, short, void* self) { static_cast<LoopRooms*>(self)->handOver(); }
+
+void LoopRooms::handOver()
+{
+    if (m_vecPosts.empty()) return;
+    m_pLoop->post([this, batch = std::move(m_vecPosts)] {
         ROOM_LOOP_ASSERT(*m_pLoop);
-        task(*m_pShard);
+        for (const auto& task : batch) task(*m_pShard);
     });
+    m_vecPosts.clear();
 }
 
 void LoopRooms::answer(LoopInbox::Task task)
 {
-    m_vecAnswers.push_back(std::move(task));
-    if (m_vecAnswers.size() == 1) event_active(m_pFlush, EV_READ, 0);
+    m_batch.vecItems.push_back({0, 0, 0, std::move(task)});
+    added();
+}
+
+void LoopRooms::added()
+{
+    if (m_batch.vecItems.size() == 1) event_active(m_pFlush, EV_READ, 0);
 }
 
 void LoopRooms::onFlush(int, short, void* self)
 {
     LoopRooms* rooms = static_cast<LoopRooms*>(self);
-    rooms->m_answers.post([batch = std::move(rooms->m_vecAnswers)] {
-        for (const LoopInbox::Task& task : batch) task();
-    });
-    rooms->m_vecAnswers.clear();
+    auto batch = std::make_shared<Batch>(std::move(rooms->m_batch));
+    rooms->m_batch = Batch();
+    rooms->m_answers.post([batch, &main = rooms->m_main] { deliver(*batch, main); });
+}
+
+void LoopRooms::deliver(const Batch& batch, MainLoopSide& main)
+{
+    const std::string_view frames = batch.strFrames;
+    for (const Batch::Item& item : batch.vecItems)
+        if (item.task)
+            item.task();
+        else
+            main.sendFrame(item.nUid, frames.substr(item.nOffset, item.nLength));
 }
 
 void LoopRooms::setOnline(int uid, bool online)
@@ -87,7 +116,10 @@ void LoopRooms::setOnline(int uid, bool online)
 
 void LoopRooms::sendTo(int uid, const OutMessage& msg)
 {
-    answer([this, uid, frame = msg.frame()] { m_main.sendFrame(uid, frame); });
+    const std::string& frame = msg.frame();
+    m_batch.vecItems.push_back({uid, m_batch.strFrames.size(), frame.size(), {}});
+    m_batch.strFrames += frame;
+    added();
 }
 
 int LoopRooms::ticketsOf(int uid)

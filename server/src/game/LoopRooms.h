@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace server {
@@ -20,7 +21,7 @@ class RankStore;
 class MainLoopSide {
 public:
     virtual ~MainLoopSide() = default;
-    virtual void sendFrame(int uid, const std::string& frame) = 0;
+    virtual void sendFrame(int uid, std::string_view frame) = 0;
     virtual void onLoopRoomEnded(int roomId, RoomEnd end) = 0;
 };
 
@@ -37,7 +38,8 @@ public:
                                              MainLoopSide& main);
     ~LoopRooms() override;
 
-    // From the main loop: task runs on this loop with its shard.
+    // From the main loop: task runs on this loop with its shard. The tasks of one turn of the
+    // main loop are handed over together at its end (one wake-up of this loop for all).
     void post(std::function<void(RoomShard&)> task);
     // On this loop: task runs on the main loop, with every other answer of the current event
     // (a room's messages and the index change they go with are seen there at once).
@@ -56,8 +58,25 @@ public:
     void onSeatTotal(int uid, int points) override;
 
 private:
+    // The answers of one event: frames back to back in one buffer (one allocation for all of
+    // them), and the other tasks in their place between the frames.
+    struct Batch {
+        struct Item {
+            int nUid = 0; // a frame for this uid, or task
+            std::size_t nOffset = 0;
+            std::size_t nLength = 0;
+            LoopInbox::Task task;
+        };
+        std::string strFrames;
+        std::vector<Item> vecItems;
+    };
+
     LoopRooms(event_base* mainBase, MainLoopSide& main);
     static void onFlush(int, short, void* self);
+    void added(); // an item joined the batch
+    static void deliver(const Batch& batch, MainLoopSide& main);
+    static void onHandOver(int, short, void* self);
+    void handOver(); // on the main loop: the tasks posted in its turn
 
     LoopInbox m_answers; // on the main loop
     MainLoopSide& m_main;
@@ -68,8 +87,10 @@ private:
     std::unique_ptr<EventScheduler> m_pScheduler;
     std::unique_ptr<RoomShard> m_pShard;
     std::set<int> m_setOnline;
-    std::vector<LoopInbox::Task> m_vecAnswers; // of the current event, not yet posted
-    event* m_pFlush = nullptr;                 // posts them, before bot moves and time-outs
+    Batch m_batch;             // of the current event, not yet posted
+    event* m_pFlush = nullptr; // posts them, before bot moves and time-outs
+    std::vector<std::function<void(RoomShard&)>> m_vecPosts; // on the main loop, not yet handed
+    event* m_pHandOver = nullptr; // on the main loop: hands m_vecPosts over
 };
 
 } // namespace server

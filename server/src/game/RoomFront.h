@@ -23,7 +23,7 @@ public:
     virtual int missedEndOf(int uid) const = 0;
     virtual bool isOpen(int roomId) const = 0;
     // An in-room request of a player seated in roomId.
-    virtual void request(int uid, int roomId, const Json::Value& msg) = 0;
+    virtual void request(int uid, int roomId, Json::Value msg) = 0;
     // The player's connection came or went.
     virtual void onlineChanged(int uid, bool online) = 0;
     // Closes the rooms no human has been connected to since idleMs before nowMs (a steady

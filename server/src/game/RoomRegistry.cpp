@@ -80,9 +80,26 @@ void RoomRegistry::answer(LoopRooms* loop, std::function<void()> task)
         task();
 }
 
+void RoomRegistry::index(int uid, int roomId)
+{
+    unindex(uid);
+    m_mapRoomOfUid[uid] = roomId;
+    m_mapUidsOfRoom[roomId].insert(uid);
+}
+
+void RoomRegistry::unindex(int uid)
+{
+    auto it = m_mapRoomOfUid.find(uid);
+    if (it == m_mapRoomOfUid.end()) return;
+    auto room = m_mapUidsOfRoom.find(it->second);
+    if (room != m_mapUidsOfRoom.end() && room->second.erase(uid) && room->second.empty())
+        m_mapUidsOfRoom.erase(room);
+    m_mapRoomOfUid.erase(it);
+}
+
 void RoomRegistry::seatOnShard(int roomId, const Seat& who, ShardTask seat)
 {
-    m_mapRoomOfUid[who.nUid] = roomId;
+    index(who.nUid, roomId);
     LoopRooms* loop = loopOf(roomId);
     onShard(roomId, [loop, uid = who.nUid, seat = std::move(seat)](RoomShard& shard) {
         if (loop) loop->setOnline(uid, true);
@@ -147,15 +164,16 @@ void RoomRegistry::enter(const Seat& who, int roomId)
         answer(loop, [this, uid = who.nUid, roomId] {
             if (auto it = m_mapRoomOfUid.find(uid);
                 it != m_mapRoomOfUid.end() && it->second == roomId)
-                m_mapRoomOfUid.erase(it);
+                unindex(uid);
         });
     });
 }
 
-void RoomRegistry::request(int uid, int roomId, const Json::Value& msg)
+void RoomRegistry::request(int uid, int roomId, Json::Value msg)
 {
     if (LoopRooms* loop = loopOf(roomId))
-        loop->post([uid, roomId, msg](RoomShard& s) { s.request(uid, roomId, msg); });
+        loop->post(
+            [uid, roomId, msg = std::move(msg)](RoomShard& s) { s.request(uid, roomId, msg); });
     else
         m_inline.request(uid, roomId, msg);
 }
@@ -174,8 +192,10 @@ void RoomRegistry::onlineChanged(int uid, bool online)
 void RoomRegistry::ended(int roomId, RoomEnd end)
 {
     for (int uid : end.vecAbsent) m_mapMissedEnd[uid] = MissedEnd{roomId, end.vecMessages};
-    for (auto it = m_mapRoomOfUid.begin(); it != m_mapRoomOfUid.end();)
-        it = it->second == roomId ? m_mapRoomOfUid.erase(it) : std::next(it);
+    if (auto room = m_mapUidsOfRoom.find(roomId); room != m_mapUidsOfRoom.end()) {
+        for (int uid : room->second) m_mapRoomOfUid.erase(uid);
+        m_mapUidsOfRoom.erase(room);
+    }
     m_setOpen.erase(roomId);
     SLOG_INFO("room %d closed; %zu rooms open", roomId, m_setOpen.size());
 }

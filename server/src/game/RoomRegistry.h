@@ -8,6 +8,8 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace server {
@@ -35,7 +37,7 @@ public:
     int roomOf(int uid) const override;
     int missedEndOf(int uid) const override;
     bool isOpen(int roomId) const override { return m_setOpen.count(roomId) != 0; }
-    void request(int uid, int roomId, const Json::Value& msg) override;
+    void request(int uid, int roomId, Json::Value msg) override;
     void onlineChanged(int uid, bool online) override;
     void closeIdle(int64_t nowMs, int64_t idleMs) override;
     // A room of this loop's shard ended (its host's onRoomEnded).
@@ -61,6 +63,9 @@ private:
     // True when the request was for the room whose end he missed (now sent); any other
     // request drops what he missed.
     bool sendMissedEnd(int uid, int roomId);
+    // The index of who sits where, both ways (a room's end finds its players at once).
+    void index(int uid, int roomId);
+    void unindex(int uid);
 
     struct MissedEnd {
         int nRoomId = 0;
@@ -73,8 +78,10 @@ private:
     std::mt19937_64 m_rng;
     RoomShard m_inline;
     std::vector<LoopRooms*> m_vecLoops;
-    std::set<int> m_setOpen; // room ids
-    std::map<int, int> m_mapRoomOfUid;
+    // Looked up for every request and frame: hashed.
+    std::unordered_set<int> m_setOpen; // room ids
+    std::unordered_map<int, int> m_mapRoomOfUid;
+    std::unordered_map<int, std::set<int>> m_mapUidsOfRoom;
     std::map<int, MissedEnd> m_mapMissedEnd; // by uid, one room each
 };
 

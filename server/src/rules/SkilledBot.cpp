@@ -101,6 +101,12 @@ int Player::readyWaitsAhead(const TileCounts& rest, int nFixed) const
 Discard Player::bestDiscard(const TileCounts& hand, int nFixed) const
 {
     const auto arrShanten = hand::shantenAfterDiscards(hand, nFixed);
+    // Only the discards that reach the best first two keys are counted: the useful tiles cost
+    // a scan each.
+    std::pair<bool, int> firstKeys{true, INT_MAX};
+    for (Tile tile : allTileKinds())
+        if (hand[tile] > 0)
+            firstKeys = std::min(firstKeys, {m_view.danger[tile] > 0, arrShanten[tileIndex(tile)]});
     Discard best;
     std::tuple<bool, int, int, int> bestKey{true, INT_MAX, INT_MAX, INT_MAX};
     TableView view = m_view;
@@ -109,11 +115,7 @@ Discard Player::bestDiscard(const TileCounts& hand, int nFixed) const
         if (hand[tile] == 0) continue;
         const int nShanten = arrShanten[tileIndex(tile)];
         const bool bDanger = m_view.danger[tile] > 0;
-        // Only discards that could be best are counted: the useful tiles cost a scan each.
-        if (best.nTile != kNoTile &&
-            std::make_tuple(bDanger, nShanten) >
-                std::make_tuple(std::get<0>(bestKey), std::get<1>(bestKey)))
-            continue;
+        if (std::make_pair(bDanger, nShanten) != firstKeys) continue;
         TileCounts rest = hand;
         rest.remove(tile);
         const int nUseful = view.usefulTiles(rest);

@@ -34,13 +34,9 @@ int TableView::usefulTiles(const TileCounts& hand) const
     const int nNow = shanten(hand, nFixedSets);
     if (nNow == 0) return liveWaits(hand);
     int nUseful = 0;
-    TileCounts more = hand;
-    for (Tile tile : allTileKinds()) {
-        if (unseen[tile] == 0) continue;
-        more.add(tile);
-        if (shanten(more, nFixedSets) < nNow) nUseful += unseen[tile];
-        more.remove(tile);
-    }
+    const auto arrAfter = hand::shantenAfterDraws(hand, nFixedSets);
+    for (int i = 0; i < kTileKinds; ++i)
+        if (arrAfter[i] < nNow) nUseful += unseen.at(i);
     return nUseful;
 }
 

@@ -39,6 +39,10 @@ TEST(JsonText, ParseObjectRefusesHostileTextWithoutThrowing)
         if (!c.bAccepted) {
             EXPECT_EQ(out, Json::Value(42)) << c.name << ": out untouched";
         }
+        // The thread's reader is used again: what it refused leaves nothing behind.
+        Json::Value next;
+        EXPECT_TRUE(server::JsonText::parseObject("{\"b\": [2]}", next)) << "after " << c.name;
+        EXPECT_EQ(next["b"][0], 2) << "after " << c.name;
     }
 }
 
