@@ -94,9 +94,12 @@ void AutoplayTable::play(GameRoomLayer* pRoom)
     }
     if (answerResults(pRoom)) return;
     engine::ui::Button* pReady = pRoom->getWidgets().getReadyButton();
-    if (pReady != nullptr && isShown(pReady) && isSettled(pReady)) {
+    const bool bReadyShown = pReady != nullptr && isShown(pReady);
+    // The button leaves with the server's answer: a new round may ask again.
+    if (!bReadyShown) m_bReadySent = false;
+    if (bReadyShown && isSettled(pReady)) {
         if (m_vecLastScores.empty()) m_vecLastScores = scoresBySeat(pRoom);
-        if (m_listener.onTableShows("waiting-table")) tap(pReady);
+        if (m_listener.onTableShows("waiting-table")) readyUp(pReady);
         return;
     }
     auto* pHand = dynamic_cast<MidMahjongManager*>(model.manager(DIR_MYSELF));
@@ -107,6 +110,8 @@ void AutoplayTable::play(GameRoomLayer* pRoom)
 
 void AutoplayTable::onRoomRebuilt(GameRoomLayer& room)
 {
+    // The snapshot tells whether the seat is ready; a request lost on the way is made again.
+    m_bReadySent = false;
     GameRoomModel& model = room.getModel();
     auto* pHand = dynamic_cast<MidMahjongManager*>(model.manager(DIR_MYSELF));
     if (pHand == nullptr) return;
@@ -118,6 +123,14 @@ void AutoplayTable::onRoomRebuilt(GameRoomLayer& room)
     hand.m_vecMelds = codesOf(pHand->getShowOutMjs());
     hand.m_vecDiscards = codesOf(pHand->getPlayOutMjs());
     m_listener.onTableRebuilt(model.loginPlayer().uid, model.m_nSeatID, hand);
+}
+
+void AutoplayTable::readyUp(engine::ui::Button* pReady)
+{
+    // Once until the server answers: the button stays up for the round trip.
+    if (m_bReadySent || !isConnected()) return;
+    m_bReadySent = true;
+    tap(pReady);
 }
 
 void AutoplayTable::forgetTaps()
@@ -146,7 +159,11 @@ bool AutoplayTable::answerResults(GameRoomLayer* pRoom)
         if (!isSettled(pResult)) return true;
         reportRound(pRoom, pResult);
         if (!m_listener.onTableShows("round-result")) return true;
+        // Continuing asks to be ready: only while the table's button behind has not asked.
         engine::Node* pContinue = findShown(pResult, "btn_continue_game");
+        engine::ui::Button* pReady = pRoom->getWidgets().getReadyButton();
+        if (m_bReadySent || pReady == nullptr || !isShown(pReady)) pContinue = nullptr;
+        if (pContinue != nullptr) m_bReadySent = true;
         tap(pContinue != nullptr ? pContinue : findShown(pResult, "btn_close"));
         return true;
     }

@@ -14,6 +14,9 @@
 
 namespace engine {
 class Node;
+namespace ui {
+class Button;
+} // namespace ui
 } // namespace engine
 
 class GameEndLayer;
@@ -55,6 +58,7 @@ private:
     bool answerBoard(GameRoomLayer* pRoom);
     bool playLiangDao(MidMahjongManager* pHand);
     bool discard(MidMahjongManager* pHand);
+    void readyUp(engine::ui::Button* pReady);
     void forgetTaps();
     MidDirMahjong* tileToDiscard(MidMahjongManager* pHand) const;
     // The seats' running scores, by seat number.
@@ -68,6 +72,7 @@ private:
     bool m_bConfirmDismiss = false;    // the next question is the dismiss one it asked for
     bool m_bRoomReported = false;
     bool m_bFinalReported = false;
+    bool m_bReadySent = false; // asked to be ready; the button has not left since
     int m_nLastRound = 0;
     std::vector<int> m_vecLastScores;
     // The tiles tapped in this turn without the discard going out, so the next try takes

@@ -17,6 +17,8 @@ constexpr int kProbeCmd = 2;
 constexpr const char* kBeatKey = "Signal.OnTimeToBeat";
 constexpr const char* kCheckKey = "Signal.OnBeatCheck";
 constexpr const char* kFirstBeatKey = "Signal.FirstBeat";
+// A timer fires a little early against the clock; a beat that early is still on time.
+constexpr long kBeatSlackMillis = 100;
 
 } // namespace
 
@@ -61,6 +63,13 @@ void Signal::FirstBeat(float dt) { OnTimeToBeat(dt); }
 
 void Signal::OnTimeToBeat(float)
 {
+    // The beat follows engine time, which a stepped run drives faster than the clock: a probe
+    // goes out once per interval of the clock the round trip is measured on.
+    const long nBeatMillis = static_cast<long>(BEAT_INTERVAL * 1000.0f) - kBeatSlackMillis;
+    const long nSince = sinceLastProbe();
+    // A clock set back does not silence the probe.
+    if (m_bProbed && nSince >= 0 && nSince < nBeatMillis) return;
+    m_bProbed = true;
     m_nSendTime = m_clock();
     Json::Value probe;
     probe["cmd"] = kProbeCmd;

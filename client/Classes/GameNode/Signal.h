@@ -43,6 +43,7 @@ private:
     static void sendThroughGameServer(const std::string& text);
 
     std::int32_t m_nSendTime = 0;
+    bool m_bProbed = false; // m_nSendTime holds a probe's time
     ProbeSender m_probeSender = &Signal::sendThroughGameServer;
     Clock m_clock = &Signal::wallClockMillis;
 };

@@ -3,6 +3,7 @@
 
 #include "Autoplay/AutoplayTable.h"
 #include "Autoplay/DiscardPolicy.h"
+#include "Layer/Base/RoomRequests.h"
 #include "Mahjong/MidDirMahjong.h"
 #include "wire/TcpMessageCodes.h"
 
@@ -47,8 +48,62 @@ protected:
         return m_vecDiscards.size() > nBefore ? m_vecDiscards.back() : 0;
     }
 
+    void playFrames(AutoplayTable& table, int nFrames)
+    {
+        for (int n = 0; n < nFrames; ++n) {
+            table.play(m_pRoom.get());
+            engine::EngineTestEnv::step();
+        }
+    }
+
+    // The readiness requests the server has from the client so far: a marker request sent after
+    // them arrives last on the one connection.
+    std::size_t readyRequestsArrived()
+    {
+        RoomRequests::send(RoomRequests::makeInRoom(kMarker, 100, 345678));
+        const std::size_t nMarkers = ++m_nMarkers;
+        std::size_t nReady = 0;
+        pump([&] {
+            std::size_t nSeen = 0;
+            nReady = 0;
+            for (const Json::Value& request : requests()) {
+                nSeen += request["cmd"].asInt() == kMarker;
+                nReady += request["cmd"].asInt() == TcpCmd::REQ_READY;
+            }
+            return nSeen == nMarkers;
+        });
+        return nReady;
+    }
+
+    static constexpr int kMarker = 9999;
+    std::size_t m_nMarkers = 0;
     std::vector<int> m_vecDiscards;
 };
+
+// The ready button stays up for the server's round trip, many frames at full speed: the
+// autoplayer asks once for each state that calls for it, not on every look.
+TEST_F(AutoplayTableTest, AsksToBeReadyOncePerStateThatCallsForIt)
+{
+    AutoplayTable table(*this);
+    deliver(RoomScript::entry());
+    deliver(RoomScript::broadcast(0, 3));
+    playFrames(table, 600);
+    EXPECT_EQ(readyRequestsArrived(), 1u) << "no answer yet: asked once";
+
+    // A reconnection's snapshot shows the seat still not ready: the request was lost.
+    deliver(RoomScript::broadcast(0, 3));
+    table.onRoomRebuilt(*m_pRoom);
+    playFrames(table, 600);
+    EXPECT_EQ(readyRequestsArrived(), 2u) << "asked again after the snapshot";
+
+    // The answer takes the button away; the next round shows it again.
+    deliver(R"({"cmd": 2021, "roomid": 345678, "seatid": 0, "uid": 100})");
+    playFrames(table, 60);
+    EXPECT_EQ(readyRequestsArrived(), 2u);
+    deliver(R"({"cmd": 2023, "roomid": 345678, "rest_board": 7})");
+    playFrames(table, 600);
+    EXPECT_EQ(readyRequestsArrived(), 3u) << "asked once in the new round";
+}
 
 TEST_F(AutoplayTableTest, EachOwnTurnCountsItsTapsAfresh)
 {

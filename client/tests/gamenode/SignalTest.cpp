@@ -56,6 +56,11 @@ protected:
 
 TEST_F(SignalTest, FirstProbeAfterTenMillisecondsThenEveryFiveSeconds)
 {
+    // The clock keeps pace with engine time, as in a run paced by the display.
+    m_pSignal->setClock([this] {
+        const double fMillis = engine::Director::getInstance()->getTotalTime() * 1000.0;
+        return m_nNow + static_cast<std::int32_t>(fMillis);
+    });
     EXPECT_EQ(shownFrame(), "signal0.png");
     engine::EngineTestEnv::stepSeconds(10.5);
     ASSERT_EQ(m_vecProbes.size(), 3u);
@@ -64,7 +69,25 @@ TEST_F(SignalTest, FirstProbeAfterTenMillisecondsThenEveryFiveSeconds)
     EXPECT_NEAR(m_vecProbeTimes[2], 10.0, 0.011);
     EXPECT_EQ(m_vecProbes[0]["cmd"].asInt(), 2);
     EXPECT_TRUE(m_vecProbes[0].isMember("uid"));
-    EXPECT_EQ(m_vecProbes[0]["beat_time"].asInt(), m_nNow);
+    EXPECT_NEAR(m_vecProbes[0]["beat_time"].asInt(), m_nNow + 10, 11);
+}
+
+// Frames stepped faster than the clock (a headless run) move the beat, not the clock: one probe
+// per five seconds of the clock, however many beats fall in them; a clock set back probes.
+TEST_F(SignalTest, ProbesKeepFiveSecondsOfTheClockApartWhenFramesOutrunIt)
+{
+    engine::EngineTestEnv::stepSeconds(60);
+    EXPECT_EQ(m_vecProbes.size(), 1u) << "the clock stood still";
+    m_nNow += 4000;
+    engine::EngineTestEnv::stepSeconds(5);
+    EXPECT_EQ(m_vecProbes.size(), 1u);
+    m_nNow += 1000;
+    engine::EngineTestEnv::stepSeconds(5);
+    ASSERT_EQ(m_vecProbes.size(), 2u);
+    EXPECT_EQ(m_vecProbes[1]["beat_time"].asInt(), m_nNow);
+    m_nNow -= 60000;
+    engine::EngineTestEnv::stepSeconds(5);
+    EXPECT_EQ(m_vecProbes.size(), 3u);
 }
 
 TEST_F(SignalTest, EchoShowsTheStrengthOfItsRoundTrip)
