@@ -19,6 +19,17 @@ tessaly_pkg(EVENT_OPENSSL libevent_openssl)
 tessaly_pkg(JSONCPP jsoncpp)
 tessaly_pkg(SQLITE3 sqlite3)
 tessaly_pkg(LIBPQ libpq)
+# The client's programs allocate through jemalloc: its per-thread caches keep the event thread's
+# burst of parsed messages, freed later on the main thread, out of glibc's consolidation passes.
+# Sanitizer builds keep the sanitizer's own allocator.
+if(TESSALY_SANITIZE STREQUAL "")
+  tessaly_pkg(JEMALLOC jemalloc)
+endif()
+function(tessaly_link_allocator target)
+  if(TARGET PkgConfig::JEMALLOC)
+    target_link_libraries(${target} PRIVATE PkgConfig::JEMALLOC)
+  endif()
+endfunction()
 find_package(OpenSSL REQUIRED)
 # The JDK's jni.h and libjvm (the Android bridge is built and tested against a real JVM).
 if(NOT DEFINED ENV{JAVA_HOME})
