@@ -19,15 +19,15 @@ tessaly_pkg(EVENT_OPENSSL libevent_openssl)
 tessaly_pkg(JSONCPP jsoncpp)
 tessaly_pkg(SQLITE3 sqlite3)
 tessaly_pkg(LIBPQ libpq)
-# The client's programs allocate through jemalloc: its per-thread caches keep the event thread's
+# The client's programs allocate through tcmalloc: its per-thread caches keep the event thread's
 # burst of parsed messages, freed later on the main thread, out of glibc's consolidation passes.
 # Sanitizer builds keep the sanitizer's own allocator.
 if(TESSALY_SANITIZE STREQUAL "")
-  tessaly_pkg(JEMALLOC jemalloc)
+  tessaly_pkg(TCMALLOC libtcmalloc_minimal)
 endif()
 function(tessaly_link_allocator target)
-  if(TARGET PkgConfig::JEMALLOC)
-    target_link_libraries(${target} PRIVATE PkgConfig::JEMALLOC)
+  if(TARGET PkgConfig::TCMALLOC)
+    target_link_libraries(${target} PRIVATE PkgConfig::TCMALLOC)
   endif()
 endfunction()
 find_package(OpenSSL REQUIRED)
