@@ -22,6 +22,17 @@ tessaly_pkg(LIBPQ libpq)
 # The cluster deployment: NATS between gateways and workers, Redis for what they share.
 tessaly_pkg(NATS libnats)
 tessaly_pkg(HIREDIS hiredis)
+# The client's programs allocate through tcmalloc: its per-thread caches keep the event thread's
+# burst of parsed messages, freed later on the main thread, out of glibc's consolidation passes.
+# Sanitizer builds keep the sanitizer's own allocator.
+if(TESSALY_SANITIZE STREQUAL "")
+  tessaly_pkg(TCMALLOC libtcmalloc_minimal)
+endif()
+function(tessaly_link_allocator target)
+  if(TARGET PkgConfig::TCMALLOC)
+    target_link_libraries(${target} PRIVATE PkgConfig::TCMALLOC)
+  endif()
+endfunction()
 find_package(OpenSSL REQUIRED)
 # The JDK's jni.h and libjvm (the Android bridge is built and tested against a real JVM).
 if(NOT DEFINED ENV{JAVA_HOME})

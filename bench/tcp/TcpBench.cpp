@@ -276,7 +276,7 @@ void BM_JsonParseHeldForAFrame(benchmark::State& state)
 class DiscardingSink : public TcpFrameSink {
 public:
     void onFrameData() override {}
-    void onFrameMessage(Json::Value* pMessage) override { delete pMessage; }
+    void onFrameMessage(Json::Value* pMessage, int) override { delete pMessage; }
 };
 
 // The event thread's share alone: cut, unmask, log and parse from an input buffer.

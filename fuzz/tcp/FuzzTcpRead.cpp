@@ -14,7 +14,7 @@ namespace {
 class DiscardingSink : public TcpFrameSink {
 public:
     void onFrameData() override {}
-    void onFrameMessage(Json::Value* pMessage) override { delete pMessage; }
+    void onFrameMessage(Json::Value* pMessage, int) override { delete pMessage; }
 };
 
 } // namespace

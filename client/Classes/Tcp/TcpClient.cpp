@@ -12,7 +12,6 @@
 #include "Tcp/MsgCheckerArg.h"
 #include "Tcp/TcpDispatchTarget.h"
 #include "Tcp/TcpEventCB.h"
-#include "Tcp/TcpMessageCmd.h"
 #include "Tcp/TcpMsg.h"
 #include "Tcp/TcpMsgReceiver.h"
 #include "Tcp/TcpSelfConnect.h"
@@ -338,7 +337,10 @@ void TcpClient::onFrameData() { m_nLastReceivedMs = nowMillis(); }
 // A delivered value, emptied: the parse that follows reuses its memory.
 Json::Value* TcpClient::newMessageValue() { return m_valuePool.take(); }
 
-void TcpClient::onFrameMessage(Json::Value* pMessage) { m_vecPassMessages.push_back(pMessage); }
+void TcpClient::onFrameMessage(Json::Value* pMessage, int nCmd)
+{
+    m_vecPassMessages.push_back({pMessage, nCmd});
+}
 
 // The messages of one pass join the dispatch list together, in order, with at most one
 // wake-up of the main thread for all of them.
@@ -348,8 +350,8 @@ void TcpClient::handOverPass()
         return;
     }
     if (m_bStop) {
-        for (Json::Value* pMessage : m_vecPassMessages) {
-            delete pMessage; // stopping: nobody takes it any more
+        for (const TcpReceived& received : m_vecPassMessages) {
+            delete received.m_pValue; // stopping: nobody takes it any more
         }
         m_vecPassMessages.clear();
         return;
@@ -545,14 +547,14 @@ void TcpClient::onSocketDataDispatch(float)
         return;
     }
     m_bDispatching = true;
-    std::deque<Json::Value*> dequeMessages = m_book.takeMessages();
-    std::deque<Json::Value*> dequeKept;
+    std::deque<TcpReceived> dequeMessages = m_book.takeMessages();
+    std::deque<TcpReceived> dequeKept;
     std::vector<Json::Value*> vecDone;
-    for (Json::Value* pMessage : dequeMessages) {
-        if (deliverMessage(*pMessage)) {
-            vecDone.push_back(pMessage);
+    for (const TcpReceived& received : dequeMessages) {
+        if (deliverMessage(received)) {
+            vecDone.push_back(received.m_pValue);
         } else {
-            dequeKept.push_back(pMessage);
+            dequeKept.push_back(received);
         }
     }
     // Given back at once: nothing of a delivered message waits for a later frame.
@@ -567,13 +569,10 @@ void TcpClient::onSocketDataDispatch(float)
 }
 
 // True when the message is done with (answered, consumed or discarded).
-bool TcpClient::deliverMessage(Json::Value& message)
+bool TcpClient::deliverMessage(const TcpReceived& received)
 {
-    int nCmd = 0;
-    if (!readMessageCmd(message, nCmd)) {
-        return true;
-    }
-    TcpRequestBook::Match match = m_book.matchAnswer(nCmd);
+    Json::Value& message = *received.m_pValue;
+    TcpRequestBook::Match match = m_book.matchAnswer(received.m_nCmd);
     if (match.m_pMsg) {
         if (!match.m_callback) {
             return true;

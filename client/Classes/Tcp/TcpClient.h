@@ -110,7 +110,7 @@ private:
     void armTimer(event* pTimer, long nMicros);
     void deleteTimers();
     void onFrameData() override;
-    void onFrameMessage(Json::Value* pMessage) override;
+    void onFrameMessage(Json::Value* pMessage, int nCmd) override;
     Json::Value* newMessageValue() override;
     void handOverPass();
 
@@ -121,7 +121,7 @@ private:
     void wakeStatusTarget();
 
     // Main thread.
-    bool deliverMessage(Json::Value& message);
+    bool deliverMessage(const TcpReceived& received);
     void addPending(TcpMsg* pMsg, const TcpMsgCallback& callback);
     void stopThreads();
     void cancelCheckers();
@@ -152,8 +152,8 @@ private:
     // Event thread only.
     EventPtr m_pReadCheckEvent; // armed only while bytes wait in the input
     EventPtr m_pHeartbeatEvent;
-    bool m_bLive = false;                        // this turn's connection is up and not dropped
-    std::vector<Json::Value*> m_vecPassMessages; // parsed by the current read pass
+    bool m_bLive = false;                       // this turn's connection is up and not dropped
+    std::vector<TcpReceived> m_vecPassMessages; // parsed by the current read pass
     int m_nUid = 0;
     std::atomic<std::int64_t> m_nLastReceivedMs{0};
 

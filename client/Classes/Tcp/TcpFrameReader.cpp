@@ -110,9 +110,10 @@ void TcpFrameReader::takeFrame(evbuffer* pInput, std::uint32_t nLength, TcpFrame
         return;
     }
     int nCmd = 0;
-    if (readMessageCmd(*pMessage, nCmd) && nCmd == TcpCmd::HEARTBEAT) {
-        delete pMessage; // already counted as received data
+    // A heartbeat is already counted as received data; a message without a code reaches nobody.
+    if (!readMessageCmd(*pMessage, nCmd) || nCmd == TcpCmd::HEARTBEAT) {
+        delete pMessage;
         return;
     }
-    sink.onFrameMessage(pMessage);
+    sink.onFrameMessage(pMessage, nCmd);
 }

@@ -6,27 +6,27 @@
 
 TcpRequestBook::~TcpRequestBook()
 {
-    for (Json::Value* pMessage : m_dequeDispatch) {
-        delete pMessage;
+    for (const TcpReceived& received : m_dequeDispatch) {
+        delete received.m_pValue;
     }
 }
 
-void TcpRequestBook::appendMessages(std::vector<Json::Value*>& vecMessages)
+void TcpRequestBook::appendMessages(std::vector<TcpReceived>& vecMessages)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_dequeDispatch.insert(m_dequeDispatch.end(), vecMessages.begin(), vecMessages.end());
     vecMessages.clear();
 }
 
-std::deque<Json::Value*> TcpRequestBook::takeMessages()
+std::deque<TcpReceived> TcpRequestBook::takeMessages()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::deque<Json::Value*> dequeTaken;
+    std::deque<TcpReceived> dequeTaken;
     dequeTaken.swap(m_dequeDispatch);
     return dequeTaken;
 }
 
-void TcpRequestBook::keepMessages(std::deque<Json::Value*>& dequeKept)
+void TcpRequestBook::keepMessages(std::deque<TcpReceived>& dequeKept)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_dequeDispatch.insert(m_dequeDispatch.begin(), dequeKept.begin(), dequeKept.end());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Tcp/TcpMsgCallback.h"
+#include "Tcp/TcpReceived.h"
 
 class TcpRequestBook {
 public:
@@ -26,11 +27,11 @@ public:
 
     // Event thread: parsed messages join the dispatch list in order (ownership passes);
     // vecMessages is left empty.
-    void appendMessages(std::vector<Json::Value*>& vecMessages);
+    void appendMessages(std::vector<TcpReceived>& vecMessages);
     // Main thread: the whole dispatch list, to be worked through by one pass.
-    std::deque<Json::Value*> takeMessages();
+    std::deque<TcpReceived> takeMessages();
     // Main thread: messages nobody consumed go back in front of the ones that came meanwhile.
-    void keepMessages(std::deque<Json::Value*>& dequeKept);
+    void keepMessages(std::deque<TcpReceived>& dequeKept);
 
     void addPending(TcpMsg* pMsg, const TcpMsgCallback& callback);
     void removePending(TcpMsg* pMsg);
@@ -47,5 +48,5 @@ private:
     std::mutex m_mutex;
     std::map<TcpMsg*, TcpMsgCallback> m_mapCallbacks;
     std::vector<TcpMsg*> m_vecPending;
-    std::deque<Json::Value*> m_dequeDispatch;
+    std::deque<TcpReceived> m_dequeDispatch;
 };

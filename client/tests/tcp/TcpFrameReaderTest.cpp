@@ -35,9 +35,10 @@ const auto* const s_pCounter = ::testing::AddGlobalTestEnvironment(new WaitLineC
 class RecordingSink : public TcpFrameSink {
 public:
     void onFrameData() override { ++m_nDataSeen; }
-    void onFrameMessage(Json::Value* pMessage) override
+    void onFrameMessage(Json::Value* pMessage, int nCmd) override
     {
-        m_vecCmds.push_back((*pMessage)["cmd"].asInt());
+        EXPECT_EQ((*pMessage)["cmd"].asInt(), nCmd);
+        m_vecCmds.push_back(nCmd);
         delete pMessage;
     }
     int m_nDataSeen = 0;
@@ -89,7 +90,10 @@ TEST_F(TcpFrameReaderTest, BadPayloadsAreDroppedAndTheStreamGoesOn)
         "not json",
         "[1, 2, 3]", // JSON, but not a message object
         "\"text\"",
-        "{\"cmd\": 2", // cut short
+        "{\"cmd\": 2",         // cut short
+        "{\"seatid\": 1}",     // no code
+        "{\"cmd\": \"2005\"}", // a code that is not a number
+        "{\"cmd\": 1e12}",     // a code that fits no int
     };
     for (const char* pPayload : badPayloads) {
         addFrame(pPayload);
