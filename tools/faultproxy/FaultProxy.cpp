@@ -92,6 +92,13 @@ int FaultProxy::drawLifeMs()
                                               m_settings.m_nMaxLifeMs)(m_random);
 }
 
+int FaultProxy::drawLifeFrames()
+{
+    if (m_settings.m_nMaxLifeFrames <= 0) return 0;
+    return std::uniform_int_distribution<int>(m_settings.m_nMinLifeFrames,
+                                              m_settings.m_nMaxLifeFrames)(m_random);
+}
+
 void FaultProxy::remove(int nLink)
 {
     // A link asks for its end from inside its own callbacks: free it once they have returned.
@@ -109,6 +116,6 @@ void FaultProxy::onAccept(evconnlistener*, int nFd, sockaddr*, int, void* pConte
     auto* pProxy = static_cast<FaultProxy*>(pContext);
     const int nId = pProxy->m_nNextLink++;
     auto pLink = std::make_unique<ProxyLink>(*pProxy, pProxy->m_pBase, nId, nFd);
-    if (!pLink->start(pProxy->drawLifeMs())) return;
+    if (!pLink->start(pProxy->drawLifeMs(), pProxy->drawLifeFrames())) return;
     pProxy->m_links[nId] = std::move(pLink);
 }

@@ -25,6 +25,10 @@ struct FaultProxySettings {
     // cuts at random.
     int m_nMinLifeMs = 2000;
     int m_nMaxLifeMs = 8000;
+    // Or, with a maximum above 0, a random number of frames forwarded (either way) in this
+    // range: the cut then follows what the link carries, not the machine's speed.
+    int m_nMinLifeFrames = 0;
+    int m_nMaxLifeFrames = 0;
     double m_fOfferChance = 0.1;
     double m_fDiscardChance = 0.05;
     double m_fVoteChance = 1.0;
@@ -57,6 +61,7 @@ private:
     bool listen(std::string& strError);
     bool catchSignals();
     int drawLifeMs();
+    int drawLifeFrames();
     static void onAccept(evconnlistener* pListener, int nFd, struct sockaddr* pAddress, int nLen,
                          void* pContext);
 

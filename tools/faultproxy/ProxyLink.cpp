@@ -59,8 +59,9 @@ ProxyLink::~ProxyLink()
     if (m_pServer != nullptr) bufferevent_free(m_pServer);
 }
 
-bool ProxyLink::start(int nLifeMs)
+bool ProxyLink::start(int nLifeMs, int nLifeFrames)
 {
+    m_nFramesLeft = nLifeFrames;
     if (m_pClient == nullptr || m_pServer == nullptr || m_pLifeTimer == nullptr) return false;
     const FaultProxySettings& settings = m_proxy.settings();
     sockaddr_in address{};
@@ -126,6 +127,7 @@ void ProxyLink::forward(bool bFromClient)
         const std::string strFrame = TcpFrame::encodeFrame(strPayload);
         bufferevent_write(pTo, strFrame.data(), strFrame.size());
         (bFromClient ? m_nLastToServer : m_nLastToClient) = nCmd;
+        if (m_nFramesLeft > 0 && --m_nFramesLeft == 0) return cut("random");
         if (bFromClient) continue;
         if (nCmd == TcpCmd::SRV_REBIND) m_proxy.log().snapshot(m_nId, msg);
         if (const char* pReason = triggerOf(nCmd)) cutAfterFlush(pReason);

@@ -21,8 +21,9 @@ public:
     ProxyLink(const ProxyLink&) = delete;
     ProxyLink& operator=(const ProxyLink&) = delete;
 
-    // Connects to the server; nLifeMs > 0 arms the random cut. False: the link is already gone.
-    bool start(int nLifeMs);
+    // Connects to the server; nLifeMs > 0 or nLifeFrames > 0 arms the random cut. False: the
+    // link is already gone.
+    bool start(int nLifeMs, int nLifeFrames);
 
 private:
     static void onRead(bufferevent* pBev, void* pContext);
@@ -46,6 +47,7 @@ private:
     TcpFrameDecoder m_fromServer;
     int m_nLastToClient = 0;
     int m_nLastToServer = 0;
+    int m_nFramesLeft = 0; // before the random cut; 0: none by frames
     const char* m_pPendingCut = nullptr;
     bool m_bClosed = false;
 };

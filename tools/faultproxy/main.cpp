@@ -14,7 +14,18 @@ namespace {
 const char* const kUsage =
     "usage: tessaly-faultproxy --target-port N [--target-host 127.0.0.1] [--port 0]\n"
     "         [--seed 1] [--life-ms MIN-MAX (2000-8000; 0 never)] [--offer-cut P (0.1)]\n"
-    "         [--discard-cut P (0.05)] [--vote-cut P (1)] [--log FILE]\n";
+    "         [--life-frames MIN-MAX (0 never)] [--discard-cut P (0.05)] [--vote-cut P (1)]\n"
+    "         [--log FILE]\n";
+
+// "MIN-MAX" or "N" into nMin and nMax.
+bool readRange(const char* pValue, int& nMin, int& nMax)
+{
+    char* pEnd = nullptr;
+    nMin = static_cast<int>(std::strtol(pValue, &pEnd, 10));
+    nMax = nMin;
+    if (*pEnd == '-') nMax = static_cast<int>(std::strtol(pEnd + 1, &pEnd, 10));
+    return *pEnd == '\0' && nMin <= nMax;
+}
 
 bool readOption(const std::string& strName, const char* pValue, FaultProxySettings& settings)
 {
@@ -35,13 +46,11 @@ bool readOption(const std::string& strName, const char* pValue, FaultProxySettin
         settings.m_fVoteChance = std::strtod(pValue, &pEnd);
     else if (strName == "--log")
         settings.m_strLogFile = pValue;
-    else if (strName == "--life-ms") {
-        settings.m_nMinLifeMs = static_cast<int>(std::strtol(pValue, &pEnd, 10));
-        settings.m_nMaxLifeMs = settings.m_nMinLifeMs;
-        if (*pEnd == '-')
-            settings.m_nMaxLifeMs = static_cast<int>(std::strtol(pEnd + 1, &pEnd, 10));
-        return *pEnd == '\0' && settings.m_nMinLifeMs <= settings.m_nMaxLifeMs;
-    } else
+    else if (strName == "--life-ms")
+        return readRange(pValue, settings.m_nMinLifeMs, settings.m_nMaxLifeMs);
+    else if (strName == "--life-frames")
+        return readRange(pValue, settings.m_nMinLifeFrames, settings.m_nMaxLifeFrames);
+    else
         return false;
     return pEnd == nullptr || *pEnd == '\0';
 }

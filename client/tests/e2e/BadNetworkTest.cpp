@@ -242,13 +242,15 @@ TEST(BadNetworkGame, EveryClientComesBackAfterEveryCutAndTheGameEndsAsWithoutCut
         expectNoMoveOutOfTurn(strDir + "/calm");
     }
 
-    // Most cuts come on the game's own moves, so their number follows the game, not the
-    // machine's speed; random lives add the cuts at any moment.
+    // The cuts come on the game's own moves and after random lives counted in frames, so their
+    // number follows the game, not the machine's speed: lives in real time would cut a slow
+    // game more often, and every cut costs the client's reconnection pause.
     GameRun bad;
-    ASSERT_NO_FATAL_FAILURE(playThroughProxy(
-        strDir,
-        {"--life-ms", "600-1800", "--offer-cut", "0.2", "--discard-cut", "0.25", "--vote-cut", "1"},
-        bad));
+    ASSERT_NO_FATAL_FAILURE(
+        playThroughProxy(strDir,
+                         {"--life-ms", "0", "--life-frames", "600-1800", "--offer-cut", "0.2",
+                          "--discard-cut", "0.25", "--vote-cut", "1"},
+                         bad));
     int nCuts = 0;
     std::string strCuts;
     std::map<std::string, int> counts = cutsByReason(bad.vecRecord, nCuts, strCuts);

@@ -463,6 +463,30 @@ TEST_F(GameRoomResultsTest, ADissolutionLeavesOnlyAfterTheOpenDialogsHaveClosed)
     m_pRoom = nullptr;
 }
 
+// The room's end crosses the enter request a reconnection sent: the server refuses it as for a
+// room that no longer exists, and that refusal must not take the standings away.
+TEST_F(GameRoomResultsTest, ARefusalAfterTheRoomsEndLeavesOnlyAfterTheFinalStandings)
+{
+    engine::Layer* pHall = nullptr;
+    GameRoomLayer::setHallCreator([&] { return pHall = engine::Layer::create(); });
+    deliver(selfDrawn(8));
+    deliver(R"({"cmd": 2027, "roomid": 345678, "end_board": 8, "board_choose": 8, "players": []})");
+    deliver(R"({"cmd": 2020, "roomid": 345678, "result": 1})");
+    deliver(R"({"cmd": 2026, "roomid": 345678, "err_msg": "房间不存在"})");
+    advance(0.6f);
+    EXPECT_EQ(pHall, nullptr) << "the round's result is still open";
+    tap(shown<GameEndLayer>()->findChild("btn_close"));
+    advance(0.6f);
+    ASSERT_NE(shown<GameFinishLayer>(), nullptr);
+    EXPECT_EQ(pHall, nullptr) << "the final standings are still open";
+    tap(shown<GameFinishLayer>()->findChild("btn_close"));
+    advance(0.6f);
+    GameRoomLayer::setHallCreator(nullptr);
+    ASSERT_NE(pHall, nullptr);
+    EXPECT_EQ(m_pRoom->getParent(), nullptr);
+    m_pRoom = nullptr;
+}
+
 TEST_F(GameRoomResultsTest, TheFinalStandingsShowACardPerPlayerAndShareTheScreenshot)
 {
     auto* pDesktop = dynamic_cast<DesktopAdapter_Impl*>(GetPlatformAdapter());

@@ -162,7 +162,7 @@ const GameRoomLayer::Route* GameRoomLayer::findRoute(int nCmd)
          [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerOperateCheckQiangGangHu(m); }, true},
         {TcpCmd::SRV_QIANG_GANG_HU,
          [](R& r, Json::Value& m) { r.m_pPlayFlow->onServerQiangGangHu(m); }, true},
-        {TcpCmd::SRV_BACK_TO_HALL, [](R& r, Json::Value&) { r.backToHall(); }, true},
+        {TcpCmd::SRV_BACK_TO_HALL, [](R& r, Json::Value&) { r.onServerBackToHall(); }, true},
         {TcpCmd::SRV_GAME_ALL_END,
          [](R& r, Json::Value& m) { r.m_pResults->onServerGameAllEnd(m); }, false},
         {TcpCmd::SRV_NORMAL_CHAT, [](R& r, Json::Value& m) { r.m_pChat->onServerNormalChat(m); },
@@ -512,6 +512,14 @@ void GameRoomLayer::backToHall(const std::string& strNotice)
                                      });
         },
         kBackToHallDelay, kBackToHallKey);
+}
+
+void GameRoomLayer::onServerBackToHall()
+{
+    // The room's end is in (a refusal of an enter that crossed it): the table already leaves
+    // after the dialogs that end shows.
+    if (m_pModel->m_bBackToHallPending) return;
+    backToHall();
 }
 
 void GameRoomLayer::reopenRecords(GameBaseLayer& hall)

@@ -84,9 +84,11 @@ public:
     // hands gone.
     void clearTable();
     void onServerSameIpRemind(Json::Value& msg); // 2029
-    // Also for 2026: 0.1 s later the hall replaces the room; a notice (UTF-8), when given, waits
-    // there for the player's confirmation.
+    // 0.1 s later the hall replaces the room; a notice (UTF-8), when given, waits there for the
+    // player's confirmation.
     void backToHall(const std::string& strNotice = std::string());
+    // 2026: back to the hall, unless the room's end already leaves after its dialogs.
+    void onServerBackToHall();
     // After a dissolution: at once, or once the last open dialog has closed.
     void leaveAfterDialogs();
     // The clock text: "%H %M" and "%H:%M" on alternate calls.
