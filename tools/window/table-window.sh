@@ -72,9 +72,12 @@ click 640 256                      # 游客登录
 until_true 30 logged "API Announcement" || exit 1
 until_true 30 screen_is 420 300 gold || exit 1
 shot hall
+# The dialog slides in with an overshoot: its button passes under the click point and away
+# again before it rests, so the click waits for the dialog to say it is in place.
+placed=$(client_logged "room dialog in place")
 click 420 340                      # 创建房间
+until_true 30 client_again "room dialog in place" "$placed" || exit 1
 until_true 30 screen_is 560 540 green || exit 1
-sleep 0.3                          # grown in
 click 640 190                      # the dialog's 创建房间
 until_true 20 logged "takes seat" || exit 1
 until_true 20 logged "filled with bots" || exit 1

@@ -353,6 +353,9 @@ bool descriptorsFor(int n)
     return setrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur > rlim_t(n) + 64;
 }
 
+// The server's own deadline for a request and its answer (30 s), with a margin.
+constexpr int kServerClosesWithinMs = 35000;
+
 // Every connection announces a body just under the upload limit and sends it as fast as the
 // server takes it; the server's memory is read while they are all open, and again after they
 // closed.
@@ -400,6 +403,14 @@ TEST_P(UploadMemory, BodiesInFlightStayWithinTheBudget)
         if (busy) poll(nullptr, 0, 1);
     }
     long openMb = server.rssMb();
+    // The server answers and closes every connection itself; only once it has closed them all
+    // does it hold no body. Game requests go before HTTP work, so an answered heartbeat alone
+    // says nothing of the bodies still being read; after the last close it shows that the turn
+    // of the loop that closed it (and gave the heap back) is over.
+    for (auto& conn : flood) {
+        conn->readUntilClosed(kServerClosesWithinMs);
+        ASSERT_TRUE(conn->closedByPeer());
+    }
     flood.clear();
     ASSERT_TRUE(heartbeatAnswered(std::stoi(server.waitFor(std::regex("game port ([0-9]+)")))));
     long afterMb = server.rssMb();

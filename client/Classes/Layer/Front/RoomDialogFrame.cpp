@@ -46,7 +46,9 @@ void RoomDialogFrame::playEntry(engine::Node* pRoot)
     pRoot->runAction(engine::Sequence::create(
         engine::EaseBackOut::create(
             engine::MoveBy::create(kDropSeconds, engine::Vec2(0.0f, -kDropDistance))),
-        engine::MoveBy::create(kSettleSeconds, engine::Vec2(0.0f, -kSettleDistance))));
+        engine::MoveBy::create(kSettleSeconds, engine::Vec2(0.0f, -kSettleDistance)),
+        // Until here a click meets the buttons on their way, not where they are drawn at rest.
+        engine::CallFunc::create([] { TLOG_DEBUG("room dialog in place"); })));
 }
 
 void RoomDialogFrame::playExit(engine::Ref* pSender, engine::Node* pRoot, engine::Layer* pDialog)

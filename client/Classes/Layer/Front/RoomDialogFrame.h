@@ -21,7 +21,8 @@ public:
     // A full-screen dimming layer that swallows every touch, holding the layout at the
     // position it gives, added to pDialog. The layout's root, or null (logged).
     static engine::Node* build(engine::Layer* pDialog, const char* layoutFile);
-    // The panel drops 600 units with an overshoot, then settles 50 more.
+    // The panel drops 600 units with an overshoot, then settles 50 more; "room dialog in place"
+    // is logged once it rests.
     static void playEntry(engine::Node* pRoot);
     // The panel holding the pressed button (pSender's parent, else pRoot) lifts out the way it
     // came, then pDialog leaves the screen.
