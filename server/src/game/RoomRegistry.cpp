@@ -9,9 +9,9 @@
 #include "game/RoomMessages.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace server {
-
 RoomRegistry::RoomRegistry(const ServerOptions& options, const ServerSettings& settings,
                            RoomHost& host, Scheduler& scheduler)
     : m_options(options), m_settings(settings), m_host(host), m_rng(options.nSeed),
@@ -22,6 +22,12 @@ RoomRegistry::RoomRegistry(const ServerOptions& options, const ServerSettings& s
 namespace {
 constexpr int kFirstRoomId = 100000, kLastRoomId = 999999;
 constexpr int kRandomTries = 16;
+
+int64_t steadyNowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 } // namespace
 
 int RoomRegistry::newRoomId()
@@ -50,6 +56,7 @@ int RoomRegistry::missedEndOf(int uid) const
 
 bool RoomRegistry::sendMissedEnd(int uid, int roomId)
 {
+    m_mapSentEnd.erase(uid);
     auto it = m_mapMissedEnd.find(uid);
     if (it == m_mapMissedEnd.end()) return false;
     const bool bThisRoom = it->second.nRoomId == roomId;
@@ -181,7 +188,10 @@ void RoomRegistry::request(int uid, int roomId, Json::Value msg)
 void RoomRegistry::onlineChanged(int uid, bool online)
 {
     const int roomId = roomOf(uid);
-    if (roomId == 0) return;
+    if (roomId == 0) {
+        if (!online) takeLostEnd(uid, steadyNowMs());
+        return;
+    }
     LoopRooms* loop = loopOf(roomId);
     onShard(roomId, [loop, uid, online, roomId](RoomShard& s) {
         if (loop) loop->setOnline(uid, online);
@@ -193,11 +203,37 @@ void RoomRegistry::ended(int roomId, RoomEnd end)
 {
     for (int uid : end.vecAbsent) m_mapMissedEnd[uid] = MissedEnd{roomId, end.vecMessages};
     if (auto room = m_mapUidsOfRoom.find(roomId); room != m_mapUidsOfRoom.end()) {
-        for (int uid : room->second) m_mapRoomOfUid.erase(uid);
+        const int64_t nowMs = steadyNowMs();
+        for (int uid : room->second) {
+            m_mapRoomOfUid.erase(uid);
+            if (std::find(end.vecAbsent.begin(), end.vecAbsent.end(), uid) == end.vecAbsent.end())
+                keepSentEnd(uid, MissedEnd{roomId, end.vecMessages}, nowMs);
+        }
         m_mapUidsOfRoom.erase(room);
     }
     m_setOpen.erase(roomId);
     SLOG_INFO("room %d closed; %zu rooms open", roomId, m_setOpen.size());
+}
+
+void RoomRegistry::keepSentEnd(int uid, const MissedEnd& end, int64_t nowMs)
+{
+    while (!m_queSentEnds.empty() && m_queSentEnds.front().first < nowMs - kLostEndWindowMs) {
+        auto [nSentAtMs, nUid] = m_queSentEnds.front();
+        auto it = m_mapSentEnd.find(nUid);
+        if (it != m_mapSentEnd.end() && it->second.nSentAtMs == nSentAtMs) m_mapSentEnd.erase(it);
+        m_queSentEnds.pop_front();
+    }
+    m_mapSentEnd[uid] = SentEnd{end, nowMs};
+    m_queSentEnds.emplace_back(nowMs, uid);
+}
+
+void RoomRegistry::takeLostEnd(int uid, int64_t nowMs)
+{
+    auto it = m_mapSentEnd.find(uid);
+    if (it == m_mapSentEnd.end()) return;
+    if (nowMs - it->second.nSentAtMs <= kLostEndWindowMs && !m_mapMissedEnd.count(uid))
+        m_mapMissedEnd[uid] = std::move(it->second.end);
+    m_mapSentEnd.erase(it);
 }
 
 void RoomRegistry::closeIdle(int64_t nowMs, int64_t idleMs)

@@ -3,6 +3,7 @@
 #include "game/RoomFront.h"
 #include "game/RoomShard.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,6 +72,15 @@ private:
         int nRoomId = 0;
         std::vector<Json::Value> vecMessages;
     };
+    // The end of a room as sent to a player who was connected then. A link cut as the end
+    // leaves may lose it on the way; his connection closing soon after makes it a missed end.
+    struct SentEnd {
+        MissedEnd end;
+        int64_t nSentAtMs = 0;
+    };
+    static constexpr int64_t kLostEndWindowMs = 30000;
+    void keepSentEnd(int uid, const MissedEnd& end, int64_t nowMs);
+    void takeLostEnd(int uid, int64_t nowMs);
 
     const ServerOptions& m_options;
     const ServerSettings& m_settings;
@@ -82,7 +92,9 @@ private:
     std::unordered_set<int> m_setOpen; // room ids
     std::unordered_map<int, int> m_mapRoomOfUid;
     std::unordered_map<int, std::set<int>> m_mapUidsOfRoom;
-    std::map<int, MissedEnd> m_mapMissedEnd; // by uid, one room each
+    std::map<int, MissedEnd> m_mapMissedEnd;           // by uid, one room each
+    std::unordered_map<int, SentEnd> m_mapSentEnd;     // by uid, one room each
+    std::deque<std::pair<int64_t, int>> m_queSentEnds; // (sent at, uid), oldest first
 };
 
 } // namespace server

@@ -178,4 +178,45 @@ TEST(DissolutionTimeout, APlayerAwayWhenTheRoomEndsIsToldWhenHeComesBack)
     EXPECT_EQ(checkIn["roomid"].asInt(), 0);
 }
 
+TEST(DissolutionTimeout, APlayerWhoseLinkBreaksAsTheEndLeavesIsToldWhenHeComesBack)
+{
+    server::ServerOptions options = TestServer::testOptions();
+    options.nVoteTimeoutS = 1;
+    GameTable table(options);
+    for (const char* udid : {"a", "b", "c"}) table.join(udid);
+    const int roomId = table.createRoom();
+    for (int i = 1; i < 3; ++i)
+        table.players[i].pClient->send(table.enterRequest(table.players[i].nUid, roomId));
+    Json::Value entered;
+    ASSERT_TRUE(table.players[2].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
+    table.players[0].pClient->send(request(TcpCmd::REQ_DISSOLUTION, table.players[0].nUid, roomId));
+    for (int i = 1; i < 3; ++i) {
+        Json::Value vote = request(TcpCmd::REQ_DISSOLUTION_CONFIRM, table.players[i].nUid, roomId);
+        vote["confirm"] = 1;
+        table.players[i].pClient->send(vote);
+    }
+    Json::Value result;
+    ASSERT_TRUE(table.players[0].pClient->waitFor(TcpCmd::SRV_DISSOLUTION_RESULT, result, 5000));
+    ASSERT_EQ(result["result"].asInt(), 1);
+    // c was connected when the end was sent, but his link broke with it on the way: nothing
+    // tells the server whether it arrived, so it is his again when he comes back.
+    table.players[2].pClient->close();
+    // b, still connected, is not sent the end again (and his answer comes after c's close).
+    Json::Value checkIn;
+    table.players[1].pClient->send(
+        table.server.lobbyRequest(TcpCmd::REQ_CHECK_IN, table.players[1].nUid));
+    ASSERT_TRUE(table.players[1].pClient->waitFor(TcpCmd::SRV_CHECK_IN, checkIn));
+    EXPECT_EQ(checkIn["roomid"].asInt(), 0);
+
+    WireClient back;
+    ASSERT_TRUE(back.connect(table.server.gamePort()));
+    const int uid = table.players[2].nUid;
+    back.send(table.server.lobbyRequest(TcpCmd::REQ_CHECK_IN, uid));
+    ASSERT_TRUE(back.waitFor(TcpCmd::SRV_CHECK_IN, checkIn));
+    EXPECT_EQ(checkIn["roomid"].asInt(), roomId) << "the room whose end he may have lost";
+    back.send(table.enterRequest(uid, roomId));
+    ASSERT_TRUE(back.waitFor(TcpCmd::SRV_DISSOLUTION_RESULT, result));
+    EXPECT_EQ(result["roomid"].asInt(), roomId);
+}
+
 } // namespace
