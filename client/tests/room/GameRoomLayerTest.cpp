@@ -413,6 +413,33 @@ TEST_F(GameRoomLayerTest, ALostConnectionIsToastedAndTheReturnChecksTheTableInAg
         EXPECT_EQ(manager(eDir).m_vecCalls.back(), "onGameBegin");
 }
 
+TEST_F(GameRoomLayerTest, AfterTheReEntryOnlyTheSnapshotOpensTheTurn)
+{
+    deliver(RoomScript::entry());
+    deliver(RoomScript::broadcast(1, 3));
+    checkIn();
+    const std::size_t nBefore = requests().size();
+    deliver(R"({"cmd": 2000, "roomid": 345678})");
+    ASSERT_TRUE(waitForRequests(nBefore + 1));
+    // Sent before the server read the re-entry: the snapshot that answers it holds this draw.
+    deliver(R"({"cmd": 2004, "roomid": 345678, "uid": 100, "mj": 59, "rest_mjs": 40})");
+    EXPECT_EQ(manager(DIR_MYSELF).m_vecCalls.back(), "onGameBegin")
+        << "a tile played on this draw would be played again on the snapshot's turn";
+    deliver(R"({"cmd": 2017, "roomid": 345678, "game_type": 1, "board_choose": 8, "state": 2,
+        "rest_mjs": 40, "rest_board": 7, "banker_seatid": 0, "do_dissolution": 0, "players": [
+        {"uid": 100, "seatid": 0, "status": 2, "nike_name": "me", "sex": 1,
+         "hole_mjs": [31,31,32,33,34,36,39,52,53,54,57,58,71,59], "out_mjs": [81]},
+        {"uid": 200, "seatid": 1, "status": 2, "nike_name": "Lan", "sex": 2,
+         "hole_mjs": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]},
+        {"uid": 300, "seatid": 2, "status": 2, "nike_name": "Bo", "sex": 1,
+         "hole_mjs": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]}]})");
+    deliver(R"({"cmd": 2005, "roomid": 345678, "seatid": 0, "out_mj": 59,
+        "mjs_info": {"hole_mjs": [31,31,32,33,34,36,39,52,53,54,57,58,71], "form_mjs": [],
+        "out_mjs": [81,59], "gai_mjs": []}})");
+    EXPECT_EQ(manager(DIR_MYSELF).m_vecCalls.back().rfind("onPlayOutOneMj", 0), 0u)
+        << "after the snapshot the round's moves are shown again";
+}
+
 TEST_F(GameRoomLayerTest, TheLastTableStaysUntilTheNextDealClearsItAndTheSameIpIsReminded)
 {
     deliver(RoomScript::entry());

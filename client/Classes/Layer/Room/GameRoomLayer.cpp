@@ -283,11 +283,20 @@ bool GameRoomLayer::onNewMessageReceive(Json::Value& msg)
     const int nCmd = RoomJson::intMember(msg, "cmd");
     // A check-in answer names the room the server seats the player in, whichever it is.
     if (nCmd != TcpCmd::SRV_CHECK_IN && !m_pModel->isForThisRoom(nCmd, msg)) return true;
+    if (m_bRebindPending && isRoundMove(nCmd)) return true;
     const Route* pRoute = findRoute(nCmd);
     if (pRoute != nullptr && pRoute->handler != nullptr) pRoute->handler(*this, msg);
     if ((pRoute == nullptr || pRoute->bRecord) && !m_pModel->m_bReplay)
         m_pModel->m_recorder->recordOneStep(Json::StyledWriter().write(msg));
     return true;
+}
+
+// A move of the round sent before the snapshot is already in it; handled, it would open a turn
+// the snapshot opens again, and a tile played on it would be played twice.
+bool GameRoomLayer::isRoundMove(int nCmd)
+{
+    return (nCmd >= TcpCmd::SRV_GAME_START && nCmd <= TcpCmd::SRV_PASS) ||
+        nCmd == TcpCmd::SRV_OPERATE_CHECK_QIANG_GANG_HU || nCmd == TcpCmd::SRV_QIANG_GANG_HU;
 }
 
 // Entry, player lists, check-in
@@ -331,6 +340,7 @@ void GameRoomLayer::onServerRebind(Json::Value& msg)
 {
     GameRoomModel& model = *m_pModel;
     if (!takeRoomAndSeatOf(msg)) return;
+    m_bRebindPending = false;
     // The next round's record starts with the players as a broadcast would list them.
     model.m_bNoRoomBroadcast = false;
     model.m_initRecordJson = msg;
@@ -360,6 +370,7 @@ void GameRoomLayer::onServerCheckIn(Json::Value& msg)
     }
     if (!m_pModel->isForThisRoom(TcpCmd::SRV_CHECK_IN, msg)) return;
     RoomRequests::send(RoomRequests::enterRoom(nRoomId));
+    m_bRebindPending = true;
     m_pWidgets->clockCancel();
     m_pWidgets->showReadyButton(false);
     m_pModel->setPlayerPositionWhenGameReady();

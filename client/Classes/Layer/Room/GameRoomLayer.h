@@ -138,6 +138,7 @@ private:
     // One code of the dispatch table.
     struct Route;
     static const Route* findRoute(int nCmd);
+    static bool isRoundMove(int nCmd);
     // The room number and local seat of a player list; false when the list is not taken.
     bool takeRoomAndSeatOf(const Json::Value& msg);
 
@@ -159,6 +160,8 @@ private:
     bool m_bQueueingDialog = false;
     // A check-in went out and its answer (2000) has not come: only that answer counts.
     bool m_bCheckInPending = false;
+    // Re-entered after a check-in, the snapshot (2017) has not come: it holds the round.
+    bool m_bRebindPending = false;
     GamePlayer* m_pPlayer = nullptr;
     GameRoomRebuildListener* m_pRebuildListener = nullptr;
 };
