@@ -138,17 +138,24 @@ TEST(DissolutionTimeout, SilenceLetsTheVotePass)
     EXPECT_EQ(result["result"].asInt(), 1);
 }
 
-TEST(DissolutionTimeout, APlayerAwayWhenTheRoomEndsIsToldWhenHeComesBack)
+// a, b and c in one room, all seated; 0 when c was not.
+int seatThree(GameTable& table)
 {
-    server::ServerOptions options = TestServer::testOptions();
-    options.nVoteTimeoutS = 1;
-    GameTable table(options);
     for (const char* udid : {"a", "b", "c"}) table.join(udid);
     const int roomId = table.createRoom();
     for (int i = 1; i < 3; ++i)
         table.players[i].pClient->send(table.enterRequest(table.players[i].nUid, roomId));
     Json::Value entered;
-    ASSERT_TRUE(table.players[2].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
+    return table.players[2].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered) ? roomId : 0;
+}
+
+TEST(DissolutionTimeout, APlayerAwayWhenTheRoomEndsIsToldWhenHeComesBack)
+{
+    server::ServerOptions options = TestServer::testOptions();
+    options.nVoteTimeoutS = 1;
+    GameTable table(options);
+    const int roomId = seatThree(table);
+    ASSERT_NE(roomId, 0);
     // c goes away; a asks, b agrees, c's silence lets the vote pass.
     table.players[2].pClient->close();
     table.players[0].pClient->send(request(TcpCmd::REQ_DISSOLUTION, table.players[0].nUid, roomId));
@@ -183,12 +190,8 @@ TEST(DissolutionTimeout, APlayerWhoseLinkBreaksAsTheEndLeavesIsToldWhenHeComesBa
     server::ServerOptions options = TestServer::testOptions();
     options.nVoteTimeoutS = 1;
     GameTable table(options);
-    for (const char* udid : {"a", "b", "c"}) table.join(udid);
-    const int roomId = table.createRoom();
-    for (int i = 1; i < 3; ++i)
-        table.players[i].pClient->send(table.enterRequest(table.players[i].nUid, roomId));
-    Json::Value entered;
-    ASSERT_TRUE(table.players[2].pClient->waitFor(TcpCmd::SRV_ENTER_ROOM_UC, entered));
+    const int roomId = seatThree(table);
+    ASSERT_NE(roomId, 0);
     table.players[0].pClient->send(request(TcpCmd::REQ_DISSOLUTION, table.players[0].nUid, roomId));
     for (int i = 1; i < 3; ++i) {
         Json::Value vote = request(TcpCmd::REQ_DISSOLUTION_CONFIRM, table.players[i].nUid, roomId);
