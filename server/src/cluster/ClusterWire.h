@@ -1,6 +1,4 @@
 #pragma once
-#include "game/Seat.h"
-
 #include <json/json.h>
 #include <string>
 #include <vector>
@@ -16,10 +14,6 @@ class ClusterWire {
 public:
     static constexpr char kFrame = 'F';
     static constexpr char kTakenOver = 'K';
-
-    static Json::Value seatJson(const Seat& who);
-    // False on a malformed seat (no uid).
-    static bool seatFrom(const Json::Value& json, Seat& out);
 
     struct Record {
         char cKind = 0;

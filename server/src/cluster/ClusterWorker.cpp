@@ -12,11 +12,13 @@
 #include "core/TokenBucket.h"
 #include "game/LobbyRules.h"
 #include "game/RoomMessages.h"
+#include "game/Seat.h"
 #include "store/RankStore.h"
 #include "store/UserStore.h"
 
 #include <algorithm>
 #include <event2/event.h>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -137,9 +139,10 @@ int ClusterWorker::claimNumber()
 
 void ClusterWorker::onCreate(const Json::Value& req)
 {
-    Seat who;
     const std::string gateway = req["gw"].isString() ? req["gw"].asString() : "";
-    if (!ClusterWire::seatFrom(req["seat"], who) || gateway.empty()) return;
+    const std::optional<Seat> seat = Seat::restore(req["seat"]);
+    if (!seat || seat->nUid <= 0 || gateway.empty()) return;
+    const Seat& who = *seat;
     const int board = JsonText::intOr(req["board_choose"], 0);
     const int gameType = JsonText::intOr(req["game_type"], 0);
     const std::string why =
@@ -190,8 +193,9 @@ void ClusterWorker::onRoomMessage(int roomId, const Json::Value& req)
     const std::string gateway = req["gw"].isString() ? req["gw"].asString() : "";
     const int uid = JsonText::intOr(req["uid"], 0);
     if (op == "enter") {
-        Seat who;
-        if (!ClusterWire::seatFrom(req["seat"], who) || gateway.empty()) return;
+        const std::optional<Seat> seat = Seat::restore(req["seat"]);
+        if (!seat || seat->nUid <= 0 || gateway.empty()) return;
+        const Seat& who = *seat;
         noteGateway(who.nUid, gateway, true);
         m_events.run(roomId, [&] {
             if (!m_shard.enter(who, roomId)) return;

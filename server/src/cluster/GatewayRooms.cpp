@@ -101,7 +101,7 @@ void GatewayRooms::create(const Seat& who, int boardChoose, int gameType)
     Json::Value req;
     req["op"] = "create";
     req["gw"] = m_strId;
-    req["seat"] = ClusterWire::seatJson(who);
+    req["seat"] = who.save();
     req["board_choose"] = boardChoose;
     req["game_type"] = gameType;
     m_pNats->publish(ClusterNames::kCreateSubject, JsonText::compact(req),
@@ -117,7 +117,7 @@ void GatewayRooms::enter(const Seat& who, int roomId)
     if (current != 0) return refuse(who.nUid, roomId, LobbyRules::seatedElsewhere(current));
     if (!isOpen(roomId)) return refuse(who.nUid, roomId, LobbyRules::kNoSuchRoom);
     Json::Value body;
-    body["seat"] = ClusterWire::seatJson(who);
+    body["seat"] = who.save();
     toRoom(roomId, who.nUid, "enter", body);
 }
 
